@@ -1,0 +1,99 @@
+#pragma once
+// Thin data-access layer over the SQLite C API.
+//
+// Every SQL text is sent to the engine exactly as built: nothing is bound as a
+// parameter, so every text value must go through TwoQuotes() before it is put
+// between single quotes. Text comes back exactly as stored (trailing blanks kept).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+struct sqlite3;
+
+// An error reported by the database engine; what() / message() is the engine's text.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return m_message; }
+private:
+    QString m_message;
+};
+
+// Doubles every single quote, so the value can stand between quotes in SQL text.
+QString TwoQuotes(const QString& value);
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (or creates) the database file. Throws DbError.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // Creates the tables voc and phrases when they are missing (a new learner's
+    // empty database). Existing tables are left alone. Throws DbError.
+    void ensureSchema();
+
+    // Runs a statement that returns no rows. Throws DbError.
+    void exec(const QString& sql);
+
+    // Explicit transaction around a multi-statement change (import, erase).
+    void begin();
+    void commit();
+    void rollback() noexcept;
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// A query object: its text is a list of lines joined with line breaks.
+// open() runs it and fetches every row at once.
+class Query {
+public:
+    explicit Query(Database& db) : m_db(&db) {}
+
+    QStringList SQL;            // the lines of the statement
+
+    void open();                // throws DbError; closes first when active
+    void close();
+    bool active() const { return m_active; }
+
+    int recordCount() const { return int(m_rows.size()); }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const;           // moved past the last row (or no rows)
+    bool bof() const;           // moved before the first row (or no rows)
+    int recNo() const { return m_pos; }   // 0-based index of the current row
+    void moveTo(int index);
+
+    // Column of the current row by name (case-insensitive) or position.
+    QString asString(const QString& column) const;
+    int asInteger(const QString& column) const;
+    bool isNull(const QString& column) const;
+    QString asString(int column) const;
+    int asInteger(int column) const;
+    int columnCount() const { return int(m_columns.size()); }
+    int columnIndex(const QString& column) const;   // -1 when missing
+
+private:
+    QVariant value(int column) const;
+    Database* m_db;
+    bool m_active = false;
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    int m_pos = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Package files (*.lxw): the words and phrases of one tail, and their import.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "store/Tails.h"
+
+class Database;
+
+struct PackageWord {
+    int wnomer = 0;
+    std::optional<QString> word, transcription, type;
+    std::optional<int> root;
+    bool conspect = false;
+};
+
+struct PackagePhrase {
+    int nomerSlova = 0;
+    QString slovo;                 // word text remembered for nomerSlova
+    std::optional<int> meaning, pnomer;
+    std::optional<QString> phrase;
+    bool konspekt = false;
+};
+
+struct Package {
+    int tn = 0;
+    QString tail;
+    QList<PackageWord> words;
+    QList<PackagePhrase> phrases;
+};
+
+// Parses the bytes of a package (Windows-1251, CR LF or LF). nullopt: damaged.
+// A tail name that is not made of lower-case Latin letters and digits is damage
+// too, since the name becomes a folder name.
+std::optional<Package> ParsePackage(const QByteArray& bytes);
+
+// The file name's stem: between the last path separator and the last ".".
+QString PackageStem(const QString& path);
+
+// Removes the tail's rows from voc and its phrases. Throws DbError.
+void DeleteThisTail(Database& db, const QString& ThisOne);
+
+enum class ImportOutcome { Imported, AlreadyInDatabase, Damaged };
+struct ImportResult {
+    ImportOutcome outcome = ImportOutcome::Damaged;
+    QString tail;          // line 2 of the package (when it could be read)
+    QString error;         // engine message when the database failed
+};
+
+// Imports the package file into the database in one transaction: refused when
+// its stem names a tail of `tails`; a damaged package changes nothing.
+ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails);
