@@ -9,3 +9,5 @@ FONT=${1:-/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf}
 cmake -S . -B "$BUILD_DIR" -DLEXORIN_TOOLS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j1 --target make_glyphs
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/make_glyphs" src/assets "$FONT"
+# Leave the build folder as the normal build expects it.
+cmake -S . -B "$BUILD_DIR" -DLEXORIN_TOOLS=OFF >/dev/null

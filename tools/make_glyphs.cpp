@@ -103,11 +103,10 @@ QImage MakeStrip(const QString& family, const StripSpec& s, QTextStream& log)
     return strip;
 }
 
+// 1 bit per pixel; the glyphs are drawn without antialiasing, so nothing is lost.
 QImage ToMono(const QImage& img)
 {
-    QImage mono = img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
-    // Index 0 white, index 1 black, whatever the converter chose.
-    return mono;
+    return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
 }
 
 } // namespace
