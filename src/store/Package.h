@@ -46,9 +46,12 @@ enum class ImportOutcome { Imported, AlreadyInDatabase, Damaged };
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Damaged;
     QString tail;          // line 2 of the package (when it could be read)
-    QString error;         // engine message when the database failed
+    QString error;         // engine message when the database failed (the outcome
+                           // is then Damaged and the whole import was rolled back)
 };
 
 // Imports the package file into the database in one transaction: refused when
-// its stem names a tail of `tails`; a damaged package changes nothing.
+// its stem names a tail of `tails` (exact comparison); a damaged package or an
+// engine error changes nothing, so a tail that existed keeps its rows and marks.
+// Never throws DbError. Mark is left to the column's default 0.
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails);

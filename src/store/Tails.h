@@ -48,7 +48,8 @@ QString Koi2Win(const QString& text);
 
 // Title of a tail from its nov file: the text between the first pair of double
 // quotes from the 10th character on, else "..." + name. `capitals` converts
-// Latin a-z to capitals (the list title); the import keeps the text unchanged.
+// Latin a-z to capitals (the list title); the import keeps the quoted text
+// unchanged. The fallback "..." + name is always in capitals.
 QString TailTitle(const QString& name, bool capitals = true);
 // Title rule on given nov text (empty text: fallback).
 QString TitleFromNovText(const QString& novText, const QString& name, bool capitals = true);

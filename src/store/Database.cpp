@@ -1,0 +1,305 @@
+#include "store/Database.h"
+
+#include <sqlite3.h>
+
+DbError::DbError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+QString TwoQuotes(const QString& value)
+{
+    QString result = value;
+    result.replace(QLatin1Char('\''), QLatin1String("''"));
+    return result;
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::open(const QString& path)
+{
+    close();
+    sqlite3* db = nullptr;
+    const QByteArray name = path.toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(message);
+    }
+    m_db = db;
+    m_path = path;
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::exec(const QString& sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Database is not open"));
+    char* error = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error)
+                                      : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw DbError(message);
+    }
+}
+
+void Database::ensureSchema()
+{
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS voc (TN integer, Tail text, WNomer integer, Word text, "
+        "Transcription text, Type text, Root integer, Conspect boolean, Mark integer default 0);"
+        "CREATE TABLE IF NOT EXISTS phrases (NomerHvosta integer, NomerSlova integer, "
+        "Slovo text, Meaning integer, PNomer integer, Phrase text, Konspekt boolean);"
+        "CREATE INDEX IF NOT EXISTS voc_tail ON voc(Tail);"
+        "CREATE INDEX IF NOT EXISTS voc_tn_wnomer ON voc(TN, WNomer);"
+        "CREATE INDEX IF NOT EXISTS voc_word ON voc(Word);"
+        "CREATE INDEX IF NOT EXISTS phrases_tail_word ON phrases(NomerHvosta, NomerSlova);"
+        "CREATE INDEX IF NOT EXISTS phrases_slovo ON phrases(Slovo, NomerSlova);"));
+}
+
+void Database::begin()
+{
+    exec(QStringLiteral("BEGIN"));
+}
+
+void Database::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback() noexcept
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- Query
+
+void Query::open()
+{
+    close();
+    sqlite3* db = m_db->handle();
+    if (!db)
+        throw DbError(QStringLiteral("Database is not open"));
+
+    const QByteArray text = SQL.join(QLatin1Char('\n')).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        throw DbError(message);
+    }
+
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    if (stmt) {   // null when the text holds no statement
+        const int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+                sqlite3_finalize(stmt);
+                throw DbError(message);
+            }
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    row[i] = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    row[i] = QVariant(sqlite3_column_double(stmt, i));
+                    break;
+                case SQLITE_TEXT: {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    row[i] = QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                    row[i] = QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+                    break;
+                }
+                default:
+                    break;   // NULL: an invalid QVariant
+                }
+            }
+            rows.append(row);
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    m_columns = columns;
+    m_rows = rows;
+    m_active = true;
+    first();
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_columns.clear();
+    m_rows.clear();
+    m_pos = 0;
+    m_eof = true;
+    m_bof = true;
+}
+
+void Query::first()
+{
+    m_pos = 0;
+    m_bof = m_eof = m_rows.isEmpty();
+}
+
+void Query::last()
+{
+    m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
+    m_bof = m_eof = m_rows.isEmpty();
+}
+
+void Query::next()
+{
+    if (m_rows.isEmpty()) {
+        m_eof = m_bof = true;
+        return;
+    }
+    m_bof = false;
+    if (m_pos + 1 < m_rows.size())
+        ++m_pos;
+    else
+        m_eof = true;
+}
+
+void Query::prior()
+{
+    if (m_rows.isEmpty()) {
+        m_eof = m_bof = true;
+        return;
+    }
+    m_eof = false;
+    if (m_pos > 0)
+        --m_pos;
+    else
+        m_bof = true;
+}
+
+bool Query::eof() const
+{
+    return m_eof;
+}
+
+bool Query::bof() const
+{
+    return m_bof;
+}
+
+void Query::moveTo(int index)
+{
+    if (m_rows.isEmpty()) {
+        m_eof = m_bof = true;
+        return;
+    }
+    m_pos = qBound(0, index, int(m_rows.size()) - 1);
+    m_eof = m_bof = false;
+}
+
+int Query::columnIndex(const QString& column) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Query::value(int column) const
+{
+    if (!m_active)
+        throw DbError(QStringLiteral("Query is not open"));
+    if (column < 0 || column >= m_columns.size())
+        throw DbError(QStringLiteral("Field index out of range"));
+    if (m_rows.isEmpty())
+        return {};
+    return m_rows[m_pos][column];
+}
+
+static int FieldIndex(const Query& q, const QString& column)
+{
+    const int i = q.columnIndex(column);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(column));
+    return i;
+}
+
+QString Query::asString(int column) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+int Query::asInteger(int column) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return int(v.toLongLong());
+    case QMetaType::Double:
+        return int(v.toDouble());
+    default: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return 0;
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        return n;
+    }
+    }
+}
+
+QString Query::asString(const QString& column) const
+{
+    return asString(FieldIndex(*this, column));
+}
+
+int Query::asInteger(const QString& column) const
+{
+    return asInteger(FieldIndex(*this, column));
+}
+
+bool Query::isNull(const QString& column) const
+{
+    return !value(FieldIndex(*this, column)).isValid();
+}

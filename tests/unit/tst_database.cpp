@@ -1,0 +1,179 @@
+#include <QtTest>
+
+#include "store/Database.h"
+
+// The access layer: text kept exactly, SQL sent exactly as built.
+class TestDatabase : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Database m_db;
+
+    int count(const QString& where)
+    {
+        Query q(m_db);
+        q.SQL << "Select count(*) as N from voc" << "where " + where;
+        q.open();
+        return q.asInteger("N");
+    }
+    void insertWord(int wnomer, const QString& word)
+    {
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Type, Conspect) values (1, 'abc', "
+                  + QString::number(wnomer) + ", '" + TwoQuotes(word) + "', 'O', 0)");
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_db.open(m_dir.filePath("LexorinDB.db"));
+        m_db.ensureSchema();
+        m_db.exec("Delete from voc");
+        m_db.exec("Delete from phrases");
+    }
+    void cleanup() { m_db.close(); }
+
+    void twoQuotesDoublesEveryQuote()
+    {
+        QCOMPARE(TwoQuotes("don't"), QString("don''t"));
+        QCOMPARE(TwoQuotes("''x'"), QString("''''x''"));
+        QCOMPARE(TwoQuotes("plain"), QString("plain"));
+    }
+
+    void trailingBlankKeptAndMatched()
+    {
+        insertWord(1, "end ");
+        insertWord(2, "end");
+        Query q(m_db);
+        q.SQL << "Select Word, WNomer from voc where Word='end '";
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asString("Word"), QString("end "));
+        QCOMPARE(q.asInteger("WNomer"), 1);
+    }
+
+    void storedValueComesBackExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("apostrophe") << "don't";
+        QTest::newRow("colon") << "a:b :name";
+        QTest::newRow("exclamation") << "wow!";
+        QTest::newRow("ampersand") << "R&D";
+        QTest::newRow("braces") << "{fn now()} {x}";
+        QTest::newRow("question mark") << "why? ?1";
+        QTest::newRow("injection") << "'; drop table voc; --";
+        QTest::newRow("cyrillic") << QString::fromUtf8("яблоко");
+    }
+    void storedValueComesBackExactly()
+    {
+        QFETCH(QString, value);
+        insertWord(1, value);
+        Query q(m_db);
+        q.SQL << "Select * from voc" << "where Word='" + TwoQuotes(value) + "'";
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asString("word"), value);
+        QCOMPARE(count("1=1"), 1);
+    }
+
+    void importedRowsHaveMarkZeroAndBooleansMatchTrue()
+    {
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Conspect) values (1, 'abc', 1, 'a', 1)");
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Conspect) values (1, 'abc', 2, 'b', 0)");
+        QCOMPARE(count("Mark=0"), 2);
+        QCOMPARE(count("Conspect=True"), 1);
+        m_db.exec("Update voc set Mark=2 where WNomer=2");
+        QCOMPARE(count("Mark=0"), 1);
+        QCOMPARE(count("Mark=2 and Word='b'"), 1);
+    }
+
+    void integersNullsAndColumns()
+    {
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word) values (12, 'abc', 345, '42')");
+        Query q(m_db);
+        q.SQL << "Select TN, Word, Root, Transcription from voc";
+        q.open();
+        QCOMPARE(q.asString("TN"), QString("12"));
+        QCOMPARE(q.asInteger("tn"), 12);
+        QCOMPARE(q.asInteger("Word"), 42);
+        QVERIFY(q.isNull("Root"));
+        QCOMPARE(q.asString("Root"), QString());
+        QCOMPARE(q.asInteger("Root"), 0);
+        QCOMPARE(q.asString(3), QString());
+        QCOMPARE(q.columnIndex("TRANSCRIPTION"), 3);
+        QCOMPARE(q.columnIndex("Mark"), -1);
+        QVERIFY_THROWS_EXCEPTION(DbError, q.asString("Mark"));
+    }
+
+    void navigation()
+    {
+        for (int i = 1; i <= 3; ++i)
+            insertWord(i, QString("w%1").arg(i));
+        Query q(m_db);
+        q.SQL << "Select WNomer from voc order by WNomer";
+        q.open();
+        QVERIFY(q.active());
+        QCOMPARE(q.recordCount(), 3);
+        QVERIFY(!q.eof());
+        QVERIFY(!q.bof());
+        QList<int> seen;
+        while (!q.eof()) {
+            seen << q.asInteger(0);
+            q.next();
+        }
+        QCOMPARE(seen, (QList<int>{1, 2, 3}));
+        QCOMPARE(q.asInteger(0), 3);   // stays on the last row
+        q.last();
+        QVERIFY(!q.eof());
+        seen.clear();
+        while (!q.bof()) {
+            seen << q.asInteger(0);
+            q.prior();
+        }
+        QCOMPARE(seen, (QList<int>{3, 2, 1}));
+        QCOMPARE(q.recNo(), 0);
+        q.moveTo(1);
+        QCOMPARE(q.asInteger(0), 2);
+        q.first();
+        QCOMPARE(q.asInteger(0), 1);
+
+        q.close();
+        q.SQL.clear();
+        q.SQL << "Select WNomer from voc where WNomer=99";
+        q.open();
+        QCOMPARE(q.recordCount(), 0);
+        QVERIFY(q.eof());
+        QVERIFY(q.bof());
+    }
+
+    void engineErrorsCarryTheEngineText()
+    {
+        Query q(m_db);
+        q.SQL << "Select * from nowhere";
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains("no such table"), qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.exec("Update voc set Nothing=1"));
+    }
+
+    void ensureSchemaKeepsRows()
+    {
+        insertWord(1, "kept");
+        m_db.ensureSchema();
+        QCOMPARE(count("Word='kept'"), 1);
+    }
+
+    void rollbackUndoesTheTransaction()
+    {
+        insertWord(1, "before");
+        m_db.begin();
+        m_db.exec("Delete from voc");
+        m_db.rollback();
+        QCOMPARE(count("Word='before'"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

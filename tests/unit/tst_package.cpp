@@ -1,0 +1,347 @@
+#include <QtTest>
+
+#include "app/Globals.h"
+#include "store/Database.h"
+#include "store/Package.h"
+#include "store/Tails.h"
+#include "testutil.h"
+
+// A package made of lines, written as Windows-1251 with CR LF.
+static QByteArray Lines(const QStringList& lines)
+{
+    return EncodeWin1251(lines.join("\r\n") + "\r\n");
+}
+
+// Package parsing, import and erase.
+class TestPackage : public QObject {
+    Q_OBJECT
+    QTemporaryDir* m_dir = nullptr;
+    Database m_db;
+
+    QString writePackage(const QString& fileName, const QByteArray& bytes)
+    {
+        const QString path = m_dir->filePath("in/" + fileName);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    // Every row of both tables, as text, in a fixed order.
+    QStringList dump()
+    {
+        QStringList rows;
+        Query q(m_db);
+        q.SQL << "Select TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark,"
+              << " typeof(Word) as WT from voc order by TN, Tail, WNomer, Word";
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.columnCount(); ++i)
+                r << q.asString(i);
+            rows << "voc|" + r.join('|');
+        }
+        q.close();
+        q.SQL = QStringList{"Select * from phrases order by NomerHvosta, NomerSlova, Meaning, "
+                            "PNomer, Phrase"};
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.columnCount(); ++i)
+                r << q.asString(i);
+            rows << "phrases|" + r.join('|');
+        }
+        return rows;
+    }
+    TailList tails()
+    {
+        TailList t;
+        WhatTailsWeHave(m_db, t);
+        return t;
+    }
+    int count(const QString& sql)
+    {
+        Query q(m_db);
+        q.SQL << sql;
+        q.open();
+        return q.asInteger(0);
+    }
+    ImportResult importFixture(const QString& fileName)
+    {
+        const QString path = writePackage(fileName, ReadBytes(FixturePath("packages/tiny.lxw")));
+        return ImportPackage(m_db, path, tails());
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        DataFolder = m_dir->path() + "/";
+        m_db.open(m_dir->filePath("LexorinDB.db"));
+        m_db.ensureSchema();
+    }
+    void cleanup()
+    {
+        m_db.close();
+        delete m_dir;
+        m_dir = nullptr;
+    }
+
+    void parseFixture()
+    {
+        const QByteArray bytes = ReadBytes(FixturePath("packages/tiny.lxw"));
+        QVERIFY(bytes.contains("\r\n"));
+        for (const QByteArray& b : {bytes, QByteArray(bytes).replace("\r\n", "\n")}) {
+            const std::optional<Package> p = ParsePackage(b);
+            QVERIFY(p);
+            QCOMPARE(p->tn, 7);
+            QCOMPARE(p->tail, QString("tiny"));
+            QCOMPARE(p->words.size(), 5);
+            const PackageWord& w1 = p->words[0];
+            QCOMPARE(w1.wnomer, 1);
+            QCOMPARE(w1.word, std::optional<QString>("apple"));
+            QCOMPARE(w1.transcription, std::optional<QString>("'{pl"));
+            QCOMPARE(w1.type, std::optional<QString>("O"));
+            QVERIFY(!w1.root);
+            QVERIFY(w1.conspect);
+            QCOMPARE(p->words[1].root, std::optional<int>(1));
+            QVERIFY(!p->words[1].conspect);
+            QVERIFY(!p->words[3].word);
+            QCOMPARE(p->words[4].word, std::optional<QString>("end "));
+
+            QCOMPARE(p->phrases.size(), 5);
+            QCOMPARE(p->phrases[0].slovo, QString("apple"));
+            QVERIFY(p->phrases[0].konspekt);
+            QCOMPARE(p->phrases[1].phrase, std::optional<QString>(QString::fromUtf8("Яблоко в день")));
+            QVERIFY(!p->phrases[2].meaning && !p->phrases[2].pnomer && !p->phrases[2].phrase);
+            QCOMPARE(p->phrases[3].slovo, QString("_"));    // its word field was "_"
+            QCOMPARE(p->phrases[4].slovo, QString());       // no word 9 in the package
+        }
+    }
+
+    void damaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QStringList head = {"7", "tiny"};
+        const QStringList word = {"1\\apple\\_\\O\\_\\"};
+        const QStringList phrase = {"1\\1\\1\\An apple\\"};
+        const QStringList dot = {"."};
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("no tail line") << Lines({"7"});
+        QTest::newRow("ends in words") << Lines(head + word);
+        QTest::newRow("no second dot") << Lines(head + word + dot + phrase);
+        QTest::newRow("word lacks backslash") << Lines(head + QStringList{"1\\apple\\_\\O\\_"} + dot
+                                                       + phrase + dot);
+        QTest::newRow("phrase lacks backslash") << Lines(head + word + dot
+                                                         + QStringList{"1\\1\\1\\An apple"} + dot);
+        QTest::newRow("empty word line") << Lines(head + QStringList{""} + dot + phrase + dot);
+        QTest::newRow("tail number") << Lines(QStringList{"x7", "tiny"} + word + dot + phrase + dot);
+        QTest::newRow("word number text") << Lines(head + QStringList{"one\\apple\\_\\O\\_\\"}
+                                                   + dot + phrase + dot);
+        QTest::newRow("word number 0") << Lines(head + QStringList{"0\\apple\\_\\O\\_\\"} + dot
+                                                + phrase + dot);
+        QTest::newRow("word number 501") << Lines(head + QStringList{"501\\apple\\_\\O\\_\\"} + dot
+                                                  + phrase + dot);
+        QTest::newRow("phrase word 501") << Lines(head + word + dot
+                                                  + QStringList{"501\\1\\1\\x\\"} + dot);
+        QTest::newRow("phrase word 0") << Lines(head + word + dot + QStringList{"0\\1\\1\\x\\"}
+                                                + dot);
+        QTest::newRow("root text") << Lines(head + QStringList{"1\\apple\\_\\O\\x\\"} + dot
+                                            + phrase + dot);
+        QTest::newRow("meaning text") << Lines(head + word + dot + QStringList{"1\\a\\1\\x\\"}
+                                               + dot);
+        QTest::newRow("tail ../x") << Lines(QStringList{"7", "../x"} + word + dot + phrase + dot);
+        QTest::newRow("tail a/b") << Lines(QStringList{"7", "a/b"} + word + dot + phrase + dot);
+        QTest::newRow("tail A'b") << Lines(QStringList{"7", "A'b"} + word + dot + phrase + dot);
+        QTest::newRow("tail Tiny") << Lines(QStringList{"7", "Tiny"} + word + dot + phrase + dot);
+        QTest::newRow("tail empty") << Lines(QStringList{"7", ""} + word + dot + phrase + dot);
+        QTest::newRow("tail blank") << Lines(QStringList{"7", "tiny "} + word + dot + phrase + dot);
+    }
+    void damaged()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!ParsePackage(bytes));
+
+        // A tail that existed keeps its rows and its marks.
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=1 where WNomer=2");
+        const QStringList before = dump();
+        const ImportResult r = ImportPackage(m_db, writePackage("other.lxw", bytes), tails());
+        QVERIFY(r.outcome == ImportOutcome::Damaged);
+        QCOMPARE(dump(), before);
+        QCOMPARE(count("Select count(*) from voc where Mark=1"), 1);
+        QVERIFY(!QFileInfo::exists(DataFolder + "x"));
+    }
+
+    void damagedNewTailLeavesNothing()
+    {
+        const QByteArray bytes = Lines({"3", "fresh", "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\"});
+        const ImportResult r = ImportPackage(m_db, writePackage("fresh.lxw", bytes), tails());
+        QVERIFY(r.outcome == ImportOutcome::Damaged);
+        QCOMPARE(r.tail, QString("fresh"));
+        QCOMPARE(dump(), QStringList());
+        QVERIFY(ImportPackage(m_db, m_dir->filePath("in/none.lxw"), tails()).outcome
+                == ImportOutcome::Damaged);
+    }
+
+    void acceptedVariants_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("phrases");
+        QTest::newRow("LF only") << QByteArray("1\nab1\n1\\a\\_\\O\\_\\\n.\n1\\1\\1\\x\\\n.\n") << 1 << 1;
+        QTest::newRow("no break after dot") << QByteArray("1\r\nab\r\n1\\a\\_\\O\\_\\\r\n.\r\n.") << 1 << 0;
+        QTest::newRow("text after dot") << Lines({"1", "ab", "500\\a\\_\\O\\_\\", ".",
+                                                  "500\\_\\_\\_\\T", ".", "junk \\"}) << 1 << 1;
+    }
+    void acceptedVariants()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, words);
+        QFETCH(int, phrases);
+        const std::optional<Package> p = ParsePackage(bytes);
+        QVERIFY(p);
+        QCOMPARE(p->words.size(), words);
+        QCOMPARE(p->phrases.size(), phrases);
+    }
+
+    void importStoresTheRows()
+    {
+        const ImportResult r = importFixture("tiny.lxw");
+        QVERIFY(r.outcome == ImportOutcome::Imported);
+        QCOMPARE(r.tail, QString("tiny"));
+        QCOMPARE(count("Select count(*) from voc where TN=7 and Tail='tiny' and Mark=0"), 5);
+        QCOMPARE(count("Select count(*) from voc where Conspect=True"), 2);
+        QCOMPARE(count("Select count(*) from voc where Word='end '"), 1);
+        QCOMPARE(count("Select count(*) from voc where Word='don''t'"), 1);
+        QCOMPARE(count("Select count(*) from voc where Word is null and WNomer=4"), 1);
+        QCOMPARE(count("Select count(*) from voc where Root=1 and typeof(Root)='integer'"), 1);
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=7"), 5);
+        QCOMPARE(count("Select count(*) from phrases where phrases.Konspekt=True"), 1);
+        QCOMPARE(count("Select count(*) from phrases where NomerSlova=4 and Slovo='_'"), 1);
+        QCOMPARE(count("Select count(*) from phrases where NomerSlova=9 and Slovo=''"), 1);
+        QCOMPARE(count("Select count(*) from phrases where Phrase is null and NomerSlova=2"), 1);
+        QCOMPARE(count("Select count(*) from voc, phrases where voc.Word=phrases.Slovo "
+                       "and voc.WNomer=phrases.NomerSlova"),
+                 3);
+        Query q(m_db);
+        q.SQL << "Select Phrase from phrases where NomerSlova=1 and PNomer=2";
+        q.open();
+        QCOMPARE(q.asString("Phrase"), QString::fromUtf8("Яблоко в день"));
+        TailList t = tails();
+        QCOMPARE(t.size(), 1);
+        QCOMPARE(t[0].name, QString("tiny"));
+    }
+
+    void refusalByStem()
+    {
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=2 where WNomer=1");
+        const QStringList before = dump();
+
+        // Same stem: refused, nothing changed.
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::AlreadyInDatabase);
+        QCOMPARE(dump(), before);
+
+        // Stem differing in letter case: imported, and it replaces the tail's rows.
+        const ImportResult r = importFixture("Tiny.lxw");
+        QVERIFY(r.outcome == ImportOutcome::Imported);
+        QCOMPARE(count("Select count(*) from voc"), 5);
+        QCOMPARE(count("Select count(*) from phrases"), 5);
+        QCOMPARE(count("Select count(*) from voc where Mark=0"), 5);
+    }
+
+    void longStemNeverRefused()
+    {
+        const QByteArray bytes = Lines({"2", "longtailname", "1\\a\\_\\O\\_\\", ".",
+                                        "1\\1\\1\\x\\", "."});
+        const QString path = writePackage("longtailname.lxw", bytes);
+        QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Imported);
+        QCOMPARE(tails()[0].name, QString("longtail"));
+        QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Imported);
+        QCOMPARE(count("Select count(*) from voc"), 1);
+        // A stem of 8 characters equal to the cut name is refused.
+        QVERIFY(ImportPackage(m_db, writePackage("longtail.lxw", bytes), tails()).outcome
+                == ImportOutcome::AlreadyInDatabase);
+    }
+
+    void hostileQuotesStoredExactly()
+    {
+        const QString evil = "'; drop table voc; --";
+        const QString phrase = "it''s 'x' \"q\" :p !a &b {c}";
+        const QByteArray bytes = Lines({"4", "evil", "1\\" + evil + "\\'{\\O\\_\\", ".",
+                                        "1\\1\\1\\" + phrase + "\\", "."});
+        const ImportResult r = ImportPackage(m_db, writePackage("evil.lxw", bytes), tails());
+        QVERIFY(r.outcome == ImportOutcome::Imported);
+        Query q(m_db);
+        q.SQL << "Select Word, Slovo, Phrase from voc, phrases"
+              << "where voc.TN=phrases.NomerHvosta and voc.WNomer=phrases.NomerSlova"
+              << "and Word='" + TwoQuotes(evil) + "'";
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asString("Word"), evil);
+        QCOMPARE(q.asString("Slovo"), evil);
+        QCOMPARE(q.asString("Phrase"), phrase);
+    }
+
+    void engineErrorRollsBack()
+    {
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=1");
+        m_db.exec("Drop table phrases");
+        auto vocRows = [&] {
+            QStringList rows;
+            Query q(m_db);
+            q.SQL << "Select * from voc order by WNomer";
+            q.open();
+            for (; !q.eof(); q.next())
+                rows << q.asString("Word") + "|" + q.asString("Mark");
+            return rows;
+        };
+        const QStringList before = vocRows();
+        QCOMPARE(before.size(), 5);
+        const ImportResult r = importFixture("Tiny.lxw");
+        QVERIFY(r.outcome == ImportOutcome::Damaged);
+        QVERIFY2(r.error.contains("phrases"), qPrintable(r.error));
+        QCOMPARE(vocRows(), before);
+        QCOMPARE(count("Select count(*) from voc where Mark=1"), 5);
+        // The connection is usable again afterwards (no transaction left open).
+        m_db.ensureSchema();
+        QVERIFY(importFixture("Tiny.lxw").outcome == ImportOutcome::Imported);
+    }
+
+    void deleteThisTail()
+    {
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        const QByteArray other = Lines({"8", "other", "1\\apple\\_\\O\\_\\", ".",
+                                        "1\\1\\1\\x\\", "."});
+        QVERIFY(ImportPackage(m_db, writePackage("other.lxw", other), tails()).outcome
+                == ImportOutcome::Imported);
+        DeleteThisTail(m_db, "TINY");   // letter case counts
+        QCOMPARE(count("Select count(*) from voc"), 6);
+        DeleteThisTail(m_db, "tiny");
+        QCOMPARE(count("Select count(*) from voc"), 1);
+        QCOMPARE(count("Select count(*) from phrases"), 1);
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=8"), 1);
+        DeleteThisTail(m_db, "x' or '1'='1");
+        QCOMPARE(count("Select count(*) from voc"), 1);
+    }
+
+    void packageStem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("unix") << "/home/x/tiny.lxw" << "tiny";
+        QTest::newRow("windows") << "C:\\x\\Tiny.LXW" << "Tiny";
+        QTest::newRow("two dots") << "/a.b/c.d.lxw" << "c.d";
+        QTest::newRow("no dot") << "/a.b/tiny" << "tiny";
+        QTest::newRow("bare") << "tiny.lxw" << "tiny";
+    }
+    void packageStem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stem);
+        QCOMPARE(PackageStem(path), stem);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPackage)
+#include "tst_package.moc"
