@@ -1,5 +1,6 @@
 #include "drill/SearchField.h"
 
+#include "drill/Queries.h"
 #include "store/Database.h"
 
 QStringList WordBoxEntries(bool russian)
@@ -71,18 +72,14 @@ bool NoTypeChosen(const SearchField& f)
 
 QString BuildTailsCondition(const QStringList& titles, const QList<bool>& checked)
 {
-    QString s = QStringLiteral("((Tail='");
+    // Each checked tail contributes its whole code (TailStem, lower-cased), so
+    // tail names of any length are matched, not only two letters and a digit.
+    QStringList parts;
     for (int i = 0; i < titles.size() && i < checked.size(); ++i) {
-        if (!checked[i])
-            continue;
-        if (s.size() > 9)
-            s += QStringLiteral("') or (Tail='");
-        const QString& title = titles[i];
-        QString code = title.mid(3, 2).toLower();
-        if (title.size() > 5 && title[5] >= QLatin1Char('1') && title[5] <= QLatin1Char('9'))
-            code += title[5];
-        s += TwoQuotes(code);
+        if (checked[i])
+            parts << QStringLiteral("(Tail='") + TwoQuotes(TailStem(titles[i]).toLower()) + QStringLiteral("')");
     }
-    s += QStringLiteral("'))");
-    return s;
+    if (parts.isEmpty())
+        return QStringLiteral("((Tail=''))");
+    return QStringLiteral("(") + parts.join(QStringLiteral(" or ")) + QStringLiteral(")");
 }

@@ -471,11 +471,12 @@ private slots:
                                         << "((Tail='ab') or (Tail='ef'))";
         QTest::newRow("digit kept") << QStringList{"...AB", "...CD1/Story"} << QList<bool>{true, true}
                                     << "((Tail='ab') or (Tail='cd1'))";
-        QTest::newRow("digit 0 and letters after the code dropped")
-            << QStringList{"...AB0", "...CDE"} << QList<bool>{true, true} << "((Tail='ab') or (Tail='cd'))";
+        QTest::newRow("whole codes of any length")
+            << QStringList{"...AB0", "...CDE", "...HARBOR/Story", "...X"} << QList<bool>{true, true, true, true}
+            << "((Tail='ab0') or (Tail='cde') or (Tail='harbor') or (Tail='x'))";
         QTest::newRow("one") << three << QList<bool>{false, true, false} << "((Tail='cd'))";
         QTest::newRow("none matches nothing") << three << QList<bool>{false, false, false} << "((Tail=''))";
-        QTest::newRow("quote doubled") << QStringList{"...A'"} << QList<bool>{true} << "((Tail='a'''))";
+        QTest::newRow("quote doubled") << QStringList{"...'B"} << QList<bool>{true} << "((Tail='''b'))";
     }
     void tailsCondition()
     {
