@@ -225,6 +225,9 @@ QStringList MissingFilesReport(const TailList& tails)
 
     QStringList report;
     for (const TailEntry& tail : tails) {
+        // The placeholder of an empty database names no tail and no folder.
+        if (tail.name.isEmpty())
+            continue;
         const QString folder = FindCaseInsensitive(tail.name);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             report << QStringLiteral(u"Не найдена папка '") + DataFolder + tail.name

@@ -147,8 +147,8 @@ private slots:
         db.open(m_dir->filePath("LexorinDB.db"));
         db.ensureSchema();
         TailList tails;
-        // No named tail: one node with an empty name.
-        WhatTailsWeHave(db, tails);
+        // No named tail: one node with an empty name, and nothing to report.
+        QCOMPARE(WhatTailsWeHave(db, tails), QStringList());
         QCOMPARE(tails.size(), 1);
         QCOMPARE(tails[0].name, QString());
 
