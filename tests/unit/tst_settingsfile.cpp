@@ -1,0 +1,181 @@
+#include <QtTest>
+
+#include "app/SettingsFile.h"
+#include "testutil.h"
+
+namespace {
+SettingsData Sample()
+{
+    SettingsData d;
+    d.left = -8; d.top = 30; d.width = 900; d.height = 600;
+    d.mode = 2; d.field = 1; d.wordBoxIndex = -1;
+    d.activeTails = "*ABC01/X,DEF02";
+    d.tailIndex = 3;
+    d.transcriptionBoxOpen = false;
+    d.osBox = false; d.dsBox = true; d.idiomBox = true;
+    d.kromeUsvoennogo = true; d.kromeStubborn = false;
+    d.tailChecks = "01";
+    d.qCheck = true; d.zCheck = false; d.gCheck = true; d.xCheck = false;
+    d.frazeLimit = true; d.frazeLimitIndex = 4;
+    d.wordFont = {"Courier New", 14, 5399080, true, false};
+    d.phraseFont = {"Arial", 12, 857523, false, true};
+    d.highlightColor = 8741123;
+    d.screenVariableFace = "Times New Roman"; d.screenVariableSize = 13;
+    d.screenFixedFace = "Courier New"; d.screenFixedSize = 11;
+    d.printVariableFace = "Liberation Serif"; d.printFixedFace = "Liberation Mono";
+    d.bibliography = true;
+    d.russian = false;
+    return d;
+}
+
+QByteArray WithLine(const QByteArray& file, int lineIndex, const QByteArray& replacement)
+{
+    QList<QByteArray> lines = file.split('\n');
+    lines[lineIndex] = replacement + "\r";
+    return lines.join('\n');
+}
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripRestoresEveryValue()
+    {
+        const SettingsData d = Sample();
+        const QByteArray bytes = EncodeSettingsFile(d);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.count('\n'), 44);
+        const auto back = DecodeSettingsFile(bytes);
+        QVERIFY(back);
+        QCOMPARE(SettingsToLines(*back), SettingsToLines(d));
+    }
+
+    void checksumIsTheSumOfCodeUnitsWithCrLf()
+    {
+        QStringList lines = SettingsToLines(Sample());
+        quint32 expected = 0;
+        for (const QString& l : lines) {
+            for (QChar c : l)
+                expected += c.unicode();
+            expected += 23;
+        }
+        QCOMPARE(SettingsChecksum(lines), expected);
+        const QByteArray bytes = EncodeSettingsFile(Sample());
+        QCOMPARE(bytes.left(bytes.indexOf('\r')), QByteArray::number(expected));
+    }
+
+    void lineFeedOnlyFilesAreAcceptedByTheSameSum()
+    {
+        QByteArray bytes = EncodeSettingsFile(Sample());
+        bytes.replace("\r\n", "\n");
+        QVERIFY(DecodeSettingsFile(bytes));
+    }
+
+    void rejected_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = EncodeSettingsFile(Sample());
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("width changed, checksum not") << WithLine(good, 5, "901");
+        QTest::newRow("short first line") << QByteArray("12\r\n") + good.mid(good.indexOf('\n') + 1);
+        QTest::newRow("non-digit checksum") << QByteArray("12a4\r\n") + good.mid(good.indexOf('\n') + 1);
+        QTest::newRow("cut short") << good.left(good.size() / 2);
+        QTest::newRow("random bytes") << QByteArray("\x01\xff\x80garbage\r\n\r\n\x00zz", 18);
+        // A number line that does not parse, with the checksum made to match.
+        SettingsData d = Sample();
+        QStringList lines = SettingsToLines(d);
+        lines[4] = "9x0";
+        QByteArray bad = QByteArray::number(SettingsChecksum(lines)) + "\r\n";
+        for (const QString& l : lines)
+            bad += l.toLatin1() + "\r\n";
+        QTest::newRow("number line not a number") << bad;
+        // Too few lines, checksum matching.
+        lines = SettingsToLines(d).mid(0, 40);
+        QByteArray few = QByteArray::number(SettingsChecksum(lines)) + "\r\n";
+        for (const QString& l : lines)
+            few += l.toLatin1() + "\r\n";
+        QTest::newRow("40 values lines") << few;
+    }
+    void rejected()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!DecodeSettingsFile(bytes));
+    }
+
+    void faceOutsideTheCodePageSpoilsTheFile()
+    {
+        SettingsData d = Sample();
+        d.wordFont.face = QString::fromUtf8("Noto 漢字");
+        const QByteArray bytes = EncodeSettingsFile(d);
+        QVERIFY(bytes.contains("Noto ??"));
+        QVERIFY(!DecodeSettingsFile(bytes));
+    }
+
+    void cyrillicFaceSurvives()
+    {
+        SettingsData d = Sample();
+        d.phraseFont.face = QString::fromUtf8("Шрифт");
+        const auto back = DecodeSettingsFile(EncodeSettingsFile(d));
+        QVERIFY(back);
+        QCOMPARE(back->phraseFont.face, QString::fromUtf8("Шрифт"));
+    }
+
+    void writeReplacesTheFileWhole()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("LXSettings.txt");
+        QVERIFY(WriteBytes(path, "old"));
+        QString error;
+        QVERIFY(WriteSettingsFile(path, Sample(), &error));
+        QCOMPARE(ReadBytes(path), EncodeSettingsFile(Sample()));
+        QVERIFY(ReadSettingsFile(path));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"LXSettings.txt"});
+    }
+
+    void writeIntoAMissingFolderFailsAndSaysSo()
+    {
+        QTemporaryDir tmp;
+        QString error;
+        QVERIFY(!WriteSettingsFile(tmp.filePath("none/LXSettings.txt"), Sample(), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void hugeFileIsIgnored()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("LXSettings.txt");
+        QByteArray big = EncodeSettingsFile(Sample());
+        big.append(QByteArray(SettingsMaxBytes, 'x'));
+        QVERIFY(WriteBytes(path, big));
+        QVERIFY(!ReadSettingsFile(path));
+    }
+
+    void decimalParsing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("value");
+        QTest::newRow("zero") << "0" << true << 0;
+        QTest::newRow("negative") << "-1" << true << -1;
+        QTest::newRow("blank") << " 1" << false << 0;
+        QTest::newRow("plus") << "+1" << false << 0;
+        QTest::newRow("minus alone") << "-" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("too big") << "2147483648" << false << 0;
+        QTest::newRow("int min") << "-2147483648" << true << INT_MIN;
+    }
+    void decimalParsing()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, value);
+        const auto v = ParseDecimal(text);
+        QCOMPARE(bool(v), ok);
+        if (ok)
+            QCOMPARE(*v, value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
