@@ -11,8 +11,6 @@ LxFont ScreenFixedFont;
 LxFont PrintVariableFont;
 LxFont PrintFixedFont;
 ColorValue HighlightColor = 8741123;
-ColorValue BackColor = 16316664;
-ColorValue TranscriptionColor = 8421504;
 
 QColor ToQColor(ColorValue v)
 {
@@ -83,6 +81,4 @@ void CreateFontSet(double ppi)
     PrintVariableFont = Make(main, "Times New Roman", 12, false, main.color);
     PrintFixedFont = Make(main, "Courier New", 12, false, main.color);
     HighlightColor = 8741123;
-    BackColor = 16316664;
-    TranscriptionColor = 8421504;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The font set shared by the screen and the printed texts, the colours of the
-// word panel, and the size rule that turns a numerator N into points.
+// The font set shared by the screen and the printed texts, and the size rule that turns a numerator N into points.
 #include <QColor>
 #include <QFont>
 
@@ -33,9 +32,8 @@ extern LxFont ScreenFixedFont;
 extern LxFont PrintVariableFont;
 extern LxFont PrintFixedFont;
 extern ColorValue HighlightColor;
-extern ColorValue BackColor;            // 16316664 = RGB(248, 248, 248)
-extern ColorValue TranscriptionColor;   // 8421504 = RGB(128, 128, 128)
 
-// Sets the font set, HighlightColor, BackColor and TranscriptionColor to their
-// start-up values (sizes by the size rule at the given pixels per inch).
+// Sets the font set and HighlightColor to their start-up values (sizes by the
+// size rule at the given pixels per inch). BackColor and TranscriptionColor are
+// fixed: texts/Transcription.h.
 void CreateFontSet(double pixelsPerInch);

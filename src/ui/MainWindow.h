@@ -6,6 +6,7 @@
 
 #include "store/Database.h"
 #include "store/Tails.h"
+#include "texts/Transcription.h"
 
 class QComboBox;
 class QGroupBox;
@@ -39,7 +40,7 @@ public:
     // --- Text and picture areas ---
     QTextEdit* WordWindow = nullptr;
     QLabel* TranscriptionWindow = nullptr;
-    QImage TranscriptionBitmap;        // the 280 x 75 picture shown by TranscriptionWindow
+    TranscriptionBox Transcription;    // the 280 x 75 picture shown by TranscriptionWindow
     QTextEdit* TextWindow = nullptr;
     QTextEdit* ConspectWindow = nullptr;
     QTextEdit* DictWindow = nullptr;
@@ -123,7 +124,7 @@ public:
     void CloseBarClick();
     void SetProgonLabel();
     void ClearTranscriptionBox();      // fills the box's inside with BackColor
-    void UpdateTranscriptionWindow();  // shows TranscriptionBitmap
+    void UpdateTranscriptionWindow();  // shows Transcription.Image()
 
     // --- Clearing ---
     void ClearAll();

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/Fonts.h"
+#include "texts/Transcription.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -45,11 +46,11 @@ void SetTextColor(QWidget* w, ColorValue color)
     w->setPalette(p);
 }
 
-void SetBackground(QWidget* w, ColorValue color)
+void SetBackground(QWidget* w, const QColor& color)
 {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, ToQColor(color));
-    p.setColor(QPalette::Window, ToQColor(color));
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Window, color);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -107,21 +108,19 @@ void TForm1::BuildTextAreas()
     WordWindow = RichBox(this, "WordWindow", 149, 28, 280, 75);
     WordWindow->setFont(PixelFont("Times New Roman", 21));
     SetTextColor(WordWindow, 0x000000);
-    SetBackground(WordWindow, BackColor);
+    SetBackground(WordWindow, BackColor());
     WordWindow->setAlignment(Qt::AlignCenter);
     WordWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WordWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     TranscriptionWindow = Named(new QLabel(this), "TranscriptionWindow", 450, 28, 280, 75);
-    TranscriptionBitmap = QImage(280, 75, QImage::Format_RGB32);
-    TranscriptionBitmap.fill(ToQColor(BackColor));
     UpdateTranscriptionWindow();
 
     auto textView = [this](const char* name) {
         QTextEdit* e = RichBox(this, name, 149, 154, 582, 270);
         e->setFont(PixelFont("Courier New", 13));
         SetTextColor(e, 0x000000);
-        SetBackground(e, BackColor);
+        SetBackground(e, BackColor());
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         e->setLineWrapMode(QTextEdit::NoWrap);
@@ -149,7 +148,7 @@ void TForm1::BuildTextAreas()
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Grid->setFont(PixelFont("Times New Roman", 16));
     SetTextColor(Grid, 0x000000);
-    SetBackground(Grid, BackColor);
+    SetBackground(Grid, BackColor());
     Grid->setFocusPolicy(Qt::ClickFocus);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->hide();
@@ -166,7 +165,7 @@ void TForm1::BuildTextAreas()
     FileErrorMemo = Named(new QPlainTextEdit(this), "FileErrorMemo", 149, 154, 582, 190);
     FileErrorMemo->setFont(PixelFont("Arial", 13, true));
     SetTextColor(FileErrorMemo, Maroon);
-    SetBackground(FileErrorMemo, BackColor);
+    SetBackground(FileErrorMemo, BackColor());
     FileErrorMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FileErrorMemo->setReadOnly(true);
     FileErrorMemo->hide();
@@ -338,5 +337,5 @@ void TForm1::ConnectHandlers()
 
 void TForm1::UpdateTranscriptionWindow()
 {
-    TranscriptionWindow->setPixmap(QPixmap::fromImage(TranscriptionBitmap));
+    TranscriptionWindow->setPixmap(QPixmap::fromImage(Transcription.Image()));
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "app/Fonts.h"
+#include "texts/Transcription.h"
 #include "drill/DrillState.h"
 #include "ui/Placeholders.h"
 #include "ui/Widgets.h"
@@ -95,7 +96,7 @@ void TForm1::TextWindowClear()
     HideConspect();
     TextWindow->clear();
     QPalette p = TextWindow->palette();
-    p.setColor(QPalette::Base, ToQColor(BackColor));
+    p.setColor(QPalette::Base, BackColor());
     TextWindow->setPalette(p);
     TextWindow->setToolTip(QString());
     ShownText = ShownNone;

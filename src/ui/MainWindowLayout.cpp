@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/Fonts.h"
+#include "texts/Transcription.h"
 #include "ui/Widgets.h"
 
 bool TForm1::InPhraseMode() const
@@ -187,8 +188,6 @@ void TForm1::CloseBarClick()
 
 void TForm1::ClearTranscriptionBox()
 {
-    QPainter p(&TranscriptionBitmap);
-    p.fillRect(QRect(QPoint(2, 2), QPoint(277, 72)), ToQColor(BackColor));
-    p.end();
+    Transcription.Clear();
     UpdateTranscriptionWindow();
 }

@@ -15,8 +15,10 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <cmath>
 
 #include "app/Fonts.h"
+#include "texts/Transcription.h"
 #include "app/Globals.h"
 #include "drill/DrillState.h"
 #include "ui/Placeholders.h"
@@ -138,17 +140,18 @@ void TForm1::showEvent(QShowEvent* e)
 void TForm1::FormShow()
 {
     // 1-3. Colours, the transcription box and its glyph strip.
-    BackColor = 16316664;
-    TranscriptionColor = 8421504;
-    TranscriptionBitmap = QImage(280, 75, QImage::Format_RGB32);
-    TranscriptionBitmap.fill(ToQColor(BackColor));
+    // (BackColor and TranscriptionColor are fixed values.)
+    Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
     UpdateTranscriptionWindow();
+    PhoneticSymbols->setPixmap(QPixmap::fromImage(Transcription.PhoneticSymbols()));
+    PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
+    PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
     // 4. No text view.
     ShownText = ShownNone;
     // 5-7. Fonts.
     SetControlFonts();
     QPalette p = WordWindow->palette();
-    p.setColor(QPalette::Base, ToQColor(BackColor));
+    p.setColor(QPalette::Base, BackColor());
     WordWindow->setPalette(p);
     CreateFontSet(ScreenPixelsPerInch());
 
