@@ -1,4 +1,5 @@
 // The main window: start-up, layout, clearing and keys.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "app/Fonts.h"
 #include "drill/DrillState.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"

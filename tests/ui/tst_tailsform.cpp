@@ -109,8 +109,8 @@ private slots:
             return FixturePath("ui/ab.lxw");
         };
         TailsForm->AddButton->click();
-        QCOMPARE(d.count("select count(*) from voc where Tail='ab' and TN=3"), 2);
-        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=3"), 3);
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab' and TN=5"), 2);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=5"), 3);
         QCOMPARE(TailsForm->rightItems(), QStringList({"...AB/Apples"}));   // starts in reserve
         QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
         QCOMPARE(Form1->Tails.size(), 4);
