@@ -1,20 +1,57 @@
 #include "ui/Start.h"
 
 #include <QApplication>
-#include <QWidget>
 
-QWidget* StartWindows()
+#include "ui/MainWindow.h"
+#include "ui/Placeholders.h"
+#include "ui/Settings.h"
+#include "ui/SmallForms.h"
+#include "ui/TailsForm.h"
+#include "ui/Windows.h"
+
+TForm1* StartWindows()
 {
-    auto* w = new QWidget;
-    w->setObjectName("TForm1");
-    w->setWindowTitle("Lexorin 4.0");
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    Form1 = new TForm1;
+    Setting = new TSetting;
+    ErrorForm = new TErrorForm;
+    MaskingForm = new TMaskingForm;
+    MaskedForm = new TMaskedForm;
+    TailsForm = new TTailsForm;
+    FilesOKForm = new TFilesOKForm;
+    FontForm = new TFontForm;
+    MeaningForm = new TMeaningForm;
+    HelpForm = new THelpForm;
+    ErrorTailsForm = new TErrorTailsForm;
+    Form1->show();
+    return Form1;
+}
+
+template <class T>
+static void Drop(T*& w)
+{
+    delete w;
+    w = nullptr;
+}
+
+void DestroyWindows()
+{
+    Drop(ErrorTailsForm);
+    Drop(HelpForm);
+    Drop(MeaningForm);
+    Drop(FontForm);
+    Drop(FilesOKForm);
+    Drop(TailsForm);
+    Drop(MaskedForm);
+    Drop(MaskingForm);
+    Drop(ErrorForm);
+    Drop(Setting);
+    Drop(Form1);
 }
 
 int StartLexorin(QApplication& app)
 {
     StartWindows();
-    return app.exec();
+    const int rc = app.exec();
+    DestroyWindows();
+    return rc;
 }

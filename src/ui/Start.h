@@ -1,10 +1,14 @@
 #pragma once
 class QApplication;
-class QWidget;
+class TForm1;
 
-// Creates the program's windows in their fixed order and shows the main window.
+// Creates the program's eleven windows in their fixed order (the main window
+// first; see ui/Windows.h for the pointers) and shows the main window.
 // Returns the main window (objectName "TForm1").
-QWidget* StartWindows();
+TForm1* StartWindows();
+
+// Deletes every window made by StartWindows and resets the pointers.
+void DestroyWindows();
 
 // StartWindows(), then the event loop until the main window closes.
 int StartLexorin(QApplication& app);

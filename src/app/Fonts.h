@@ -1,0 +1,39 @@
+#pragma once
+// The font set shared by the screen and the printed texts, and the size rule that turns a numerator N into points.
+#include <QColor>
+#include <QFont>
+
+// A colour held as the 24-bit value 0x00BBGGRR (red in the low byte).
+using ColorValue = int;
+QColor ToQColor(ColorValue bbggrr);
+ColorValue FromQColor(const QColor& c);
+
+// A font with its colour (QFont carries no colour).
+struct LxFont {
+    QFont font;
+    ColorValue color = 0x000080;   // maroon
+};
+
+// Size rule: N / pixels per inch, rounded to the nearest integer, halves to even.
+int SizeFromN(int N, double pixelsPerInch);
+// The same with the primary screen's logical dots per inch (96 without a screen).
+int ScreenSizeFromN(int N);
+double ScreenPixelsPerInch();
+
+// The main window's font: Times New Roman, maroon, regular, 16 pixels high.
+LxFont MainFont();
+// A font of the given face whose pixel height is N / 72, for controls.
+QFont FontN(const QString& face, int N, bool bold = false);
+
+extern LxFont WordFont;
+extern LxFont PhraseFont;
+extern LxFont ScreenVariableFont;
+extern LxFont ScreenFixedFont;
+extern LxFont PrintVariableFont;
+extern LxFont PrintFixedFont;
+extern ColorValue HighlightColor;
+
+// Sets the font set and HighlightColor to their start-up values (sizes by the
+// size rule at the given pixels per inch). BackColor and TranscriptionColor are
+// fixed: texts/Transcription.h.
+void CreateFontSet(double pixelsPerInch);

@@ -1,0 +1,181 @@
+#pragma once
+// The main window: the word panel with the transcription box, the command
+// buttons, the text area shared by the text views, and the selectors.
+#include <QImage>
+#include <QWidget>
+
+#include "store/Database.h"
+#include "store/Tails.h"
+#include "texts/Transcription.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class ClickLabel;
+class RadioGroup;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Outer window size = client size + these (frame and caption).
+    static constexpr int FrameWidth = 8;
+    static constexpr int FrameHeight = 38;
+    static constexpr int DesignedClientWidth = 748;
+    static constexpr int DesignedClientHeight = 442;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- Database and tails (owned for the whole run) ---
+    Database DB;
+    TailList Tails;                    // the tails of the database in TN order
+    QString StartupError;              // engine error of FormCreate, shown by FormShow
+    bool TranscriptionBoxOpen = true;  // saved with the settings
+
+    // --- Text and picture areas ---
+    QTextEdit* WordWindow = nullptr;
+    QLabel* TranscriptionWindow = nullptr;
+    TranscriptionBox Transcription;    // the 280 x 75 picture shown by TranscriptionWindow
+    QTextEdit* TextWindow = nullptr;
+    QTextEdit* ConspectWindow = nullptr;
+    QTextEdit* DictWindow = nullptr;
+    QTableWidget* Grid = nullptr;
+    QTableWidget* DummyGrid = nullptr;
+    QPlainTextEdit* FileErrorMemo = nullptr;
+    QLabel* PhoneticSymbols = nullptr;
+    QLabel* PhoneticSymbolsBW = nullptr;
+    QLabel* PhoneticSymbolsPrint = nullptr;
+    QLabel* ConspectFrame = nullptr;
+
+    // --- Status labels ---
+    ClickLabel* OutLabel = nullptr;
+    ClickLabel* ExtraOutLabel = nullptr;
+    QLabel* CountLabel = nullptr;
+    ClickLabel* UsvoenoLabel = nullptr;
+    ClickLabel* StrelkiLabel = nullptr;
+    QLabel* ProgonLabel = nullptr;
+    QLabel* SameWordsLabel = nullptr;
+    QLabel* KrugLabel = nullptr;
+    QLabel* EKrugLabel = nullptr;
+
+    // --- Small pictures ---
+    QLabel* ImageO = nullptr;
+    QLabel* ImageD = nullptr;
+    QLabel* ImageI = nullptr;
+    QLabel* ImageQ = nullptr;
+    QLabel* ImageZ = nullptr;
+    QLabel* ImageG = nullptr;
+    QLabel* ImageX = nullptr;
+    ClickLabel* Strelki = nullptr;
+    ClickLabel* UpStrelka = nullptr;
+    ClickLabel* RightStrelka = nullptr;
+
+    // --- Selectors and buttons ---
+    RadioGroup* ModeGroup = nullptr;     // 0 word, 1 phrase, 2 run-through
+    RadioGroup* FieldGroup = nullptr;    // 0 stories, 1 conspects, 2 stubborn
+    QGroupBox* TailGroup = nullptr;
+    QComboBox* TailBox = nullptr;
+    QGroupBox* WordGroup = nullptr;
+    QComboBox* WordBox = nullptr;        // editable
+    QPushButton* NextButton = nullptr;
+    QPushButton* MeaningButton = nullptr;
+    QPushButton* ExampleButton = nullptr;
+    QPushButton* NovellaButton = nullptr;
+    QPushButton* ConspectButton = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QPushButton* UsvoenoButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+    QPushButton* OptionsButton = nullptr;
+    QPushButton* OSButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QPushButton* PrintButton = nullptr;
+    QPushButton* DSButton = nullptr;
+    QToolButton* OpenBar = nullptr;
+    QToolButton* OpenBarSmall = nullptr;
+    QToolButton* CloseBar = nullptr;
+    QToolButton* BarBtn = nullptr;
+
+    // --- Start-up and shutdown ---
+    void FormCreate();
+    void FormShow();                   // runs once, at the first showing
+    void FormClose();
+    bool FormShown() const { return m_shown; }
+    // Settings file: reading returns false when the file is missing or rejected
+    // (the defaults apply); writing runs at close when SaveBox is checked.
+    bool ReadSettings();
+    void WriteSettings();
+    void SetControlFonts();            // the size rule on the controls
+    void TailBoxContentFromDB();
+    // WhatTailsWeHave into the given report list; engine errors go to the error box.
+    bool RebuildTails(QPlainTextEdit* report);
+
+    // --- Layout and the transcription box ---
+    void AdjustAllSizes();             // from the current window size
+    void AdjustAllSizes(int outerWidth, int outerHeight);
+    int TextAreaWidth() const { return m_textAreaWidth; }
+    void ShowOpenBar();
+    void HideOpenBars();
+    void OpenBarClick();
+    void CloseBarClick();
+    void SetProgonLabel();
+    void ClearTranscriptionBox();      // fills the box's inside with BackColor
+    void UpdateTranscriptionWindow();  // shows Transcription.Image()
+
+    // --- Clearing ---
+    void ClearAll();
+    void ClearWord();
+    void TextWindowClear();
+    void HideConspect();
+    void DictWindowHide();
+    void ClearButtonClick();
+    void TextWindowEnter();
+    void HideRightStrelka();           // completed by the related-words code
+    void HideAllMarks();               // the status labels and kind pictures of step 3
+
+    // --- Keyboard ---
+    // The window's view of a typed character; returns nothing, never consumes it.
+    void FormKeyPress(const QString& ch);
+    // Enter in TextWindow / ConspectWindow: true when consumed.
+    bool TextWindowKeyPress(QTextEdit* view, int key);
+    void WordWindowInput();
+
+    // --- Queries on the selectors ---
+    bool ManyTailsSpecified() const;
+    bool InPhraseMode() const;
+    bool InProgonMode() const;
+
+    // Shows a message in the error box without waiting.
+    void ShowError(const QString& message);
+
+signals:
+    // Backspace: one word back in the history (the right button on Next).
+    void historyBackRequested();
+    // Enter in a text view: a left mouse press at the caret's position.
+    void textWindowMouseDownRequested(QTextEdit* view, QPoint position);
+    // The conspect list is on show and the window was resized: clear the view as
+    // by the Clear button and show the conspect again.
+    void conspectRedrawRequested();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildTextAreas();
+    void BuildLabels();
+    void BuildPictures();
+    void BuildSelectors();
+    void BuildButtons();
+    void ConnectHandlers();
+
+    bool m_shown = false;
+    bool m_closed = false;
+    int m_textAreaWidth = 582;
+};

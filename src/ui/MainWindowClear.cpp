@@ -1,0 +1,167 @@
+// The clear operations: back one step (Clear button, Esc) or all the way.
+#include "ui/MainWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/Fonts.h"
+#include "texts/Transcription.h"
+#include "drill/DrillState.h"
+#include "ui/Placeholders.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+bool TForm1::ManyTailsSpecified() const
+{
+    return TailBox->currentIndex() < 2 && TailBox->count() > 1;
+}
+
+void TForm1::HideAllMarks()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             UsvoenoLabel, Strelki, StrelkiLabel, KrugLabel, EKrugLabel, ImageO, ImageD, ImageI,
+             ImageQ, ImageZ, ImageG, ImageX, OutLabel, SameWordsLabel, ExtraOutLabel,
+             CountLabel})
+        w->hide();
+}
+
+// Steps shared by ClearAll and ClearWord: 2 to 7 and the first two sentences of 8.
+static void ClearWordState(TForm1* f)
+{
+    f->ClearTranscriptionBox();
+    f->HideAllMarks();
+    RoundNumber = 1;
+    ExampleRound = 1;
+    RelatedRound = 1;
+    CurrentWord.clear();
+    CurrentTranscription.clear();
+    CurrentMeaning = 0;
+    CurrentWordNumber = 0;
+    CurrentRoot = 0;
+    ReleaseWorkLists();
+    ExamplesFresh = true;
+    LookedUp = false;
+    BackForwardErase();
+    if (f->ManyTailsSpecified())
+        for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
+            b->setEnabled(false);
+    f->MeaningButton->setEnabled(false);
+    f->UsvoenoButton->setEnabled(false);
+    f->ExampleButton->setEnabled(false);
+}
+
+void TForm1::ClearAll()
+{
+    WordWindow->clear();
+    DictWindowHide();
+    if (MeaningForm)
+        MeaningForm->hide();
+    MeaningShown = false;
+    ClearWordState(this);
+    if (ShownText == ShownNone)
+        ClearButton->setEnabled(false);
+    RelatedMode = false;
+    JumpedToMain = false;
+    SetProgonLabel();
+    if (MaskingForm && MaskingForm->isVisible())
+        MaskingForm->close();
+}
+
+void TForm1::ClearWord()
+{
+    WordWindow->clear();
+    ClearWordState(this);
+}
+
+void TForm1::HideConspect()
+{
+    Grid->hide();
+    ConspectWindow->hide();
+    BarBtn->hide();
+}
+
+void TForm1::DictWindowHide()
+{
+    DictWindow->setToolTip(QString());
+    DictWindow->hide();
+}
+
+void TForm1::TextWindowClear()
+{
+    HideConspect();
+    TextWindow->clear();
+    QPalette p = TextWindow->palette();
+    p.setColor(QPalette::Base, BackColor());
+    TextWindow->setPalette(p);
+    TextWindow->setToolTip(QString());
+    ShownText = ShownNone;
+    const bool off = ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
+    for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
+        b->setEnabled(!off);
+    if (OutLabel->isHidden() && WordWindow->toPlainText().isEmpty())
+        ClearButton->setEnabled(false);
+    PrintButton->setEnabled(false);
+}
+
+void TForm1::TextWindowEnter()
+{
+    DictWindowHide();
+    if (!(MeaningForm && MeaningForm->isVisible()))
+        MeaningShown = false;
+}
+
+void TForm1::HideRightStrelka()
+{
+    RightStrelka->hide();
+}
+
+void TForm1::ClearButtonClick()
+{
+    // 1. The missing-file report goes together with the next layer.
+    if (!FileErrorMemo->isHidden())
+        FileErrorMemo->hide();
+    // 2. A word picked in a text view.
+    if (LookedUp) {
+        if (RightStrelka->isHidden() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
+            ClearWord();
+        else if (!RightStrelka->isHidden())
+            HideRightStrelka();
+        else
+            OutLabel->click();
+        return;
+    }
+    // 3-4. The meaning.
+    if (!DictWindow->isHidden()) {
+        DictWindowHide();
+        MeaningShown = false;
+        return;
+    }
+    if (MeaningForm && MeaningForm->isVisible()) {
+        MeaningForm->hide();
+        return;
+    }
+    // 5. The text view.
+    if (!TextWindow->document()->isEmpty() || !Grid->isHidden()) {
+        TextWindowClear();
+        return;
+    }
+    // 6-7. Related words.
+    if (!RightStrelka->isHidden()) {
+        HideRightStrelka();
+        return;
+    }
+    if (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) {
+        OutLabel->click();
+        return;
+    }
+    // 8. The word itself.
+    ClearAll();
+    if (WordBox->currentIndex() < 0)
+        WordBox->setCurrentIndex(1);
+    CurrentTail.clear();
+}

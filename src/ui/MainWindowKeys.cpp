@@ -1,0 +1,123 @@
+// The keyboard: the main window sees every typed character first.
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+bool IsOneOf(const QString& ch, const char* letters)
+{
+    return !ch.isEmpty() && QString::fromUtf8(letters).contains(ch);
+}
+
+bool Within(const QWidget* w, const QWidget* focus)
+{
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+} // namespace
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* target = static_cast<QWidget*>(watched);
+
+    // Enter in a text view acts as a click at the caret.
+    if ((watched == TextWindow || watched == ConspectWindow)
+        && TextWindowKeyPress(static_cast<QTextEdit*>(watched), key->key()))
+        return true;
+
+    // A key event is delivered first to the focus widget (or the window when
+    // nothing has the focus); the window looks at it then, once.
+    QWidget* focus = QApplication::focusWidget();
+    const QWidget* first = focus ? focus : static_cast<QWidget*>(this);
+    if (target != first || target->window() != this)
+        return QWidget::eventFilter(watched, event);
+
+    QString ch = key->text();
+    if (key->key() == Qt::Key_Escape)
+        ch = QString(QChar(27));
+    else if (key->key() == Qt::Key_Backspace)
+        ch = QString(QChar(8));
+    if (ch.size() == 1)
+        FormKeyPress(ch);
+    return false;   // the focused control receives the character as well
+}
+
+void TForm1::FormKeyPress(const QString& ch)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (Within(WordBox, focus))
+        return;
+
+    if (ch == QChar(27)) {
+        if (ClearButton->isEnabled())
+            ClearButtonClick();
+    } else if (ch == QChar(8)) {
+        if (NextButton->isEnabled())
+            emit historyBackRequested();
+    } else if (ch == " ") {
+        if (NextButton->isEnabled() && focus != NextButton && focus != ExampleButton)
+            NextButton->click();
+    } else if (IsOneOf(ch, "peпе")) {
+        if (ExampleButton->isEnabled())
+            ExampleButton->click();
+    } else if (IsOneOf(ch, "uу")) {
+        if (UsvoenoButton->isEnabled())
+            UsvoenoButton->click();
+    } else if (IsOneOf(ch, "mzмз")) {
+        if (MeaningButton->isEnabled())
+            MeaningButton->click();
+    } else if (IsOneOf(ch, "nsнс")) {
+        if (NovellaButton->isEnabled())
+            NovellaButton->click();
+    } else if (IsOneOf(ch, "kcкц")) {
+        if (ConspectButton->isEnabled())
+            ConspectButton->click();
+    } else if (IsOneOf(ch, "tт")) {
+        if (!TranscriptionWindow->isHidden())
+            CloseBarClick();
+        else
+            OpenBarClick();
+    }
+
+    // The focus moves on.
+    focus = QApplication::focusWidget();
+    const bool inText = Within(TextWindow, focus);
+    const bool inGrid = Within(Grid, focus);
+    if (!IsOneOf(ch, "uу") && ch != " " && focus != ExampleButton && !inText && !inGrid)
+        NextButton->setFocus();
+    else if (inText && !IsOneOf(ch, "nsнсpeпе"))
+        NextButton->setFocus();
+    else if (inGrid && !IsOneOf(ch, "kcкц"))
+        NextButton->setFocus();
+}
+
+bool TForm1::TextWindowKeyPress(QTextEdit* view, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    emit textWindowMouseDownRequested(view, view->cursorRect().center());
+    return true;
+}
+
+void TForm1::WordWindowInput()
+{
+    QTextCursor c(WordWindow->document());
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFont(WordWindow->font());
+    f.setForeground(WordWindow->palette().color(QPalette::Text));
+    c.mergeCharFormat(f);
+    c.clearSelection();
+    WordWindow->setTextCursor(c);
+}

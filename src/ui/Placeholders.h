@@ -1,0 +1,34 @@
+#pragma once
+// Windows whose contents arrive later: they exist for the whole run with their
+// captions and designed sizes, and are shown and hidden on demand.
+#include <QWidget>
+
+class TMaskingForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMaskingForm(QWidget* parent = nullptr);
+};
+
+class TMaskedForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMaskedForm(QWidget* parent = nullptr);
+};
+
+class TFontForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFontForm(QWidget* parent = nullptr);
+};
+
+class TMeaningForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMeaningForm(QWidget* parent = nullptr);
+};
+
+class THelpForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpForm(QWidget* parent = nullptr);
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The small boxes: the one-line error box, the file-error box (missing-file
+// report) and the all-found box.
+#include <QDialog>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// Client size of a window whose designed outer size is given.
+QSize ClientSizeOf(int outerWidth, int outerHeight);
+
+class TErrorForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TErrorForm(QWidget* parent = nullptr);
+    QLabel* Label1 = nullptr;
+    QPushButton* OKButton = nullptr;
+    // Shows the message without waiting.
+    void ShowMessage(const QString& message);
+    // Shows the message and waits until the box is closed.
+    void ShowModalMessage(const QString& message);
+    QString message() const;
+protected:
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+private:
+    void Prepare(const QString& message);
+    bool m_wasActive = false;
+};
+
+class TErrorTailsForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TErrorTailsForm(QWidget* parent = nullptr);
+    QPlainTextEdit* ErrorList = nullptr;   // the missing-file report
+    QPushButton* OKButton = nullptr;
+};
+
+class TFilesOKForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFilesOKForm(QWidget* parent = nullptr);
+    QLabel* Label1 = nullptr;
+    QPushButton* OKButton = nullptr;
+};

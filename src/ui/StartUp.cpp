@@ -1,0 +1,268 @@
+// Start-up and shutdown of the main window.
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <cmath>
+
+#include "app/Fonts.h"
+#include "texts/Transcription.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "ui/Placeholders.h"
+#include "ui/Settings.h"
+#include "ui/SmallForms.h"
+#include "ui/TailsForm.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+void TForm1::FormCreate()
+{
+    DB.close();
+    DataFolder = FindDataFolder();
+    const QString file = DataFolder + "LexorinDB.db";
+    // A new learner has no data folder or database yet: start with an empty
+    // database that has both tables, instead of failing at the first query.
+    const bool fresh = !QFileInfo::exists(file);
+    try {
+        if (fresh)
+            QDir().mkpath(DataFolder);
+        DB.open(file);
+        if (fresh)
+            DB.ensureSchema();
+    } catch (const DbError& e) {
+        StartupError = e.message();
+    }
+    FileNotFoundHandler = [](const QString& message) {
+        if (ErrorForm)
+            ErrorForm->ShowMessage(message);
+    };
+    connect(OptionsButton, &QPushButton::clicked, this, [] {
+        if (!Setting)
+            return;
+        Setting->SettingTheValues();
+        Setting->show();
+        Setting->raise();
+    });
+}
+
+void TForm1::ShowError(const QString& message)
+{
+    if (ErrorForm)
+        ErrorForm->ShowMessage(message);
+    else
+        StartupError = message;
+}
+
+bool TForm1::RebuildTails(QPlainTextEdit* report)
+{
+    try {
+        const QStringList lines = WhatTailsWeHave(DB, Tails);
+        report->setPlainText(lines.join('\n'));
+        return true;
+    } catch (const DbError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+void TForm1::TailBoxContentFromDB()
+{
+    const QSignalBlocker block(TailBox);
+    TailBox->addItem(QString::fromUtf8(" любой"));
+    TailBox->addItem(QString::fromUtf8(" список"));
+    if (Tails.isEmpty() && !RebuildTails(FileErrorMemo))
+        return;
+    for (const TailEntry& t : Tails) {
+        const QString title = TailTitle(t.name);
+        TailBox->addItem(title);
+        if (Tails.size() == 1) {
+            TailBox->clear();
+            TailBox->addItem(title);
+            return;
+        }
+        Setting->AddTail(title);
+    }
+}
+
+// The settings file (LXSettings.txt) is read and written here; until then
+// every run starts from the defaults.
+bool TForm1::ReadSettings()
+{
+    return false;
+}
+
+void TForm1::WriteSettings()
+{
+}
+
+void TForm1::SetControlFonts()
+{
+    auto sized = [](std::initializer_list<QWidget*> controls, int N) {
+        const int points = ScreenSizeFromN(N);
+        for (QWidget* w : controls) {
+            QFont f = w->font();
+            f.setPointSize(points);
+            w->setFont(f);
+        }
+    };
+    sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton,
+           UsvoenoButton}, 1056);
+    sized({HelpButton, OptionsButton, OSButton, CloseButton, PrintButton, DSButton}, 864);
+    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, StrelkiLabel, ExtraOutLabel, UsvoenoLabel,
+           ProgonLabel, CountLabel, TextWindow, FileErrorMemo}, 960);
+    sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
+    sized({SameWordsLabel}, 768);
+    sized({WordWindow}, 1536);
+}
+
+void TForm1::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    // 1-3. Colours, the transcription box and its glyph strip.
+    // (BackColor and TranscriptionColor are fixed values.)
+    Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
+    UpdateTranscriptionWindow();
+    PhoneticSymbols->setPixmap(QPixmap::fromImage(Transcription.PhoneticSymbols()));
+    PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
+    PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
+    // 4. No text view.
+    ShownText = ShownNone;
+    // 5-7. Fonts.
+    SetControlFonts();
+    QPalette p = WordWindow->palette();
+    p.setColor(QPalette::Base, BackColor());
+    WordWindow->setPalette(p);
+    CreateFontSet(ScreenPixelsPerInch());
+
+    if (!StartupError.isEmpty()) {
+        ShowError(StartupError);
+        StartupError.clear();
+    }
+
+    // 8. Tails and the missing-file report.
+    if (DB.isOpen())
+        RebuildTails(FileErrorMemo);
+
+    // 9. Settings, or the defaults.
+    RussianInterface = true;
+    if (!ReadSettings()) {
+        const QRect screen = this->screen()->geometry();
+        move(screen.x() + (screen.width() - (DesignedClientWidth + FrameWidth)) / 2,
+             screen.y() + (screen.height() - (DesignedClientHeight + FrameHeight)) / 2);
+        resize(DesignedClientWidth, DesignedClientHeight);
+        const QSignalBlocker block(TailBox);
+        TailBox->clear();
+        Setting->TailsBox->clear();
+        if (DB.isOpen())
+            TailBoxContentFromDB();
+        if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
+            && TailBox->itemText(1) == QString::fromUtf8(" список"))
+            TailBox->setCurrentIndex(TailBox->count() > 2 ? 2 : 0);
+        else
+            TailBox->setCurrentIndex(0);
+        WordBox->setCurrentIndex(1);
+    }
+
+    // 10. Language: the English texts are set by the interface switch.
+    if (!RussianInterface)
+        CountLabel->move(600, CountLabel->y());
+
+    // 11. Empty panels.
+    WordWindow->clear();
+    TextWindow->clear();
+
+    // 12. Drill state.
+    CurrentTail.clear();
+    CurrentWordNumber = 0;
+    CurrentRoot = 0;
+    CurrentMark = 0;
+    CurrentInConspect = false;
+    CurrentWord.clear();
+    CurrentTranscription.clear();
+    SavedPhrase.clear();
+    LastPhrase.clear();
+    CurrentMeaning = 0;
+    SavedMeaning = 0;
+    BackForwardErase();
+    PreviousMode = ModeGroup->itemIndex();
+    Setting->SettingTheValues();
+    LookupWord.clear();
+    RelatedRound = 1;
+
+    // 13. The transcription box beside the word panel.
+    AdjustAllSizes();
+
+    // 14. Buttons of a single tail.
+    if (!ManyTailsSpecified()) {
+        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
+            b->setEnabled(true);
+    } else if (InProgonMode()) {
+        NextButton->setEnabled(false);
+    }
+
+    // 15. The missing-file report over the text area.
+    if (!FileErrorMemo->document()->isEmpty()) {
+        FileErrorMemo->show();
+        FileErrorMemo->raise();
+        ClearButton->setEnabled(true);
+    }
+
+    // 16. Run-through caption.
+    if (InProgonMode()) {
+        WordBox->setCurrentIndex(1);
+        const QString caption = Tr("Прогон словника", "Scanning");
+        ProgonLabel->setText(ManyTailsSpecified()
+                                 ? caption
+                                 : caption + " \"" + TailBox->currentText() + "\"");
+        ProgonLabel->adjustSize();
+        SetProgonLabel();
+        PreviousWordBoxIndex = -2;
+    } else {
+        ProgonLabel->hide();
+    }
+}
+
+void TForm1::FormClose()
+{
+    if (TailBox->count() == 0)
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        showNormal();
+    if (Setting && Setting->SaveBox->isChecked())
+        WriteSettings();
+    DB.close();
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+        // The run ends with the main window.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this)
+                w->hide();
+    }
+    e->accept();
+}

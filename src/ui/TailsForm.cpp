@@ -1,0 +1,355 @@
+#include "ui/TailsForm.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "store/Package.h"
+#include "ui/MainWindow.h"
+#include "ui/Settings.h"
+#include "ui/SmallForms.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+QStringList Items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Selected items in list order.
+QList<QListWidgetItem*> Selected(const QListWidget* list)
+{
+    QList<QListWidgetItem*> out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            out << list->item(i);
+    return out;
+}
+
+// The tail name of a list title: after the leading dots, up to "/".
+QString NameOfTitle(const QString& title)
+{
+    int i = 0;
+    while (i < title.size() && title[i] == '.')
+        ++i;
+    return title.mid(i).section('/', 0, 0);
+}
+
+} // namespace
+
+TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("TTailsForm");
+    setWindowTitle("XBOCTbI");
+    setFixedSize(ClientSizeOf(343, 232));
+
+    auto label = [this](const char* name, int left, const QString& text) {
+        auto* l = new ClickLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(FontN("Arial", 960, true));
+        l->move(left, 7);
+        l->adjustSize();
+        l->resize(l->width(), 16);
+        connect(l, &ClickLabel::clicked, this, &TTailsForm::DeselectAll);
+        return l;
+    };
+    Label1 = label("Label1", 15, Tr("В работе:", "Active:"));
+    Label2 = label("Label2", 147, Tr("В резерве:", "Reserved:"));
+
+    auto list = [this](const char* name, int left) {
+        auto* l = new QListWidget(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(left, 31, 80, 161);
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setFont(FontN("MS Sans Serif", 768, true));
+        return l;
+    };
+    LeftListBox = list("LeftListBox", 13);
+    RightListBox = list("RightListBox", 145);
+    connect(LeftListBox, &QListWidget::itemSelectionChanged, this, &TTailsForm::LeftListClick);
+    connect(RightListBox, &QListWidget::itemSelectionChanged, this, &TTailsForm::RightListClick);
+
+    auto button = [this](const char* name, int left, int top, int w, int h, const QString& text,
+                         const QFont& f) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left, top, w, h);
+        b->setFont(f);
+        b->setAutoDefault(false);
+        return b;
+    };
+    const QFont arrows = FontN("MS Sans Serif", 1152, true);
+    const QFont narrow = FontN("Arial Narrow", 768);
+    RemoveButton = button("RemoveButton", 105, 75, 27, 22, "->", arrows);
+    SendBackButton = button("SendBackButton", 105, 120, 27, 22, "<-", arrows);
+    CheckFilesButton = button("CheckFilesButton", 236, 60, 92, 21,
+                              Tr("Наличие файлов", "Check the files"), narrow);
+    AddButton = button("AddButton", 236, 95, 92, 21, Tr("Добавить в базу", "Add to the stock"),
+                       narrow);
+    EraseButton = button("EraseButton", 236, 130, 92, 21,
+                         Tr("Стереть из базы", "Erase from the stock"), narrow);
+    CloseButton = button("CloseButton", 236, 165, 92, 21, Tr("Закрыть", "Close"),
+                         FontN("Arial", 768));
+    RemoveButton->setEnabled(false);
+    SendBackButton->setEnabled(false);
+    EraseButton->setEnabled(false);
+
+    connect(RemoveButton, &QPushButton::clicked, this, &TTailsForm::RemoveButtonClick);
+    connect(SendBackButton, &QPushButton::clicked, this, &TTailsForm::SendBackButtonClick);
+    connect(CheckFilesButton, &QPushButton::clicked, this, &TTailsForm::CheckFilesButtonClick);
+    connect(AddButton, &QPushButton::clicked, this, &TTailsForm::AddButtonClick);
+    connect(EraseButton, &QPushButton::clicked, this, &TTailsForm::EraseButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QStringList TTailsForm::leftItems() const
+{
+    return Items(LeftListBox);
+}
+
+QStringList TTailsForm::rightItems() const
+{
+    return Items(RightListBox);
+}
+
+void TTailsForm::Open()
+{
+    WaitCursor wait;
+    if (Setting)
+        move(Setting->pos() + QPoint(6, 28));
+    m_filling = true;
+    LeftListBox->clear();
+    RightListBox->clear();
+    QComboBox* tailBox = Form1->TailBox;
+    if (tailBox->count() == 1)
+        LeftListBox->addItem(tailBox->itemText(0));
+    else
+        for (int i = 2; i < tailBox->count(); ++i)
+            LeftListBox->addItem(tailBox->itemText(i));
+    const QStringList active = leftItems();
+    for (const TailEntry& t : Form1->Tails) {
+        const QString own = "..." + LatinUpper(t.name);
+        bool isActive = false;
+        for (const QString& a : active)
+            if (a.section('/', 0, 0) == own)
+                isActive = true;
+        if (!isActive)
+            RightListBox->addItem(TailTitle(t.name));
+    }
+    m_filling = false;
+    show();
+    raise();
+}
+
+void TTailsForm::LeftListClick()
+{
+    if (m_filling)
+        return;
+    RemoveButton->setEnabled(!LeftListBox->selectedItems().isEmpty());
+    EraseButton->setEnabled(false);
+    m_filling = true;
+    RightListBox->clearSelection();
+    m_filling = false;
+    SendBackButton->setEnabled(false);
+}
+
+void TTailsForm::RightListClick()
+{
+    if (m_filling)
+        return;
+    const bool any = !RightListBox->selectedItems().isEmpty();
+    SendBackButton->setEnabled(any);
+    EraseButton->setEnabled(any);
+    m_filling = true;
+    LeftListBox->clearSelection();
+    m_filling = false;
+    RemoveButton->setEnabled(false);
+}
+
+void TTailsForm::DeselectAll()
+{
+    m_filling = true;
+    LeftListBox->clearSelection();
+    RightListBox->clearSelection();
+    m_filling = false;
+    RemoveButton->setEnabled(false);
+    SendBackButton->setEnabled(false);
+    EraseButton->setEnabled(false);
+    CloseButton->setFocus();
+}
+
+void TTailsForm::mousePressEvent(QMouseEvent* e)
+{
+    QWidget::mousePressEvent(e);
+    DeselectAll();
+}
+
+void TTailsForm::closeEvent(QCloseEvent* e)
+{
+    RemoveButton->setEnabled(false);
+    SendBackButton->setEnabled(false);
+    EraseButton->setEnabled(false);
+    QWidget::closeEvent(e);
+}
+
+void TTailsForm::RemoveButtonClick()
+{
+    const QList<QListWidgetItem*> picked = Selected(LeftListBox);
+    m_filling = true;
+    if (picked.size() == LeftListBox->count()) {
+        LeftListBox->clearSelection();   // at least one tail stays active
+        m_filling = false;
+    } else {
+        for (QListWidgetItem* item : picked)
+            RightListBox->addItem(LeftListBox->takeItem(LeftListBox->row(item)));
+        RightListBox->clearSelection();
+        m_filling = false;
+        NewSetOfTails();
+    }
+    RemoveButton->setEnabled(false);
+    CloseButton->setFocus();
+}
+
+void TTailsForm::SendBackButtonClick()
+{
+    m_filling = true;
+    for (QListWidgetItem* item : Selected(RightListBox))
+        LeftListBox->addItem(RightListBox->takeItem(RightListBox->row(item)));
+    LeftListBox->clearSelection();
+    m_filling = false;
+    SendBackButton->setEnabled(false);
+    EraseButton->setEnabled(false);
+    NewSetOfTails();
+    CloseButton->setFocus();
+}
+
+void TTailsForm::NewSetOfTails()
+{
+    Form1->ClearAll();
+    QComboBox* tailBox = Form1->TailBox;
+    const QSignalBlocker block(tailBox);
+    tailBox->clear();
+    Setting->TailsBox->clear();
+    tailBox->addItem(Tr(" любой", " any tail"));
+    tailBox->addItem(Tr(" список", "  list"));
+    const QStringList active = leftItems();
+    for (const TailEntry& t : Form1->Tails)
+        for (const QString& item : active) {
+            const QString text = item.mid(3);
+            if (LatinUpper(text.section('/', 0, 0)) == LatinUpper(t.name)) {
+                const QString entry = "..." + LatinUpper(text);
+                tailBox->addItem(entry);
+                Setting->AddTail(entry);
+            }
+        }
+    if (active.size() == 1 && tailBox->count() > 2) {
+        tailBox->removeItem(0);
+        tailBox->removeItem(0);
+    }
+    tailBox->setCurrentIndex(0);
+    Setting->AllButtonClick();
+
+    m_filling = true;
+    LeftListBox->clear();
+    if (tailBox->count() == 1)
+        LeftListBox->addItem(tailBox->itemText(0));
+    else
+        for (int i = 2; i < tailBox->count(); ++i)
+            LeftListBox->addItem(tailBox->itemText(i));
+    m_filling = false;
+    // The marked-words browser reloads its chosen list here once it is in place.
+}
+
+void TTailsForm::RebuildTailList()
+{
+    Form1->RebuildTails(ErrorTailsForm->ErrorList);
+}
+
+void TTailsForm::AddButtonClick()
+{
+    const QString path = AskOpenFileName(this, "Words and phrases data files (*.lxw)");
+    if (path.isEmpty())
+        return;
+    ImportFile(path);
+}
+
+void TTailsForm::ImportFile(const QString& path)
+{
+    WaitCursor wait;
+    ImportResult r;
+    try {
+        r = ImportPackage(Form1->DB, path, Form1->Tails);
+    } catch (const DbError& e) {
+        r.outcome = ImportOutcome::Damaged;
+        r.error = e.message();
+    }
+    if (r.outcome == ImportOutcome::AlreadyInDatabase) {
+        wait.restore();
+        ShowMessageBox(this, "The tail is already in the database");
+        return;
+    }
+    if (r.outcome == ImportOutcome::Imported) {
+        QString title = TailTitle(r.tail, false);
+        if (title == "..." + r.tail)
+            title = "..." + LatinUpper(r.tail);
+        m_filling = true;
+        for (int i = RightListBox->count() - 1; i >= 0; --i)
+            if (RightListBox->item(i)->text() == title)
+                delete RightListBox->takeItem(i);
+        RightListBox->addItem(title);   // a new tail starts in reserve
+        m_filling = false;
+    }
+    RebuildTailList();
+    NewSetOfTails();
+    Form1->ClearAll();
+    wait.restore();
+    if (r.outcome == ImportOutcome::Damaged)
+        ErrorForm->ShowMessage(r.error.isEmpty() ? QString("File is damaged.") : r.error);
+}
+
+void TTailsForm::EraseButtonClick()
+{
+    WaitCursor wait;
+    for (QListWidgetItem* item : Selected(RightListBox)) {
+        try {
+            DeleteThisTail(Form1->DB, LatinLower(NameOfTitle(item->text())));
+        } catch (const DbError& e) {
+            wait.restore();
+            Form1->ShowError(e.message());
+            return;
+        }
+        m_filling = true;
+        delete RightListBox->takeItem(RightListBox->row(item));
+        m_filling = false;
+        RebuildTailList();
+    }
+    SendBackButton->setEnabled(false);
+    EraseButton->setEnabled(false);
+    NewSetOfTails();
+    CloseButton->setFocus();
+}
+
+void TTailsForm::CheckFilesButtonClick()
+{
+    WaitCursor wait;
+    if (!Form1->RebuildTails(ErrorTailsForm->ErrorList))
+        return;
+    if (ErrorTailsForm->ErrorList->document()->isEmpty()) {
+        FilesOKForm->move(pos() + QPoint(172, 112));
+        FilesOKForm->show();
+        FilesOKForm->raise();
+    } else {
+        ErrorTailsForm->move(Form1->pos() + QPoint(144, 24));
+        ErrorTailsForm->show();
+        ErrorTailsForm->raise();
+        ErrorTailsForm->OKButton->setFocus();
+    }
+}

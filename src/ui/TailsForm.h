@@ -1,0 +1,49 @@
+#pragma once
+// The tails window: active and reserve tails, package import, erase, and the
+// check of the tail files.
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+class ClickLabel;
+
+class TTailsForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTailsForm(QWidget* parent = nullptr);
+
+    ClickLabel* Label1 = nullptr;
+    ClickLabel* Label2 = nullptr;
+    QListWidget* LeftListBox = nullptr;    // active tails
+    QListWidget* RightListBox = nullptr;   // reserve tails
+    QPushButton* RemoveButton = nullptr;   // "->"
+    QPushButton* SendBackButton = nullptr; // "<-"
+    QPushButton* CheckFilesButton = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* EraseButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+
+    // Fills both lists and shows the window beside the options window.
+    void Open();
+    void NewSetOfTails();
+    void RemoveButtonClick();
+    void SendBackButtonClick();
+    void AddButtonClick();
+    void EraseButtonClick();
+    void CheckFilesButtonClick();
+    void ImportFile(const QString& path);   // AddButtonClick after the chooser
+
+    QStringList leftItems() const;
+    QStringList rightItems() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void LeftListClick();
+    void RightListClick();
+    void DeselectAll();
+    void RebuildTailList();
+    bool m_filling = false;
+};

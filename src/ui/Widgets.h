@@ -1,0 +1,40 @@
+#pragma once
+// Small control kinds the windows share: a clickable label (also used for
+// clickable pictures) and an option group of radio buttons.
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QList>
+#include <QRadioButton>
+
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // Acts as a click by the learner.
+    void click() { emit clicked(); }
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// An option group: a frame with a caption and a column of radio buttons.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+    int itemIndex() const;            // -1 when none is on
+    void setItemIndex(int index);     // emits no click
+    QRadioButton* item(int index) const { return m_items.value(index); }
+    int count() const { return int(m_items.size()); }
+    void setItems(const QStringList& texts);   // re-captions the items
+signals:
+    // The learner turned an item on (also after setItemIndex through click()).
+    void clicked(int index);
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+private:
+    QButtonGroup m_group;
+    QList<QRadioButton*> m_items;
+};

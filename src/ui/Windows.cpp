@@ -1,0 +1,62 @@
+#include "ui/Windows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+TForm1* Form1 = nullptr;
+TSetting* Setting = nullptr;
+TErrorForm* ErrorForm = nullptr;
+TMaskingForm* MaskingForm = nullptr;
+TMaskedForm* MaskedForm = nullptr;
+TTailsForm* TailsForm = nullptr;
+TFilesOKForm* FilesOKForm = nullptr;
+TFontForm* FontForm = nullptr;
+TMeaningForm* MeaningForm = nullptr;
+THelpForm* HelpForm = nullptr;
+TErrorTailsForm* ErrorTailsForm = nullptr;
+
+std::function<QString(QWidget*, const QString&)> OpenFileHook;
+std::function<void(QWidget*, const QString&)> MessageBoxHook;
+std::function<int(QDialog*)> ModalHook;
+
+QString AskOpenFileName(QWidget* parent, const QString& filter)
+{
+    if (OpenFileHook)
+        return OpenFileHook(parent, filter);
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text)
+{
+    if (MessageBoxHook) {
+        MessageBoxHook(parent, text);
+        return;
+    }
+    QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+int RunModal(QDialog* dialog)
+{
+    if (ModalHook)
+        return ModalHook(dialog);
+    return dialog->exec();
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    restore();
+}
+
+void WaitCursor::restore()
+{
+    if (m_on)
+        QApplication::restoreOverrideCursor();
+    m_on = false;
+}

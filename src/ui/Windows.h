@@ -1,0 +1,54 @@
+#pragma once
+// The program's windows, created once at start-up in a fixed order and kept
+// for the whole run, and the hooks through which the windows ask the learner.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+class TForm1;
+class TSetting;
+class TErrorForm;
+class TMaskingForm;
+class TMaskedForm;
+class TTailsForm;
+class TFilesOKForm;
+class TFontForm;
+class TMeaningForm;
+class THelpForm;
+class TErrorTailsForm;
+
+extern TForm1* Form1;
+extern TSetting* Setting;
+extern TErrorForm* ErrorForm;
+extern TMaskingForm* MaskingForm;
+extern TMaskedForm* MaskedForm;
+extern TTailsForm* TailsForm;
+extern TFilesOKForm* FilesOKForm;
+extern TFontForm* FontForm;
+extern TMeaningForm* MeaningForm;
+extern THelpForm* HelpForm;
+extern TErrorTailsForm* ErrorTailsForm;
+
+// File-open chooser: returns the chosen path or an empty string when cancelled.
+// Unset: QFileDialog::getOpenFileName. Tests set it so that nothing blocks.
+extern std::function<QString(QWidget* parent, const QString& filter)> OpenFileHook;
+QString AskOpenFileName(QWidget* parent, const QString& filter);
+
+// Message box with one text and an OK button. Unset: QMessageBox.
+extern std::function<void(QWidget* parent, const QString& text)> MessageBoxHook;
+void ShowMessageBox(QWidget* parent, const QString& text);
+
+// Runs a dialog modally. Unset: QDialog::exec(). Tests set it so that nothing blocks.
+extern std::function<int(QDialog* dialog)> ModalHook;
+int RunModal(QDialog* dialog);
+
+// Hourglass cursor for the lifetime of the object.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    void restore();
+private:
+    bool m_on = true;
+};

@@ -1,0 +1,326 @@
+// The main window: start-up, layout, clearing and keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/Fonts.h"
+#include "drill/DrillState.h"
+#include "ui/Placeholders.h"
+#include "ui/Settings.h"
+#include "ui/SmallForms.h"
+#include "ui/TailsForm.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+    }
+
+    void windowsInTheirOrder()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}, {2, "bb"}});
+        Start();
+        const QList<QPair<QWidget*, QPair<const char*, const char*>>> windows = {
+            {(QWidget*)Form1, {"TForm1", "Lexorin 4.0"}},
+            {(QWidget*)Setting, {"TSetting", "Lexorin - Options"}},
+            {(QWidget*)ErrorForm, {"TErrorForm", "Error"}},
+            {(QWidget*)MaskingForm, {"TMaskingForm", "Lexorin - Masking"}},
+            {(QWidget*)MaskedForm, {"TMaskedForm", "Lexorin - the marked"}},
+            {(QWidget*)TailsForm, {"TTailsForm", "XBOCTbI"}},
+            {(QWidget*)FilesOKForm, {"TFilesOKForm", "Checked"}},
+            {(QWidget*)FontForm, {"TFontForm", "Lexorin - Fonts"}},
+            {(QWidget*)MeaningForm, {"TMeaningForm", "MeaningForm"}},
+            {(QWidget*)HelpForm, {"THelpForm", "Lexorin - Help"}},
+            {(QWidget*)ErrorTailsForm, {"TErrorTailsForm", "Errors"}},
+        };
+        for (const auto& w : windows) {
+            QVERIFY(w.first);
+            QCOMPARE(w.first->objectName(), QString(w.second.first));
+            QCOMPARE(w.first->windowTitle(), QString(w.second.second));
+            QCOMPARE(w.first->isVisible(), w.first == Form1);
+        }
+        // Every picture of the window is there and has its designed size.
+        for (QLabel* l : {Form1->ImageO, Form1->ImageG, Form1->ImageX, (QLabel*)Form1->Strelki})
+            QCOMPARE(l->pixmap().size(), l->size());
+        QVERIFY(!Form1->CloseBar->icon().isNull());
+        QCOMPARE(QPixmap(":/assets/OpenBar.png").size(), QSize(12, 72));
+    }
+
+    void startWithoutSettings()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}, {2, "bb"}});
+        d.makeTailFolder("aa", "...aa");
+        d.makeTailFolder("bb", "...bb/Second story");
+        TForm1* f = Start();
+        const QRect screen = f->screen()->geometry();
+        QCOMPARE(f->pos(), QPoint((screen.width() - 756) / 2, (screen.height() - 480) / 2));
+        QCOMPARE(f->size(), QSize(748, 442));
+        QStringList items;
+        for (int i = 0; i < f->TailBox->count(); ++i)
+            items << f->TailBox->itemText(i);
+        QCOMPARE(items, QStringList({U(" любой"), U(" список"), "...AA", "...BB/SECOND STORY"}));
+        QCOMPARE(f->TailBox->currentIndex(), 2);
+        QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
+        QCOMPARE(Setting->TailsBox->count(), 2);
+        QVERIFY(Setting->SaveBox->isChecked());
+        QVERIFY(f->FileErrorMemo->isHidden());
+        QVERIFY(!ErrorForm->isVisible());
+        // First screen: only the always-on buttons and those of a single tail.
+        for (QPushButton* b : {f->NextButton, f->HelpButton, f->OptionsButton, f->CloseButton,
+                               f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        for (QPushButton* b : {f->MeaningButton, f->ExampleButton, f->ClearButton,
+                               f->UsvoenoButton, f->PrintButton})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(f->ProgonLabel->isHidden());
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(!f->TranscriptionWindow->isHidden());
+        QVERIFY(!f->CloseBar->isHidden());
+        QVERIFY(f->OpenBar->isHidden());
+        QCOMPARE(History.size(), HistorySize);
+        QCOMPARE(HistoryPos, 1);
+        // Control fonts follow the size rule (96 dpi here).
+        QCOMPARE(f->NextButton->font().pointSize(), ScreenSizeFromN(1056));
+        QCOMPARE(f->WordWindow->font().pointSize(), ScreenSizeFromN(1536));
+    }
+
+    void singleTail()
+    {
+        DataFixture d;
+        d.makeDb({{4, "aa"}});
+        d.makeTailFolder("aa", "...aa");
+        TForm1* f = Start();
+        QCOMPARE(f->TailBox->count(), 1);
+        QCOMPARE(f->TailBox->currentText(), QString("...AA"));
+        QCOMPARE(Setting->TailsBox->count(), 0);
+        QVERIFY(!f->ManyTailsSpecified());
+        for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
+            QVERIFY(b->isEnabled());
+    }
+
+    void missingFolderAndFile()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}, {2, "bb"}});
+        d.makeTailFolder("bb", "...bb", {"nov", "os", "ds", "cct", "cos"});
+        TForm1* f = Start();
+        const QStringList lines = f->FileErrorMemo->toPlainText().split('\n');
+        QCOMPARE(lines, QStringList({
+            U("Не найдена папка '") + d.folder() + "aa'",
+            U(" В папке \"") + d.folder() + U("bb\" не найден файл \"cds\" (доп. словник к конспекту)"),
+        }));
+        QVERIFY(!f->FileErrorMemo->isHidden());
+        QVERIFY(f->ClearButton->isEnabled());
+        // The missing nov file of aa gives the fallback title and the error box.
+        QCOMPARE(f->TailBox->itemText(2), QString("...AA"));
+        QCOMPARE(ErrorForm->message(), U("Файл aa/nov.html не найден."));
+    }
+
+    void freshDataFolderGetsADatabase()
+    {
+        DataFixture d;
+        QVERIFY(!QFileInfo::exists(d.folder()));
+        TForm1* f = Start();
+        QVERIFY(f->DB.isOpen());
+        QVERIFY(QFileInfo::exists(d.dbPath()));
+        QCOMPARE(d.count("select count(*) from voc"), 0);
+        QCOMPARE(d.count("select count(*) from phrases"), 0);
+        QVERIFY(!ErrorForm->isVisible());
+    }
+
+    void buttonRow_data()
+    {
+        QTest::addColumn<int>("outerWidth");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::addColumn<int>("width");
+        QTest::newRow("minimum") << 756 << QList<int>{159, 241, 323, 405, 487, 569, 651} << 70;
+        // W = 826: B = 104, G = (826 - 728 - 20) / 6 = 13.
+        QTest::newRow("wider") << 1000 << QList<int>{159, 276, 393, 510, 627, 744, 861} << 104;
+    }
+    void buttonRow()
+    {
+        QFETCH(int, outerWidth);
+        QFETCH(QList<int>, lefts);
+        QFETCH(int, width);
+        DataFixture d;
+        TForm1* f = Start();
+        f->resize(outerWidth - TForm1::FrameWidth, 480 - TForm1::FrameHeight);
+        QCOMPARE(f->TextAreaWidth(), outerWidth - 174);
+        const QList<QPushButton*> row = {f->NextButton, f->MeaningButton, f->ExampleButton,
+                                         f->NovellaButton, f->ConspectButton, f->ClearButton,
+                                         f->UsvoenoButton};
+        for (int i = 0; i < row.size(); ++i) {
+            QCOMPARE(row[i]->x(), lefts[i]);
+            QCOMPARE(row[i]->width(), width);
+            QCOMPARE(row[i]->y(), 116);
+        }
+        QCOMPARE(f->TextWindow->geometry(), QRect(149, 154, outerWidth - 174, 480 - 202));
+        QCOMPARE(f->TranscriptionWindow->x(), 149 + outerWidth - 174 - 280);
+        QCOMPARE(f->WordWindow->width(), outerWidth - 174 - 302);
+        QCOMPARE(f->CloseBar->x(), f->TranscriptionWindow->x() + 267);
+    }
+
+    void transcriptionBoxByModeAndKey()
+    {
+        DataFixture d;
+        TForm1* f = Start();
+        const int W = f->TextAreaWidth();
+        f->NextButton->setFocus();
+        Type("t", Qt::Key_T);
+        QVERIFY(!f->TranscriptionBoxOpen);
+        QVERIFY(f->TranscriptionWindow->isHidden());
+        QCOMPARE(f->WordWindow->width(), W);   // widened by 302
+        QVERIFY(!f->OpenBar->isHidden());
+        QCOMPARE(f->OpenBar->x(), 149 + W - 13);
+        Type(U("т"));
+        QVERIFY(f->TranscriptionBoxOpen);
+        QCOMPARE(f->WordWindow->width(), W - 302);
+        // Phrase mode: the panel covers the box; back in word mode it is narrowed again.
+        f->ModeGroup->setItemIndex(1);
+        f->AdjustAllSizes();
+        QCOMPARE(f->WordWindow->width(), W);
+        f->ModeGroup->setItemIndex(0);
+        f->AdjustAllSizes();
+        QCOMPARE(f->WordWindow->width(), W - 302);
+        QVERIFY(!f->TranscriptionWindow->isHidden());
+    }
+
+    void keyTable_data()
+    {
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("e") << "e" << "ExampleButton" << 1;
+        QTest::newRow("E does nothing") << "E" << "ExampleButton" << 0;
+        QTest::newRow("cyrillic e") << U("е") << "ExampleButton" << 1;
+        QTest::newRow("p") << "p" << "ExampleButton" << 1;
+        QTest::newRow("u") << "u" << "UsvoenoButton" << 1;
+        QTest::newRow("m") << "m" << "MeaningButton" << 1;
+        QTest::newRow("cyrillic z") << U("з") << "MeaningButton" << 1;
+        QTest::newRow("s") << "s" << "NovellaButton" << 1;
+        QTest::newRow("c") << "c" << "ConspectButton" << 1;
+        QTest::newRow("K does nothing") << "K" << "ConspectButton" << 0;
+        QTest::newRow("blank") << " " << "NextButton" << 1;
+    }
+    void keyTable()
+    {
+        QFETCH(QString, ch);
+        QFETCH(QString, button);
+        QFETCH(int, clicks);
+        DataFixture d;
+        TForm1* f = Start();
+        auto* b = f->findChild<QPushButton*>(button);
+        QVERIFY(b);
+        for (QPushButton* x : {f->ExampleButton, f->UsvoenoButton, f->MeaningButton,
+                               f->NovellaButton, f->ConspectButton, f->NextButton})
+            x->setEnabled(true);
+        QSignalSpy spy(b, &QPushButton::clicked);
+        f->OptionsButton->setFocus();
+        Type(ch);
+        QCOMPARE(spy.count(), clicks);
+        // The focus goes to Next after anything but u and blank.
+        if (ch != "u" && ch != " ")
+            QCOMPARE(QApplication::focusWidget(), (QWidget*)f->NextButton);
+        else
+            QCOMPARE(QApplication::focusWidget(), (QWidget*)f->OptionsButton);
+    }
+
+    void keysWhileTyping()
+    {
+        DataFixture d;
+        TForm1* f = Start();
+        f->ExampleButton->setEnabled(true);
+        QSignalSpy spy(f->ExampleButton, &QPushButton::clicked);
+        f->WordBox->setFocus();
+        Type("e");
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(f->WordBox->currentText(), U(" из ОСe"));   // the box got the letter
+        // Blank on the focused Next button clicks it once, by the button itself.
+        QSignalSpy next(f->NextButton, &QPushButton::clicked);
+        f->NextButton->setFocus();
+        QTest::keyClick(f->NextButton, Qt::Key_Space);
+        QCOMPARE(next.count(), 1);
+    }
+
+    void escPeelsLayers()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}, {2, "bb"}});   // no folders: the report is on show
+        TForm1* f = Start();
+        QVERIFY(!f->FileErrorMemo->isHidden());
+        f->WordWindow->setPlainText("apple");
+        CurrentWord = "apple";
+        f->TextWindow->setPlainText("novella text");
+        ShownText = 1;
+        f->DictWindow->show();
+        MeaningShown = true;
+        f->MeaningButton->setEnabled(true);
+        f->NextButton->setFocus();
+
+        Type(QString(QChar(27)), Qt::Key_Escape);   // report and meaning panel
+        QVERIFY(f->FileErrorMemo->isHidden());
+        QVERIFY(f->DictWindow->isHidden());
+        QVERIFY(!MeaningShown);
+        QCOMPARE(f->TextWindow->toPlainText(), QString("novella text"));
+
+        Type(QString(QChar(27)), Qt::Key_Escape);   // the text view
+        QVERIFY(f->TextWindow->toPlainText().isEmpty());
+        QCOMPARE(ShownText, ShownNone);
+        QCOMPARE(f->WordWindow->toPlainText(), QString("apple"));
+        QVERIFY(f->ClearButton->isEnabled());
+
+        Type(QString(QChar(27)), Qt::Key_Escape);   // the word itself
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(CurrentWord.isEmpty());
+        QVERIFY(!f->MeaningButton->isEnabled());
+        QVERIFY(!f->ClearButton->isEnabled());
+        QVERIFY(f->NovellaButton->isEnabled());   // a single tail stays selected
+    }
+
+    void clearAllResetsTheDrill()
+    {
+        DataFixture d;
+        TForm1* f = Start();
+        RoundNumber = 3;
+        CurrentWordNumber = 12;
+        WorkList << RandomWord{};
+        WorkListStale = false;
+        PhraseListActive = true;
+        PhraseCountList << PhraseCount{"apple", 2};
+        LookedUp = true;
+        RelatedMode = true;
+        HistoryPos = 7;
+        f->KrugLabel->show();
+        f->ImageO->show();
+        f->ClearAll();
+        QCOMPARE(RoundNumber, 1);
+        QCOMPARE(CurrentWordNumber, 0);
+        QVERIFY(WorkList.isEmpty());
+        QVERIFY(WorkListStale);
+        QVERIFY(PhraseCountList.isEmpty());
+        QVERIFY(!PhraseListActive);
+        QVERIFY(!LookedUp);
+        QVERIFY(!RelatedMode);
+        QCOMPARE(HistoryPos, 1);
+        QVERIFY(f->KrugLabel->isHidden());
+        QVERIFY(f->ImageO->isHidden());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

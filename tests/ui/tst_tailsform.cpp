@@ -1,0 +1,199 @@
+// The tails window: import, refusal, damage, erase, active and reserve moves.
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/Settings.h"
+#include "ui/SmallForms.h"
+#include "ui/TailsForm.h"
+#include "uitest.h"
+
+class TestTailsForm : public QObject {
+    Q_OBJECT
+    QString m_message;
+    int m_messages = 0;
+
+    // Three tails with their folders, the tails window open.
+    TForm1* startThree(DataFixture& d)
+    {
+        d.makeDb({{1, "aa"}, {2, "bb"}, {3, "cc"}});
+        for (const char* t : {"aa", "bb", "cc"})
+            d.makeTailFolder(t, QString("...") + t);
+        TForm1* f = Start();
+        Setting->TailsButton->click();
+        return f;
+    }
+    static void select(QListWidget* list, const QStringList& texts)
+    {
+        list->clearSelection();
+        for (int i = 0; i < list->count(); ++i)
+            if (texts.contains(list->item(i)->text()))
+                list->item(i)->setSelected(true);
+    }
+    static QStringList tailBox()
+    {
+        QStringList out;
+        for (int i = 0; i < Form1->TailBox->count(); ++i)
+            out << Form1->TailBox->itemText(i);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_message.clear();
+        m_messages = 0;
+        MessageBoxHook = [this](QWidget*, const QString& text) {
+            m_message = text;
+            ++m_messages;
+        };
+    }
+    void cleanup()
+    {
+        DestroyWindows();
+        OpenFileHook = nullptr;
+        MessageBoxHook = nullptr;
+    }
+
+    void openingFillsBothLists()
+    {
+        DataFixture d;
+        startThree(d);
+        QVERIFY(TailsForm->isVisible());
+        QCOMPARE(TailsForm->pos(), Setting->pos() + QPoint(6, 28));
+        QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        QVERIFY(TailsForm->rightItems().isEmpty());
+        QVERIFY(!TailsForm->RemoveButton->isEnabled());
+        QVERIFY(!TailsForm->EraseButton->isEnabled());
+    }
+
+    void movesKeepTnOrder()
+    {
+        DataFixture d;
+        startThree(d);
+        select(TailsForm->LeftListBox, {"...AA", "...CC"});
+        TailsForm->RemoveButtonClick();
+        QCOMPARE(TailsForm->leftItems(), QStringList({"...BB"}));
+        QCOMPARE(TailsForm->rightItems(), QStringList({"...AA", "...CC"}));
+        QCOMPARE(tailBox(), QStringList({"...BB"}));   // a single active tail
+        QCOMPARE(Setting->TailsBox->count(), 1);
+
+        // Every active tail selected: nothing moves, at least one stays active.
+        select(TailsForm->LeftListBox, {"...BB"});
+        TailsForm->RemoveButtonClick();
+        QCOMPARE(TailsForm->leftItems(), QStringList({"...BB"}));
+        QVERIFY(TailsForm->LeftListBox->selectedItems().isEmpty());
+
+        // Back in the order CC, AA: the active list comes out in TN order.
+        select(TailsForm->RightListBox, {"...CC"});
+        TailsForm->SendBackButtonClick();
+        select(TailsForm->RightListBox, {"...AA"});
+        TailsForm->SendBackButtonClick();
+        QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
+                                         "...AA", "...BB", "...CC"}));
+        QCOMPARE(Form1->TailBox->currentIndex(), 0);
+        QCOMPARE(Setting->checkedCount(), 3);   // every tail checked
+        QVERIFY(!Setting->AllButton->isEnabled());
+    }
+
+    void importGoodPackage()
+    {
+        DataFixture d;
+        startThree(d);
+        d.makeTailFolder("ab", "...AB/Apples");
+        OpenFileHook = [](QWidget*, const QString& filter) {
+            if (filter != "Words and phrases data files (*.lxw)")
+                return QString();
+            return FixturePath("ui/ab.lxw");
+        };
+        TailsForm->AddButton->click();
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab' and TN=5"), 2);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=5"), 3);
+        QCOMPARE(TailsForm->rightItems(), QStringList({"...AB/Apples"}));   // starts in reserve
+        QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        QCOMPARE(Form1->Tails.size(), 4);
+        QCOMPARE(m_messages, 0);
+        QVERIFY(!ErrorForm->isVisible());
+    }
+
+    void cancelledChooserDoesNothing()
+    {
+        DataFixture d;
+        startThree(d);
+        OpenFileHook = [](QWidget*, const QString&) { return QString(); };
+        TailsForm->AddButton->click();
+        QCOMPARE(d.count("select count(*) from voc"), 3);
+        QCOMPARE(m_messages, 0);
+    }
+
+    void refusedAndDamaged_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stem names a tail") << "ui/aa.lxw" << true;
+        QTest::newRow("word number 900") << "ui/zz.lxw" << false;
+    }
+    void refusedAndDamaged()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, refused);
+        DataFixture d;
+        startThree(d);
+        const QString path = FixturePath(file);
+        OpenFileHook = [path](QWidget*, const QString&) { return path; };
+        TailsForm->AddButton->click();
+        QCOMPARE(d.count("select count(*) from voc"), 3);
+        QCOMPARE(d.count("select count(*) from phrases"), 3);
+        QCOMPARE(d.count("select count(*) from voc where Word='other' or Word='plum'"), 0);
+        QVERIFY(TailsForm->rightItems().isEmpty());
+        if (refused) {
+            QCOMPARE(m_messages, 1);
+            QCOMPARE(m_message, QString("The tail is already in the database"));
+        } else {
+            QCOMPARE(m_messages, 0);
+            QCOMPARE(ErrorForm->message(), QString("File is damaged."));
+            QCOMPARE(ErrorForm->pos(), Setting->pos() + QPoint(76, 170));
+        }
+    }
+
+    void eraseLeavesTheFolder()
+    {
+        DataFixture d;
+        startThree(d);
+        select(TailsForm->LeftListBox, {"...BB"});
+        TailsForm->RemoveButtonClick();
+        select(TailsForm->RightListBox, {"...BB"});
+        QVERIFY(TailsForm->EraseButton->isEnabled());
+        TailsForm->EraseButton->click();
+        QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
+        QCOMPARE(d.count("select count(*) from voc"), 2);
+        QVERIFY(QFileInfo::exists(d.folder() + "bb/nov.htm"));
+        QVERIFY(TailsForm->rightItems().isEmpty());
+        QCOMPARE(Form1->Tails.size(), 2);
+        QVERIFY(!TailsForm->EraseButton->isEnabled());
+
+        // The erased tail is no longer checked; everything else is present.
+        TailsForm->CheckFilesButton->click();
+        QVERIFY(FilesOKForm->isVisible());
+        QCOMPARE(FilesOKForm->pos(), TailsForm->pos() + QPoint(172, 112));
+        QVERIFY(!ErrorTailsForm->isVisible());
+    }
+
+    void checkFilesReportsMissing()
+    {
+        DataFixture d;
+        startThree(d);
+        QDir(d.folder() + "cc").removeRecursively();
+        TailsForm->CheckFilesButton->click();
+        QVERIFY(ErrorTailsForm->isVisible());
+        QCOMPARE(ErrorTailsForm->ErrorList->toPlainText(),
+                 QString::fromUtf8("Не найдена папка '") + d.folder() + "cc'");
+        QCOMPARE(ErrorTailsForm->pos(), Form1->pos() + QPoint(144, 24));
+    }
+};
+
+QTEST_MAIN(TestTailsForm)
+#include "tst_tailsform.moc"

@@ -1,0 +1,74 @@
+#pragma once
+// A data folder for one start of the windows, and small helpers of the window tests.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/Globals.h"
+#include "store/Database.h"
+#include "testutil.h"
+#include "ui/MainWindow.h"
+#include "ui/Start.h"
+#include "ui/Windows.h"
+
+struct DataFixture {
+    QTemporaryDir tmp;
+    DataFixture() { qputenv("XDG_DATA_HOME", tmp.path().toLocal8Bit()); }
+    QString folder() const { return tmp.path() + "/Lexorin/"; }
+    QString dbPath() const { return folder() + "LexorinDB.db"; }
+
+    // A database with one word row per tail: {TN, name}.
+    void makeDb(const QList<QPair<int, QString>>& tails)
+    {
+        QDir().mkpath(folder());
+        Database db;
+        db.open(dbPath());
+        db.ensureSchema();
+        for (const auto& t : tails) {
+            db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values "
+                            "(%1, '%2', 1, 'word', 'O', 0)").arg(t.first).arg(TwoQuotes(t.second)));
+            db.exec(QString("insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, "
+                            "Phrase) values (%1, 1, 'word', 1, 1, 'A word')").arg(t.first));
+        }
+    }
+    // A tail folder with the given files; the novella carries the title.
+    void makeTailFolder(const QString& name, const QString& title,
+                        const QStringList& stems = {"nov", "os", "ds", "cct", "cos", "cds"})
+    {
+        for (const QString& s : stems) {
+            const QByteArray text = s == "nov" ? "<html><body>\n\"" + title.toLatin1() + "\"\n</body>\n"
+                                               : QByteArray("<html></html>\n");
+            WriteBytes(folder() + name + "/" + s + ".htm", text);
+        }
+    }
+    int count(const QString& sql)
+    {
+        Database db;
+        db.open(dbPath());
+        Query q(db);
+        q.SQL << sql;
+        q.open();
+        return q.asInteger(0);
+    }
+};
+
+// Starts the windows and waits until the main window is active.
+inline TForm1* Start()
+{
+    TForm1* f = StartWindows();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    (void)QTest::qWaitForWindowActive(f);
+    return f;
+}
+
+// Types one character at the focused control (or the main window).
+inline void Type(const QString& ch, int key = 0)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+    QApplication::sendEvent(target, &release);
+}
