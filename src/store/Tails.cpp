@@ -269,6 +269,8 @@ QString TitleFromNovText(const QString& novText, const QString& name, bool capit
 QString TailTitle(const QString& name, bool capitals)
 {
     QString text;
-    ReadAndMerge(name + QStringLiteral("/nov.htm"), text);
+    // The placeholder of an empty database has no folder to read a title from.
+    if (!name.isEmpty())
+        ReadAndMerge(name + QStringLiteral("/nov.htm"), text);
     return TitleFromNovText(text, name, capitals);
 }

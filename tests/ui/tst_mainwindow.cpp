@@ -140,7 +140,10 @@ private slots:
         QVERIFY(QFileInfo::exists(d.dbPath()));
         QCOMPARE(d.count("select count(*) from voc"), 0);
         QCOMPARE(d.count("select count(*) from phrases"), 0);
+        // A new learner sees no error and no missing-file report.
         QVERIFY(!ErrorForm->isVisible());
+        QVERIFY(ErrorForm->message().isEmpty());
+        QVERIFY(f->FileErrorMemo->isHidden());
     }
 
     void buttonRow_data()
