@@ -508,6 +508,10 @@ private slots:
         f->grab().save(dir + "/conspect.png");
         f->BarBtnClick();
         f->grab().save(dir + "/conspect-full.png");
+        f->TextWindowClear();
+        SetWord("tidal", "O", "t'a1dl");
+        f->NovellaButtonClick();
+        f->grab().save(dir + "/novella-top.png");
     }
 };
 
