@@ -185,18 +185,34 @@ private slots:
         QVERIFY(!f->UsvoenoButton->isEnabled());
     }
 
-    void novellaMissingFile()
+    void missingFile_data()
     {
+        QTest::addColumn<int>("view");   // 1 novella, 2 conspect, 3 OS, 4 DS
+        QTest::addColumn<QString>("file");
+        QTest::newRow("novella") << 1 << "nov";
+        QTest::newRow("conspect") << 2 << "cct";
+        QTest::newRow("main vocabulary") << 3 << "os";
+        QTest::newRow("additional vocabulary") << 4 << "ds";
+    }
+    void missingFile()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, file);
         DemoFixture d;
-        QFile::remove(d.folder() + "demo/nov.htm");
+        QFile::remove(d.folder() + "demo/" + file + ".htm");
         TForm1* f = Start();
         SetWord("wreck", "O", "rek");
-        f->NovellaButtonClick();
+        QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
+        buttons[view - 1]->click();
         QVERIFY(ErrorForm->isVisible());
         QCOMPARE(ShownText, ShownNone);
-        QVERIFY(f->TextWindow->isHidden());
+        if (view != 2)
+            QVERIFY(f->TextWindow->isHidden());
         QVERIFY(f->TextWindow->document()->isEmpty());
-        QVERIFY(f->NovellaButton->isEnabled());
+        QVERIFY(f->Grid->isHidden());
+        QVERIFY(f->ConspectWindow->isHidden());
+        // The view can be asked for again.
+        QVERIFY(buttons[view - 1]->isEnabled());
         QVERIFY(!f->PrintButton->isEnabled());
     }
 
