@@ -216,6 +216,20 @@ private slots:
         QVERIFY(!f->PrintButton->isEnabled());
     }
 
+    // A tail that is not a plain folder name never becomes a path.
+    void tailOutsideTheDataFolder()
+    {
+        DemoFixture d;
+        WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
+        TForm1* f = Start();
+        SetWord("wreck", "O", "rek");
+        CurrentTail = "demo/..";
+        f->NovellaButtonClick();
+        QVERIFY(ErrorForm->isVisible());
+        QCOMPARE(ShownText, ShownNone);
+        QVERIFY(f->TextWindow->document()->isEmpty());
+    }
+
     void novellaLinksAreLive()
     {
         DemoFixture d;
