@@ -1,0 +1,46 @@
+#pragma once
+// Helpers shared by the fuzzers: a Qt application for code that needs one
+// (fonts), and a reader that takes small choices off the front of the input.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Creates the application once; `gui` for code that measures text.
+inline void FuzzApplication(bool gui)
+{
+    static std::unique_ptr<QCoreApplication> app;
+    if (app)
+        return;
+    static int argc = 1;
+    static char name[] = "lexorin-fuzz";
+    static char* argv[] = {name, nullptr};
+    if (gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+}
+
+// Takes bytes off the front of the input; what is left is the text itself.
+class FuzzInput {
+public:
+    FuzzInput(const uint8_t* data, size_t size) : d(data), n(size) {}
+    // A byte (0 once the input is used up).
+    uint8_t Byte()
+    {
+        if (n == 0)
+            return 0;
+        --n;
+        return *d++;
+    }
+    // The rest of the input as bytes.
+    QByteArray Rest() const { return QByteArray(reinterpret_cast<const char*>(d), qsizetype(n)); }
+
+private:
+    const uint8_t* d;
+    size_t n;
+};
