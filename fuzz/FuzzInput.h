@@ -6,12 +6,13 @@
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-// Creates the application once; `gui` for code that measures text.
+// Creates the application once; `gui` for code that measures text. It is
+// never destroyed: at exit, after libFuzzer's own teardown, Qt's destructors
+// would run against a half-dismantled process.
 inline void FuzzApplication(bool gui)
 {
-    static std::unique_ptr<QCoreApplication> app;
+    static QCoreApplication* app = nullptr;
     if (app)
         return;
     static int argc = 1;
@@ -19,9 +20,9 @@ inline void FuzzApplication(bool gui)
     static char* argv[] = {name, nullptr};
     if (gui) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = new QGuiApplication(argc, argv);
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = new QCoreApplication(argc, argv);
     }
 }
 
