@@ -58,10 +58,9 @@ SEEDS = {
     "fuzz_phrase": phrase_seeds,
     "fuzz_codepage": lambda: files(*TEXTS),
     "fuzz_title": lambda: [b"\x01" + t for t in files("tests/fixtures/**/nov.htm", "demo/demo/nov.htm")],
-    # Parsers still to come: add their line here with the harness.
-    # "fuzz_novella": lambda: files("tests/fixtures/**/nov.htm", "demo/demo/nov.htm"),
-    # "fuzz_conspect": lambda: files("tests/fixtures/**/cct.htm", "demo/demo/cct.htm"),
-    # "fuzz_vocabulary": lambda: files(*TEXTS),
+    "fuzz_novella": lambda: [b"\x01" + t for t in files("tests/fixtures/**/nov.htm", "demo/demo/nov.htm")],
+    "fuzz_conspect": lambda: [b"\x01\x80" + t for t in files("tests/fixtures/**/cct.htm", "demo/demo/cct.htm")],
+    "fuzz_vocabulary": lambda: [bytes([c]) + t for t in files(*TEXTS) for c in (0, 1, 14, 15)],
 }
 
 
