@@ -182,34 +182,63 @@ void PrintLayout::GridDrawing()
         if (RowKey[r].startsWith(QLatin1Char('2')) && RowHeights[r] == line)
             RowHeights[r] = 2 * line;
 
+    // A row taller than a page goes on from the line where the last page cut it.
+    if (ConspectContinueLine > 0 && from < RowCount) {
+        QStringList parts = RowMarkup[from].split(QLatin1Char('@'));
+        if (ConspectContinueLine < parts.size()) {
+            parts = parts.mid(ConspectContinueLine);
+            RowMarkup[from] = parts.join(QLatin1Char('@'));
+            RowHeights[from] = int(parts.size()) * line;
+        }
+    }
+
     // Fitting the rows.
     const int top = RoundEven(ConspectY * s);
+    const double limit = H - 100 * s;
     int bottom = top;
     int end = from;    // rows from..end-1 are drawn
     ConspectTableContinues = false;
-    for (int r = from; r < RowCount; ++r) {
-        bottom += RowHeights[r];
-        if (r == RowCount - 1) {
-            end = RowCount;
-            break;
-        }
-        if (bottom > H - 100 * s) {
-            bottom -= RowHeights[r];
-            end = r;
+    if (m_conspectPageEmpty && from < RowCount && top + RowHeights[from] > limit) {
+        // A row taller than the room of a whole page: cut it between its
+        // lines; the rest goes on on the next page.
+        const int fits = std::max(1, int((limit - top) / std::max(1, line)));
+        QStringList parts = RowMarkup[from].split(QLatin1Char('@'));
+        if (fits < parts.size()) {
+            RowMarkup[from] = parts.mid(0, fits).join(QLatin1Char('@'));
+            RowHeights[from] = fits * line;
+            bottom = top + RowHeights[from];
+            end = from + 1;
+            ConspectContinueRow = from;
+            ConspectContinueLine += fits;
             ConspectTableContinues = true;
-            break;
         }
     }
-    if (ConspectTableContinues && end == from) {
-        if (m_conspectPageEmpty) {
-            // A row taller than the whole page: it gets a page of its own.
-            bottom += RowHeights[from];
+    if (!ConspectTableContinues) {
+        for (int r = from; r < RowCount; ++r) {
+            bottom += RowHeights[r];
+            if (r == RowCount - 1) {
+                end = RowCount;
+                break;
+            }
+            if (bottom > limit) {
+                bottom -= RowHeights[r];
+                end = r;
+                ConspectTableContinues = true;
+                break;
+            }
+        }
+        if (ConspectTableContinues && end == from && m_conspectPageEmpty) {
+            bottom += RowHeights[from];   // cannot happen after the cut above; never loop
             end = from + 1;
         }
+        ConspectContinueRow = ConspectTableContinues ? end : 0;
+        if (end > from)
+            ConspectContinueLine = 0;
     }
-    ConspectContinueRow = ConspectTableContinues ? end : 0;
     if (end == from && RowCount > 0) {
-        ConspectY = RoundEven(bottom / s);   // nothing drawn: the table starts on the next page
+        // Not even the first row fits below the previous table: the table
+        // starts on the next page.
+        ConspectY = RoundEven(bottom / s);
         return;
     }
 

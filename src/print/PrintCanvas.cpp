@@ -11,6 +11,8 @@ PrintCanvas::PrintCanvas(QSize pageSize, int dpi, QPainter* painter, std::functi
     : m_size(pageSize), m_dpi(dpi > 0 ? dpi : 96), m_painter(painter), m_newPage(std::move(newPage)),
       m_metrics(1, 1, QImage::Format_RGB32)
 {
+    if (m_painter)
+        m_painter->setClipRect(QRect(QPoint(0, 0), m_size));   // nothing lands in the margins
     const int dpm = int(std::lround(m_dpi / 0.0254));
     m_metrics.setDotsPerMeterX(dpm);
     m_metrics.setDotsPerMeterY(dpm);
@@ -34,6 +36,8 @@ void PrintCanvas::NewPage()
 {
     if (m_newPage)
         m_newPage();
+    if (m_painter)
+        m_painter->setClipRect(QRect(QPoint(0, 0), m_size));
     ++m_page;
     m_penX = 0;
 }
@@ -124,12 +128,12 @@ void PrintCanvas::CopyRect(const QRect& target, const QImage& picture, const QRe
         m_painter->drawImage(target, picture, source);
 }
 
-QList<PrintOp> VisibleText(const QList<PrintOp>& ops, int page)
+QList<PrintOp> VisibleText(const QList<PrintOp>& ops, int page, int pageHeight)
 {
     QList<PrintOp> out;
     for (int i = 0; i < ops.size(); ++i) {
         const PrintOp& op = ops.at(i);
-        if (op.Page != page || op.Type != PrintOp::Text || op.Str.trimmed().isEmpty())
+        if (op.Page != page || op.Type != PrintOp::Text || op.Str.trimmed().isEmpty() || op.Pos.y() >= pageHeight)
             continue;
         bool wiped = false;
         for (int j = i + 1; j < ops.size() && !wiped; ++j)

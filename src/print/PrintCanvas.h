@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <climits>
 #include <functional>
 
 class QPainter;
@@ -94,7 +95,8 @@ private:
 // ----------------------------------------------------------- reading back
 
 // The text drawn on a page that is still visible at the end: text operations
-// whose top-left is not covered by a later white fill of the same page.
-QList<PrintOp> VisibleText(const QList<PrintOp>& ops, int page);
+// whose top-left is on the page (above pageHeight) and not covered by a
+// later white fill of the same page.
+QList<PrintOp> VisibleText(const QList<PrintOp>& ops, int page, int pageHeight = INT_MAX);
 // Number of pages the operations reach.
 int PageCount(const QList<PrintOp>& ops);

@@ -383,6 +383,7 @@ void PrintLayout::ConspectLoop()
     ConspectContinueRow = 0;
     ConspectTableContinues = false;
     ConspectRowSkip = 0;
+    ConspectContinueLine = 0;
     ConspectY = 700;
     bool headingDrawn = false;
     m_conspectPageEmpty = true;

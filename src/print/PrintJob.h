@@ -103,6 +103,7 @@ public:
     int ConspectContinueRow = 0;
     bool ConspectTableContinues = false; // the table goes on on the next page
     int ConspectRowSkip = 0;          // rows of the current table printed in earlier chunks
+    int ConspectContinueLine = 0;     // lines of row ConspectContinueRow printed on earlier pages
     bool IdiomsSection = false;
     std::array<int, SpanSlots + 2> SpanStartX{}, SpanEndX{}, SpanUnderlineY{}, SpanKind{}; // 1..1000
     QString LookupIndex;              // homonym digit of the headword being printed

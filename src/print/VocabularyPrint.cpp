@@ -473,12 +473,12 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             }
             if (y <= limit) {
                 lineFitPos = p;
-                lineFitBottom = y - L(50);
+                lineFitBottom = y;          // the top of the next line
                 lineFitSlot = TranscriptionCounter;
             }
             if (firstLinePos == 0) {
                 firstLinePos = p;
-                firstLineBottom = y - L(50);
+                firstLineBottom = y;
                 firstLineSlot = TranscriptionCounter;
             }
             lineStart = true;
