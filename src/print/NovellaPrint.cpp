@@ -108,6 +108,9 @@ void PrintLayout::NovellaDrawing()
                 continue;
             }
             if (t == QLatin1Char('a')) {      // a marked word
+                // The text before the word keeps its own font.
+                if (!lineStart)
+                    drawPending(0);
                 C.Font.Name = m_set.FixedFont;
                 C.Font.Bold = true;
                 p = PastTag(p);

@@ -152,6 +152,13 @@ public:
     // Shows a message in the error box without waiting.
     void ShowError(const QString& message);
 
+    // --- Print ---
+    // Text-area state read by printing; the text views set it with ShownText.
+    QString ShownFile;        // e.g. tail + "/os.htm"
+    QString ShownTailTitle;   // as the view shows the tail title
+    QString ShownHeading;     // novella and conspect heading, as read from the file
+    void PrintButtonClick();
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();
