@@ -186,6 +186,11 @@ public:
     void LayOutConspectGrid();
     void NoteNotInConspect();
 
+    // --- Print ---
+    // Prints the text on display (ShownText, ShownFile, ShownTailTitle and
+    // ShownHeading of the text-area state).
+    void PrintButtonClick();
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();
