@@ -386,6 +386,9 @@ void TMaskedForm::LookButtonClick()
     // Word mode, as the learner's click on its item would choose it.
     if (Form1->ModeGroup->itemIndex() != 0)
         Form1->ModeGroup->item(0)->click();
+    // The word goes in as typed material, so that word mode finds it in
+    // whatever vocabulary it stands and keeps to it on the next steps (the
+    // looked-up form of the texts would take only one vocabulary's row).
     Form1->WordBox->setCurrentIndex(-1);
     Form1->WordBox->setEditText(word);
     // As if Next had been pressed (whether or not the button is enabled).
