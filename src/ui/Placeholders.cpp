@@ -15,12 +15,6 @@ TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setFixedSize(size());
 }
 
-TMaskedForm::TMaskedForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "TMaskedForm", "Lexorin - the marked", QSize(239, 314));
-    setFixedSize(size());
-}
-
 TFontForm::TFontForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     Design(this, "TFontForm", "Lexorin - Fonts", QSize(384, 251));

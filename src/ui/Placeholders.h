@@ -3,16 +3,12 @@
 // captions and designed sizes, and are shown and hidden on demand.
 #include <QWidget>
 
+#include "ui/MaskedForm.h"   // the marked-words browser has its own files
+
 class TMaskingForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMaskingForm(QWidget* parent = nullptr);
-};
-
-class TMaskedForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMaskedForm(QWidget* parent = nullptr);
 };
 
 class TFontForm : public QWidget {
