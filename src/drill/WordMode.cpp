@@ -1,5 +1,7 @@
 #include "drill/WordMode.h"
 
+#include <algorithm>
+
 #include "store/Database.h"
 
 void RebuildWorkList(Query& q, const QStringList& sql)
@@ -70,8 +72,9 @@ RandomWord& HistoryEntry(int k)
 
 void PushHistory(const RandomWord& r)
 {
-    for (int k = -(HistorySize - 1); k <= -1; ++k)
-        HistoryEntry(k) = HistoryEntry(k + 1);
+    // Entry k + 1 into entry k for k = -100 .. -1, the oldest dropping out.
+    HistoryEntry(0);   // a history of its full size
+    std::rotate(History.begin(), History.begin() + 1, History.end());
     HistoryEntry(0) = r;
 }
 

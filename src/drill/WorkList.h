@@ -39,8 +39,9 @@ inline QString CutTo(const QString& text, int length)
 class WorkListRing {
 public:
     void clear();
+    void reserve(int n);
     // Links a record after the last one and closes the ring again.
-    void append(const RandomWord& r);
+    void append(RandomWord r);
     WorkListRing& operator<<(const RandomWord& r) { append(r); return *this; }
 
     int count() const { return m_count; }      // WorkListCount
@@ -58,9 +59,18 @@ public:
 
 private:
     int walk(int n, int* previous) const;
+    // The k-th record (0-based) still linked, in row order: the record the
+    // walk reaches after k links from the head, the head being always the
+    // first record still linked. Found through a Fenwick tree of the linked
+    // records instead of walking, so a pick costs log(count) steps.
+    int linkedAt(int k) const;
+    void buildIndex();
+    void unindex(int i);
 
     std::vector<RandomWord> m_records;
-    std::vector<int> m_next;   // the links, apart from the records so that a walk stays small
+    std::vector<int> m_next;   // the links
+    mutable std::vector<int> m_tree;   // Fenwick tree: linked records per range; empty until a pick
+    int m_treeTop = 0;                  // the highest power of two not above the record count
     int m_head = -1;
     int m_last = -1;           // the record whose link is the head
     int m_count = 0;

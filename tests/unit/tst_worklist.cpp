@@ -104,6 +104,43 @@ private slots:
         QCOMPARE(Words(ring.records()), QStringList({"e"}));
     }
 
+    // Against a plain list walked link by link: n links from the head.
+    void ringMatchesAWalk()
+    {
+        WorkListRing ring;
+        QStringList model;
+        for (int i = 0; i < 37; ++i) {
+            RandomWord r;
+            r.Word = QString::number(i);
+            ring << r;
+            model << r.Word;
+        }
+        uint seed = 7;
+        bool added = false;
+        while (!model.isEmpty()) {
+            seed = seed * 1103515245u + 12345u;
+            const int n = 1 + int(seed >> 8) % (2 * int(model.size()));
+            QString walked = model[0];
+            int at = 0;
+            for (int k = 0; k < n; ++k) {
+                at = (at + 1) % int(model.size());
+                walked = model[at];
+            }
+            QCOMPARE(ring.peek(n).Word, walked);
+            QCOMPARE(ring.take(n).Word, walked);
+            model.removeAt(at);
+            QCOMPARE(Words(ring.records()), model);
+            if (model.size() == 20 && !added) {   // records added after picks go last
+                added = true;
+                RandomWord r;
+                r.Word = "late";
+                ring << r;
+                model << r.Word;
+            }
+        }
+        QVERIFY(ring.isEmpty());
+    }
+
     void pickNumber_data()
     {
         QTest::addColumn<bool>("inOrder");
