@@ -1,33 +1,134 @@
 #pragma once
-// The options window (search field). For now it carries the tail list, the
-// save-at-exit box and the way to the tails window; the search-field controls
-// are added with the search field itself.
+// The options window: the search field (coverage, vocabularies, special kinds,
+// mark exclusions, tails, phrase limit), the save-at-exit box and the ways to
+// the fonts, tails and marked-words windows.
+#include <QString>
 #include <QWidget>
 
+#include "drill/SearchField.h"
+
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 
 class TSetting : public QWidget {
     Q_OBJECT
 public:
     explicit TSetting(QWidget* parent = nullptr);
 
-    QListWidget* TailsBox = nullptr;   // check list, one entry per tail
+    // --- Controls ---
+    QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes
+    QRadioButton* NovellaBox = nullptr;       // coverage by stories
+    QRadioButton* ConspectBox = nullptr;      // coverage by conspects
+    QCheckBox* OSBox = nullptr;               // type O
+    QCheckBox* DSBox = nullptr;               // type D
+    QCheckBox* IdiomBox = nullptr;            // type I
+    QCheckBox* KromeUsvoennogoBox = nullptr;  // leave out the learnt (mark 1)
+    QCheckBox* KromeStubbornBox = nullptr;    // leave out the stubborn (mark 2)
+    QCheckBox* QCheck = nullptr;              // types Q and V
+    QCheckBox* ZCheck = nullptr;              // type Z
+    QCheckBox* GCheck = nullptr;              // type G
+    QCheckBox* XCheck = nullptr;              // type X
+    QLabel* ImageQ = nullptr;
+    QLabel* ImageZ = nullptr;
+    QLabel* ImageG = nullptr;
+    QLabel* ImageX = nullptr;
+    QListWidget* TailsBox = nullptr;          // check list, one entry per tail
     QPushButton* AllButton = nullptr;
-    QPushButton* NoneButton = nullptr;
+    QPushButton* NoneButton = nullptr;        // Esc presses it
+    QCheckBox* FrazeLimitBox = nullptr;
+    QComboBox* FrazeLimitNumber = nullptr;    // "1" to "5"
     QCheckBox* SaveBox = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* DefaultButton = nullptr;
+    QPushButton* FontButton = nullptr;
     QPushButton* TailsButton = nullptr;
+    QPushButton* UbrannoeButton = nullptr;
+    QPushButton* StubbornButton = nullptr;
 
+    // Sets every caption in the current interface language (RussianInterface).
+    void Retranslate();
+
+    // --- Search-field variables (read by the drill queries) ---
+    QString TailsCondition;       // tail condition of the " список" entry, built by OK
+    QString TypesCondition;       // type condition of a mixed choice, built by OK
+    QString ExtraTypesCondition;  // special-kind pieces, built by PreparingExtraMarks
+    bool MixedVocabulary = false;
+
+    // The options-window part of the search field. Fills: ConspectBox, OSBox,
+    // DSBox, IdiomBox, KromeUsvoennogoBox, KromeStubbornBox, QCheck, ZCheck,
+    // GCheck, XCheck, FrazeLimitBox, FrazeLimitNumber (the limit 1 to 5),
+    // TailsCondition, TypesCondition, ExtraTypesCondition (as the last
+    // PreparingExtraMarks left it) and MixedVocabulary. The rest (TailBoxItems,
+    // TailBoxIndex, WordBoxText, Mode, ConspectField, StubbornField,
+    // CurrentTailStem, LookupWord, ShownText) keeps its defaults: the main
+    // window fills it.
+    SearchField SearchFieldPart() const;
+
+    // --- Options-window state ---
+    int SavedTailIndex = 0;        // tail box entry restored when closed without OK
+    bool OptionsAccepted = false;  // being closed by a successful OK
+    bool TailsTouched = false;     // TailsBox clicked since the window opened
+    bool DefaultsPressed = false;  // Default pressed since the window opened
+    struct TSavedOptions {
+        bool OSBox = true, DSBox = true, IdiomBox = true;
+        bool KromeUsvoennogoBox = true, KromeStubbornBox = false;
+        bool QCheck = true, ZCheck = false, GCheck = false, XCheck = false;
+        bool SaveBox = true, FrazeLimitBox = false;
+        int FrazeLimitIndex = 2;
+    };
+    TSavedOptions SavedOptions;
+
+    // --- Operations ---
     // Adds an unchecked entry to TailsBox.
     void AddTail(const QString& title);
+    int checkedCount() const;
+    // Brings the boxes in step with the main window's selectors.
     void SettingTheValues();
+    // Recomputes ExtraTypesCondition from the special-kind boxes and the
+    // main window's material box.
+    void PreparingExtraMarks();
+    // TailsCondition from the check marks of TailsBox as they stand; for a
+    // start with the tail box on " список" before any OK.
+    void BuildTailsConditionFromChecks();
+
+    // --- Handlers ---
+    void FormShow();
+    void FormClose();
+    void OKButtonClick();
+    void CancelButtonClick();
+    void DefaultButtonClick();
     void AllButtonClick();
     void NoneButtonClick();
     void TailsBoxClick();
+    void NovellaBoxClick();
+    void ConspectBoxClick();
+    void FrazeLimitBoxClick();
     void RenewRemovedList();
+    void UbrannoeButtonClick();
+    void StubbornButtonClick();
+    void FontButtonClick();
     void TailsButtonClick();
 
-    bool TailsTouched = false;
-    int checkedCount() const;
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void BuildControls();
+    TSavedOptions CurrentOptions() const;
+    // The marked-words browser's list for a search-field change; acts once
+    // the browser has its lists (RemovedBox, StubbornBox, RemainedBox).
+    void RenewMaskedFormQuery();
+    // Runs the main window's tail-box and coverage handlers as a change by
+    // the learner would.
+    void RunTailBoxChange();
+    void ChooseFieldGroupItem(int index);
+    bool TailBoxShowsList() const;
 };

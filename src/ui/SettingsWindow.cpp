@@ -1,59 +1,168 @@
+// The options window: its controls, captions and the small handlers.
 #include "ui/Settings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "ui/MainWindow.h"
+#include "ui/Placeholders.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
 
-TSetting::TSetting(QWidget* parent) : QWidget(parent, Qt::Window)
+namespace {
+
+template <class W>
+W* Placed(W* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+QLabel* Picture(QWidget* parent, const char* name, int left, int top, int width, int height,
+                const char* hint)
+{
+    auto* l = Placed(new QLabel(parent), name, left, top, width, height);
+    l->setPixmap(QPixmap(QStringLiteral(":/assets/") + QString::fromLatin1(name) + ".png"));
+    l->setToolTip(QString::fromLatin1(hint));
+    return l;
+}
+
+} // namespace
+
+// A fixed single border with the system menu only.
+static constexpr Qt::WindowFlags OptionsFlags = Qt::Window | Qt::CustomizeWindowHint
+    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+    | Qt::MSWindowsFixedSizeDialogHint;
+
+TSetting::TSetting(QWidget* parent) : QWidget(parent, OptionsFlags)
 {
     setObjectName("TSetting");
     setWindowTitle("Lexorin - Options");
     setFixedSize(ClientSizeOf(354, 341));
     setFont(FontN("MS Sans Serif", 768));
+    BuildControls();
+    Retranslate();
+}
 
-    TailsBox = new QListWidget(this);
-    TailsBox->setObjectName("TailsBox");
-    TailsBox->setGeometry(214, 14, 124, 170);
-    connect(TailsBox, &QListWidget::itemChanged, this, [this] { TailsBoxClick(); });
+void TSetting::BuildControls()
+{
+    const QFont normal = font();
+    const QFont bold = FontN("MS Sans Serif", 768, true);
+    const QFont large = FontN("MS Sans Serif", 960);
 
-    AllButton = new QPushButton(Tr("ВСЕ", "ALL"), this);
-    AllButton->setObjectName("AllButton");
-    AllButton->setGeometry(214, 188, 60, 22);
-    connect(AllButton, &QPushButton::clicked, this, &TSetting::AllButtonClick);
-    NoneButton = new QPushButton(Tr("Очистить", "Clear"), this);
-    NoneButton->setObjectName("NoneButton");
-    NoneButton->setGeometry(278, 188, 60, 22);
+    // The search field: coverage, vocabularies, mark exclusions, special kinds.
+    PolePoiska = Placed(new QGroupBox(this), "PolePoiska", 8, 4, 198, 212);
+    PolePoiska->setFont(bold);
+    auto box = [&](const char* name, int top, bool on) {
+        auto* b = Placed(new QCheckBox(PolePoiska), name, 10, top, 182, 18);
+        b->setFont(normal);
+        b->setChecked(on);
+        return b;
+    };
+    NovellaBox = Placed(new QRadioButton(PolePoiska), "NovellaBox", 10, 20, 182, 18);
+    ConspectBox = Placed(new QRadioButton(PolePoiska), "ConspectBox", 10, 38, 182, 18);
+    for (QRadioButton* r : {NovellaBox, ConspectBox})
+        r->setFont(normal);
+    NovellaBox->setChecked(true);
+    OSBox = box("OSBox", 62, true);
+    DSBox = box("DSBox", 80, true);
+    IdiomBox = box("IdiomBox", 98, true);
+    KromeUsvoennogoBox = box("KromeUsvoennogoBox", 122, true);
+    KromeStubbornBox = box("KromeStubbornBox", 140, false);
+
+    auto kind = [&](const char* name, int left, bool on) {
+        auto* b = Placed(new QCheckBox(PolePoiska), name, left, 172, 18, 18);
+        b->setChecked(on);
+        return b;
+    };
+    QCheck = kind("QCheck", 10, true);
+    ImageQ = Picture(PolePoiska, "ImageQ", 28, 170, 20, 22, "not translated");
+    ZCheck = kind("ZCheck", 56, false);
+    ImageZ = Picture(PolePoiska, "ImageZ", 74, 170, 20, 22, "for reference");
+    GCheck = kind("GCheck", 102, false);
+    ImageG = Picture(PolePoiska, "ImageG", 120, 168, 26, 25, "very common");
+    XCheck = kind("XCheck", 152, false);
+    ImageX = Picture(PolePoiska, "ImageX", 170, 171, 20, 20, "unnecessary");
+
+    // The tails.
+    TailsBox = Placed(new QListWidget(this), "TailsBox", 214, 10, 124, 170);
+    AllButton = Placed(new QPushButton(this), "AllButton", 214, 184, 60, 22);
+    NoneButton = Placed(new QPushButton(this), "NoneButton", 278, 184, 60, 22);
     NoneButton->setEnabled(false);
-    connect(NoneButton, &QPushButton::clicked, this, &TSetting::NoneButtonClick);
+    UbrannoeButton = Placed(new QPushButton(this), "UbrannoeButton", 214, 210, 60, 22);
+    StubbornButton = Placed(new QPushButton(this), "StubbornButton", 278, 210, 60, 22);
 
-    SaveBox = new QCheckBox(Tr(" Сохранить при выходе", " Save when exit"), this);
-    SaveBox->setObjectName("SaveBox");
-    SaveBox->setGeometry(12, 240, 200, 20);
-    QFont bold = font();
-    bold.setBold(true);
+    // Phrase limit and saving.
+    FrazeLimitBox = Placed(new QCheckBox(this), "FrazeLimitBox", 12, 238, 236, 20);
+    FrazeLimitBox->setFont(bold);
+    FrazeLimitNumber = Placed(new QComboBox(this), "FrazeLimitNumber", 250, 236, 40, 22);
+    FrazeLimitNumber->addItems({"1", "2", "3", "4", "5"});
+    FrazeLimitNumber->setCurrentIndex(2);
+    FrazeLimitNumber->hide();
+    SaveBox = Placed(new QCheckBox(this), "SaveBox", 12, 260, 200, 20);
     SaveBox->setFont(bold);
     SaveBox->setChecked(true);
 
-    TailsButton = new QPushButton(Tr("Хвосты", "Tails"), this);
-    TailsButton->setObjectName("TailsButton");
-    TailsButton->setGeometry(258, 272, 80, 24);
-    TailsButton->setFont(FontN("MS Sans Serif", 960));
+    // The command row.
+    OKButton = Placed(new QPushButton(this), "OKButton", 8, 284, 60, 24);
+    CancelButton = Placed(new QPushButton(this), "CancelButton", 72, 284, 62, 24);
+    DefaultButton = Placed(new QPushButton(this), "DefaultButton", 138, 284, 62, 24);
+    FontButton = Placed(new QPushButton(this), "FontButton", 204, 284, 66, 24);
+    TailsButton = Placed(new QPushButton(this), "TailsButton", 274, 284, 64, 24);
+    for (QPushButton* b : {CancelButton, DefaultButton, FontButton, TailsButton})
+        b->setFont(large);
+
+    // Check boxes run their handlers also when this window's own operations
+    // change them; radio buttons only when they are turned on; TailsBox only
+    // for the learner's clicks (code changes are made with signals blocked).
+    connect(NovellaBox, &QRadioButton::toggled, this, [this](bool on) { if (on) NovellaBoxClick(); });
+    connect(ConspectBox, &QRadioButton::toggled, this, [this](bool on) { if (on) ConspectBoxClick(); });
+    for (QCheckBox* b : {QCheck, ZCheck, GCheck, XCheck, OSBox, DSBox, IdiomBox})
+        connect(b, &QCheckBox::toggled, this, &TSetting::RenewRemovedList);
+    connect(FrazeLimitBox, &QCheckBox::toggled, this, &TSetting::FrazeLimitBoxClick);
+    connect(TailsBox, &QListWidget::itemChanged, this, [this] { TailsBoxClick(); });
+    connect(AllButton, &QPushButton::clicked, this, &TSetting::AllButtonClick);
+    connect(NoneButton, &QPushButton::clicked, this, &TSetting::NoneButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &TSetting::OKButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TSetting::CancelButtonClick);
+    connect(DefaultButton, &QPushButton::clicked, this, &TSetting::DefaultButtonClick);
+    connect(FontButton, &QPushButton::clicked, this, &TSetting::FontButtonClick);
     connect(TailsButton, &QPushButton::clicked, this, &TSetting::TailsButtonClick);
+    connect(UbrannoeButton, &QPushButton::clicked, this, &TSetting::UbrannoeButtonClick);
+    connect(StubbornButton, &QPushButton::clicked, this, &TSetting::StubbornButtonClick);
 }
 
-void TSetting::SettingTheValues()
+void TSetting::Retranslate()
 {
-    if (Form1)
-        move(Form1->pos() + QPoint(144, 26));
-    // The coverage, tail and vocabulary boxes follow the main window's
-    // selectors here once the search field is in place.
+    PolePoiska->setTitle(Tr("Поле поиска", "Search Field"));
+    NovellaBox->setText(Tr(" по новеллам", " stories"));
+    ConspectBox->setText(Tr(" по конспектам", " conspects"));
+    OSBox->setText(Tr(" основные словники", " basic vocabularies"));
+    DSBox->setText(Tr(" дополн. словники", " extra vocabularies"));
+    IdiomBox->setText(Tr(" идиомы", " idioms"));
+    KromeUsvoennogoBox->setText(Tr(" кроме усвоенных", " except the learnt"));
+    KromeStubbornBox->setText(Tr(" кроме 'упрямых'", " except the stubborn"));
+    AllButton->setText(Tr("ВСЕ", "ALL"));
+    NoneButton->setText(Tr("Очистить", "Clear"));
+    FrazeLimitBox->setText(Tr(" Ограничить число фраз на слово", " Number of phrases per word"));
+    SaveBox->setText(Tr(" Сохранить при выходе", " Save when exit"));
+    OKButton->setText(QStringLiteral("OK"));
+    CancelButton->setText(Tr("Отмена", "Cancel"));
+    DefaultButton->setText(QStringLiteral("Default"));
+    FontButton->setText(Tr("Шрифты", "Fonts"));
+    TailsButton->setText(Tr("Хвосты", "Tails"));
+    UbrannoeButton->setText(Tr("Усвоенные", "Learnt"));
+    StubbornButton->setText(Tr("\"Упрямые\"", "Stubborn"));
 }
 
 void TSetting::AddTail(const QString& title)
@@ -106,13 +215,103 @@ void TSetting::TailsBoxClick()
     RenewRemovedList();
 }
 
+void TSetting::NovellaBoxClick()
+{
+    // The radios share their frame, so turning one on turned the other off.
+    RenewRemovedList();
+}
+
+void TSetting::ConspectBoxClick()
+{
+    RenewRemovedList();
+}
+
+void TSetting::FrazeLimitBoxClick()
+{
+    if (FrazeLimitBox->isChecked()) {
+        FrazeLimitNumber->setCurrentIndex(2);
+        FrazeLimitNumber->show();
+    } else {
+        FrazeLimitNumber->hide();
+    }
+}
+
+void TSetting::DefaultButtonClick()
+{
+    DefaultsPressed = true;
+    NovellaBox->setChecked(true);
+    OSBox->setChecked(true);
+    DSBox->setChecked(true);
+    IdiomBox->setChecked(true);
+    QCheck->setChecked(true);
+    ZCheck->setChecked(false);
+    GCheck->setChecked(false);
+    XCheck->setChecked(false);
+    KromeUsvoennogoBox->setChecked(true);
+    KromeStubbornBox->setChecked(false);
+    FrazeLimitBox->setChecked(false);
+    FrazeLimitNumber->hide();
+    SaveBox->setChecked(true);
+    AllButtonClick();
+}
+
 void TSetting::RenewRemovedList()
 {
-    // Reloads the marked-words browser's list once that window is in place.
+    if (!MaskedForm || !MaskedForm->isVisible())
+        return;
+    RenewMaskedFormQuery();
+}
+
+void TSetting::RenewMaskedFormQuery()
+{
+    // Call point for the marked-words browser. When its SearchFieldOnlyBox is
+    // checked it is given NewQuery with "Select * from voc where Mark=1"
+    // (RemovedBox chosen), "... Mark=2" (StubbornBox) or "... Mark=0"
+    // (RemainedBox). The browser is still an empty shell: nothing to renew.
+}
+
+void TSetting::UbrannoeButtonClick()
+{
+    // Choosing RemovedBox in the browser comes with the browser itself.
+    if (!MaskedForm)
+        return;
+    MaskedForm->move(MaskedForm->x(), y());
+    MaskedForm->show();
+    MaskedForm->raise();
+}
+
+void TSetting::StubbornButtonClick()
+{
+    // Choosing StubbornBox in the browser comes with the browser itself.
+    if (!MaskedForm)
+        return;
+    MaskedForm->move(MaskedForm->x(), y());
+    MaskedForm->show();
+    MaskedForm->raise();
+}
+
+void TSetting::FontButtonClick()
+{
+    if (!FontForm)
+        return;
+    FontForm->move(pos() + QPoint(5, 25));
+    FontForm->show();
+    FontForm->raise();
 }
 
 void TSetting::TailsButtonClick()
 {
     if (TailsForm)
         TailsForm->Open();
+}
+
+void TSetting::keyPressEvent(QKeyEvent* e)
+{
+    // NoneButton is the window's cancel button.
+    if (e->key() == Qt::Key_Escape) {
+        NoneButton->click();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

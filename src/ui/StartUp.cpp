@@ -52,7 +52,7 @@ void TForm1::FormCreate()
     connect(OptionsButton, &QPushButton::clicked, this, [] {
         if (!Setting)
             return;
-        Setting->SettingTheValues();
+        // Its FormShow brings the boxes in step with the selectors.
         Setting->show();
         Setting->raise();
     });
@@ -181,6 +181,7 @@ void TForm1::FormShow()
             TailBox->setCurrentIndex(TailBox->count() > 2 ? 2 : 0);
         else
             TailBox->setCurrentIndex(0);
+        Setting->SavedTailIndex = qMax(0, TailBox->currentIndex());
         WordBox->setCurrentIndex(1);
     }
 
@@ -207,6 +208,9 @@ void TForm1::FormShow()
     BackForwardErase();
     PreviousMode = ModeGroup->itemIndex();
     Setting->SettingTheValues();
+    // A tail box restored on " список" needs its tail condition before any OK.
+    if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
+        Setting->BuildTailsConditionFromChecks();
     LookupWord.clear();
     RelatedRound = 1;
 

@@ -509,8 +509,9 @@ private slots:
     void lookedUpWord()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O"}
-                                            << Row{"ab", 9, "pilot", "O", 2});
+        // Learnt, so outside the search field but found by a lookup.
+        MakeStore(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
+                                            << Row{"ab", 9, "pilot", "O", 2, 1});
         TForm1* f = Start();
         Next(f);
         LookupWord = "pilot";
