@@ -222,9 +222,6 @@ public:
     // The marked-words browser changed the mark of every row of Slovo: the
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
-    // The mark label for a mark value; enables the Mark button. Belongs to
-    // the marks code (stand-in in MainWindowMarksChain.cpp until it arrives).
-    void SetUsvoeno(int Kind);
 
 signals:
     // Backspace: one word back in the history (the right button on Next).

@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(MaskedForm->Items().count("zebra"), 0);
         QVERIFY(countShows(7));
         QCOMPARE(marks(d, "zebra", 1), 2);
-        QCOMPARE(History[3].Mark, 1);
-        QCOMPARE(History[4].Mark, 0);
+        QCOMPARE(History[3].Usvoeno, 1);
+        QCOMPARE(History[4].Usvoeno, 0);
         QCOMPARE(CurrentMark, 1);
         QVERIFY(!MaskedForm->RemoveButton->isEnabled() && !MaskedForm->LookButton->isEnabled());
 
