@@ -398,9 +398,12 @@ private slots:
         QVERIFY(!MaskedForm->isVisible() && !Setting->isVisible());
         QCOMPARE(Form1->ModeGroup->itemIndex(), 0);
         QCOMPARE(mode.count(), 1);
-        QCOMPARE(Form1->WordBox->currentIndex(), -1);
-        QCOMPARE(Form1->WordBox->currentText(), QString("apple"));
         QCOMPARE(next.count(), 1);
+        // Word mode showed the typed word; with a single row it goes back to
+        // the main vocabularies for the next Next.
+        QCOMPARE(CurrentWord, QString("apple"));
+        QVERIFY(Form1->WordWindow->toPlainText().contains("apple"));
+        QCOMPARE(Form1->WordBox->currentIndex(), 1);
     }
 
     // Import, erase and moves of tails reload the chosen list, shown or not.
