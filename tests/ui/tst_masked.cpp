@@ -15,6 +15,8 @@
 #include "ui/Settings.h"
 #include "ui/TailsForm.h"
 #include "ui/Widgets.h"
+#include <QTextEdit>
+
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
