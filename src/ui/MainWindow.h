@@ -223,6 +223,17 @@ public:
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
 
+    // --- Phrase mode ---
+    // NextPhrase (above) is phrase mode's step. WriteAndBold writes
+    // CurrentPhrase (as stored) into the word window with CurrentWord
+    // highlighted and the source line below it; CurrentPhrase becomes the
+    // phrase as shown, LastPhrase the phrase as stored, HighlightDone is set
+    // when something was coloured.
+    void WriteAndBold();
+    // The transcription box is in view: shown and not covered by the word
+    // panel (phrase mode widens the panel over an open box).
+    bool TranscriptionBoxInView() const;
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();
