@@ -336,6 +336,7 @@ void TForm1::ConnectHandlers()
             TextWindowEnter();
     });
     // OptionsButton: see StartUp.cpp (needs the options window).
+    ConnectDrill();
 }
 
 void TForm1::UpdateTranscriptionWindow()
