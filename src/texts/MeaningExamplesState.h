@@ -1,5 +1,7 @@
 #pragma once
 // The state the meaning display and the examples keep between presses.
+#include <QString>
+
 #include "texts/Meaning.h"
 
 // 1-based position of the "*" mark among the characters (line feeds not
@@ -11,3 +13,11 @@ extern ConspectMeaningTable ConspectMeaningNumbers;
 extern bool ExamplesShown;
 // The 1-based number of the example shown.
 extern int ExampleIndex;
+
+// The word (tail, number and word) whose examples the examples query holds.
+extern QString ExamplesKey;
+// The key of the current word (drill/DrillState.h).
+QString CurrentExamplesKey();
+// Another word became current since the examples query ran: the next press
+// starts its examples anew (ExamplesFresh := true).
+void ExamplesFollowCurrentWord();

@@ -32,45 +32,6 @@ void SetLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(p);
 }
 
-// The position counter "(i из n)" / "(i of  n)". Word mode's ShowCountLabel
-// does the same; until it is on hand the examples keep their own.
-void ShowExamplesCount(TForm1* f, int What, int OutOfWhat)
-{
-    f->CountLabel->setText(CountLabelText(What, OutOfWhat, RussianInterface));
-    f->CountLabel->adjustSize();
-    f->CountLabel->setProperty("Tag", What);
-    f->CountLabel->setProperty("Hint", QString::number(OutOfWhat));
-    if (OutOfWhat > 0)
-        f->CountLabel->show();
-}
-
-// The examples round label (word mode's ShowEKrug): "2-й круг" / "2-nd round",
-// its right edge 5 pixels left of the meaning panel's right edge.
-void ShowExamplesRound(TForm1* f, int EKrugNumber)
-{
-    QString text;
-    if (RussianInterface) {
-        text = QString::number(EKrugNumber) + QString::fromUtf8("-й круг");
-    } else {
-        const char* suffix = EKrugNumber == 1   ? "-st round"
-                             : EKrugNumber == 2 ? "-nd round"
-                             : EKrugNumber == 3 ? "-rd round"
-                                                : "-th round";
-        text = QString::number(EKrugNumber) + QString::fromLatin1(suffix);
-    }
-    f->KrugLabel->hide();
-    f->EKrugLabel->setText(text);
-    f->EKrugLabel->adjustSize();
-    f->EKrugLabel->move(f->DictWindow->x() + f->DictWindow->width() - 5 - f->EKrugLabel->width(),
-                        f->EKrugLabel->y());
-    f->EKrugLabel->show();
-}
-
-// Word mode's round-changed flag and the typed word's row count label belong
-// to word mode; the examples leave them to it.
-void MarkRoundChangedForWordMode() {}
-void RefreshSameWordsLabel(TForm1*) {}
-
 // The bibliography switch of the fonts window (on by default).
 bool BibliographyOn()
 {
@@ -137,11 +98,12 @@ static void ShowExampleRow(TForm1* f, int n)
         else if (MeaningForm && MeaningForm->isVisible())
             f->HighlightMeaning(MeaningForm->DictWindow);
     }
-    ShowExamplesCount(f, ExampleIndex, n);
+    f->ShowCountLabel(ExampleIndex, n);
 }
 
 void TForm1::ExampleButtonClick()
 {
+    ExamplesFollowCurrentWord();
     if (ExamplesFresh) {
         // 1.1
         WaitCursor wait;
@@ -149,7 +111,7 @@ void TForm1::ExampleButtonClick()
         EKrugLabel->hide();
         KrugLabel->hide();
         ExampleRound = 1;
-        MarkRoundChangedForWordMode();
+        RoundChanged = true;
         SavedPhrase = LastPhrase;
         SavedMeaning = CurrentMeaning;
         // 1.2
@@ -163,6 +125,7 @@ void TForm1::ExampleButtonClick()
             ShowError(e.message());
             return;
         }
+        ExamplesKey = CurrentExamplesKey();
         const int rows = Query2.recordCount();
         if (rows > 0 && !RightStrelka->isHidden()) {
             RightStrelka->hide();
@@ -187,14 +150,14 @@ void TForm1::ExampleButtonClick()
         ExtraOutLabel->move(OutLabel->x() + OutLabel->width() + 4, ExtraOutLabel->y());
         // 1.6
         ExampleIndex = 1;
-        ShowExamplesCount(this, 1, rows);
+        ShowCountLabel(1, rows);
         // 1.7
         if (rows > 0) {
             OutLabel->show();
             SetLabelColour(ExtraOutLabel, ExamplesGrey);
             ExtraOutLabel->show();
             if (!SameWordsLabel->isHidden())
-                RefreshSameWordsLabel(this);
+                SetSameWordsLabel();
         }
         // 1.8
         SetUsvoeno(0);
@@ -221,14 +184,17 @@ void TForm1::ExampleButtonClick()
     ExampleRound = walk.round;
     // 5.
     if (ExampleRound > 1)
-        ShowExamplesRound(this, ExampleRound);
+        ShowEKrug(ExampleRound);
     // 6-8.
     ShowExampleRow(this, n);
 }
 
 void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || OutLabel->isHidden() || ExamplesFresh || !Query2.active())
+    if (button != Qt::RightButton || OutLabel->isHidden())
+        return;
+    ExamplesFollowCurrentWord();
+    if (ExamplesFresh || !Query2.active())
         return;
     const int n = Query2.recordCount();
     if (n == 0)
@@ -243,7 +209,7 @@ void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
     if (ExampleRound == 1)
         EKrugLabel->hide();
     else
-        ShowExamplesRound(this, ExampleRound);
+        ShowEKrug(ExampleRound);
     // 3.
     ShowExampleRow(this, n);
 }

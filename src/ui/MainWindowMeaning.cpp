@@ -233,7 +233,8 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     req.homonym = head.homonym;
     req.type = type;
     req.mode = CurrentMode(this);
-    // Examples are in the word window once a press has shown one.
+    // Examples are in the word window once a press has shown one of this word.
+    ExamplesFollowCurrentWord();
     req.examplesShown = ExamplesShown && !ExamplesFresh;
     req.boxWidth = box->width();
     const QFontMetrics metrics(DummyGrid->font());

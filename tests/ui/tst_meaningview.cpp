@@ -1,7 +1,9 @@
 // The meaning panel, the detached meaning window and the examples, on the demo
 // tail and on a small tail of our own ("extra": a word with forms and a word of
 // twelve meanings).
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,6 +59,15 @@ static void SetWord(const QString& word, const QString& type, const QString& cod
     Form1->WordWindow->setPlainText(word);
     Form1->MeaningButton->setEnabled(type != "G");
     Form1->ExampleButton->setEnabled(true);
+}
+
+// Word mode brings a typed word up.
+static void TypeWord(TForm1* f, const QString& word)
+{
+    f->WordBox->lineEdit()->setFocus();
+    f->WordBox->lineEdit()->clear();
+    QTest::keyClicks(f->WordBox->lineEdit(), word);
+    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
 }
 
 static QColor ColourAt(QTextEdit* box, int index)
@@ -385,6 +396,32 @@ private slots:
         MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(Box().contains(U("Словник не содержит перевода.")));
+    }
+
+    // Through word mode: a new word starts its own examples, and a meaning
+    // of another word leaves the panel.
+    void throughWordMode()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        TypeWord(f, "beacon");
+        QCOMPARE(CurrentWord, QString("beacon"));
+        QVERIFY(f->MeaningButton->isEnabled());
+        f->MeaningButton->click();
+        QVERIFY(f->DictWindow->isVisible());
+        f->ExampleButton->click();
+        f->ExampleButton->click();
+        QVERIFY(f->CountLabel->text().startsWith("(2 "));
+
+        TypeWord(f, "keeper");
+        QCOMPARE(CurrentWord, QString("keeper"));
+        QVERIFY(f->DictWindow->isHidden());
+        f->ExampleButton->click();
+        QCOMPARE(f->CountLabel->text(), U("(1 из 3)"));
+        QCOMPARE(f->OutLabel->text(), QString("\"Keeper\""));
+        QVERIFY(f->WordWindow->toPlainText().contains("The old keeper climbed"));
+        f->MeaningButton->click();
+        QVERIFY(Box().contains(U("смотритель")));
     }
 
     // The "*" mark: second press marks the example's meaning, it follows the
