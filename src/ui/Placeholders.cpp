@@ -21,19 +21,20 @@ TMaskedForm::TMaskedForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setFixedSize(size());
 }
 
-TFontForm::TFontForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "TFontForm", "Lexorin - Fonts", QSize(384, 251));
-    setFixedSize(size());
-}
-
 TMeaningForm::TMeaningForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     Design(this, "TMeaningForm", "MeaningForm", QSize(400, 300));
 }
 
-THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window)
+// The mark dialog's texts (DaButton, NetButton, StubbornDaButton,
+// StubbornNetButton, UbrannoeButton, StubbornButton: keys "masking.*" of
+// app/InterfaceTexts.h) come with the dialog itself.
+void TMaskingForm::Retranslate()
 {
-    Design(this, "THelpForm", "Lexorin - Help", ClientSizeOf(828, 683));
-    move(127, 11);
+}
+
+// The browser's texts (keys "masked.*" of app/InterfaceTexts.h) come with the
+// browser itself.
+void TMaskedForm::Retranslate()
+{
 }

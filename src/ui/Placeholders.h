@@ -3,32 +3,31 @@
 // captions and designed sizes, and are shown and hidden on demand.
 #include <QWidget>
 
+// The windows that have their own files now, for the code that still looks
+// for them here.
+#include "ui/FontForm.h"
+#include "ui/HelpForm.h"
+
 class TMaskingForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMaskingForm(QWidget* parent = nullptr);
+    // Sets the window's texts in the current interface language (called by
+    // the language switch); also re-captions the dialog when it is open.
+    virtual void Retranslate();
 };
 
 class TMaskedForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMaskedForm(QWidget* parent = nullptr);
-};
-
-class TFontForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFontForm(QWidget* parent = nullptr);
+    // Sets the window's texts in the current interface language (called by
+    // the language switch).
+    virtual void Retranslate();
 };
 
 class TMeaningForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMeaningForm(QWidget* parent = nullptr);
-};
-
-class THelpForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit THelpForm(QWidget* parent = nullptr);
 };
