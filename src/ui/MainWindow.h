@@ -3,6 +3,7 @@
 // buttons, the text area shared by the text views, and the selectors.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "store/Database.h"
 #include "store/Tails.h"
@@ -152,6 +153,39 @@ public:
 
     // Shows a message in the error box without waiting.
     void ShowError(const QString& message);
+
+    // --- Study text views ---
+    // The novella, the vocabulary lists and the conspect in the text area, and
+    // the clicks that bring a word of theirs up.
+    void NovellaButtonClick();
+    void OSButtonClick();
+    void DSButtonClick();
+    // `GXZ`: three characters, "1" unfolds the section of already known words
+    // (G), unusable words (X), words just for note (Z).
+    void ShowDS(const QString& GXZ);
+    void ConspectButtonClick();
+    void BarBtnClick();
+    // A left press in TextWindow, ConspectWindow or DictWindow (Enter arrives
+    // through textWindowMouseDownRequested): the word mapped at TextWindow's caret.
+    void TextWindowMouseDown(QTextEdit* view, QPoint position);
+    // The conspect grid: a click, Enter, the hand cursor over keys, focus out.
+    void GridMouseUp(QPoint position);
+    bool GridKeyPress(int key);          // true when the key was swallowed
+    void GridMouseMove(QPoint position);
+    void GridExit();
+    // Word mode brings up LookupWord / LookupIndex (set by the caller); then
+    // LookupWord is emptied and the work list marked for rebuilding.
+    void ShowLookedUpWord();
+    // Called with LookupWord and LookupIndex set, just before word mode runs.
+    std::function<void()> LookedUpWordHook;
+    bool ConspectCoverage() const;       // FieldGroup item "Конспекты"
+    // Helpers of the views.
+    void ConnectTextViews();             // run once by the constructor
+    QString TextViewTail();              // the tail a view shows; sets the hint
+    bool ReadViewFile(const QString& tail, const QString& FN, QString& P);
+    void ShowVocabulary(bool mainList, const QString& GXZ);
+    void LayOutConspectGrid();
+    void NoteNotInConspect();
 
     // --- Settings, fonts, language and help ---
     // The settings file's values applied to the windows in file order, and

@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BuildSelectors();
     BuildButtons();
     ConnectHandlers();
+    ConnectTextViews();
     qApp->installEventFilter(this);
     FormCreate();
 }

@@ -11,6 +11,7 @@
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
+#include "drill/DrillState.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
 #include "ui/MainWindow.h"
@@ -74,6 +75,7 @@ void TForm1::RelabelStateLabels()
 
 void TForm1::RepaintAll()
 {
+    const int shown = ShownText;
     // The grid's rows follow the proportional font's size.
     const int size = ScreenVariableFont.font.pointSize();
     const int rowHeight = int(std::nearbyint(size * 26.0 / 12.0));
@@ -89,12 +91,20 @@ void TForm1::RepaintAll()
         f.setFamily(ScreenFixedFont.font.family());
         f.setPointSize(ScreenFixedFont.font.pointSize());
         view->setFont(f);
-        view->document()->setDefaultFont(f);
     }
-    // The text view on show (ShownText) is closed and shown again in the new
-    // fonts by the text views (novella, conspect, main and additional
-    // vocabulary) once they are in place; until then the fonts above are all
-    // there is to redraw.
+    // The view on show is closed and shown again in the new fonts.
+    if (shown != ShownNone) {
+        TextWindowClear();
+        const QString digits = QString::number(shown);
+        if (shown == 1)
+            NovellaButtonClick();
+        else if (shown == 2)
+            ConspectButtonClick();
+        else if (shown == 3)
+            OSButtonClick();
+        else if (digits.startsWith('4'))
+            ShowDS(digits.mid(1, 3));
+    }
     if (Setting && Setting->isVisible())
         Setting->raise();
     if (FontForm && FontForm->isVisible())

@@ -10,6 +10,8 @@
 #include <QTextEdit>
 
 #include "app/Fonts.h"
+#include "drill/DrillState.h"
+#include "store/Package.h"
 #include "ui/FontForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -31,6 +33,23 @@ static QFont FontAt(QTextEdit* box, int i)
     c.setPosition(i + 1);
     return c.charFormat().font();
 }
+
+// A data folder holding the demo tail: its package imported, its texts copied.
+struct DemoFixture : DataFixture {
+    DemoFixture()
+    {
+        QDir().mkpath(folder() + "demo");
+        Database db;
+        db.open(dbPath());
+        db.ensureSchema();
+        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
+        imported = r.outcome == ImportOutcome::Imported;
+        const QDir texts(DemoPath("demo"));
+        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
+            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
+    }
+    bool imported = false;
+};
 
 class TestFontForm : public QObject {
     Q_OBJECT
@@ -218,6 +237,42 @@ private slots:
         QCOMPARE(ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
         QVERIFY(!RussianInterface);
         QCOMPARE(FontForm->CancelButton->text(), QString("Cancel"));
+    }
+
+    // A screen font chosen while a text is on show: the same view comes back
+    // in the new font.
+    void fileFontRedrawsTheView_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("novella") << "NovellaButton" << 1;
+        QTest::newRow("main vocabulary") << "OSButton" << 3;
+        QTest::newRow("additional vocabulary, G unfolded") << "G" << 4100;
+    }
+
+    void fileFontRedrawsTheView()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, shown);
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        QCOMPARE(f->TailBox->currentText().left(7), QString("...DEMO"));
+        if (button == "G")
+            f->ShowDS("100");
+        else
+            f->findChild<QPushButton*>(button)->click();
+        QCOMPARE(ShownText, shown);
+        const QString text = f->TextWindow->toPlainText();
+        QVERIFY(!text.isEmpty());
+        Setting->show();
+        Setting->FontButton->click();
+        Choose("DejaVu Sans Mono", 9, false, 0);
+        FontForm->ScreenFixedButton->click();
+        QCOMPARE(ShownText, shown);
+        QVERIFY(f->TextWindow->isVisible());
+        QCOMPARE(f->TextWindow->toPlainText(), text);
+        QCOMPARE(f->TextWindow->document()->defaultFont().family(), QString("DejaVu Sans Mono"));
     }
 
     void defaultButton()

@@ -282,6 +282,78 @@ private slots:
         QCOMPARE(q.asString("Phrase"), phrase);
     }
 
+    // Word and phrase texts that would break a statement built without quote
+    // doubling are stored exactly, and both tables stay.
+    void hostileTextsStoredExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("drop table") << "'; drop table voc; --";
+        QTest::newRow("double quotes") << "say \"no\" \"\"";
+        QTest::newRow("comment") << "a -- b";
+        QTest::newRow("semicolons") << "x; y;";
+        QTest::newRow("quote pairs") << "O'Neil''s '''";
+        QTest::newRow("closing paren") << "'), (1, 'x'); --";
+    }
+    void hostileTextsStoredExactly()
+    {
+        QFETCH(QString, text);
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        const QByteArray bytes = Lines({"4", "evil", "1\\" + text + "\\" + text + "\\O\\_\\", ".",
+                                        "1\\1\\1\\" + text + "\\", "."});
+        QVERIFY(ImportPackage(m_db, writePackage("evil.lxw", bytes), tails()).outcome
+                == ImportOutcome::Imported);
+        Query q(m_db);
+        q.SQL << "Select Word, Transcription, Slovo, Phrase from voc, phrases"
+              << "where voc.TN=4 and phrases.NomerHvosta=4 and voc.WNomer=phrases.NomerSlova";
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asString("Word"), text);
+        QCOMPARE(q.asString("Transcription"), text);
+        QCOMPARE(q.asString("Slovo"), text);
+        QCOMPARE(q.asString("Phrase"), text);
+        q.close();
+        QCOMPARE(count("Select count(*) from sqlite_master where type='table' and "
+                       "name in ('voc', 'phrases')"), 2);
+        QCOMPARE(count("Select count(*) from voc where TN=7"), 5);
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=7"), 5);
+    }
+
+    // A tail name that could leave the data folder as a path makes the package
+    // damaged, and nothing is written anywhere.
+    void hostileTailNamesStayInside_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("sub folder") << "a/b";
+        QTest::newRow("quote") << "x'y";
+        QTest::newRow("backslash") << "..\\x";
+        QTest::newRow("absolute") << "/tmp/x";
+    }
+    void hostileTailNamesStayInside()
+    {
+        QFETCH(QString, tail);
+        // The data folder inside the temporary folder, so that its parent can be watched.
+        m_db.close();
+        QVERIFY(QDir(m_dir->path()).mkpath("data/in"));
+        DataFolder = m_dir->filePath("data") + "/";
+        m_db.open(DataFolder + "LexorinDB.db");
+        m_db.ensureSchema();
+        const QString path = DataFolder + "in/hostile.lxw";
+        QVERIFY(WriteBytes(path, Lines({"7", tail, "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."})));
+        const auto entries = [](const QString& dir) {
+            return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        };
+        const QStringList outside = entries(m_dir->path());
+        const QStringList inside = entries(DataFolder);
+
+        QVERIFY(!ParsePackage(ReadBytes(path)));
+        QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Damaged);
+        QCOMPARE(count("Select count(*) from voc"), 0);
+        QCOMPARE(entries(m_dir->path()), outside);
+        QCOMPARE(entries(DataFolder), inside);
+        QCOMPARE(entries(DataFolder + "in"), QStringList{"hostile.lxw"});
+    }
+
     void engineErrorRollsBack()
     {
         QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);

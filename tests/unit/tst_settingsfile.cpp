@@ -151,6 +151,33 @@ private slots:
         QVERIFY(!ReadSettingsFile(path));
     }
 
+    // Files that are no settings file at all are ignored whole, whatever their size.
+    void hostileFilesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QRandomGenerator random(1251);
+        QByteArray noise(64 * 1024, '\0');
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        QTest::newRow("random bytes") << noise << qint64(noise.size());
+        QTest::newRow("100 MB") << EncodeSettingsFile(Sample()) << qint64(100) * 1024 * 1024;
+        QTest::newRow("one byte over") << EncodeSettingsFile(Sample()) << SettingsMaxBytes + 1;
+    }
+    void hostileFilesAreIgnored()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("LXSettings.txt");
+        QVERIFY(WriteBytes(path, head));
+        {
+            QFile f(path);
+            QVERIFY(f.resize(size));   // the rest is zero bytes
+        }
+        QVERIFY(!ReadSettingsFile(path));
+    }
+
     void decimalParsing_data()
     {
         QTest::addColumn<QString>("text");

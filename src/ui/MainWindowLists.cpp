@@ -1,0 +1,67 @@
+// The vocabulary lists: the main vocabulary (OS) and the additional
+// vocabulary (DS) with its foldable sections.
+#include "ui/MainWindow.h"
+
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "drill/DrillState.h"
+#include "texts/TextAreaState.h"
+#include "texts/VocabularyList.h"
+#include "ui/TextViews.h"
+
+void TForm1::OSButtonClick()
+{
+    ShowVocabulary(true, QString());
+}
+
+void TForm1::DSButtonClick()
+{
+    ShowDS(QStringLiteral("000"));
+}
+
+void TForm1::ShowDS(const QString& GXZ)
+{
+    ShowVocabulary(false, GXZ);
+}
+
+void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
+{
+    HideConspect();
+    DictWindowHide();
+    MeaningShown = false;
+    for (QPushButton* b : {NovellaButton, ConspectButton, PrintButton, ClearButton})
+        b->setEnabled(true);
+
+    // 1. The window and the view state.
+    TextWindow->hide();
+    TextWindow->clear();
+    SetTextViewLook(TextWindow);
+    const bool coverage = ConspectCoverage();
+    const QString tail = TextViewTail();
+    ShownText = mainList ? 3 : AdditionalShownText(GXZ);
+    ShownFile = VocabularyFile(tail, mainList, coverage);
+
+    // 2. The file.
+    QString P;
+    if (!ReadViewFile(tail, ShownFile, P)) {
+        TextWindowClear();
+        TextWindow->hide();
+        return;
+    }
+
+    // 3-6. Header, list, runs and the click map.
+    const VocabularyView v = mainList ? ParseMainVocabulary(P, coverage)
+                                      : ParseAdditionalVocabulary(P, GXZ, coverage);
+    ShownText = v.ShownText;
+    ShownTailTitle = v.ShownTailTitle;
+    ShownWordMap = v.map;
+    ShowParsedText(TextWindow, v);
+    QTextCursor c = TextWindow->textCursor();
+    c.setPosition(0);
+    TextWindow->setTextCursor(c);
+    TextWindow->show();
+    TextWindow->ensureCursorVisible();
+    TextWindow->setFocus();
+}

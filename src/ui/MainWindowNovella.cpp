@@ -1,0 +1,223 @@
+// The novella view, the text-area helpers the views share, and the click that
+// brings a word of a text up.
+#include "ui/MainWindow.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "drill/Queries.h"
+#include "texts/Novella.h"
+#include "texts/RootWord.h"
+#include "texts/TextAreaState.h"
+#include "ui/TextViews.h"
+#include "ui/Widgets.h"
+
+HeadWord TextHeadWord(TForm1* form)
+{
+    if (CurrentWord.isEmpty())
+        return HeadWord{};
+    return HeadWordOf(CurrentType, CurrentWord, CurrentTranscription, [form] {
+        try {
+            const QString root = RootWordByRootNumber(form->DB, CurrentRoot);
+            return HeadWord{root, HomonymCount};
+        } catch (const DbError& e) {
+            form->ShowError(e.message());
+            return HeadWord{};
+        }
+    });
+}
+
+void TForm1::ConnectTextViews()
+{
+    connect(NovellaButton, &QPushButton::clicked, this, &TForm1::NovellaButtonClick);
+    connect(OSButton, &QPushButton::clicked, this, &TForm1::OSButtonClick);
+    connect(DSButton, &QPushButton::clicked, this, &TForm1::DSButtonClick);
+    connect(ConspectButton, &QPushButton::clicked, this, &TForm1::ConspectButtonClick);
+    connect(BarBtn, &QToolButton::clicked, this, &TForm1::BarBtnClick);
+    connect(this, &TForm1::textWindowMouseDownRequested, this, &TForm1::TextWindowMouseDown);
+    // The window was resized while the conspect is on show: draw it anew.
+    connect(this, &TForm1::conspectRedrawRequested, this, [this] {
+        TextWindowClear();
+        ConspectButtonClick();
+    });
+
+    // A left press in a text view.
+    for (QTextEdit* view : {TextWindow, ConspectWindow, DictWindow}) {
+        view->viewport()->installEventFilter(new EventHook(view, [this, view](QObject*, QEvent* e) {
+            if (e->type() == QEvent::MouseButtonPress) {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() == Qt::LeftButton)
+                    TextWindowMouseDown(view, m->position().toPoint());
+            }
+            return false;
+        }));
+    }
+
+    // The conspect grid.
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    Grid->setMouseTracking(true);
+    Grid->viewport()->installEventFilter(new EventHook(Grid, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton)
+                GridMouseUp(m->position().toPoint());
+        } else if (e->type() == QEvent::MouseMove) {
+            GridMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
+        }
+        return false;
+    }));
+    Grid->installEventFilter(new EventHook(Grid, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::KeyPress)
+            return GridKeyPress(static_cast<QKeyEvent*>(e)->key());
+        if (e->type() == QEvent::FocusOut)
+            GridExit();
+        return false;
+    }));
+}
+
+bool TForm1::ConspectCoverage() const
+{
+    return FieldGroup->itemIndex() == 1;
+}
+
+QString TForm1::TextViewTail()
+{
+    if (!CurrentWord.isEmpty()) {
+        TextWindow->setToolTip(CurrentTail);
+        return CurrentTail;
+    }
+    const QString stem = LatinLower(TailStem(TailBox->currentText()));
+    TextWindow->setToolTip(stem);
+    return stem;
+}
+
+// A tail names a folder of the data folder: only lower-case Latin letters and
+// digits are taken, anything else is reported as a missing file.
+static bool IsTailFolderName(const QString& tail)
+{
+    if (tail.isEmpty())
+        return false;
+    for (QChar c : tail)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
+{
+    if (IsTailFolderName(tail))
+        return ReadAndMerge(FN, P);
+    P.clear();
+    if (FileNotFoundHandler)
+        FileNotFoundHandler(RussianInterface ? QStringLiteral(u"Файл ") + FN + QStringLiteral(u" не найден.")
+                                             : QStringLiteral("File ") + FN + QStringLiteral(" not found."));
+    return false;
+}
+
+void TForm1::NovellaButtonClick()
+{
+    if (ShownText != 1) {
+        // 1. The text window takes the view.
+        HideConspect();
+        TextWindow->hide();
+        TextWindow->clear();
+        SetTextViewLook(TextWindow);
+        const QString tail = TextViewTail();
+        ShownText = 1;
+        NovellaButton->setEnabled(false);
+        for (QPushButton* b : {ConspectButton, PrintButton, ClearButton})
+            b->setEnabled(true);
+        if (CurrentWord.isEmpty())
+            for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
+                b->setEnabled(false);
+
+        // 2-3. The file.
+        ShownFile = NovellaFile(tail);
+        QString P;
+        if (!ReadViewFile(tail, ShownFile, P)) {
+            // Nothing is shown: the view is closed again, so that the
+            // buttons do not stay as if the novella were there.
+            TextWindowClear();
+            TextWindow->hide();
+            return;
+        }
+
+        // 4-9. Header, body, runs, links and the click map.
+        const NovellaView v = ParseNovella(P);
+        ShownTailTitle = v.ShownTailTitle;
+        ShownHeading = v.ShownHeading;
+        NovellaLinks = v.NovellaLinks;
+        ShownTextLength = v.ShownTextLength;
+        ShownWordMap = v.map;
+        ShowParsedText(TextWindow, v);
+
+        // 10.
+        TextWindow->show();
+        TextWindow->setFocus();
+    }
+    if (TextWindow->isHidden())
+        return;
+
+    // Finding the word.
+    NovellaView links;
+    links.NovellaLinks = NovellaLinks;
+    links.ShownTextLength = ShownTextLength;
+    const TextTarget t = FindInNovella(links, TextHeadWord(this));
+    TextWindow->setFocus();
+    const int end = int(TextWindow->document()->characterCount()) - 1;
+    QTextCursor c = TextWindow->textCursor();
+    if (c.position() < t.position) {
+        c.setPosition(qBound(0, ShownTextLength, end));
+        TextWindow->setTextCursor(c);
+        TextWindow->ensureCursorVisible();
+    }
+    c.setPosition(qBound(0, t.position, end));
+    if (t.position != 0)
+        c.setPosition(qBound(0, t.position + t.selectionLength, end), QTextCursor::KeepAnchor);
+    TextWindow->setTextCursor(c);
+    TextWindow->ensureCursorVisible();
+}
+
+void TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
+{
+    LookupIndex = 0;
+    // A click puts the caret where it lands; the map is read at the text
+    // window's caret whichever view was clicked.
+    if (view == TextWindow)
+        TextWindow->setTextCursor(TextWindow->cursorForPosition(position));
+    const CaretCell at = CaretCellOf(TextWindow);
+    const WordMapClick click = InterpretWordMapCell(ShownWordMap.cell(at.line, at.column), ShownText);
+    switch (click.kind) {
+    case WordMapClick::Nothing:
+        return;
+    case WordMapClick::SectionSwitch:
+        ShowDS(click.GXZ);
+        return;
+    case WordMapClick::Word:
+        LookupWord = click.LookupWord;
+        LookupIndex = click.LookupIndex.isEmpty() ? 0 : click.LookupIndex.toInt();
+        ShowLookedUpWord();
+        return;
+    }
+}
+
+void TForm1::ShowLookedUpWord()
+{
+    LookedUp = true;
+    if (LookedUpWordHook)
+        LookedUpWordHook();
+    // TODO(lead): call NextWord() here once word mode is merged; it brings up
+    // LookupWord / LookupIndex as the current word.
+    LookupWord.clear();
+    WorkListStale = true;
+}

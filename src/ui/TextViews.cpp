@@ -1,0 +1,83 @@
+#include "ui/TextViews.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "texts/Transcription.h"
+
+QFont ScreenFontOf(RunFont font, int sizeDelta)
+{
+    const LxFont& source = font == RunFont::Variable ? ScreenVariableFont : ScreenFixedFont;
+    QFont f(source.font.family());
+    const int size = source.font.pointSize() > 0 ? source.font.pointSize() : 12;
+    f.setPointSize(qMax(1, size + sizeDelta));
+    return f;
+}
+
+void SetTextViewLook(QTextEdit* view)
+{
+    QPalette p = view->palette();
+    p.setColor(QPalette::Base, BackColor());
+    p.setColor(QPalette::Text, Qt::black);
+    view->setPalette(p);
+    view->setLineWrapMode(QTextEdit::NoWrap);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setAlignment(Qt::AlignLeft);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+static QTextCharFormat FormatOf(const TextRun& run)
+{
+    QTextCharFormat f;
+    if (run.font != RunFont::Unchanged) {
+        const QFont font = ScreenFontOf(run.font, run.sizeDelta);
+        f.setFontFamilies({font.family()});
+        f.setFontPointSize(font.pointSize());
+    }
+    if (run.bold)
+        f.setFontWeight(QFont::Bold);
+    if (run.italic)
+        f.setFontItalic(true);
+    if (run.underline)
+        f.setFontUnderline(true);
+    if (run.color.isValid())
+        f.setForeground(run.color);
+    return f;
+}
+
+void ShowParsedText(QTextEdit* view, const ParsedText& parsed)
+{
+    QFont base = ScreenFontOf(parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
+    if (parsed.base.sizeN != 0)
+        base.setPointSize(ScreenSizeFromN(parsed.base.sizeN));
+
+    view->clear();
+    view->document()->setDefaultFont(base);
+    QTextCharFormat baseFormat;
+    baseFormat.setFont(base);
+    baseFormat.setForeground(Qt::black);
+    QTextCursor c(view->document());
+    c.setCharFormat(baseFormat);
+    c.insertText(parsed.text);
+
+    const int end = int(parsed.text.size());
+    for (const TextRun& run : parsed.runs) {
+        const int from = qBound(0, run.start, end);
+        const int to = qBound(0, run.start + run.length, end);
+        if (to <= from)
+            continue;
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(FormatOf(run));
+    }
+    c.setPosition(0);
+    view->setTextCursor(c);
+}
+
+CaretCell CaretCellOf(const QTextEdit* view)
+{
+    const QTextCursor c = view->textCursor();
+    return CaretCell{c.blockNumber(), c.positionInBlock()};
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Putting a parsed study text into a rich-text window, and reading the
+// character cell of its caret for the click map.
+#include <QFont>
+#include <QObject>
+#include <functional>
+
+#include "texts/TextRuns.h"
+
+class QEvent;
+class QTextEdit;
+
+// The screen font a run or a base look asks for: `ScreenFixedFont` or
+// `ScreenVariableFont`, its face at its size + sizeDelta, regular.
+QFont ScreenFontOf(RunFont font, int sizeDelta = 0);
+
+// The look the text views share: background BackColor, no word wrap,
+// a caret the arrow keys move (so that Enter can act on a word).
+void SetTextViewLook(QTextEdit* view);
+
+// Replaces the window's text with `parsed.text` in its base look (regular,
+// black) and applies the runs in order, each merged into what is there.
+void ShowParsedText(QTextEdit* view, const ParsedText& parsed);
+
+// The caret's character cell: line (paragraph; the views do not wrap) and
+// column within it, both from 0.
+struct CaretCell {
+    int line = 0;
+    int column = 0;
+};
+CaretCell CaretCellOf(const QTextEdit* view);
+
+// An event filter made of a function: return true to swallow the event.
+class EventHook : public QObject {
+public:
+    using Handler = std::function<bool(QObject*, QEvent*)>;
+    EventHook(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler)) {}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
+private:
+    Handler m_handler;
+};
+
+class TForm1;
+// The word the novella and the conspect look for: for the types D, Q, I and V
+// the root word of the current word (RootWordByRootNumber; an engine error
+// shows in the error box and gives an empty word), otherwise the current word
+// with the homonym digit of its transcription code. Empty without a word.
+HeadWord TextHeadWord(TForm1* form);
