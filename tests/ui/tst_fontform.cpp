@@ -1,5 +1,6 @@
 // The fonts window: samples, working copies, choosers, OK, Cancel, Close, Default.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
