@@ -17,12 +17,17 @@ int SavedMeaning = 0;
 QVector<RandomWord> History;
 int HistoryPos = 1;
 
-QList<RandomWord> WorkList;
+WorkListRing WorkList;
 bool WorkListStale = true;
+bool RoundChanged = false;
+bool TypedWordCapital = false;
+bool ConspectField = false;
+bool StubbornField = false;
+QString CurrentTailStem;
 QList<PhraseCount> PhraseCountList;
 bool PhraseListActive = false;
 
-int RoundNumber = 1;
+int RoundNumber = 0;   // 1 only after the first reset
 int ExampleRound = 1;
 int RelatedRound = 1;
 bool ExamplesFresh = true;
@@ -31,9 +36,9 @@ bool MeaningShown = false;
 bool RelatedMode = false;
 bool JumpedToMain = false;
 QString LookupWord;
-int LookupIndex = 0;
+QString LookupIndex;
 int PreviousMode = 0;
-int PreviousWordBoxIndex = -1;
+int PreviousWordBoxIndex = -2;
 
 int ShownText = ShownNone;
 

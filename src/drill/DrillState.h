@@ -5,22 +5,7 @@
 #include <QString>
 #include <QVector>
 
-// One record of the work list and of the history.
-struct RandomWord {
-    QString Tail;            // tail name (up to 8 characters)
-    QString Word;            // the word (up to 48 characters)
-    QString Type;            // kind code: O, D, I, Q, V, Z, G, X
-    QString Phrase;          // phrase in phrase mode
-    QString Transcription;   // transcription code
-    int WNomer = 0;          // word number in its tail
-    int PNomer = 0;          // phrase number (in the history: the round)
-    int Mark = 0;            // 0 none, 1 learnt, 2 stubborn
-    int Root = 0;            // main word of a related word
-    int Meaning = 0;         // meaning number of the phrase
-    bool InConspect = false;
-    int Next = -1;           // index of the next record in a work list, -1 none
-};
-using PWord = RandomWord*;
+#include "drill/WorkList.h"
 
 // A node of the phrase-limit list: how many phrases of a word were shown this round.
 struct PhraseCount {
@@ -44,11 +29,16 @@ extern QString LastPhrase;
 extern int CurrentMeaning;
 extern int SavedMeaning;
 
-extern QVector<RandomWord> History;   // HistorySize slots once erased
-extern int HistoryPos;
+extern QVector<RandomWord> History;   // HistorySize slots once erased: entries -100 .. 0
+extern int HistoryPos;                // 1 while new words are drawn, -100 .. 0 looking back
 
-extern QList<RandomWord> WorkList;
+extern WorkListRing WorkList;         // its count() is the work-list count
 extern bool WorkListStale;
+extern bool RoundChanged;             // a round has ended: the round label is due
+extern bool TypedWordCapital;         // the typed word ends in a capital Latin letter
+extern bool ConspectField;            // coverage "Конспекты" chosen
+extern bool StubbornField;            // coverage "«Упрямые»" chosen
+extern QString CurrentTailStem;       // TailStem of the tail box's tail (capitals)
 extern QList<PhraseCount> PhraseCountList;
 extern bool PhraseListActive;
 
@@ -61,7 +51,7 @@ extern bool MeaningShown;
 extern bool RelatedMode;
 extern bool JumpedToMain;
 extern QString LookupWord;
-extern int LookupIndex;
+extern QString LookupIndex;           // a homonym digit "1" to "4", or empty
 extern int PreviousMode;
 extern int PreviousWordBoxIndex;
 

@@ -92,6 +92,26 @@ void Database::rollback() noexcept
 
 // ---------------------------------------------------------------- Query
 
+static bool IsAscii(const char* p, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// A one-character ASCII text, made once and shared.
+static const QVariant& OneCharacter(char c)
+{
+    static const QVector<QVariant> table = [] {
+        QVector<QVariant> t;
+        for (int i = 0; i < 128; ++i)
+            t << QVariant(QString(QChar(i)));
+        return t;
+    }();
+    return table[c & 0x7f];
+}
+
 void Query::open()
 {
     close();
@@ -108,11 +128,14 @@ void Query::open()
     }
 
     QStringList columns;
-    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> values;
+    values.swap(m_values);   // emptied by close(), its room kept for the new rows
+    int rowCount = 0;
     if (stmt) {   // null when the text holds no statement
         const int n = sqlite3_column_count(stmt);
         for (int i = 0; i < n; ++i)
             columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        values.reserve(n * 64);
         for (;;) {
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
@@ -122,36 +145,56 @@ void Query::open()
                 sqlite3_finalize(stmt);
                 throw DbError(message);
             }
-            QVector<QVariant> row(n);
+            // The previous row's values, for sharing a text that repeats
+            // (a tail name, a type code) instead of decoding it again.
+            const qsizetype previous = values.size() - n;
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(stmt, i)) {
                 case SQLITE_INTEGER:
-                    row[i] = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+                    values.append(QVariant(qint64(sqlite3_column_int64(stmt, i))));
                     break;
                 case SQLITE_FLOAT:
-                    row[i] = QVariant(sqlite3_column_double(stmt, i));
+                    values.append(QVariant(sqlite3_column_double(stmt, i)));
                     break;
                 case SQLITE_TEXT: {
                     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                    row[i] = QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
+                    const int size = sqlite3_column_bytes(stmt, i);
+                    if (previous >= 0) {
+                        const QVariant& before = values.at(previous + i);
+                        if (before.typeId() == QMetaType::QString) {
+                            const QString* text = static_cast<const QString*>(before.constData());
+                            if (text->size() == size && size <= 16 && IsAscii(p, size)
+                                && QLatin1StringView(p, size) == *text) {
+                                values.append(before);
+                                break;
+                            }
+                        }
+                    }
+                    if (size == 1 && IsAscii(p, 1)) {
+                        values.append(OneCharacter(p[0]));   // type codes and the like
+                        break;
+                    }
+                    values.append(QVariant(QString::fromUtf8(p, size)));
                     break;
                 }
                 case SQLITE_BLOB: {
                     const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-                    row[i] = QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+                    values.append(QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i))));
                     break;
                 }
                 default:
-                    break;   // NULL: an invalid QVariant
+                    values.append(QVariant());   // NULL: an invalid QVariant
+                    break;
                 }
             }
-            rows.append(row);
+            ++rowCount;
         }
         sqlite3_finalize(stmt);
     }
 
     m_columns = columns;
-    m_rows = rows;
+    m_values = std::move(values);
+    m_rowCount = rowCount;
     m_active = true;
     first();
 }
@@ -160,7 +203,8 @@ void Query::close()
 {
     m_active = false;
     m_columns.clear();
-    m_rows.clear();
+    m_values.clear();
+    m_rowCount = 0;
     m_pos = 0;
     m_eof = true;
     m_bof = true;
@@ -169,23 +213,23 @@ void Query::close()
 void Query::first()
 {
     m_pos = 0;
-    m_bof = m_eof = m_rows.isEmpty();
+    m_bof = m_eof = (m_rowCount == 0);
 }
 
 void Query::last()
 {
-    m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
-    m_bof = m_eof = m_rows.isEmpty();
+    m_pos = (m_rowCount == 0) ? 0 : m_rowCount - 1;
+    m_bof = m_eof = (m_rowCount == 0);
 }
 
 void Query::next()
 {
-    if (m_rows.isEmpty()) {
+    if (m_rowCount == 0) {
         m_eof = m_bof = true;
         return;
     }
     m_bof = false;
-    if (m_pos + 1 < m_rows.size())
+    if (m_pos + 1 < m_rowCount)
         ++m_pos;
     else
         m_eof = true;
@@ -193,7 +237,7 @@ void Query::next()
 
 void Query::prior()
 {
-    if (m_rows.isEmpty()) {
+    if (m_rowCount == 0) {
         m_eof = m_bof = true;
         return;
     }
@@ -216,11 +260,11 @@ bool Query::bof() const
 
 void Query::moveTo(int index)
 {
-    if (m_rows.isEmpty()) {
+    if (m_rowCount == 0) {
         m_eof = m_bof = true;
         return;
     }
-    m_pos = qBound(0, index, int(m_rows.size()) - 1);
+    m_pos = qBound(0, index, m_rowCount - 1);
     m_eof = m_bof = false;
 }
 
@@ -232,15 +276,16 @@ int Query::columnIndex(const QString& column) const
     return -1;
 }
 
-QVariant Query::value(int column) const
+const QVariant& Query::value(int column) const
 {
+    static const QVariant none;
     if (!m_active)
         throw DbError(QStringLiteral("Query is not open"));
     if (column < 0 || column >= m_columns.size())
         throw DbError(QStringLiteral("Field index out of range"));
-    if (m_rows.isEmpty())
-        return {};
-    return m_rows[m_pos][column];
+    if (m_rowCount == 0)
+        return none;
+    return m_values[qsizetype(m_pos) * m_columns.size() + column];
 }
 
 static int FieldIndex(const Query& q, const QString& column)
@@ -253,10 +298,12 @@ static int FieldIndex(const Query& q, const QString& column)
 
 QString Query::asString(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant& v = value(column);
     if (!v.isValid())
         return QString();
     switch (v.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
     case QMetaType::LongLong:
         return QString::number(v.toLongLong());
     case QMetaType::QByteArray:
@@ -268,7 +315,7 @@ QString Query::asString(int column) const
 
 int Query::asInteger(int column) const
 {
-    const QVariant v = value(column);
+    const QVariant& v = value(column);
     if (!v.isValid())
         return 0;
     switch (v.typeId()) {

@@ -68,7 +68,7 @@ public:
     void close();
     bool active() const { return m_active; }
 
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_rowCount; }
     void first();
     void last();
     void next();
@@ -88,11 +88,12 @@ public:
     int columnIndex(const QString& column) const;   // -1 when missing
 
 private:
-    QVariant value(int column) const;
+    const QVariant& value(int column) const;
     Database* m_db;
     bool m_active = false;
     QStringList m_columns;
-    QVector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_values;   // every row's columns one after the other
+    int m_rowCount = 0;
     int m_pos = 0;
     bool m_eof = true;
     bool m_bof = true;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "drill/SearchField.h"
 #include "store/Database.h"
 #include "store/Tails.h"
 #include "texts/Transcription.h"
@@ -137,7 +138,6 @@ public:
     void ClearButtonClick();
     void TextWindowEnter();
     void HideRightStrelka();           // completed by the related-words code
-    void HideAllMarks();               // the status labels and kind pictures of step 3
 
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
@@ -153,6 +153,34 @@ public:
 
     // Shows a message in the error box without waiting.
     void ShowError(const QString& message);
+
+    // --- Word mode ---
+    Query Query1{DB};                  // the drill query (word and phrase mode, marks)
+    void NextButtonClick();
+    void NextButtonMouseUp(Qt::MouseButton button);
+    void NextWord();
+    void ModeGroupClick(int index);
+    void FieldGroupClick(int index);
+    void TailBoxChange();
+    void WordBoxChange();
+    bool WordBoxKeyPress(int key);     // Enter: NextButtonClick; true when consumed
+    void ShowKrug(int KrugNumber);
+    void ShowEKrug(int EKrugNumber);
+    void ShowCountLabel(int What, int OutOfWhat);
+    void SetSameWordsLabel();
+    void HideAllMarks();               // kind pictures, arrows and the conspect frame
+    void ShowMarks();
+    // ProgonLabel's caption by the material box (selecting entry 1 for
+    // anything but one vocabulary), with the tail; then SetProgonLabel.
+    void SetProgonCaption();
+    void ConnectDrill();               // the handlers of word mode's controls
+    // The search field of the next query: the main window's selectors, the
+    // options window and the drill state.
+    SearchField CurrentSearchField() const;
+    // Work of other parts, called by word mode (MainWindowDrillStubs.cpp).
+    void NextPhrase();                 // phrase mode: the next phrase
+    void NextStrelki(bool Vpered);     // related words: one step
+    void SetUsvoeno(int Kind);         // the mark label; enables the Mark button
 
     // --- Study text views ---
     // The novella, the vocabulary lists and the conspect in the text area, and
@@ -186,6 +214,18 @@ public:
     void ShowVocabulary(bool mainList, const QString& GXZ);
     void LayOutConspectGrid();
     void NoteNotInConspect();
+
+    // --- Print ---
+    // Prints the text on display (ShownText, ShownFile, ShownTailTitle and
+    // ShownHeading of the text-area state).
+    void PrintButtonClick();
+    // --- Marks chain ---
+    // The marked-words browser changed the mark of every row of Slovo: the
+    // history entries of that word and the current word take Mark.
+    void ModifyUsvoenoChain(const QString& Slovo, int Mark);
+    // The mark label for a mark value; enables the Mark button. Belongs to
+    // the marks code (stand-in in MainWindowMarksChain.cpp until it arrives).
+    void SetUsvoeno(int Kind);
 
     // --- Settings, fonts, language and help ---
     // The settings file's values applied to the windows in file order, and

@@ -326,6 +326,7 @@ void TForm1::ConnectHandlers()
     connect(OpenBarSmall, &QToolButton::clicked, this, &TForm1::OpenBarClick);
     connect(CloseBar, &QToolButton::clicked, this, &TForm1::CloseBarClick);
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && (now == TextWindow || now == ConspectWindow || now == Grid
@@ -334,6 +335,7 @@ void TForm1::ConnectHandlers()
             TextWindowEnter();
     });
     // OptionsButton: see StartUp.cpp (needs the options window).
+    ConnectDrill();
 }
 
 void TForm1::UpdateTranscriptionWindow()

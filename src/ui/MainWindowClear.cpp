@@ -21,12 +21,13 @@ bool TForm1::ManyTailsSpecified() const
     return TailBox->currentIndex() < 2 && TailBox->count() > 1;
 }
 
-void TForm1::HideAllMarks()
+// Step 3 of the clear operations: the drill's labels and kind pictures.
+static void HideDrillLabels(TForm1* f)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             UsvoenoLabel, Strelki, StrelkiLabel, KrugLabel, EKrugLabel, ImageO, ImageD, ImageI,
-             ImageQ, ImageZ, ImageG, ImageX, OutLabel, SameWordsLabel, ExtraOutLabel,
-             CountLabel})
+             f->UsvoenoLabel, f->Strelki, f->StrelkiLabel, f->KrugLabel, f->EKrugLabel, f->ImageO,
+             f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX, f->OutLabel,
+             f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
         w->hide();
 }
 
@@ -34,7 +35,7 @@ void TForm1::HideAllMarks()
 static void ClearWordState(TForm1* f)
 {
     f->ClearTranscriptionBox();
-    f->HideAllMarks();
+    HideDrillLabels(f);
     RoundNumber = 1;
     ExampleRound = 1;
     RelatedRound = 1;

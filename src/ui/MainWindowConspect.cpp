@@ -268,7 +268,7 @@ void TForm1::GridMouseUp(QPoint position)
     if (!lookup.valid)
         return;
     LookupWord = lookup.LookupWord;
-    LookupIndex = lookup.LookupIndex.isEmpty() ? 0 : lookup.LookupIndex.toInt();
+    LookupIndex = lookup.LookupIndex;
     ShowLookedUpWord();
 }
 
@@ -282,7 +282,7 @@ bool TForm1::GridKeyPress(int key)
         const ConspectLookup lookup = ConspectKeyClick(ConspectRows.at(index.row()), false);
         if (lookup.valid) {
             LookupWord = lookup.LookupWord;
-            LookupIndex = lookup.LookupIndex.isEmpty() ? 0 : lookup.LookupIndex.toInt();
+            LookupIndex = lookup.LookupIndex;
             ShowLookedUpWord();
         }
     }

@@ -64,13 +64,18 @@ void TForm1::Retranslate()
 
 void TForm1::RelabelStateLabels()
 {
-    // The mark label is re-captioned from its stored mark without changing
-    // whether the Mark button is enabled; a visible round label, example
-    // round label or position counter is shown again with its number. Those
-    // labels are drawn by word mode and the marks, which do the re-captioning
-    // (SetUsvoeno, ShowKrug, ShowEKrug, ShowCountLabel) once they are in place.
+    // The mark label from its stored mark; the Mark button stays as it was.
     const bool markEnabled = UsvoenoButton->isEnabled();
+    SetUsvoeno(UsvoenoLabel->property("Tag").toInt());
     UsvoenoButton->setEnabled(markEnabled);
+    // The round labels and the counter, shown again with their numbers.
+    if (!KrugLabel->isHidden())
+        ShowKrug(RoundNumber);
+    if (!EKrugLabel->isHidden())
+        ShowEKrug(ExampleRound);
+    if (!CountLabel->isHidden())
+        ShowCountLabel(CountLabel->property("Tag").toInt(),
+                       CountLabel->property("Hint").toString().toInt());
 }
 
 void TForm1::RepaintAll()

@@ -190,7 +190,7 @@ void TForm1::NovellaButtonClick()
 
 void TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
 {
-    LookupIndex = 0;
+    LookupIndex.clear();
     // A click puts the caret where it lands; the map is read at the text
     // window's caret whichever view was clicked.
     if (view == TextWindow)
@@ -205,7 +205,7 @@ void TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
         return;
     case WordMapClick::Word:
         LookupWord = click.LookupWord;
-        LookupIndex = click.LookupIndex.isEmpty() ? 0 : click.LookupIndex.toInt();
+        LookupIndex = click.LookupIndex;
         ShowLookedUpWord();
         return;
     }
@@ -216,8 +216,7 @@ void TForm1::ShowLookedUpWord()
     LookedUp = true;
     if (LookedUpWordHook)
         LookedUpWordHook();
-    // TODO(lead): call NextWord() here once word mode is merged; it brings up
-    // LookupWord / LookupIndex as the current word.
+    NextWord();
     LookupWord.clear();
     WorkListStale = true;
 }

@@ -15,12 +15,6 @@ TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setFixedSize(size());
 }
 
-TMaskedForm::TMaskedForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "TMaskedForm", "Lexorin - the marked", QSize(239, 314));
-    setFixedSize(size());
-}
-
 TMeaningForm::TMeaningForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     Design(this, "TMeaningForm", "MeaningForm", QSize(400, 300));
@@ -33,8 +27,3 @@ void TMaskingForm::Retranslate()
 {
 }
 
-// The browser's texts (keys "masked.*" of app/InterfaceTexts.h) come with the
-// browser itself.
-void TMaskedForm::Retranslate()
-{
-}

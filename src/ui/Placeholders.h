@@ -7,6 +7,7 @@
 // for them here.
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
+#include "ui/MaskedForm.h"
 
 class TMaskingForm : public QWidget {
     Q_OBJECT
@@ -14,15 +15,6 @@ public:
     explicit TMaskingForm(QWidget* parent = nullptr);
     // Sets the window's texts in the current interface language (called by
     // the language switch); also re-captions the dialog when it is open.
-    virtual void Retranslate();
-};
-
-class TMaskedForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMaskedForm(QWidget* parent = nullptr);
-    // Sets the window's texts in the current interface language (called by
-    // the language switch).
     virtual void Retranslate();
 };
 

@@ -123,8 +123,8 @@ protected:
 private:
     void BuildControls();
     TSavedOptions CurrentOptions() const;
-    // The marked-words browser's list for a search-field change; acts once
-    // the browser has its lists (RemovedBox, StubbornBox, RemainedBox).
+    // The marked-words browser's list for a search-field change, when the
+    // browser follows the search field (its SearchFieldOnlyBox).
     void RenewMaskedFormQuery();
     // Runs the main window's tail-box and coverage handlers as a change by
     // the learner would.

@@ -12,6 +12,7 @@
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "app/SettingsFile.h"
+#include "drill/DrillState.h"
 #include "ui/FontForm.h"
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
@@ -94,7 +95,8 @@ void TForm1::ApplySettings(const SettingsData& d)
     // 2, 3. Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
     FieldGroup->setItemIndex(d.field);
-    // (The coverage flags of the drill follow FieldGroup in word mode.)
+    ConspectField = d.field == 1;
+    StubbornField = d.field == 2;
     if (d.field == 0 || d.field == 2)
         Setting->NovellaBox->setChecked(true);
     if (d.field == 1)

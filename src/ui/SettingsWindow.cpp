@@ -14,6 +14,7 @@
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "ui/MainWindow.h"
+#include "ui/MaskedForm.h"
 #include "ui/Placeholders.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
@@ -269,30 +270,30 @@ void TSetting::RenewRemovedList()
 
 void TSetting::RenewMaskedFormQuery()
 {
-    // Call point for the marked-words browser. When its SearchFieldOnlyBox is
-    // checked it is given NewQuery with "Select * from voc where Mark=1"
-    // (RemovedBox chosen), "... Mark=2" (StubbornBox) or "... Mark=0"
-    // (RemainedBox). The browser is still an empty shell: nothing to renew.
+    // The browser's chosen list, when it follows the search field.
+    if (!MaskedForm || !MaskedForm->SearchFieldOnlyBox->isChecked())
+        return;
+    MaskedForm->Refresh();
 }
 
 void TSetting::UbrannoeButtonClick()
 {
-    // Choosing RemovedBox in the browser comes with the browser itself.
     if (!MaskedForm)
         return;
-    MaskedForm->move(MaskedForm->x(), y());
+    MaskedForm->SelectList(1);
     MaskedForm->show();
     MaskedForm->raise();
+    MaskedForm->move(MaskedForm->x(), y());
 }
 
 void TSetting::StubbornButtonClick()
 {
-    // Choosing StubbornBox in the browser comes with the browser itself.
     if (!MaskedForm)
         return;
-    MaskedForm->move(MaskedForm->x(), y());
+    MaskedForm->SelectList(2);
     MaskedForm->show();
     MaskedForm->raise();
+    MaskedForm->move(MaskedForm->x(), y());
 }
 
 void TSetting::FontButtonClick()

@@ -10,6 +10,7 @@
 #include "app/InterfaceTexts.h"
 #include "store/Package.h"
 #include "ui/MainWindow.h"
+#include "ui/MaskedForm.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
 #include "ui/Widgets.h"
@@ -279,7 +280,9 @@ void TTailsForm::NewSetOfTails()
         for (int i = 2; i < tailBox->count(); ++i)
             LeftListBox->addItem(tailBox->itemText(i));
     m_filling = false;
-    // The marked-words browser reloads its chosen list here once it is in place.
+    // The marked-words browser's chosen list, shown or not.
+    if (MaskedForm)
+        MaskedForm->Refresh();
 }
 
 void TTailsForm::RebuildTailList()

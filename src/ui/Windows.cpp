@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 TForm1* Form1 = nullptr;
 TSetting* Setting = nullptr;
@@ -20,6 +22,15 @@ TErrorTailsForm* ErrorTailsForm = nullptr;
 std::function<QString(QWidget*, const QString&)> OpenFileHook;
 std::function<void(QWidget*, const QString&)> MessageBoxHook;
 std::function<int(QDialog*)> ModalHook;
+std::function<bool(QPrinter*, QWidget*)> PrintDialogHook;
+
+bool AskPrinter(QPrinter* printer, QWidget* parent)
+{
+    if (PrintDialogHook)
+        return PrintDialogHook(printer, parent);
+    QPrintDialog dialog(printer, parent);   // created anew for each job
+    return dialog.exec() == QDialog::Accepted;
+}
 
 QString AskOpenFileName(QWidget* parent, const QString& filter)
 {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 class TForm1;
 class TSetting;
@@ -42,6 +43,12 @@ void ShowMessageBox(QWidget* parent, const QString& text);
 // Runs a dialog modally. Unset: QDialog::exec(). Tests set it so that nothing blocks.
 extern std::function<int(QDialog* dialog)> ModalHook;
 int RunModal(QDialog* dialog);
+
+// The standard printer dialog on printer (a printer, or a PDF file chosen in
+// it): true when the learner accepted it. Unset: QPrintDialog. Tests set it
+// so that nothing blocks (and may point the printer at a PDF file).
+extern std::function<bool(QPrinter* printer, QWidget* parent)> PrintDialogHook;
+bool AskPrinter(QPrinter* printer, QWidget* parent);
 
 // Hourglass cursor for the lifetime of the object.
 class WaitCursor {

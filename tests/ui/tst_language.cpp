@@ -8,6 +8,7 @@
 
 #include "app/InterfaceTexts.h"
 #include "app/SettingsFile.h"
+#include "drill/DrillState.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
 #include "ui/Placeholders.h"
@@ -28,6 +29,7 @@ static QWidget* WindowOf(const QString& prefix)
     if (prefix == "tails") return TailsForm;
     if (prefix == "filesok") return FilesOKForm;
     if (prefix == "fonts") return FontForm;
+    if (prefix == "masked") return MaskedForm;
     return nullptr;
 }
 
@@ -153,6 +155,10 @@ private slots:
                  QStringList({U("main.FieldGroup.2: '«Упрямые»' instead of '\"Упрямые\"'")}));
         f->TailBox->setCurrentIndex(3);
         f->WordBox->setCurrentIndex(2);
+        RoundNumber = 2;
+        f->ShowKrug(RoundNumber);
+        f->ShowCountLabel(3, 10);
+        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
         FontForm->LanguageGroup->item(1)->click();
         QVERIFY(!RussianInterface);
         QCOMPARE(Differences(false), QStringList());
@@ -160,6 +166,8 @@ private slots:
         QCOMPARE(f->WordBox->currentText(), QString(" from DS"));
         QCOMPARE(f->CountLabel->x(), 600);
         QCOMPARE(f->UsvoenoLabel->text(), QString("learnt"));
+        QCOMPARE(f->KrugLabel->text(), QString("2-nd round"));
+        QCOMPARE(f->CountLabel->text(), QString("(3 of  10)"));
         QCOMPARE(Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(960));
         // The texts that stay as designed.
         QCOMPARE(Setting->OKButton->text(), QString("OK"));

@@ -10,6 +10,7 @@
 
 #include "app/Fonts.h"
 #include "app/SettingsFile.h"
+#include "drill/DrillState.h"
 #include "ui/FontForm.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -148,6 +149,8 @@ private slots:
         QCOMPARE(f->ModeGroup->itemIndex(), 1);
         QCOMPARE(f->FieldGroup->itemIndex(), 1);
         QVERIFY(Setting->ConspectBox->isChecked());
+        QVERIFY(ConspectField);
+        QVERIFY(!StubbornField);
         QCOMPARE(f->WordBox->currentIndex(), 0);
         QCOMPARE(Items(f->TailBox),
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));

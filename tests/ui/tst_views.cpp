@@ -72,7 +72,7 @@ static Looked* WatchLookups(TForm1* f)
     auto* seen = new Looked;
     f->LookedUpWordHook = [seen] {
         seen->words << LookupWord;
-        seen->indexes << LookupIndex;
+        seen->indexes << (LookupIndex.isEmpty() ? 0 : LookupIndex.toInt());
     };
     return seen;
 }

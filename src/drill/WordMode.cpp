@@ -1,0 +1,102 @@
+#include "drill/WordMode.h"
+
+#include <algorithm>
+
+#include "store/Database.h"
+
+void RebuildWorkList(Query& q, const QStringList& sql)
+{
+    WorkListStale = true;
+    q.close();
+    q.SQL = sql;
+    q.open();
+    BuildWorkList(WorkList, q);
+    WorkListStale = false;
+}
+
+bool DrawNewWord(Query& q, const PickRule& rule, bool phraseMode)
+{
+    // A list that ran dry without being rebuilt (a looked-up word, or the
+    // query run again elsewhere with no rows) has nothing to pick.
+    if (q.recordCount() == 0 || WorkList.isEmpty())
+        return false;
+    RandomWord r = WorkList.take(PickNumber(WorkList.count(), rule));
+    MakeCurrent(r);
+    if (!phraseMode) {
+        r.PNomer = RoundNumber;
+        r.Meaning = 0;
+        r.Phrase.clear();
+        PushHistory(r);
+    }
+    if (WorkList.isEmpty() && LookupWord.isEmpty()) {
+        ++RoundNumber;
+        RoundChanged = true;
+        BuildWorkList(WorkList, q);
+    }
+    return true;
+}
+
+void MakeCurrent(const RandomWord& r)
+{
+    CurrentTail = r.Tail;
+    CurrentWord = r.Word;
+    CurrentWordNumber = r.WNomer;
+    CurrentType = r.WordType;
+    CurrentRoot = r.Root;
+    CurrentMark = r.Usvoeno;
+    CurrentInConspect = r.Conspect;
+    CurrentTranscription = r.Transcription;
+}
+
+RandomWord CurrentRecord()
+{
+    RandomWord r;
+    r.Tail = CurrentTail;
+    r.Word = CurrentWord;
+    r.WNomer = CurrentWordNumber;
+    r.WordType = CurrentType;
+    r.Root = CurrentRoot;
+    r.Usvoeno = CurrentMark;
+    r.Conspect = CurrentInConspect;
+    r.Transcription = CurrentTranscription;
+    return r;
+}
+
+RandomWord& HistoryEntry(int k)
+{
+    if (History.size() != HistorySize)
+        BackForwardErase();
+    Q_ASSERT(k >= -(HistorySize - 1) && k <= 0);
+    return History[k + HistorySize - 1];
+}
+
+void PushHistory(const RandomWord& r)
+{
+    // Entry k + 1 into entry k for k = -100 .. -1, the oldest dropping out.
+    HistoryEntry(0);   // a history of its full size
+    std::rotate(History.begin(), History.begin() + 1, History.end());
+    HistoryEntry(0) = r;
+}
+
+bool HistoryBackAllowed()
+{
+    if (HistoryPos < -(HistorySize - 2))
+        return false;
+    const int shown = HistoryPos >= 1 ? -1 : HistoryPos - 1;
+    if (HistoryEntry(shown).Word.isEmpty())
+        return false;
+    return HistoryPos < 1 || !HistoryEntry(0).Word.isEmpty();
+}
+
+void HistoryStepBack()
+{
+    if (HistoryPos >= 1)
+        HistoryPos = 0;
+    --HistoryPos;
+}
+
+void HistoryStepForward()
+{
+    if (HistoryPos < 1)
+        ++HistoryPos;
+}

@@ -1,0 +1,268 @@
+// One printed page of the novella: the preformatted story with its marked
+// words in bold, coloured runs underlined and marginal notes in brackets at
+// the left. The page breaks at a paragraph end when little room is left,
+// otherwise before a line that began just above the bottom margin.
+#include "print/PrintJob.h"
+
+#include "store/Tails.h"
+
+void PrintLayout::NovellaDrawing()
+{
+    const double s = PageScale;
+    const int W = C.PageWidth();
+    const int H = C.PageHeight();
+    const double limit = H - 60 * s;
+    const bool firstPage = m_atDocumentStart;
+
+    struct Note {
+        int Y = 0;
+        QString Text;
+    };
+    std::array<Note, NovellaNoteSlots> notes;
+    int noteCount = 0;
+
+    ClearSpanTable();
+    int n = 1;
+    int anchorEnd = 0;
+    C.Font = PrintFont{m_set.FixedFont, Size(1152), false, false, false};
+    bool lineStart = true;
+
+    const int pageStart = firstPage ? DocumentStart() : ResumePosition;
+    int p = pageStart;
+    while (At(p) == QLatin1Char('\n'))
+        ++p;
+    int x = W / 6;
+    int y = firstPage ? L(700) : L(260);
+    QString pending;
+    int resumeCandidate = pageStart;
+    int bottom = y;
+    bool fitted = false;
+    int breakPos = 0, breakY = 0;
+    // Fallbacks when no break point was found: the last line that left room
+    // below it, and the page's first line.
+    int lineFitPos = 0, lineFitY = 0, firstLinePos = 0, firstLineY = 0;
+    bool forced = false;          // the page was cut before a line (notes table full)
+    int forcedY = 0;
+    bool stop = false;
+
+    auto drawPending = [&](int dy) {
+        const int w = C.TextWidth(pending);
+        C.TextOut(x, y + dy, pending);
+        x += w;
+        pending.clear();
+    };
+    auto endsRe = [&](int q) {
+        return At(q - 3) == QLatin1Char('r') && At(q - 2) == QLatin1Char('e') && At(q - 1) == QLatin1Char('>');
+    };
+    auto genericSkip = [&] {
+        const int q = PastTag(p);
+        if (endsRe(q))
+            stop = true;   // the closing "</pre>": the story is finished
+        p = q;
+    };
+
+    while (!stop && p <= Len()) {
+        QChar c = At(p);
+        if (lineStart) {
+            if (c == QLatin1Char('\n')) {   // a blank line
+                if (breakY > 0 && y == breakY + L(60)) {
+                    breakPos = resumeCandidate;
+                    breakY += L(60);
+                }
+                y += L(60);
+                pending.clear();
+                if (y > limit)
+                    break;                  // the page is full
+                ResumePosition = resumeCandidate;
+                fitted = true;
+                bottom = y - L(50);
+                ++p;
+                continue;
+            }
+            while (At(p) == QLatin1Char(' ')) {
+                pending += QLatin1Char(' ');
+                ++p;
+            }
+            if (p > Len())
+                break;
+            c = At(p);
+            if (c != QLatin1Char('<')) {
+                C.Font.Name = m_set.FixedFont;
+                drawPending(0);
+                C.Font.Name = m_set.VariableFont;
+                lineStart = false;
+            }
+        }
+
+        if (c == QLatin1Char('<')) {
+            const QChar t = At(p + 1);
+            if (t == QLatin1Char('/')) {
+                drawPending(0);
+                if (StartsAt(p, QStringLiteral("</f")) && n <= SpanSlots && SpanStartX[n] > 0) {
+                    SpanEndX[n] = x;
+                    ++n;
+                } else {
+                    C.Font.Bold = C.Font.Italic = false;
+                }
+                genericSkip();
+                continue;
+            }
+            if (t == QLatin1Char('a')) {      // a marked word
+                // The text before the word keeps its own font.
+                if (!lineStart)
+                    drawPending(0);
+                C.Font.Name = m_set.FixedFont;
+                C.Font.Bold = true;
+                p = PastTag(p);
+                while (p <= Len()) {
+                    if (At(p) == QLatin1Char(' ') && At(p + 1) == QLatin1Char('<')) {
+                        C.Font.Name = m_set.VariableFont;
+                        C.Font.Bold = C.Font.Italic = false;
+                        p = PastTag(p + 1);
+                        if (!lineStart)
+                            pending += QLatin1Char(' ');
+                        break;
+                    }
+                    if (At(p) == QLatin1Char('<')) {
+                        p = PastTag(p);
+                        while (At(p) == QLatin1Char(' ') || At(p) == QLatin1Char(','))
+                            pending += At(p++);
+                        drawPending(RoundEven(3 * s));
+                        anchorEnd = x;
+                        C.Font.Name = m_set.VariableFont;
+                        C.Font.Bold = C.Font.Italic = false;
+                        lineStart = false;
+                        break;
+                    }
+                    pending += At(p++);
+                }
+                continue;
+            }
+            if (t == QLatin1Char('b')) {
+                drawPending(0);
+                C.Font.Bold = true;
+                genericSkip();
+                continue;
+            }
+            if (t == QLatin1Char('f')) {
+                const int eq = Find(QStringLiteral("="), p);
+                const QChar colour = eq > 0 && eq < PastTag(p) ? At(eq + 1) : QChar();
+                if (lineStart && colour == QLatin1Char('g')) {
+                    // A marginal note: its text goes to the margin, the line keeps its width free.
+                    const int i = Find(QStringLiteral("<i>"), p);
+                    p = i == 0 ? Len() + 1 : i + 3;
+                    QString note;
+                    while (p <= Len() && At(p) != QLatin1Char('<'))
+                        note += Koi2Win(At(p++));
+                    if (noteCount < NovellaNoteSlots) {
+                        notes[noteCount++] = Note{y, note};
+                    } else if (resumeCandidate > pageStart && At(resumeCandidate) == QLatin1Char('\n')) {
+                        // The notes table is full: this line opens the next page.
+                        forced = true;
+                        forcedY = y;
+                        ResumePosition = resumeCandidate;
+                        break;
+                    } else {
+                        // Nowhere to move the line: draw the note at once.
+                        C.TextOut(W / 8, y, QStringLiteral("[") + note + QStringLiteral("]"));
+                    }
+                    pending += QString(note.size(), QLatin1Char(' '));
+                    const int e = Find(QStringLiteral("t>"), p);
+                    p = e == 0 ? Len() + 1 : e + 2;
+                    continue;
+                }
+                drawPending(0);
+                if (n <= SpanSlots) {
+                    SpanStartX[n] = x;
+                    SpanUnderlineY[n] = y + L(50);
+                    SpanKind[n] = colour == QLatin1Char('b') ? 2 : colour == QLatin1Char('g') ? 3
+                                 : colour == QLatin1Char('r') ? 1 : 0;
+                }
+                genericSkip();
+                continue;
+            }
+            if (t == QLatin1Char('i')) {
+                drawPending(0);
+                C.Font.Italic = true;
+                genericSkip();
+                continue;
+            }
+            genericSkip();
+            continue;
+        }
+
+        if (c == QLatin1Char('\n')) {   // the end of a text line
+            if (H - 180 * s <= y && y <= H - 120 * s) {
+                breakPos = resumeCandidate;
+                breakY = y;
+            }
+            if (y + L(60) <= H - 120 * s) {
+                lineFitPos = p;
+                lineFitY = y + L(60);
+            }
+            if (firstLinePos == 0) {
+                firstLinePos = p;
+                firstLineY = y + L(60);
+            }
+            resumeCandidate = p;
+            drawPending(0);
+            const int lastX = C.PenX();
+            y += L(60);
+            x = W / 6;
+            if (n <= SpanSlots && SpanStartX[n] > 0) {
+                SpanEndX[n] = lastX;
+                const int kind = SpanKind[n], uy = SpanUnderlineY[n];
+                ++n;
+                if (n <= SpanSlots) {
+                    // A continued span starts below the last marked word (at
+                    // the text's left edge when none was drawn yet).
+                    SpanStartX[n] = anchorEnd > 0 ? anchorEnd : W / 6;
+                    SpanKind[n] = kind;
+                    SpanUnderlineY[n] = uy + L(60);
+                }
+            }
+            C.Font.Name = m_set.FixedFont;
+            lineStart = true;
+            ++p;
+            continue;
+        }
+        pending += Koi2Win(c);
+        ++p;
+    }
+    if (!pending.isEmpty())
+        drawPending(0);
+
+    const bool finished = !forced && y <= limit;
+    if (finished)
+        ResumePosition = 0;
+    Underlining();
+    C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+    for (int i = 0; i < noteCount; ++i) {
+        const Note& note = notes[i];
+        C.TextOut(W / 8, note.Y, QStringLiteral("["));
+        C.Font.Italic = true;
+        C.TextOut(W / 8 + 21, note.Y, note.Text);
+        const int w = C.TextWidth(note.Text);
+        C.Font.Italic = false;
+        C.TextOut(W / 8 + w + 29, note.Y, QStringLiteral("]"));
+    }
+    if (finished)
+        return;
+    if (forced) {
+        C.FillWhite(0, forcedY, W, H);
+    } else if (fitted && 300 * s > H - bottom) {
+        C.FillWhite(0, bottom, W, H);
+    } else if (breakPos > pageStart && breakY > 0) {
+        ResumePosition = breakPos;
+        C.FillWhite(0, breakY, W, H);
+    } else if (lineFitPos > pageStart) {
+        // No line ended in the break window: break after the last line that fitted.
+        ResumePosition = lineFitPos;
+        C.FillWhite(0, lineFitY, W, H);
+    } else if (firstLinePos > 0) {
+        ResumePosition = firstLinePos;
+        C.FillWhite(0, firstLineY, W, H);
+    } else {
+        ResumePosition = 0;   // no line ended: the text ended on this page
+    }
+}

@@ -1,0 +1,489 @@
+// Word mode in the main window: Next and the back step, the drawing and
+// display of a word, and the handlers of the mode, coverage, tail and
+// material controls.
+#include "ui/MainWindow.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "drill/Queries.h"
+#include "drill/WordMode.h"
+#include "texts/Transcription.h"
+#include "ui/Placeholders.h"
+#include "ui/Settings.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+// Runs a function for chosen events of one object.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* parent, std::function<bool(QEvent*)> hook)
+        : QObject(parent), m_hook(std::move(hook))
+    {
+    }
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return m_hook(e); }
+private:
+    std::function<bool(QEvent*)> m_hook;
+};
+
+// The word window: an empty first line and `text` on the second, in
+// WordFont, centred.
+void WriteWordLines(TForm1* f, const QString& text)
+{
+    QTextEdit* w = f->WordWindow;
+    w->clear();
+    w->setFont(WordFont.font);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, ToQColor(WordFont.color));
+    w->setPalette(p);
+    QTextCursor c(w->document());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat chars;
+    chars.setFont(WordFont.font);
+    chars.setForeground(ToQColor(WordFont.color));
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(chars);
+    c.insertBlock(centred, chars);
+    c.insertText(text, chars);
+}
+
+bool MaterialIsTypedWord(const TForm1* f)
+{
+    return MaterialKindOf(f->WordBox->currentText()) == MaterialKind::TypedWord;
+}
+
+void FocusModeGroup(TForm1* f)
+{
+    if (QRadioButton* b = f->ModeGroup->item(qMax(0, f->ModeGroup->itemIndex())))
+        b->setFocus();
+}
+
+// The options window's remembered tail box entry. The options window keeps it
+// (SavedTailIndex); until it has that variable this does nothing.
+void SetSavedTailIndex(int /*index*/)
+{
+}
+
+// The detached meaning window keeps the head word of its entry in its hint.
+void HideMeaningFormOfOtherWord()
+{
+    if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != CurrentWord) {
+        MeaningForm->hide();
+        MeaningShown = false;
+    }
+}
+
+} // namespace
+
+void TForm1::ConnectDrill()
+{
+    connect(NextButton, &QPushButton::clicked, this, &TForm1::NextButtonClick);
+    NextButton->installEventFilter(new EventHook(NextButton, [this](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease)
+            NextButtonMouseUp(static_cast<QMouseEvent*>(e)->button());
+        return false;
+    }));
+    connect(this, &TForm1::historyBackRequested, this,
+            [this] { NextButtonMouseUp(Qt::RightButton); });
+    connect(ModeGroup, &RadioGroup::clicked, this, &TForm1::ModeGroupClick);
+    connect(FieldGroup, &RadioGroup::clicked, this, &TForm1::FieldGroupClick);
+    // Changes made by code arrive through neither signal.
+    connect(TailBox, &QComboBox::activated, this, [this] { TailBoxChange(); });
+    connect(WordBox, &QComboBox::activated, this, [this] { WordBoxChange(); });
+    connect(WordBox->lineEdit(), &QLineEdit::textEdited, this, [this] { WordBoxChange(); });
+    auto enter = [this](QEvent* e) {
+        return e->type() == QEvent::KeyPress
+            && WordBoxKeyPress(static_cast<QKeyEvent*>(e)->key());
+    };
+    WordBox->installEventFilter(new EventHook(WordBox, enter));
+    WordBox->lineEdit()->installEventFilter(new EventHook(WordBox->lineEdit(), enter));
+}
+
+SearchField TForm1::CurrentSearchField() const
+{
+    SearchField f;
+    for (int i = 0; i < TailBox->count(); ++i)
+        f.TailBoxItems << TailBox->itemText(i);
+    f.TailBoxIndex = TailBox->currentIndex();
+    f.WordBoxText = WordBox->currentText();
+    f.Mode = ModeGroup->itemIndex();
+
+    // The options window's boxes. Until the options window carries them, the
+    // values are the boxes' states at creation (SearchField's defaults), with
+    // the coverage radio following the coverage group as SettingTheValues
+    // sets it, and the " список" tail condition made from the options
+    // window's tail check marks. TypesCondition and MixedVocabulary stay as
+    // at start-up: only the options window's OK sets them.
+    if (FieldGroup->itemIndex() == 0 || FieldGroup->itemIndex() == 1)
+        f.ConspectBox = FieldGroup->itemIndex() == 1;
+    if (Setting && f.TailBoxIndex == 1 && TailBox->count() > 1) {
+        QStringList titles;
+        QList<bool> checked;
+        for (int i = 0; i < Setting->TailsBox->count(); ++i) {
+            titles << Setting->TailsBox->item(i)->text();
+            checked << (Setting->TailsBox->item(i)->checkState() == Qt::Checked);
+        }
+        f.TailsCondition = BuildTailsCondition(titles, checked);
+    }
+    // The special-kind pieces are recomputed before every step.
+    PreparingExtraMarks(f);
+
+    f.ConspectField = ConspectField;
+    f.StubbornField = StubbornField;
+    f.CurrentTailStem = CurrentTailStem;
+    f.LookupWord = LookupWord;
+    f.ShownText = ShownText;
+    return f;
+}
+
+// Step 6 of Next and step 4 of the back step: a text of another tail goes.
+static void ClearTextOfOtherTail(TForm1* f, const QString& tail)
+{
+    if (tail == f->TextWindow->toolTip())
+        return;
+    f->HideConspect();
+    f->TextWindow->clear();
+    QPalette p = f->TextWindow->palette();
+    p.setColor(QPalette::Base, BackColor());
+    f->TextWindow->setPalette(p);
+    f->TextWindow->setToolTip(QString());
+    ShownText = ShownNone;
+    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != CurrentWord)
+        f->DictWindowHide();
+    f->PrintButton->setEnabled(false);
+}
+
+void TForm1::NextButtonClick()
+{
+    // 1.
+    if (!FileErrorMemo->isHidden())
+        FileErrorMemo->hide();
+    if (WordBox->currentText().isEmpty())
+        WordBox->setCurrentIndex(1);
+    // 2.
+    HistoryStepForward();
+    // 3.
+    ClearButton->setEnabled(true);
+    if (!RelatedMode) {
+        OutLabel->hide();
+        ExtraOutLabel->hide();
+        CountLabel->hide();
+    }
+    ExampleRound = 1;
+    // 4. The special-kind pieces are prepared with the search field
+    // (CurrentSearchField) when the query is built.
+    if (Setting)
+        Setting->SettingTheValues();
+    // 5.
+    if (RelatedMode)
+        NextStrelki(true);
+    else if (InPhraseMode())
+        NextPhrase();
+    else
+        NextWord();
+    // 6.
+    ClearTextOfOtherTail(this, CurrentTail);
+    // 7.
+    if (MaterialIsTypedWord(this) && ModeGroup->itemIndex() == 0 && !TypedWordCapital) {
+        if (Query1.recordCount() < 2) {
+            WordBox->setCurrentIndex(1);
+            RoundNumber = 0;
+            WorkListStale = true;
+            SameWordsLabel->hide();
+        } else {
+            SetSameWordsLabel();
+        }
+    } else {
+        SameWordsLabel->hide();
+    }
+}
+
+void TForm1::NextButtonMouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (!RelatedMode && !HistoryBackAllowed())
+        return;
+    // 1.
+    if (!RelatedMode)
+        HistoryStepBack();
+    OutLabel->hide();
+    ExtraOutLabel->hide();
+    CountLabel->hide();
+    UsvoenoButton->setEnabled(true);
+    // 2.
+    if (RelatedMode)
+        NextStrelki(false);
+    else if (InPhraseMode())
+        NextPhrase();
+    else
+        NextWord();
+    // 3.
+    if (!DictWindow->isHidden() && DictWindow->toolTip() != CurrentWord) {
+        DictWindowHide();
+        MeaningShown = false;
+    }
+    // 4.
+    if (!RelatedMode && HistoryPos <= 0)
+        ClearTextOfOtherTail(this, HistoryEntry(HistoryPos).Tail);
+}
+
+// The display of the current word: mark label, transcription, arrows, kind
+// picture and buttons.
+static void ShowWord(TForm1* f, bool newWord)
+{
+    // 1.
+    f->SetUsvoeno(CurrentMark);
+    f->Transcription.ShowTranscription(CurrentTranscription);
+    f->UpdateTranscriptionWindow();
+    // 2.
+    const QString t = CurrentType;
+    const bool main = t == "O" || t == "G";
+    const bool related = t == "D" || t == "Q" || t == "I" || t == "V";
+    if (main && CurrentRoot != 0) {
+        f->RightStrelka->hide();
+        f->UpStrelka->hide();
+        f->Strelki->show();
+        f->StrelkiLabel->setText(QString::number(CurrentRoot));
+        f->StrelkiLabel->setProperty("Tag", CurrentRoot);
+        f->StrelkiLabel->adjustSize();
+        f->StrelkiLabel->show();
+    } else {
+        f->Strelki->hide();
+        f->StrelkiLabel->hide();
+    }
+    if (related && CurrentRoot != 0) {
+        f->UpStrelka->show();
+        f->Strelki->hide();
+    } else {
+        f->UpStrelka->hide();
+    }
+    // 3.
+    f->ShowMarks();
+    // 4.
+    f->MeaningButton->setEnabled(t != "G");
+    for (QPushButton* b : {f->OSButton, f->DSButton, f->NovellaButton, f->ConspectButton})
+        b->setEnabled(true);
+    if (newWord)
+        f->ExampleButton->setEnabled(true);
+}
+
+void TForm1::NextWord()
+{
+    // 1.
+    WordWindow->setFont(WordFont.font);
+    WordWindow->setAlignment(Qt::AlignHCenter);
+    HideAllMarks();
+    EKrugLabel->hide();
+
+    if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
+        // 3.
+        if (RoundNumber > 1 && RoundChanged) {
+            ShowKrug(RoundNumber);
+            RoundChanged = false;
+        }
+        SetProgonLabel();
+        // 4.
+        bool found = false;
+        try {
+            if (WorkListStale || !LookupWord.isEmpty() || RelatedMode) {
+                WaitCursor wait;
+                WorkListStale = false;
+                CurrentTailStem.clear();
+                if (!ManyTailsSpecified())
+                    CurrentTailStem = TailStem(TailBox->currentText());
+                else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
+                    CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
+                const SearchField field = CurrentSearchField();
+                const DrillQuery query = WordQuery(field, [this](const QStringList& sql) {
+                    Query aux(DB);
+                    aux.SQL = sql;
+                    aux.open();
+                    QList<RelatedRow> rows;
+                    for (aux.first(); !aux.eof(); aux.next())
+                        rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
+                    return rows;
+                });
+                if (query.TypedWord)
+                    TypedWordCapital = query.TypedWordCapital;
+                if (query.MaterialToOS)
+                    WordBox->setCurrentIndex(1);
+                RebuildWorkList(Query1, query.SQL);
+            }
+            // 5-8.
+            PickRule rule;
+            rule.InOrder = InProgonMode()
+                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord(this) && TypedWordCapital);
+            rule.Lookup = !LookupWord.isEmpty();
+            rule.LookupIndex = LookupIndex;
+            found = DrawNewWord(Query1, rule, InPhraseMode());
+        } catch (const DbError& e) {
+            WorkListStale = true;
+            ShowError(e.message());
+        }
+        if (found) {
+            WriteWordLines(this, CurrentWord);
+            ShowWord(this, true);
+        } else {
+            // 9.
+            WriteWordLines(this, MaterialIsTypedWord(this)
+                                     ? QString::fromUtf8("Слово \"")
+                                           + WordBox->currentText().toLower()
+                                           + QString::fromUtf8("\" не найдено.")
+                                     : QStringLiteral("---"));
+            ClearTranscriptionBox();
+            KrugLabel->hide();
+            MeaningButton->setEnabled(false);
+            UsvoenoButton->setEnabled(false);
+            ExampleButton->setEnabled(false);
+            if (CurrentTail.isEmpty()) {
+                OSButton->setEnabled(false);
+                DSButton->setEnabled(false);
+            }
+            WorkListStale = true;
+        }
+    } else {
+        // 10.
+        const RandomWord entry = HistoryEntry(HistoryPos);
+        WriteWordLines(this, entry.Word);
+        MakeCurrent(entry);
+        ShowWord(this, false);
+        if (entry.PNomer < 2) {
+            KrugLabel->hide();
+        } else {
+            RoundNumber = entry.PNomer;
+            ShowKrug(RoundNumber);
+        }
+        SetProgonLabel();
+    }
+    // 11.
+    HideMeaningFormOfOtherWord();
+    WordWindowInput();
+}
+
+void TForm1::ModeGroupClick(int index)
+{
+    // 1.
+    if (index != PreviousMode)
+        ClearAll();
+    PreviousMode = index;
+    // 2.
+    if (index != 2)
+        NextButton->setEnabled(true);
+    else if (ManyTailsSpecified())
+        NextButton->setEnabled(false);
+    // 3.
+    const int full = DictWindow->width();
+    if (index != 1 && TranscriptionBoxOpen) {
+        WordWindow->resize(full - 280 - 22, WordWindow->height());
+        TranscriptionWindow->show();
+        CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, CloseBar->y());
+        CloseBar->show();
+        CloseBar->raise();
+        HideOpenBars();
+    } else {
+        WordWindow->resize(full, WordWindow->height());
+        WordWindow->raise();
+        CloseBar->hide();
+        ShowOpenBar();
+        OpenBar->raise();
+        OpenBarSmall->raise();
+    }
+    // 4.
+    if (index == 2) {
+        PreviousWordBoxIndex = WordBox->currentIndex();
+        WordBox->setCurrentIndex(1);
+        SetProgonCaption();
+    } else {
+        ProgonLabel->hide();
+        if (PreviousWordBoxIndex != -2)
+            WordBox->setCurrentIndex(PreviousWordBoxIndex == -1 ? 1 : PreviousWordBoxIndex);
+    }
+}
+
+void TForm1::FieldGroupClick(int index)
+{
+    if ((index == 1) != ConspectField || (index == 2) != StubbornField)
+        ClearAll();
+    ConspectField = index == 1;
+    StubbornField = index == 2;
+}
+
+void TForm1::TailBoxChange()
+{
+    // 1.
+    CurrentTail.clear();
+    if (MaterialIsTypedWord(this))
+        WordBox->setCurrentIndex(1);
+    FocusModeGroup(this);
+    // 2.
+    const bool several = TailBox->count() > 1;
+    const int index = TailBox->currentIndex();
+    if (several && index == 1) {
+        if (Setting) {
+            Setting->SettingTheValues();
+            Setting->show();
+            Setting->raise();
+        }
+    } else if (!several || index >= 2) {
+        TextWindowClear();
+        ClearAll();
+        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
+            b->setEnabled(true);
+        CurrentTail = TailStem(TailBox->currentText()).toLower();
+        SetSavedTailIndex(index);
+    } else {
+        ClearAll();
+        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
+            b->setEnabled(false);
+        if (InProgonMode())
+            NextButton->setEnabled(false);
+        SetSavedTailIndex(0);
+    }
+    // 3.
+    if (InProgonMode()) {
+        WordBox->setCurrentIndex(1);
+        SetProgonCaption();
+    }
+}
+
+void TForm1::WordBoxChange()
+{
+    // 1.
+    if (InProgonMode())
+        SetProgonCaption();
+    // 2.
+    ClearAll();
+    // 3.
+    const QString text = WordBox->currentText();
+    if (WordBoxEntries(true).contains(text) || WordBoxEntries(false).contains(text))
+        FocusModeGroup(this);
+}
+
+bool TForm1::WordBoxKeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    NextButtonClick();
+    return true;
+}

@@ -1,0 +1,531 @@
+// Word mode in the main window: Next, rounds, run-through, the history,
+// typed words, the word display and the mode, tail and material controls.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "drill/DrillState.h"
+#include "drill/WordMode.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+namespace {
+
+struct Row {
+    QString tail;
+    int wnomer;
+    QString word;
+    QString type = "O";
+    int root = 0;
+    int mark = 0;
+    int conspect = 0;
+};
+
+// A store of the given rows; every tail gets its folder with the title "...<TAIL>".
+void MakeStore(DataFixture& d, const QStringList& tails, const QList<Row>& rows)
+{
+    QDir().mkpath(d.folder());
+    Database db;
+    db.open(d.dbPath());
+    db.ensureSchema();
+    for (const Row& r : rows)
+        db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
+                        "Conspect, Mark) values (%1, '%2', %3, '%4', '', '%5', %6, %7, %8)")
+                    .arg(tails.indexOf(r.tail) + 1)
+                    .arg(r.tail)
+                    .arg(r.wnomer)
+                    .arg(TwoQuotes(r.word))
+                    .arg(r.type)
+                    .arg(r.root)
+                    .arg(r.conspect)
+                    .arg(r.mark));
+    for (const QString& t : tails)
+        d.makeTailFolder(t, "..." + t);
+}
+
+QList<Row> Words(const QString& tail, int n, int from = 1)
+{
+    QList<Row> rows;
+    for (int i = from; i < from + n; ++i)
+        rows << Row{tail, i, QString("w%1").arg(i)};
+    return rows;
+}
+
+// The word on the word window's second line.
+QString Shown(TForm1* f)
+{
+    const QString text = f->WordWindow->toPlainText();
+    return text.startsWith('\n') ? text.mid(1) : "<no empty first line: " + text + ">";
+}
+
+QString Next(TForm1* f)
+{
+    f->NextButton->click();
+    return Shown(f);
+}
+
+void Back(TForm1* f)
+{
+    QTest::mouseClick(f->NextButton, Qt::RightButton);
+}
+
+void TypeWord(TForm1* f, const QString& word)
+{
+    f->WordBox->lineEdit()->setFocus();
+    f->WordBox->lineEdit()->clear();
+    QTest::keyClicks(f->WordBox->lineEdit(), word);
+    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
+}
+
+} // namespace
+
+class TestDrill : public QObject {
+    Q_OBJECT
+private slots:
+    // The drill state as a new run of the program has it.
+    void init()
+    {
+        WorkList.clear();
+        WorkListStale = true;
+        RoundNumber = 0;
+        RoundChanged = false;
+        TypedWordCapital = false;
+        ConspectField = false;
+        StubbornField = false;
+        CurrentTailStem.clear();
+        RelatedMode = false;
+    }
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+        LookupWord.clear();
+        LookupIndex.clear();
+    }
+
+    // After a reset, three words come each once; the fourth Next starts round 2.
+    void threeWordsThenRoundTwo_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("ru") << true << U("2-й круг");
+        QTest::newRow("en") << false << "2-nd round";
+    }
+    void threeWordsThenRoundTwo()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, label);
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 3) << Row{"ab", 4, "learnt", "O", 0, 1});
+        TForm1* f = Start();
+        RussianInterface = russian;
+        f->ClearAll();
+        QStringList shown;
+        for (int i = 0; i < 3; ++i) {
+            shown << Next(f);
+            QVERIFY(f->KrugLabel->isHidden());
+        }
+        shown.sort();
+        QCOMPARE(shown, QStringList({"w1", "w2", "w3"}));
+        const QString fourth = Next(f);
+        QVERIFY(QStringList({"w1", "w2", "w3"}).contains(fourth));
+        QVERIFY(!f->KrugLabel->isHidden());
+        QCOMPARE(f->KrugLabel->text(), label);
+        QCOMPARE(f->KrugLabel->x() + f->KrugLabel->width(),
+                 f->DictWindow->x() + f->DictWindow->width() - 5);
+        // The label stays for the rest of the round.
+        Next(f);
+        QVERIFY(!f->KrugLabel->isHidden());
+    }
+
+    // Right after start-up the round count starts at 0: the label comes a round later.
+    void firstLabelAfterStartUpIsLater()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 2));
+        TForm1* f = Start();
+        for (int i = 0; i < 4; ++i)
+            Next(f);
+        QVERIFY(f->KrugLabel->isHidden());
+        Next(f);
+        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
+    }
+
+    void roundSuffixes_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ru 21") << true << 21 << U("21-й круг");
+        QTest::newRow("en 1") << false << 1 << "1-st round";
+        QTest::newRow("en 2") << false << 2 << "2-nd round";
+        QTest::newRow("en 3") << false << 3 << "3-rd round";
+        QTest::newRow("en 4") << false << 4 << "4-th round";
+        QTest::newRow("en 11") << false << 11 << "11-th round";
+        QTest::newRow("en 12") << false << 12 << "12-th round";
+        QTest::newRow("en 13") << false << 13 << "13-th round";
+        QTest::newRow("en 21") << false << 21 << "21-th round";
+        QTest::newRow("en 22") << false << 22 << "22-th round";
+    }
+    void roundSuffixes()
+    {
+        QFETCH(bool, russian);
+        QFETCH(int, number);
+        QFETCH(QString, text);
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 1));
+        TForm1* f = Start();
+        RussianInterface = russian;
+        f->ShowKrug(number);
+        QCOMPARE(f->KrugLabel->text(), text);
+        f->ShowEKrug(number);
+        QCOMPARE(f->EKrugLabel->text(), text);
+        QVERIFY(f->KrugLabel->isHidden());
+        QVERIFY(!f->EKrugLabel->isHidden());
+    }
+
+    void countLabel()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 1));
+        TForm1* f = Start();
+        f->ShowCountLabel(2, 0);
+        QVERIFY(f->CountLabel->isHidden());
+        f->ShowCountLabel(2, 5);
+        QCOMPARE(f->CountLabel->text(), U("(2 из 5)"));
+        QVERIFY(!f->CountLabel->isHidden());
+        RussianInterface = false;
+        f->ShowCountLabel(3, 5);
+        QCOMPARE(f->CountLabel->text(), QString("(3 of  5)"));
+        QCOMPARE(f->CountLabel->property("Tag").toInt(), 3);
+    }
+
+    void runThroughInQueryOrder()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 4) << Row{"ab", 5, "dsword", "D"});
+        TForm1* f = Start();
+        f->ModeGroup->item(2)->click();
+        QVERIFY(f->NextButton->isEnabled());
+        QCOMPARE(f->WordBox->currentIndex(), 1);
+        QCOMPARE(f->ProgonLabel->text(), U("Прогон словника \"...AB\""));
+        QVERIFY(!f->ProgonLabel->isHidden());
+        QStringList shown;
+        for (int i = 0; i < 4; ++i)
+            shown << Next(f);
+        QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4"}));
+        QVERIFY(f->KrugLabel->isHidden());
+        QCOMPARE(Next(f), QString("w1"));
+        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
+        // The run-through caption sits left of the round label.
+        QCOMPARE(f->ProgonLabel->x() + f->ProgonLabel->width(), f->KrugLabel->x() - 10);
+    }
+
+    void runThroughCaptions_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("ru OS") << true << 1 << U("Прогон словника \"...AB\"") << 1;
+        QTest::newRow("ru DS") << true << 2 << U("Прогон доп. словника \"...AB\"") << 2;
+        QTest::newRow("ru idioms") << true << 3 << U("Прогон идиом из словника \"...AB\"") << 3;
+        QTest::newRow("ru all") << true << 0 << U("Прогон словника \"...AB\"") << 1;
+        QTest::newRow("en OS") << false << 1 << "Scanning \"...AB\"" << 1;
+        QTest::newRow("en DS") << false << 2 << "Scanning extra \"...AB\"" << 2;
+        QTest::newRow("en idioms") << false << 3 << "Scanning idioms from \"...AB\"" << 3;
+    }
+    void runThroughCaptions()
+    {
+        QFETCH(bool, russian);
+        QFETCH(int, entry);
+        QFETCH(QString, caption);
+        QFETCH(int, selected);
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 2));
+        TForm1* f = Start();
+        RussianInterface = russian;
+        f->ModeGroup->item(2)->click();
+        f->WordBox->setCurrentIndex(entry);
+        emit f->WordBox->activated(entry);
+        QCOMPARE(f->ProgonLabel->text(), caption);
+        QCOMPARE(f->WordBox->currentIndex(), selected);
+    }
+
+    void runThroughNeedsOneTail()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab", "cd"}, Words("ab", 2) << Words("cd", 2, 1));
+        TForm1* f = Start();
+        QCOMPARE(f->TailBox->currentIndex(), 2);
+        f->TailBox->setCurrentIndex(0);
+        emit f->TailBox->activated(0);
+        QVERIFY(!f->NovellaButton->isEnabled());
+        f->ModeGroup->item(2)->click();
+        QVERIFY(!f->NextButton->isEnabled());
+        QCOMPARE(f->ProgonLabel->text(), U("Прогон словника"));
+        // Back in word mode Next works over both tails.
+        f->ModeGroup->item(0)->click();
+        QVERIFY(f->NextButton->isEnabled());
+        QSet<QString> tails;
+        for (int i = 0; i < 4; ++i) {
+            Next(f);
+            tails << CurrentTail;
+        }
+        QCOMPARE(tails, QSet<QString>({"ab", "cd"}));
+        // A single tail chosen enables Next in run-through again.
+        f->ModeGroup->item(2)->click();
+        f->TailBox->setCurrentIndex(3);
+        emit f->TailBox->activated(3);
+        QVERIFY(f->NextButton->isEnabled());
+        QCOMPARE(CurrentTail, QString("cd"));
+        QCOMPARE(Next(f), QString("w1"));
+        QCOMPARE(CurrentTail, QString("cd"));
+    }
+
+    // Five words, three back, three forward, then a new word.
+    void backAndForward()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 6));
+        TForm1* f = Start();
+        f->ClearAll();
+        QStringList shown;
+        for (int i = 0; i < 5; ++i)
+            shown << Next(f);
+        Back(f);
+        QCOMPARE(Shown(f), shown[3]);
+        emit f->historyBackRequested();   // Backspace
+        QCOMPARE(Shown(f), shown[2]);
+        Back(f);
+        QCOMPARE(Shown(f), shown[1]);
+        QCOMPARE(Next(f), shown[2]);
+        QCOMPARE(Next(f), shown[3]);
+        QCOMPARE(Next(f), shown[4]);
+        const QString fresh = Next(f);
+        QVERIFY(!shown.contains(fresh));
+        // A left click on Next is no back step.
+        QTest::mouseClick(f->NextButton, Qt::LeftButton);
+        QCOMPARE(HistoryPos, 1);
+    }
+
+    void backStopsAtTheFirstWord()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 3));
+        TForm1* f = Start();
+        Back(f);
+        QVERIFY(Shown(f).contains("no empty first line"));   // nothing shown, nothing done
+        const QString first = Next(f);
+        Back(f);
+        QCOMPARE(Shown(f), first);
+        QCOMPARE(HistoryPos, 1);
+        const QString second = Next(f);
+        Back(f);
+        QCOMPARE(Shown(f), first);
+        Back(f);
+        QCOMPARE(Shown(f), first);
+        QCOMPARE(HistoryPos, -1);
+        QCOMPARE(Next(f), second);
+    }
+
+    void typedWord_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<int>("dogs");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("one row") << true << 1 << QString();
+        QTest::newRow("two rows") << true << 2 << U("(2 слова 'dog')");
+        QTest::newRow("two rows en") << false << 2 << "(2 words 'dog')";
+    }
+    void typedWord()
+    {
+        QFETCH(bool, russian);
+        QFETCH(int, dogs);
+        QFETCH(QString, label);
+        DataFixture d;
+        QList<Row> rows = Words("ab", 3);
+        for (int i = 0; i < dogs; ++i)
+            rows << Row{"ab", 10 + i, "dog", "D"};
+        MakeStore(d, {"ab"}, rows);
+        TForm1* f = Start();
+        RussianInterface = russian;
+        TypeWord(f, "Dog");
+        QCOMPARE(Shown(f), QString("dog"));
+        QCOMPARE(CurrentType, QString("D"));
+        if (label.isEmpty()) {
+            QVERIFY(f->SameWordsLabel->isHidden());
+            QCOMPARE(f->WordBox->currentIndex(), 1);
+            // The next Next drills the main vocabulary again.
+            QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
+        } else {
+            QVERIFY(!f->SameWordsLabel->isHidden());
+            QCOMPARE(f->SameWordsLabel->text(), label);
+            QCOMPARE(Next(f), QString("dog"));
+            QVERIFY(!f->SameWordsLabel->isHidden());
+        }
+    }
+
+    // A typed word ending in a capital brings its related words, in query order.
+    void typedCapitalWordInOrder()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "bank", "O", 2}, {"ab", 2, "bankrupt", "D", 1},
+                                        {"ab", 3, "banker", "D", 1}, {"ab", 4, "other", "D", 7}});
+        TForm1* f = Start();
+        TypeWord(f, "banK");
+        QCOMPARE(Shown(f), QString("bank"));
+        QVERIFY(f->SameWordsLabel->isHidden());
+        QCOMPARE(Next(f), QString("bankrupt"));
+        QCOMPARE(Next(f), QString("banker"));
+        QCOMPARE(Next(f), QString("bank"));
+    }
+
+    void typedWordNotFound()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 2));
+        TForm1* f = Start();
+        TypeWord(f, "Zebra's");
+        QCOMPARE(f->WordWindow->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
+        QVERIFY(!f->MeaningButton->isEnabled());
+        QVERIFY(!f->ExampleButton->isEnabled());
+        QVERIFY(WorkListStale);
+        // Fewer than two rows: the next Next drills the main vocabulary.
+        QCOMPARE(f->WordBox->currentIndex(), 1);
+        QVERIFY(f->SameWordsLabel->isHidden());
+    }
+
+    void emptySearchFieldShowsDashes()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
+        TForm1* f = Start();
+        QCOMPARE(Next(f), QString("---"));
+        QVERIFY(WorkListStale);
+        QVERIFY(f->KrugLabel->isHidden());
+    }
+
+    // Kind pictures, arrows, conspect frame and the Meaning button.
+    void wordDisplay_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("root");
+        QTest::addColumn<int>("conspect");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("meaning");
+        QTest::addColumn<bool>("strelki");
+        QTest::addColumn<bool>("up");
+        QTest::newRow("O root 3") << "O" << 3 << 0 << "ImageO" << true << true << false;
+        QTest::newRow("O no root") << "O" << 0 << 1 << "ImageO" << true << false << false;
+        QTest::newRow("G") << "G" << 2 << 0 << "ImageG" << false << true << false;
+        QTest::newRow("D root") << "D" << 1 << 0 << "ImageD" << true << false << true;
+        QTest::newRow("V root") << "V" << 1 << 1 << "ImageQ" << true << false << true;
+        QTest::newRow("Z") << "Z" << 0 << 0 << "ImageZ" << true << false << false;
+        QTest::newRow("X") << "X" << 0 << 0 << "ImageX" << true << false << false;
+    }
+    void wordDisplay()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, root);
+        QFETCH(int, conspect);
+        QFETCH(QString, picture);
+        QFETCH(bool, meaning);
+        QFETCH(bool, strelki);
+        QFETCH(bool, up);
+        DataFixture d;
+        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "word", type, root, 0, conspect}});
+        TForm1* f = Start();
+        TypeWord(f, "word");
+        QCOMPARE(Shown(f), QString("word"));
+        for (QLabel* l : {f->ImageO, f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX})
+            QCOMPARE(!l->isHidden(), l->objectName() == picture);
+        QCOMPARE(f->MeaningButton->isEnabled(), meaning);
+        QCOMPARE(!f->Strelki->isHidden(), strelki);
+        QCOMPARE(!f->StrelkiLabel->isHidden(), strelki);
+        if (strelki) {
+            QCOMPARE(f->StrelkiLabel->text(), QString::number(root));
+            QCOMPARE(f->StrelkiLabel->property("Tag").toInt(), root);
+        }
+        QCOMPARE(!f->UpStrelka->isHidden(), up);
+        QCOMPARE(!f->ConspectFrame->isHidden(), conspect == 1);
+        QVERIFY(f->ExampleButton->isEnabled());
+        QVERIFY(f->NovellaButton->isEnabled());
+    }
+
+    void modeSwitchClears()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 3));
+        TForm1* f = Start();
+        const QString w = Next(f);
+        f->ModeGroup->item(0)->click();   // the same mode: the drill goes on
+        QCOMPARE(Shown(f), w);
+        QVERIFY(!WorkListStale);
+        f->ModeGroup->item(1)->click();
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(WorkListStale);
+        QCOMPARE(HistoryEntry(0).Word, QString());
+        QCOMPARE(f->WordWindow->width(), f->DictWindow->width());
+        f->ModeGroup->item(0)->click();
+        QCOMPARE(f->WordWindow->width(), f->DictWindow->width() - 302);
+    }
+
+    void coverageSwitchClears()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "story", "O", 0, 0, 0},
+                                        {"ab", 2, "summary", "O", 0, 0, 1}});
+        TForm1* f = Start();
+        Next(f);
+        f->FieldGroup->item(0)->click();
+        QVERIFY(!f->WordWindow->toPlainText().isEmpty());
+        f->FieldGroup->item(1)->click();
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(ConspectField);
+        QCOMPARE(Next(f), QString("summary"));
+        QCOMPARE(Next(f), QString("summary"));
+        f->FieldGroup->item(0)->click();
+        QVERIFY(!ConspectField);
+    }
+
+    void materialChangeClears()
+    {
+        DataFixture d;
+        MakeStore(d, {"ab"}, Words("ab", 2) << Row{"ab", 3, "extra", "D"});
+        TForm1* f = Start();
+        Next(f);
+        f->WordBox->setCurrentIndex(2);
+        emit f->WordBox->activated(2);
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QCOMPARE(Next(f), QString("extra"));
+    }
+
+    // A text view brings a word up; the caller clears LookupWord afterwards.
+    void lookedUpWord()
+    {
+        DataFixture d;
+        // Learnt, so outside the search field but found by a lookup.
+        MakeStore(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
+                                            << Row{"ab", 9, "pilot", "O", 2, 1});
+        TForm1* f = Start();
+        Next(f);
+        LookupWord = "pilot";
+        LookupIndex = "2";
+        f->NextWord();
+        QCOMPARE(Shown(f), QString("pilot"));
+        QCOMPARE(CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
+        QCOMPARE(HistoryEntry(0).Word, QString("pilot"));
+        LookupWord.clear();
+        LookupIndex.clear();
+        WorkListStale = true;
+        QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
+    }
+};
+
+QTEST_MAIN(TestDrill)
+#include "tst_drill.moc"

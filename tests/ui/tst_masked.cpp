@@ -1,0 +1,422 @@
+// The marked-words browser: its controls, the three lists by the search field
+// or by every tail, moves between marks, Look, the hint and the refreshes
+// other windows ask for.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+#include "drill/DrillState.h"
+#include "ui/MaskedForm.h"
+#include "ui/Placeholders.h"
+#include "ui/Settings.h"
+#include "ui/TailsForm.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+static const QString kLong = "a rather long word line";   // 23 characters
+
+class TestMasked : public QObject {
+    Q_OBJECT
+
+    // Tails AB and CD with words of every kind; two rows already marked.
+    static void start(DataFixture& d, bool secondTail = true)
+    {
+        QDir().mkpath(d.folder());
+        {
+            Database db;
+            db.open(d.dbPath());
+            db.ensureSchema();
+            struct Row { int tn; const char* tail; const char* word; const char* type; int mark; int conspect; };
+            QList<Row> rows = {
+                {1, "ab", "zebra", "O", 0, 1}, {1, "ab", "apple", "D", 0, 0}, {1, "ab", "zebra", "D", 0, 0},
+                {1, "ab", "it's", "O", 0, 1},  {1, "ab", "mango", "Q", 0, 0}, {1, "ab", "kiwi", "V", 0, 0},
+                {1, "ab", "a rather long word line", "O", 0, 0},
+                {1, "ab", "lemon", "O", 1, 0}, {1, "ab", "pear", "O", 2, 0},
+            };
+            if (secondTail)
+                rows += QList<Row>{{2, "cd", "it's", "I", 0, 0}, {2, "cd", "fig", "O", 0, 0}};
+            int n = 0;
+            for (const Row& r : rows)
+                db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Mark, Conspect) values "
+                                "(%1, '%2', %3, '%4', '%5', %6, %7)")
+                            .arg(r.tn).arg(r.tail).arg(++n).arg(TwoQuotes(r.word)).arg(r.type)
+                            .arg(r.mark).arg(r.conspect));
+        }
+        d.makeTailFolder("ab", "...AB");
+        if (secondTail)
+            d.makeTailFolder("cd", "...CD");
+        Start();
+    }
+    // Opens the options window with every tail, vocabulary and Q ticked.
+    static void openOptions()
+    {
+        Form1->OptionsButton->click();
+        QVERIFY(Setting->isVisible());
+        Setting->AllButton->click();
+        for (QCheckBox* b : {Setting->OSBox, Setting->DSBox, Setting->IdiomBox, Setting->QCheck})
+            b->setChecked(true);
+        for (QCheckBox* b : {Setting->ZCheck, Setting->GCheck, Setting->XCheck})
+            b->setChecked(false);
+        Setting->NovellaBox->setChecked(true);
+    }
+    // Opens the browser on the remaining list as an entry point would.
+    static void openRemained()
+    {
+        MaskedForm->SelectList(0);
+        MaskedForm->show();
+    }
+    static void select(const QList<int>& rows)
+    {
+        MaskedForm->ListBox1->clearSelection();
+        for (int r : rows)
+            MaskedForm->ListBox1->item(r)->setSelected(true);
+        if (!rows.isEmpty())
+            MaskedForm->ListBox1->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
+    }
+    static int row(const QString& word) { return MaskedForm->Items().indexOf(word); }
+    static int marks(DataFixture& d, const QString& word, int mark)
+    {
+        return d.count(QString("select count(*) from voc where Word='%1' and Mark=%2")
+                           .arg(TwoQuotes(word)).arg(mark));
+    }
+    static bool countShows(int n)
+    {
+        return n == 0 ? MaskedForm->CountLabel->isHidden()
+                      : !MaskedForm->CountLabel->isHidden()
+                            && MaskedForm->CountLabel->text() == QString::number(n);
+    }
+
+private slots:
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+        BackForwardErase();
+        CurrentWord.clear();
+        CurrentMark = 0;
+    }
+
+    void controlsAndCaptions()
+    {
+        DataFixture d;
+        start(d);
+        TMaskedForm* m = MaskedForm;
+        QCOMPARE(m->objectName(), QString("TMaskedForm"));
+        QCOMPARE(m->windowTitle(), QString("Lexorin - the marked"));
+        QCOMPARE(m->size(), QSize(239, 314));
+        for (const char* name : {"ListBox1", "CountLabel", "RemovedBox", "StubbornBox", "RemainedBox",
+                                 "SendBackButton", "RemoveButton", "ToStubbornButton", "LookButton",
+                                 "CloseButton", "SearchFieldOnlyBox", "Label1", "Panel1",
+                                 "PoSlovnikamButton", "PoAlfavituButton"})
+            QVERIFY2(m->findChild<QWidget*>(name), name);
+        QCOMPARE(m->ListBox1->geometry(), QRect(10, 12, 128, 257));
+        QCOMPARE(m->ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(m->LookButton->geometry(), QRect(149, 210, 75, 25));
+        QCOMPARE(m->Panel1->geometry(), QRect(13, 275, 121, 36));
+        QCOMPARE(m->PoAlfavituButton->geometry(), QRect(9, 18, 110, 17));
+        QCOMPARE(m->PoAlfavituButton->parentWidget(), (QWidget*)m->Panel1);
+        QVERIFY(m->RemovedBox->font().bold() && m->RemovedBox->font().family() == "Arial");
+        QVERIFY(!m->RemoveButton->font().bold());
+        QVERIFY(m->LookButton->font().pointSize() > m->RemoveButton->font().pointSize());
+        QCOMPARE(m->CountLabel->palette().color(QPalette::WindowText), QColor(171, 54, 33));
+
+        // At creation: no class, stored order, the box set, actions off.
+        QVERIFY(!m->RemovedBox->isChecked() && !m->StubbornBox->isChecked() && !m->RemainedBox->isChecked());
+        QVERIFY(m->PoSlovnikamButton->isChecked() && m->SearchFieldOnlyBox->isChecked());
+        QVERIFY(m->CountLabel->isHidden());
+        for (QPushButton* b : {m->SendBackButton, m->RemoveButton, m->ToStubbornButton, m->LookButton})
+            QVERIFY(!b->isEnabled());
+        QCOMPARE(m->StubbornBox->text(), U("\" Упрямые\""));
+        QCOMPARE(m->ToStubbornButton->text(), U("В \"упрямые\""));
+        QCOMPARE(m->SearchFieldOnlyBox->text(), U(" Только"));
+
+        RussianInterface = false;
+        m->Retranslate();
+        QCOMPARE(m->RemovedBox->text(), QString("Learnt"));
+        QCOMPARE(m->RemainedBox->text(), QString("Remained"));
+        QCOMPARE(m->RemoveButton->text(), QString("To \"learnt\""));
+        QCOMPARE(m->SendBackButton->text(), QString("Restore"));
+        QCOMPARE(m->SearchFieldOnlyBox->text(), QString("Only in the"));
+        QCOMPARE(m->Label1->text(), QString("   search field"));
+        QCOMPARE(m->PoAlfavituButton->text(), QString("Alphabet order"));
+    }
+
+    // The options window's buttons choose the list and place the browser.
+    void openedFromOptions()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        Setting->UbrannoeButton->click();
+        QVERIFY(MaskedForm->isVisible() && MaskedForm->RemovedBox->isChecked());
+        QCOMPARE(MaskedForm->pos(), QPoint(Setting->x() + Setting->frameGeometry().width(), Setting->y()));
+        QCOMPARE(MaskedForm->Items(), QStringList{"lemon"});
+        QVERIFY(countShows(1));
+        Setting->StubbornButton->click();
+        QVERIFY(MaskedForm->StubbornBox->isChecked() && !MaskedForm->RemovedBox->isChecked());
+        QCOMPARE(MaskedForm->Items(), QStringList{"pear"});
+
+        // A search-field change refreshes the shown list.
+        MaskedForm->RemainedBox->click();
+        QCOMPARE(MaskedForm->Items().size(), 9);
+        Setting->DSBox->click();
+        QCOMPARE(MaskedForm->Items(), QStringList({"zebra", "it's", "kiwi", kLong, "it's", "fig"}));
+        // ... not while the browser lists every tail.
+        MaskedForm->SearchFieldOnlyBox->click();
+        QCOMPARE(MaskedForm->Items().size(), 9);
+        Setting->DSBox->click();
+        QCOMPARE(MaskedForm->LastQuery(),
+                 QStringList({"Select * from voc where Mark=0", " and ((Tail='ab') or (Tail='cd'))"}));
+    }
+
+    void noTailTicked()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        Setting->NoneButton->click();
+        Setting->UbrannoeButton->click();
+        QVERIFY(MaskedForm->Items().isEmpty());
+        QVERIFY(countShows(0));
+        QCOMPARE(MaskedForm->LastQuery().value(1), QString(" and Tail='xxx'"));
+        MaskedForm->RemainedBox->click();
+        QVERIFY(MaskedForm->Items().isEmpty());
+        QVERIFY(countShows(0));
+        Setting->AllButton->click();
+        QVERIFY(countShows(9));
+    }
+
+    void kindsFollowTheOptions_data()
+    {
+        QTest::addColumn<QList<bool>>("boxes");   // OS, DS, idioms, Q
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("OS only") << QList<bool>{true, false, false, true}
+                                 << QStringList({"zebra", "it's", kLong, "fig"});
+        QTest::newRow("Q alone") << QList<bool>{false, false, false, true} << QStringList({"mango", "kiwi"});
+        QTest::newRow("idioms with Q") << QList<bool>{false, false, true, true}
+                                       << QStringList({"kiwi", "it's"});
+        QTest::newRow("nothing") << QList<bool>{false, false, false, false} << QStringList();
+    }
+    void kindsFollowTheOptions()
+    {
+        QFETCH(QList<bool>, boxes);
+        QFETCH(QStringList, words);
+        DataFixture d;
+        start(d);
+        openOptions();
+        openRemained();
+        Setting->OSBox->setChecked(boxes[0]);
+        Setting->DSBox->setChecked(boxes[1]);
+        Setting->IdiomBox->setChecked(boxes[2]);
+        Setting->QCheck->setChecked(boxes[3]);
+        QCOMPARE(MaskedForm->Items(), words);
+        QVERIFY(countShows(int(words.size())));
+        // Conspects only.
+        Setting->ConspectBox->click();
+        QVERIFY(MaskedForm->LastQuery().contains("and Conspect=True"));
+    }
+
+    // A word in two vocabularies is listed twice; moving one line moves both rows.
+    void moveBothRows()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        openRemained();
+        QCOMPARE(MaskedForm->Items().count("zebra"), 2);
+        // The drill knows the word: the history and the current word follow the move.
+        BackForwardErase();
+        History[3].Word = "zebra";
+        History[4].Word = "apple";
+        CurrentWord = "zebra";
+        select({row("zebra")});
+        QVERIFY(MaskedForm->RemoveButton->isEnabled());
+        MaskedForm->RemoveButton->click();
+        QCOMPARE(MaskedForm->Items().count("zebra"), 0);
+        QVERIFY(countShows(7));
+        QCOMPARE(marks(d, "zebra", 1), 2);
+        QCOMPARE(History[3].Mark, 1);
+        QCOMPARE(History[4].Mark, 0);
+        QCOMPARE(CurrentMark, 1);
+        QVERIFY(!MaskedForm->RemoveButton->isEnabled() && !MaskedForm->LookButton->isEnabled());
+
+        MaskedForm->RemovedBox->click();
+        QCOMPARE(MaskedForm->Items(), QStringList({"zebra", "zebra", "lemon"}));
+        // Restoring from the learnt list refills it.
+        select({0, 2});
+        QVERIFY(!MaskedForm->LookButton->isEnabled());
+        MaskedForm->SendBackButton->click();
+        QVERIFY(MaskedForm->Items().isEmpty());
+        QCOMPARE(marks(d, "zebra", 0), 2);
+        QCOMPARE(marks(d, "lemon", 0), 1);
+        QCOMPARE(CurrentMark, 0);
+        QVERIFY(!MaskedForm->SendBackButton->isEnabled());
+    }
+
+    // An apostrophe is doubled; every row of the word moves, other tails included.
+    void apostrophe()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        Setting->OSBox->setChecked(true);
+        Setting->DSBox->setChecked(false);
+        Setting->IdiomBox->setChecked(false);
+        openRemained();
+        QCOMPARE(MaskedForm->Items().count("it's"), 1);   // the idiom row of CD is outside
+        select({row("it's")});
+        MaskedForm->ToStubbornButton->click();
+        QCOMPARE(marks(d, "it's", 2), 2);
+        MaskedForm->StubbornBox->click();
+        QCOMPARE(MaskedForm->Items(), QStringList({"it's", "pear"}));
+        MaskedForm->SearchFieldOnlyBox->click();
+        QCOMPARE(MaskedForm->Items(), QStringList({"it's", "pear", "it's"}));
+    }
+
+    void order()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        openRemained();
+        const QStringList stored{"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong, "it's", "fig"};
+        QCOMPARE(MaskedForm->Items(), stored);
+        MaskedForm->PoAlfavituButton->click();
+        QCOMPARE(MaskedForm->Items(),
+                 QStringList({kLong, "apple", "fig", "it's", "it's", "kiwi", "mango", "zebra", "zebra"}));
+        QCOMPARE(MaskedForm->LastQuery().last(), QString("Order by Word"));
+        MaskedForm->PoSlovnikamButton->click();
+        QCOMPARE(MaskedForm->Items(), stored);
+    }
+
+    void buttonRules()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        openRemained();
+        TMaskedForm* m = MaskedForm;
+        select({0, 1});
+        QVERIFY(!m->LookButton->isEnabled());
+        QVERIFY(m->RemoveButton->isEnabled() && m->ToStubbornButton->isEnabled());
+        QVERIFY(!m->SendBackButton->isEnabled());
+        select({1});
+        QVERIFY(m->LookButton->isEnabled());
+
+        // A click on the free area: first line current, nothing selected, actions off.
+        QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(200, 5));
+        QVERIFY(m->ListBox1->selectedItems().isEmpty());
+        QCOMPARE(m->ListBox1->currentRow(), 0);
+        for (QPushButton* b : {m->SendBackButton, m->RemoveButton, m->ToStubbornButton, m->LookButton})
+            QVERIFY(!b->isEnabled());
+
+        // On the learnt list only Restore moves.
+        m->RemovedBox->click();
+        select({0});
+        QVERIFY(m->SendBackButton->isEnabled() && m->LookButton->isEnabled());
+        QVERIFY(!m->RemoveButton->isEnabled() && !m->ToStubbornButton->isEnabled());
+        m->Label1->click();
+        QVERIFY(!m->SendBackButton->isEnabled());
+
+        // Showing again disables the actions and sets the box.
+        select({0});
+        m->SearchFieldOnlyBox->setChecked(false);
+        m->hide();
+        m->show();
+        QVERIFY(m->SearchFieldOnlyBox->isChecked());
+        QVERIFY(!m->SendBackButton->isEnabled() && !m->LookButton->isEnabled());
+        // Setting the box with the options window closed opens it.
+        Setting->close();
+        m->SearchFieldOnlyBox->setChecked(false);
+        m->SearchFieldOnlyBox->click();
+        QVERIFY(Setting->isVisible());
+    }
+
+    // The main window's tail box with one tail and the box clear: that tail's words.
+    void singleTailEveryKind()
+    {
+        DataFixture d;
+        start(d, false);
+        QCOMPARE(Form1->TailBox->count(), 1);
+        openRemained();
+        MaskedForm->SearchFieldOnlyBox->click();
+        QVERIFY(!MaskedForm->SearchFieldOnlyBox->isChecked());
+        QCOMPARE(MaskedForm->LastQuery(),
+                 QStringList({"Select * from voc where Mark=0", " and ((Tail='ab'))"}));
+        QCOMPARE(MaskedForm->Items(),
+                 QStringList({"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong}));
+    }
+
+    void hint()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        openRemained();
+        TMaskedForm* m = MaskedForm;
+        const int longRow = row(kLong);
+        m->ListBox1MouseMove({}, 5, longRow * TMaskedForm::ItemHeight + 3);
+        QCOMPARE(m->Hint(), kLong);
+        QVERIFY(m->HintShown());
+        // Through the list's own mouse moves.
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m->ListBox1->viewport(), &move);
+        QCOMPARE(m->Hint(), QString("zebra"));
+        QVERIFY(!m->HintShown());
+        // Below the last line the previous text stays.
+        m->ListBox1MouseMove({}, 5, longRow * TMaskedForm::ItemHeight + 3);
+        m->ListBox1MouseMove({}, 5, 12 * TMaskedForm::ItemHeight);
+        QCOMPARE(m->Hint(), kLong);
+        // 21 characters: no hint.
+        QListWidgetItem* item = m->ListBox1->item(0);
+        item->setText(kLong.left(21));
+        m->ListBox1MouseMove({}, 5, 3);
+        QVERIFY(!m->HintShown());
+        item->setText(kLong.left(22));
+        m->ListBox1MouseMove({}, 5, 3);
+        QVERIFY(m->HintShown());
+    }
+
+    void look()
+    {
+        DataFixture d;
+        start(d);
+        openOptions();
+        Form1->ModeGroup->item(1)->click();   // phrase mode
+        QSignalSpy next(Form1->NextButton, &QPushButton::clicked);
+        QSignalSpy mode(Form1->ModeGroup, &RadioGroup::clicked);
+        openRemained();
+        select({row("apple")});
+        MaskedForm->LookButton->click();
+        QVERIFY(!MaskedForm->isVisible() && !Setting->isVisible());
+        QCOMPARE(Form1->ModeGroup->itemIndex(), 0);
+        QCOMPARE(mode.count(), 1);
+        QCOMPARE(Form1->WordBox->currentIndex(), -1);
+        QCOMPARE(Form1->WordBox->currentText(), QString("apple"));
+        QCOMPARE(next.count(), 1);
+    }
+
+    // Import, erase and moves of tails reload the chosen list, shown or not.
+    void tailsWindowReloads()
+    {
+        DataFixture d;
+        start(d);
+        Setting->OSBox->setChecked(true);
+        TailsForm->Open();
+        openRemained();
+        MaskedForm->hide();
+        Form1->DB.exec("update voc set Mark=0 where Word='pear'");
+        TailsForm->NewSetOfTails();
+        QVERIFY(MaskedForm->Items().contains("pear"));
+    }
+};
+
+QTEST_MAIN(TestMasked)
+#include "tst_masked.moc"

@@ -1,0 +1,340 @@
+// The work list, the pick, rounds and the history of word mode.
+#include <QtTest>
+
+#include "drill/DrillState.h"
+#include "drill/WordMode.h"
+#include "store/Database.h"
+
+class TestWorkList : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Database m_db;
+
+    // Words w1 .. wN of tail "ab", stored in order.
+    void store(int n)
+    {
+        m_db.exec("Delete from voc");
+        m_db.begin();
+        for (int i = 1; i <= n; ++i)
+            m_db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
+                              "Conspect, Mark) values (1, 'ab', %1, 'w%1', 'tr%1', 'O', 0, %2, 0)")
+                          .arg(i)
+                          .arg(i % 2));
+        m_db.commit();
+    }
+    static QStringList AllWords() { return {"Select * from voc where", "Tail='ab'"}; }
+
+    // A fresh drill as after a reset.
+    static void Reset()
+    {
+        WorkList.clear();
+        WorkListStale = true;
+        RoundNumber = 1;
+        RoundChanged = false;
+        LookupWord.clear();
+        LookupIndex.clear();
+        CurrentWord.clear();
+        BackForwardErase();
+    }
+    // One Next of word mode without windows: forward in the history, or a new word.
+    static QString Next(Query& q, const PickRule& rule = {})
+    {
+        HistoryStepForward();
+        if (HistoryPos < 1) {
+            MakeCurrent(HistoryEntry(HistoryPos));
+            return CurrentWord;
+        }
+        if (WorkListStale)
+            RebuildWorkList(q, AllWords());
+        if (!DrawNewWord(q, rule, false))
+            return QString();
+        return CurrentWord;
+    }
+    static QString Back()
+    {
+        if (!HistoryBackAllowed())
+            return QString();
+        HistoryStepBack();
+        MakeCurrent(HistoryEntry(HistoryPos));
+        return CurrentWord;
+    }
+    static QStringList Words(const QList<RandomWord>& records)
+    {
+        QStringList words;
+        for (const RandomWord& r : records)
+            words << r.Word;
+        return words;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_db.open(m_dir.filePath("LexorinDB.db"));
+        m_db.ensureSchema();
+    }
+    void init() { Reset(); }
+
+    void ringPicksAndUnlinks()
+    {
+        WorkListRing ring;
+        for (const char* w : {"a", "b", "c", "d"}) {
+            RandomWord r;
+            r.Word = w;
+            ring << r;
+        }
+        QCOMPARE(ring.count(), 4);
+        // n = count is the head; n counts links from the head, around the ring.
+        QCOMPARE(ring.peek(4).Word, QString("a"));
+        QCOMPARE(ring.peek(1).Word, QString("b"));
+        QCOMPARE(ring.peek(7).Word, QString("d"));
+        QCOMPARE(ring.take(2).Word, QString("c"));
+        QCOMPARE(Words(ring.records()), QStringList({"a", "b", "d"}));
+        // Taking the head makes its successor the head; the last links to it.
+        QCOMPARE(ring.take(3).Word, QString("a"));
+        QCOMPARE(Words(ring.records()), QStringList({"b", "d"}));
+        QCOMPARE(ring.take(1).Word, QString("d"));
+        QCOMPARE(Words(ring.records()), QStringList({"b"}));
+        QCOMPARE(ring.peek(1).Word, QString("b"));
+        QCOMPARE(ring.take(1).Word, QString("b"));
+        QVERIFY(ring.isEmpty());
+        RandomWord r;
+        r.Word = "e";
+        ring << r;
+        QCOMPARE(Words(ring.records()), QStringList({"e"}));
+    }
+
+    // Against a plain list walked link by link: n links from the head.
+    void ringMatchesAWalk()
+    {
+        WorkListRing ring;
+        QStringList model;
+        for (int i = 0; i < 37; ++i) {
+            RandomWord r;
+            r.Word = QString::number(i);
+            ring << r;
+            model << r.Word;
+        }
+        uint seed = 7;
+        bool added = false;
+        while (!model.isEmpty()) {
+            seed = seed * 1103515245u + 12345u;
+            const int n = 1 + int(seed >> 8) % (2 * int(model.size()));
+            QString walked = model[0];
+            int at = 0;
+            for (int k = 0; k < n; ++k) {
+                at = (at + 1) % int(model.size());
+                walked = model[at];
+            }
+            QCOMPARE(ring.peek(n).Word, walked);
+            QCOMPARE(ring.take(n).Word, walked);
+            model.removeAt(at);
+            QCOMPARE(Words(ring.records()), model);
+            if (model.size() == 20 && !added) {   // records added after picks go last
+                added = true;
+                RandomWord r;
+                r.Word = "late";
+                ring << r;
+                model << r.Word;
+            }
+        }
+        QVERIFY(ring.isEmpty());
+    }
+
+    void pickNumber_data()
+    {
+        QTest::addColumn<bool>("inOrder");
+        QTest::addColumn<bool>("lookup");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("expected");   // 0: any of 1 .. 5
+        QTest::newRow("random") << false << false << "" << 0;
+        QTest::newRow("in order") << true << false << "" << 5;
+        QTest::newRow("lookup digit") << false << true << "2" << 3;
+        QTest::newRow("lookup digit wins") << true << true << "1" << 2;
+        QTest::newRow("lookup without digit") << false << true << "" << 0;
+        QTest::newRow("digit without lookup") << false << false << "3" << 0;
+    }
+    void pickNumber()
+    {
+        QFETCH(bool, inOrder);
+        QFETCH(bool, lookup);
+        QFETCH(QString, index);
+        QFETCH(int, expected);
+        PickRule rule{inOrder, lookup, index};
+        for (int i = 0; i < 50; ++i) {
+            const int n = PickNumber(5, rule);
+            if (expected)
+                QCOMPARE(n, expected);
+            else
+                QVERIFY(n >= 1 && n <= 5);
+        }
+    }
+
+    void randomPickReachesEveryRecord()
+    {
+        QSet<int> seen;
+        for (int i = 0; i < 400 && seen.size() < 4; ++i)
+            seen << RandomPickNumber(4);
+        QCOMPARE(seen.size(), 4);
+    }
+
+    void recordsFromRowsWithCuts()
+    {
+        m_db.exec("Delete from voc");
+        const QString longWord(60, 'x');
+        const QString longCode(70, 'k');
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, "
+                  "Mark) values (1, 'ab', 7, '" + longWord + "', '" + longCode
+                  + "', 'Qx', 3, 1, 2)");
+        Query q(m_db);
+        RebuildWorkList(q, AllWords());
+        QVERIFY(!WorkListStale);
+        QCOMPARE(WorkList.count(), 1);
+        const RandomWord r = WorkList.peek(1);
+        QCOMPARE(r.Word, longWord.left(48));
+        QCOMPARE(r.Transcription, longCode.left(48));
+        QCOMPARE(r.Tail, QString("ab"));
+        QCOMPARE(r.WNomer, 7);
+        QCOMPARE(r.WordType, QString("Q"));
+        QCOMPARE(r.Root, 3);
+        QCOMPARE(r.Usvoeno, 2);
+        QVERIFY(r.Conspect);
+        QCOMPARE(r.PNomer, 0);
+        QCOMPARE(r.Meaning, 0);
+        QVERIFY(r.Phrase.isEmpty());
+        QCOMPARE(CutTo(QString(300, 'p'), PhraseLength).size(), 255);
+    }
+
+    // Three words: all three before a repeat; then round 2 from the same rows.
+    void roundsShowEveryWordOnce()
+    {
+        store(3);
+        Query q(m_db);
+        for (int round = 1; round <= 3; ++round) {
+            QStringList shown;
+            for (int i = 0; i < 3; ++i) {
+                shown << Next(q);
+                QCOMPARE(RoundChanged, i == 2);
+                QCOMPARE(RoundNumber, i == 2 ? round + 1 : round);
+                QCOMPARE(HistoryEntry(0).PNomer, round);
+            }
+            shown.sort();
+            QCOMPARE(shown, QStringList({"w1", "w2", "w3"}));
+            RoundChanged = false;
+        }
+        QCOMPARE(WorkList.count(), 3);
+    }
+
+    void runThroughKeepsQueryOrder()
+    {
+        store(4);
+        Query q(m_db);
+        QStringList shown;
+        for (int i = 0; i < 8; ++i)
+            shown << Next(q, PickRule{true, false, {}});
+        QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4", "w1", "w2", "w3", "w4"}));
+        QCOMPARE(RoundNumber, 3);
+    }
+
+    void lookedUpWordEndsNoRound()
+    {
+        store(2);
+        Query q(m_db);
+        LookupWord = "w2";
+        RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
+        QVERIFY(DrawNewWord(q, PickRule{false, true, {}}, false));
+        QCOMPARE(CurrentWord, QString("w2"));
+        QVERIFY(WorkList.isEmpty());
+        QCOMPARE(RoundNumber, 1);
+        QVERIFY(!RoundChanged);
+        // Nothing left to pick until the list is built again.
+        QVERIFY(!DrawNewWord(q, PickRule{}, false));
+    }
+
+    void phraseModeLeavesHistory()
+    {
+        store(2);
+        Query q(m_db);
+        RebuildWorkList(q, AllWords());
+        QVERIFY(DrawNewWord(q, PickRule{}, true));
+        QVERIFY(HistoryEntry(0).Word.isEmpty());
+    }
+
+    void emptyQueryDrawsNothing()
+    {
+        store(0);
+        Query q(m_db);
+        RebuildWorkList(q, AllWords());
+        QVERIFY(!DrawNewWord(q, PickRule{}, false));
+        QCOMPARE(CurrentWord, QString());
+    }
+
+    // Five words, three back, three forward, then a new word.
+    void backAndForward()
+    {
+        store(6);
+        Query q(m_db);
+        QStringList shown;
+        for (int i = 0; i < 5; ++i)
+            shown << Next(q);
+        QCOMPARE(Back(), shown[3]);
+        QCOMPARE(Back(), shown[2]);
+        QCOMPARE(Back(), shown[1]);
+        QCOMPARE(HistoryPos, -3);
+        QCOMPARE(Next(q), shown[2]);
+        QCOMPARE(Next(q), shown[3]);
+        QCOMPARE(Next(q), shown[4]);
+        QCOMPARE(HistoryPos, 0);
+        const QString fresh = Next(q);
+        QCOMPARE(HistoryPos, 1);
+        QVERIFY(!shown.contains(fresh));   // the sixth word: the only one left this round
+        QCOMPARE(HistoryEntry(0).Word, fresh);
+    }
+
+    void backStepRules()
+    {
+        store(3);
+        Query q(m_db);
+        QVERIFY(!HistoryBackAllowed());     // nothing shown
+        Next(q);
+        QVERIFY(!HistoryBackAllowed());     // no word before the current one
+        const QString first = CurrentWord;
+        Next(q);
+        QCOMPARE(Back(), first);
+        QVERIFY(!HistoryBackAllowed());     // entry -2 is empty
+        QCOMPARE(Back(), QString());
+        QCOMPARE(HistoryPos, -1);
+    }
+
+    // With 101 words shown, 100 back steps are possible and the 101st does nothing.
+    void hundredBackSteps()
+    {
+        store(101);
+        Query q(m_db);
+        QStringList shown;
+        for (int i = 0; i < 101; ++i)
+            shown << Next(q);
+        for (int k = 1; k <= 100; ++k)
+            QCOMPARE(Back(), shown[100 - k]);
+        QCOMPARE(HistoryPos, -100);
+        QVERIFY(!HistoryBackAllowed());
+        QCOMPARE(Back(), QString());
+        QCOMPARE(HistoryPos, -100);
+        QCOMPARE(CurrentWord, shown[0]);
+    }
+
+    void historyKeepsTheLast101()
+    {
+        store(105);
+        Query q(m_db);
+        QStringList shown;
+        for (int i = 0; i < 105; ++i)
+            shown << Next(q);
+        QCOMPARE(History.size(), HistorySize);
+        QCOMPARE(HistoryEntry(-100).Word, shown[4]);
+        QCOMPARE(HistoryEntry(0).Word, shown[104]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkList)
+#include "tst_worklist.moc"
