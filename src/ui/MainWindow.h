@@ -223,9 +223,6 @@ public:
     // The marked-words browser changed the mark of every row of Slovo: the
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
-    // The mark label for a mark value; enables the Mark button. Belongs to
-    // the marks code (stand-in in MainWindowMarksChain.cpp until it arrives).
-    void SetUsvoeno(int Kind);
 
     // --- Settings, fonts, language and help ---
     // The settings file's values applied to the windows in file order, and

@@ -78,10 +78,12 @@ void FocusModeGroup(TForm1* f)
         b->setFocus();
 }
 
-// The options window's remembered tail box entry. The options window keeps it
-// (SavedTailIndex); until it has that variable this does nothing.
-void SetSavedTailIndex(int /*index*/)
+// The options window's remembered tail box entry, restored when it is closed
+// without OK.
+void SetSavedTailIndex(int index)
 {
+    if (Setting)
+        Setting->SavedTailIndex = index;
 }
 
 // The detached meaning window keeps the head word of its entry in its hint.
@@ -128,22 +130,24 @@ SearchField TForm1::CurrentSearchField() const
     f.WordBoxText = WordBox->currentText();
     f.Mode = ModeGroup->itemIndex();
 
-    // The options window's boxes. Until the options window carries them, the
-    // values are the boxes' states at creation (SearchField's defaults), with
-    // the coverage radio following the coverage group as SettingTheValues
-    // sets it, and the " список" tail condition made from the options
-    // window's tail check marks. TypesCondition and MixedVocabulary stay as
-    // at start-up: only the options window's OK sets them.
-    if (FieldGroup->itemIndex() == 0 || FieldGroup->itemIndex() == 1)
-        f.ConspectBox = FieldGroup->itemIndex() == 1;
-    if (Setting && f.TailBoxIndex == 1 && TailBox->count() > 1) {
-        QStringList titles;
-        QList<bool> checked;
-        for (int i = 0; i < Setting->TailsBox->count(); ++i) {
-            titles << Setting->TailsBox->item(i)->text();
-            checked << (Setting->TailsBox->item(i)->checkState() == Qt::Checked);
-        }
-        f.TailsCondition = BuildTailsCondition(titles, checked);
+    // The options window's part: its boxes and the conditions its OK built.
+    if (Setting) {
+        const SearchField options = Setting->SearchFieldPart();
+        f.ConspectBox = options.ConspectBox;
+        f.OSBox = options.OSBox;
+        f.DSBox = options.DSBox;
+        f.IdiomBox = options.IdiomBox;
+        f.KromeUsvoennogoBox = options.KromeUsvoennogoBox;
+        f.KromeStubbornBox = options.KromeStubbornBox;
+        f.QCheck = options.QCheck;
+        f.ZCheck = options.ZCheck;
+        f.GCheck = options.GCheck;
+        f.XCheck = options.XCheck;
+        f.FrazeLimitBox = options.FrazeLimitBox;
+        f.FrazeLimitNumber = options.FrazeLimitNumber;
+        f.TailsCondition = options.TailsCondition;
+        f.TypesCondition = options.TypesCondition;
+        f.MixedVocabulary = options.MixedVocabulary;
     }
     // The special-kind pieces are recomputed before every step.
     PreparingExtraMarks(f);

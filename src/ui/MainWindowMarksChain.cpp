@@ -6,16 +6,9 @@ void TForm1::ModifyUsvoenoChain(const QString& Slovo, int Mark)
 {
     for (RandomWord& entry : History)
         if (entry.Word == Slovo)
-            entry.Mark = Mark;
+            entry.Usvoeno = Mark;
     if (CurrentWord == Slovo) {
         CurrentMark = Mark;
         SetUsvoeno(Mark);
     }
-}
-
-// Stand-in for the mark label until the marks code brings it; word mode
-// carries the same stand-in (keep one when both are in).
-void TForm1::SetUsvoeno(int Kind)
-{
-    Q_UNUSED(Kind);
 }

@@ -15,6 +15,8 @@
 #include "ui/Settings.h"
 #include "ui/TailsForm.h"
 #include "ui/Widgets.h"
+#include <QTextEdit>
+
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -241,8 +243,8 @@ private slots:
         QCOMPARE(MaskedForm->Items().count("zebra"), 0);
         QVERIFY(countShows(7));
         QCOMPARE(marks(d, "zebra", 1), 2);
-        QCOMPARE(History[3].Mark, 1);
-        QCOMPARE(History[4].Mark, 0);
+        QCOMPARE(History[3].Usvoeno, 1);
+        QCOMPARE(History[4].Usvoeno, 0);
         QCOMPARE(CurrentMark, 1);
         QVERIFY(!MaskedForm->RemoveButton->isEnabled() && !MaskedForm->LookButton->isEnabled());
 
@@ -398,9 +400,12 @@ private slots:
         QVERIFY(!MaskedForm->isVisible() && !Setting->isVisible());
         QCOMPARE(Form1->ModeGroup->itemIndex(), 0);
         QCOMPARE(mode.count(), 1);
-        QCOMPARE(Form1->WordBox->currentIndex(), -1);
-        QCOMPARE(Form1->WordBox->currentText(), QString("apple"));
         QCOMPARE(next.count(), 1);
+        // Word mode showed the typed word; with a single row it goes back to
+        // the main vocabularies for the next Next.
+        QCOMPARE(CurrentWord, QString("apple"));
+        QVERIFY(Form1->WordWindow->toPlainText().contains("apple"));
+        QCOMPARE(Form1->WordBox->currentIndex(), 1);
     }
 
     // Import, erase and moves of tails reload the chosen list, shown or not.
