@@ -149,10 +149,11 @@ private slots:
         DataFixture d;
         d.makeDb({{1, "aa"}, {2, "bb"}});
         TForm1* f = Start();
-        // As designed, the stubborn coverage is in angle quotes; the switch
-        // writes it in straight ones.
+        // As designed, the stubborn coverage is in angle quotes and the
+        // browser's box has a leading blank; the switch writes the table's texts.
         QCOMPARE(Differences(true),
-                 QStringList({U("main.FieldGroup.2: '«Упрямые»' instead of '\"Упрямые\"'")}));
+                 QStringList({U("main.FieldGroup.2: '«Упрямые»' instead of '\"Упрямые\"'"),
+                              U("masked.SearchFieldOnlyBox: ' Только' instead of 'Только'")}));
         f->TailBox->setCurrentIndex(3);
         f->WordBox->setCurrentIndex(2);
         RoundNumber = 2;
