@@ -15,15 +15,9 @@ TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setFixedSize(size());
 }
 
-TMeaningForm::TMeaningForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "TMeaningForm", "MeaningForm", QSize(400, 300));
-}
-
 // The mark dialog's texts (DaButton, NetButton, StubbornDaButton,
 // StubbornNetButton, UbrannoeButton, StubbornButton: keys "masking.*" of
 // app/InterfaceTexts.h) come with the dialog itself.
 void TMaskingForm::Retranslate()
 {
 }
-

@@ -8,6 +8,7 @@
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
 #include "ui/MaskedForm.h"
+#include "ui/MeaningForm.h"
 
 class TMaskingForm : public QWidget {
     Q_OBJECT
@@ -16,10 +17,4 @@ public:
     // Sets the window's texts in the current interface language (called by
     // the language switch); also re-captions the dialog when it is open.
     virtual void Retranslate();
-};
-
-class TMeaningForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMeaningForm(QWidget* parent = nullptr);
 };
