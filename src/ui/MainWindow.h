@@ -20,6 +20,7 @@ class QTextEdit;
 class QToolButton;
 class ClickLabel;
 class RadioGroup;
+struct SettingsData;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -251,6 +252,19 @@ public:
     // Examples button: left click one example forward, the right button back.
     void ExampleButtonClick();
     void ExampleButtonMouseUp(Qt::MouseButton button);
+
+    // --- Settings, fonts, language and help ---
+    // The settings file's values applied to the windows in file order, and
+    // collected from them (the normal, not maximised, geometry).
+    void ApplySettings(const SettingsData& data);
+    SettingsData CollectSettings() const;
+    // Every text of the window in the current interface language.
+    void Retranslate();
+    // The round, position and mark labels re-captioned in the current language.
+    void RelabelStateLabels();
+    // The text views take the screen fonts now in force and are shown again.
+    void RepaintAll();
+    void HelpButtonClick();
 
 signals:
     // Backspace: one word back in the history (the right button on Next).
