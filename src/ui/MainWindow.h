@@ -223,6 +223,28 @@ public:
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
 
+    // --- Marks and related words ---
+    // The Mark button opens the mark dialog; the mark label opens the
+    // marked-words browser on the list of the mark it shows (its "Tag").
+    void UsvoenoButtonClick();
+    void UsvoenoLabelClick();
+    Query Query4{DB};                  // the related-words query (the browse keeps its row here)
+    void StrelkiClick();               // Strelki or StrelkiLabel: browse the related words
+    void UpStrelkaClick();             // name the main word of the shown word in OutLabel
+    void RightStrelkaClick();          // show the named main word in place of the related one
+    void OutLabelClick();              // back to the drilled word
+    // What a click on OutLabel does: true while it names the main word
+    // (RightStrelkaClick), otherwise OutLabelClick.
+    bool OutLabelJumps = false;
+    // Ends the browse and the jump (ClearAll): Next, disabled by a browse of a
+    // single related word, is enabled again.
+    void EndRelatedStates();
+    void ConnectMarks();
+    void ConnectRelated();
+    // The return to a phrase: the kept phrase into the word window with the
+    // word highlighted (stands in for phrase mode's WriteAndBold).
+    void RelatedWriteAndBold();
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();

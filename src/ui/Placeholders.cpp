@@ -9,12 +9,6 @@ static void Design(QWidget* w, const char* name, const char* caption, QSize clie
     w->resize(client);
 }
 
-TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "TMaskingForm", "Lexorin - Masking", ClientSizeOf(319, 234));
-    setFixedSize(size());
-}
-
 TFontForm::TFontForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     Design(this, "TFontForm", "Lexorin - Fonts", QSize(384, 251));

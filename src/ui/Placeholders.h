@@ -3,13 +3,8 @@
 // captions and designed sizes, and are shown and hidden on demand.
 #include <QWidget>
 
-#include "ui/MaskedForm.h"   // the marked-words browser has its own files
-
-class TMaskingForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMaskingForm(QWidget* parent = nullptr);
-};
+#include "ui/MaskedForm.h"    // the marked-words browser has its own files
+#include "ui/MaskingForm.h"   // so has the mark dialog
 
 class TFontForm : public QWidget {
     Q_OBJECT
