@@ -165,19 +165,24 @@ private slots:
         QCOMPARE(d.mark(word, number), 1);
         QVERIFY(!ErrorShown());
 
-        // The rest of this round, then a round without it.
+        // The rest of this round, then a round without it (rows by number:
+        // port is spelled twice).
         QCOMPARE(f->Query1.recordCount(), rows - 1);
-        QStringList thisRound{word};
+        auto step = [f] {
+            Next(f);
+            return CurrentWordNumber;
+        };
+        QSet<int> thisRound{number};
         for (int i = 1; i < rows; ++i)
-            thisRound << Next(f);
-        QCOMPARE(QSet<QString>(thisRound.begin(), thisRound.end()).size(), rows);
-        QStringList nextRound;
+            thisRound << step();
+        QCOMPARE(thisRound.size(), rows);
+        QSet<int> nextRound;
         for (int i = 0; i < rows - 1; ++i)
-            nextRound << Next(f);
-        QVERIFY(!nextRound.contains(word));
-        QCOMPARE(QSet<QString>(nextRound.begin(), nextRound.end()).size(), rows - 1);
+            nextRound << step();
+        QVERIFY(!nextRound.contains(number));
+        QCOMPARE(nextRound.size(), rows - 1);
         // And the round after that starts: still without it.
-        QVERIFY(Next(f) != word);
+        QVERIFY(step() != number);
         QVERIFY(!f->KrugLabel->isHidden());
     }
 

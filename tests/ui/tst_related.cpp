@@ -6,6 +6,7 @@
 
 #include "drill/DrillState.h"
 #include "drill/WordMode.h"
+#include "app/Fonts.h"
 #include "drill/RelatedState.h"
 #include "ui/MaskingForm.h"
 #include "ui/Widgets.h"
