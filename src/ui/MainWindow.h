@@ -234,7 +234,7 @@ public:
     void RightStrelkaClick();          // show the named main word in place of the related one
     void OutLabelClick();              // back to the drilled word
     // What a click on OutLabel does: true while it names the main word
-    // (RightStrelkaClick), otherwise OutLabelClick.
+    // (RightStrelkaClick, when RightStrelka shows), otherwise OutLabelClick.
     bool OutLabelJumps = false;
     // Ends the browse and the jump (ClearAll): Next, disabled by a browse of a
     // single related word, is enabled again.
@@ -244,6 +244,24 @@ public:
     // The return to a phrase: the kept phrase into the word window with the
     // word highlighted (stands in for phrase mode's WriteAndBold).
     void RelatedWriteAndBold();
+
+    // --- Meaning and examples ---
+    Query Query2{DB};                  // the examples of the current word, walked row by row
+    Query Query3{DB};                  // the meaning's lookups
+    void ConnectMeaningAndExamples();  // run once by the constructor
+    // Meaning button: left click shows the entry in DictWindow (a second press
+    // marks the current example's meaning); the right button uses the detached
+    // window MeaningForm.
+    void MeaningButtonClick();
+    void MeaningButtonMouseUp(Qt::MouseButton button);
+    // Fills MeaningWindow (DictWindow or MeaningForm's box) with the current
+    // word's entry; returns the lines of the box's text (0: nothing shown).
+    int ShowMeaning(QTextEdit* MeaningWindow);
+    // Moves the "*" mark to the meaning of the current example in ThisWindow.
+    void HighlightMeaning(QTextEdit* ThisWindow);
+    // Examples button: left click one example forward, the right button back.
+    void ExampleButtonClick();
+    void ExampleButtonMouseUp(Qt::MouseButton button);
 
 signals:
     // Backspace: one word back in the history (the right button on Next).

@@ -90,7 +90,8 @@ void TForm1::ConnectRelated()
     connect(UpStrelka, &ClickLabel::clicked, this, &TForm1::UpStrelkaClick);
     connect(RightStrelka, &ClickLabel::clicked, this, &TForm1::RightStrelkaClick);
     connect(OutLabel, &ClickLabel::clicked, this, [this] {
-        if (OutLabelJumps)
+        // The examples take the label over without HideRightStrelka.
+        if (OutLabelJumps && !RightStrelka->isHidden())
             RightStrelkaClick();
         else
             OutLabelClick();

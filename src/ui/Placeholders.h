@@ -5,17 +5,12 @@
 
 #include "ui/MaskedForm.h"    // the marked-words browser has its own files
 #include "ui/MaskingForm.h"   // so has the mark dialog
+#include "ui/MeaningForm.h"   // and the detached meaning window
 
 class TFontForm : public QWidget {
     Q_OBJECT
 public:
     explicit TFontForm(QWidget* parent = nullptr);
-};
-
-class TMeaningForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMeaningForm(QWidget* parent = nullptr);
 };
 
 class THelpForm : public QWidget {
