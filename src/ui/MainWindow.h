@@ -177,7 +177,7 @@ public:
     // The search field of the next query: the main window's selectors, the
     // options window and the drill state.
     SearchField CurrentSearchField() const;
-    // Work of other parts, called by word mode (MainWindowDrillStubs.cpp).
+    // Phrase mode, related words and the mark label, called by word mode.
     void NextPhrase();                 // phrase mode: the next phrase
     void NextStrelki(bool Vpered);     // related words: one step
     void SetUsvoeno(int Kind);         // the mark label; enables the Mark button
@@ -234,6 +234,25 @@ public:
     // The transcription box is in view: shown and not covered by the word
     // panel (phrase mode widens the panel over an open box).
     bool TranscriptionBoxInView() const;
+
+    // --- Marks and related words ---
+    // The Mark button opens the mark dialog; the mark label opens the
+    // marked-words browser on the list of the mark it shows (its "Tag").
+    void UsvoenoButtonClick();
+    void UsvoenoLabelClick();
+    Query Query4{DB};                  // the related-words query (the browse keeps its row here)
+    void StrelkiClick();               // Strelki or StrelkiLabel: browse the related words
+    void UpStrelkaClick();             // name the main word of the shown word in OutLabel
+    void RightStrelkaClick();          // show the named main word in place of the related one
+    void OutLabelClick();              // back to the drilled word
+    // What a click on OutLabel does: true while it names the main word
+    // (RightStrelkaClick, when RightStrelka shows), otherwise OutLabelClick.
+    bool OutLabelJumps = false;
+    // Ends the browse and the jump (ClearAll): Next, disabled by a browse of a
+    // single related word, is enabled again.
+    void EndRelatedStates();
+    void ConnectMarks();
+    void ConnectRelated();
 
     // --- Meaning and examples ---
     Query Query2{DB};                  // the examples of the current word, walked row by row

@@ -337,6 +337,8 @@ void TForm1::ConnectHandlers()
     });
     // OptionsButton: see StartUp.cpp (needs the options window).
     ConnectDrill();
+    ConnectMarks();
+    ConnectRelated();
 }
 
 void TForm1::UpdateTranscriptionWindow()

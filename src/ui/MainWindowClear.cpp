@@ -66,8 +66,7 @@ void TForm1::ClearAll()
     ClearWordState(this);
     if (ShownText == ShownNone)
         ClearButton->setEnabled(false);
-    RelatedMode = false;
-    JumpedToMain = false;
+    EndRelatedStates();
     SetProgonLabel();
     if (MaskingForm && MaskingForm->isVisible())
         MaskingForm->close();
@@ -114,11 +113,6 @@ void TForm1::TextWindowEnter()
     DictWindowHide();
     if (!(MeaningForm && MeaningForm->isVisible()))
         MeaningShown = false;
-}
-
-void TForm1::HideRightStrelka()
-{
-    RightStrelka->hide();
 }
 
 void TForm1::ClearButtonClick()

@@ -1,0 +1,93 @@
+// Marks in the main window: the mark label over the word, the Mark button
+// that opens the mark dialog, and the label's way to the marked-words browser.
+#include "ui/MainWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "drill/MarksQuery.h"
+#include "ui/MaskedForm.h"
+#include "ui/MaskingForm.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+void SetLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+bool Overlap(const QWidget* a, const QWidget* b)
+{
+    return a->x() < b->x() + b->width() && b->x() < a->x() + a->width();
+}
+
+} // namespace
+
+void TForm1::ConnectMarks()
+{
+    connect(UsvoenoButton, &QPushButton::clicked, this, &TForm1::UsvoenoButtonClick);
+    connect(UsvoenoLabel, &ClickLabel::clicked, this, &TForm1::UsvoenoLabelClick);
+}
+
+void TForm1::SetUsvoeno(int Kind)
+{
+    // 1-2.
+    const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !RelatedMode;
+    if (Kind == MarkLearnt) {
+        SetLabelColour(UsvoenoLabel, QColor(85, 85, 255));
+        UsvoenoLabel->setText(Tr("усвоено", "learnt"));
+    } else if (Kind == MarkStubborn) {
+        SetLabelColour(UsvoenoLabel, QColor(128, 128, 128));
+        UsvoenoLabel->setText(Tr("упрямое", "stubborn"));
+    }
+    UsvoenoLabel->adjustSize();
+    if (Kind == MarkLearnt && !nameShown)
+        UsvoenoLabel->show();
+    // Under the coverage of stubborn words every word is stubborn: no label.
+    else if (Kind == MarkStubborn && !nameShown && FieldGroup->itemIndex() != 2)
+        UsvoenoLabel->show();
+    else
+        UsvoenoLabel->hide();
+    // 3.
+    int left = WordWindow->x() + WordWindow->width() / 2 - UsvoenoLabel->width() / 2 - 1;
+    if (!ExtraOutLabel->isHidden())
+        left = ExtraOutLabel->x() + ExtraOutLabel->width() + 10;
+    UsvoenoLabel->move(left, UsvoenoLabel->y());
+    if (!UsvoenoLabel->isHidden() && !SameWordsLabel->isHidden()
+        && Overlap(UsvoenoLabel, SameWordsLabel))
+        SameWordsLabel->move(UsvoenoLabel->x() + UsvoenoLabel->width() + 10, SameWordsLabel->y());
+    // 4.
+    UsvoenoLabel->setProperty("Tag", Kind);
+    UsvoenoButton->setEnabled(true);
+}
+
+void TForm1::UsvoenoButtonClick()
+{
+    if (!MaskingForm)
+        return;
+    if (MaskingForm->isVisible())
+        MaskingForm->FormShow();   // captions and word anew
+    else
+        MaskingForm->show();
+    MaskingForm->raise();
+    MaskingForm->activateWindow();
+}
+
+void TForm1::UsvoenoLabelClick()
+{
+    if (!MaskedForm)
+        return;
+    const int mark = UsvoenoLabel->property("Tag").toInt();
+    if (mark == MarkLearnt || mark == MarkStubborn)
+        MaskedForm->SelectList(mark);
+    MaskedForm->show();
+    MaskedForm->raise();
+}

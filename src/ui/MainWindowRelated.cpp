@@ -1,0 +1,332 @@
+// Related words in the main window: the browse of a main word's related
+// words, the naming of a related word's main word and the jump to it, and the
+// return to the drilled word.
+#include "ui/MainWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "drill/MarksQuery.h"
+#include "drill/RelatedState.h"
+#include "texts/PhraseMarkup.h"
+#include "texts/RootWord.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+// The word window: WordFont in `colour`, an empty first line and `text`
+// centred on the second.
+void WriteWord(TForm1* f, const QString& text, const QColor& colour)
+{
+    QTextEdit* w = f->WordWindow;
+    w->clear();
+    w->setFont(WordFont.font);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+    QTextCursor c(w->document());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat chars;
+    chars.setFont(WordFont.font);
+    chars.setForeground(colour);
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(chars);
+    c.insertBlock(centred, chars);
+    c.insertText(text, chars);
+}
+
+void SetGrey(QLabel* label)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    label->setPalette(p);
+}
+
+bool IsRelatedType(const QString& t)
+{
+    return t == "D" || t == "Q" || t == "I" || t == "V";
+}
+
+void ShowCurrentTranscription(TForm1* f)
+{
+    f->Transcription.ShowTranscription(CurrentTranscription);
+    f->UpdateTranscriptionWindow();
+}
+
+// OutLabel with the quoted drilled word (its hint) at x = 180, clickable
+// back to it, and ExtraOutLabel's caption after it.
+void ShowBrowseLabels(TForm1* f)
+{
+    f->OutLabel->setText(f->OutLabel->toolTip());
+    f->OutLabel->adjustSize();
+    f->OutLabel->move(180, f->OutLabel->y());
+    f->OutLabel->setCursor(Qt::PointingHandCursor);
+    f->OutLabelJumps = false;
+    f->OutLabel->show();
+    const bool one = f->StrelkiLabel->property("Tag").toInt() == 1;
+    f->ExtraOutLabel->setText(one ? Tr("-  родственное слово из ДС", "-  a related word from DS")
+                                  : Tr("-  родственные слова из ДС", "-  related words from DS"));
+    SetGrey(f->ExtraOutLabel);
+    f->ExtraOutLabel->adjustSize();
+    f->ExtraOutLabel->move(f->OutLabel->x() + f->OutLabel->width() + 4, f->ExtraOutLabel->y());
+    f->ExtraOutLabel->show();
+    if (!f->SameWordsLabel->isHidden())
+        f->SetSameWordsLabel();
+}
+
+} // namespace
+
+void TForm1::ConnectRelated()
+{
+    connect(Strelki, &ClickLabel::clicked, this, &TForm1::StrelkiClick);
+    connect(StrelkiLabel, &ClickLabel::clicked, this, &TForm1::StrelkiClick);
+    connect(UpStrelka, &ClickLabel::clicked, this, &TForm1::UpStrelkaClick);
+    connect(RightStrelka, &ClickLabel::clicked, this, &TForm1::RightStrelkaClick);
+    connect(OutLabel, &ClickLabel::clicked, this, [this] {
+        // The examples take the label over without HideRightStrelka.
+        if (OutLabelJumps && !RightStrelka->isHidden())
+            RightStrelkaClick();
+        else
+            OutLabelClick();
+    });
+}
+
+void TForm1::StrelkiClick()
+{
+    // 6 first: a refused query leaves the drilled word as it is.
+    try {
+        Query4.close();
+        Query4.SQL = RelatedWordsQuery(CurrentWordNumber, CurrentTail);
+        Query4.open();
+    } catch (const DbError& e) {
+        ShowError(e.message());
+        return;
+    }
+    // 1.
+    WaitCursor wait;
+    RelatedRound = 1;
+    KrugLabel->hide();
+    EKrugLabel->hide();
+    ProgonLabel->hide();
+    RoundChanged = true;
+    // 2-3.
+    OutLabel->setToolTip("\"" + FirstCapital(CurrentWord) + "\"");
+    ShowBrowseLabels(this);
+    // 4.
+    if (StrelkiLabel->property("Tag").toInt() == 1)
+        NextButton->setEnabled(false);
+    // 5.
+    KeepCurrentWord();
+    // 7.
+    Query4.first();
+    HideAllMarks();
+    RelatedPos = 1;
+    RelatedMode = true;
+    NextStrelki(true);
+}
+
+void TForm1::NextStrelki(bool Vpered)
+{
+    // 1.
+    WordWindow->setAlignment(Qt::AlignHCenter);
+    HideAllMarks();
+    EKrugLabel->hide();
+    const int rows = Query4.recordCount();
+    // 2. The first call of a browse finds Strelki still shown.
+    if (Strelki->isHidden()) {
+        const RelatedStep step = StepRelated({RelatedPos, RelatedRound}, rows, Vpered);
+        RelatedPos = step.pos;
+        RelatedRound = step.round;
+        if (rows > 0)
+            Query4.moveTo(RelatedPos - 1);
+        if (RelatedRound < 2)
+            KrugLabel->hide();
+        else
+            ShowKrug(RelatedRound);
+        ShowBrowseLabels(this);
+    }
+    // 3.
+    Strelki->hide();
+    StrelkiLabel->hide();
+    // 4.
+    if (rows > 0 && !Query4.eof()) {
+        CurrentWord = CutTo(Query4.asString("Word"), WordLength);
+        CurrentRoot = Query4.asInteger("Root");
+        CurrentWordNumber = Query4.asInteger("WNomer");
+        CurrentType = Query4.asString("Type").left(1);
+        CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
+        CurrentInConspect = Query4.asInteger("Conspect") == 1;
+        CurrentMark = Query4.asInteger("Mark");
+    } else {
+        // The stored count disagrees with the rows: an empty word.
+        CurrentWord.clear();
+        CurrentRoot = 0;
+        CurrentWordNumber = 0;
+        CurrentType.clear();
+        CurrentTranscription.clear();
+        CurrentInConspect = false;
+        CurrentMark = 0;
+    }
+    SetUsvoeno(CurrentMark);
+    // 5.
+    WriteWord(this, CurrentWord, QColor(144, 144, 48));
+    WordWindowInput();
+    ShowMarks();
+    ShowCurrentTranscription(this);
+    // 6.
+    if (RelatedPos == 0)
+        RelatedPos = 1;
+    ShowCountLabel(RelatedPos, rows);
+}
+
+void TForm1::UpStrelkaClick()
+{
+    // 1.
+    QString w;
+    try {
+        w = RootWordByRootNumber(DB, CurrentRoot);
+    } catch (const DbError& e) {
+        ShowError(e.message());
+        return;
+    }
+    // 2.
+    OutLabel->setText(FirstCapital(w));
+    OutLabel->adjustSize();
+    OutLabel->move(RightStrelka->x() + 25, 4);
+    OutLabel->setCursor(Qt::PointingHandCursor);
+    OutLabelJumps = true;
+    OutLabel->show();
+    ExtraOutLabel->hide();
+    UpStrelka->hide();
+    RightStrelka->show();
+}
+
+void TForm1::RightStrelkaClick()
+{
+    // 3 first: with the main word missing from the store there is nothing
+    // to show in place of the related one.
+    try {
+        Query4.close();
+        Query4.SQL = MainWordQuery(CurrentRoot, CurrentTail);
+        Query4.open();
+    } catch (const DbError& e) {
+        ShowError(e.message());
+        return;
+    }
+    if (Query4.recordCount() == 0)
+        return;
+    Query4.first();
+    // 1.
+    WaitCursor wait;
+    JumpedToMain = true;
+    if (InPhraseMode())
+        SavedPhrase = LastPhrase;
+    // 2.
+    KeepCurrentWord();
+    // 3.
+    HideAllMarks();
+    // 4. CurrentRoot and CurrentMark stay the related word's.
+    CurrentWord = CutTo(Query4.asString("Word"), WordLength);
+    CurrentWordNumber = Query4.asInteger("WNomer");
+    CurrentType = Query4.asString("Type").left(1);
+    CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
+    CurrentInConspect = Query4.asInteger("Conspect") == 1;
+    const int mainMark = Query4.asInteger("Mark");
+    // 5.
+    WriteWord(this, CurrentWord, QColor(208, 0, 0));
+    ShowMarks();
+    ShowCurrentTranscription(this);
+    // 6.
+    OutLabel->setText("\"" + FirstCapital(SavedWord) + "\"");
+    OutLabel->adjustSize();
+    OutLabel->setCursor(Qt::PointingHandCursor);
+    OutLabelJumps = false;
+    OutLabel->show();
+    CountLabel->hide();
+    // 7. The main word cannot be marked from here.
+    SetUsvoeno(mainMark);
+    UsvoenoButton->setEnabled(false);
+    WordWindowInput();
+}
+
+void TForm1::OutLabelClick()
+{
+    // 1.
+    if (InProgonMode())
+        ProgonLabel->show();
+    OutLabel->hide();
+    ExtraOutLabel->hide();
+    if (!SameWordsLabel->isHidden())
+        SetSameWordsLabel();
+    CountLabel->hide();
+    ExampleRound = 1;
+    RelatedRound = 1;
+    ExamplesFresh = true;
+    KrugLabel->hide();
+    EKrugLabel->hide();
+    if (RoundNumber > 1)
+        ShowKrug(RoundNumber);
+    WordWindow->clear();
+    // 2.
+    if (RelatedMode) {
+        RightStrelka->hide();
+        UpStrelka->hide();
+        Strelki->show();
+        StrelkiLabel->show();
+        RestoreKeptWord();
+        CurrentRoot = SavedRoot;   // the main word's count of related words
+        SetUsvoeno(SavedMark);
+    }
+    // 3.
+    if (JumpedToMain) {
+        JumpedToMain = false;
+        SetUsvoeno(SavedMark);
+        RestoreKeptWord();
+    }
+    // 4.
+    HideAllMarks();
+    if (InPhraseMode()) {
+        CurrentPhrase = SavedPhrase;
+        CurrentMeaning = SavedMeaning;
+        WriteAndBold();
+        ShowCurrentTranscription(this);
+        ShowMarks();
+    } else {
+        WriteWord(this, CurrentWord, ToQColor(WordFont.color));
+        WordWindowInput();
+        ShowCurrentTranscription(this);
+        ShowMarks();
+        CurrentMeaning = 0;
+        RelatedMode = false;
+    }
+    // 5.
+    if (IsRelatedType(CurrentType) && CurrentRoot != 0)
+        UpStrelka->show();
+    NextButton->setEnabled(true);
+}
+
+void TForm1::HideRightStrelka()
+{
+    OutLabel->hide();
+    OutLabel->move(180, 4);
+    OutLabel->unsetCursor();
+    OutLabelJumps = false;
+    RightStrelka->hide();
+    UpStrelka->show();
+}
+
+void TForm1::EndRelatedStates()
+{
+    if (RelatedMode && !(InProgonMode() && ManyTailsSpecified()))
+        NextButton->setEnabled(true);
+    RelatedMode = false;
+    JumpedToMain = false;
+}
+

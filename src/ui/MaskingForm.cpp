@@ -1,0 +1,257 @@
+// The mark dialog: its controls, the change of a word's mark in the store and
+// in the drill, and the way to the marked-words browser.
+#include "ui/MaskingForm.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "drill/MarksQuery.h"
+#include "drill/WordMode.h"
+#include "store/Database.h"
+#include "ui/MainWindow.h"
+#include "ui/MaskedForm.h"
+#include "ui/SmallForms.h"
+#include "ui/Windows.h"
+
+namespace {
+
+// A fixed single border with the system menu only.
+constexpr Qt::WindowFlags MaskingFlags = Qt::Window | Qt::CustomizeWindowHint
+    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+    | Qt::MSWindowsFixedSizeDialogHint;
+
+QFont PixelFont(const char* face, int px, bool bold = false)
+{
+    QFont f(QString::fromLatin1(face));
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+constexpr int ButtonLefts[3] = {16, 118, 220};
+constexpr int Row1Top = 78;
+constexpr int Row2Top = 148;
+
+void CentreLabel(QWidget* form, QLabel* label, int top, int height)
+{
+    label->adjustSize();
+    const int width = qMin(label->width(), form->width());
+    label->setGeometry((form->width() - width) / 2, top, width, height);
+}
+
+} // namespace
+
+TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, MaskingFlags)
+{
+    FormCreate();
+}
+
+TMaskingForm::~TMaskingForm() = default;
+
+void TMaskingForm::FormCreate()
+{
+    setObjectName("TMaskingForm");
+    setWindowTitle("Lexorin - Masking");
+    setFixedSize(ClientSizeOf(319, 234));
+
+    WordLabel = new QLabel(this);
+    WordLabel->setObjectName("WordLabel");
+    QFont word("Times New Roman");
+    word.setBold(true);
+    word.setPointSize(16);
+    WordLabel->setFont(word);
+    {
+        QPalette p = WordLabel->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        WordLabel->setPalette(p);
+    }
+    WordLabel->setAlignment(Qt::AlignCenter);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setFont(PixelFont("Times New Roman", 16));
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setFont(PixelFont("Times New Roman", 16));
+
+    auto button = [this](const char* name, int column, int top) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(ButtonLefts[column], top, 75, 25);
+        b->setFont(PixelFont("Arial", 13));
+        b->setAutoDefault(true);
+        return b;
+    };
+    DaButton = button("DaButton", 0, Row1Top);
+    NetButton = button("NetButton", 1, Row1Top);
+    UbrannoeButton = button("UbrannoeButton", 2, Row1Top);
+    StubbornDaButton = button("StubbornDaButton", 0, Row2Top);
+    StubbornNetButton = button("StubbornNetButton", 1, Row2Top);
+    StubbornButton = button("StubbornButton", 2, Row2Top);
+
+    Retranslate();
+
+    connect(DaButton, &QPushButton::clicked, this, &TMaskingForm::DaButtonClick);
+    connect(StubbornDaButton, &QPushButton::clicked, this, &TMaskingForm::StubbornDaButtonClick);
+    connect(NetButton, &QPushButton::clicked, this, &TMaskingForm::NetButtonClick);
+    connect(StubbornNetButton, &QPushButton::clicked, this, &TMaskingForm::NetButtonClick);
+    connect(UbrannoeButton, &QPushButton::clicked, this, &TMaskingForm::UbrannoeButtonClick);
+    connect(StubbornButton, &QPushButton::clicked, this, &TMaskingForm::StubbornButtonClick);
+}
+
+void TMaskingForm::Retranslate()
+{
+    DaButton->setText(Tr("Да", "Yes"));
+    StubbornDaButton->setText(Tr("Да", "Yes"));
+    NetButton->setText(Tr("Нет", "No"));
+    StubbornNetButton->setText(Tr("Нет", "No"));
+    UbrannoeButton->setText(Tr("Усвоенные", "Learnt"));
+    StubbornButton->setText(Tr("Упрямые", "Stubborn"));
+    // The long Russian captions take the smaller size.
+    const QFont browse = FontN("Arial", RussianInterface ? 768 : 960);
+    UbrannoeButton->setFont(browse);
+    StubbornButton->setFont(browse);
+
+    Label1->setText(CurrentMark == MarkLearnt
+                        ? Tr("Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
+                        : Tr("Пометить как усвоенное?", "Mark as learnt?"));
+    Label2->setText(CurrentMark == MarkStubborn
+                        ? Tr("Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
+                        : Tr("Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
+    CentreLabel(this, Label1, Row1Top - 28, 22);
+    CentreLabel(this, Label2, Row2Top - 28, 22);
+}
+
+void TMaskingForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TMaskingForm::FitWordLabel()
+{
+    WordLabel->setText(CurrentWord);
+    QFont f = WordLabel->font();
+    f.setPointSize(16);
+    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(CurrentWord) > width() - 20)
+        f.setPointSize(f.pointSize() - 1);
+    WordLabel->setFont(f);
+    const int w = QFontMetrics(f).horizontalAdvance(CurrentWord) + 4;
+    const int h = QFontMetrics(f).height() + 4;
+    WordLabel->setGeometry((width() - w) / 2, 12, w, h);
+}
+
+void TMaskingForm::FormShow()
+{
+    if (Form1)
+        move(Form1->x() + 179, Form1->y() + 26);
+    FitWordLabel();
+    Retranslate();
+    DaButton->setFocus();
+}
+
+void TMaskingForm::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        m_wasActive = true;
+    else if (m_wasActive) {
+        m_wasActive = false;
+        FormDeactivate();
+    }
+}
+
+void TMaskingForm::FormDeactivate()
+{
+    if (isVisible() && !(MaskedForm && MaskedForm->isVisible()))
+        close();
+}
+
+void TMaskingForm::DaButtonClick()
+{
+    ChangeMark(MarkLearnt);
+}
+
+void TMaskingForm::StubbornDaButtonClick()
+{
+    ChangeMark(MarkStubborn);
+}
+
+void TMaskingForm::NetButtonClick()
+{
+    close();
+}
+
+void TMaskingForm::UbrannoeButtonClick()
+{
+    if (!MaskedForm)
+        return;
+    MaskedForm->SelectList(MarkLearnt);
+    MaskedForm->show();
+    MaskedForm->raise();
+}
+
+void TMaskingForm::StubbornButtonClick()
+{
+    if (!MaskedForm)
+        return;
+    MaskedForm->SelectList(MarkStubborn);
+    MaskedForm->show();
+    MaskedForm->raise();
+}
+
+void TMaskingForm::ChangeMark(int kind)
+{
+    if (!Form1)
+        return;
+    WaitCursor wait;
+    const int K = ToggledMark(kind, CurrentMark);
+    if (!MarkQuery)
+        MarkQuery = std::make_unique<Query>(Form1->DB);
+    MarkQuery->close();
+    MarkQuery->SQL = QStringList{MarkWordStatement(CurrentWord, CurrentWordNumber, CurrentTail, K)};
+    try {
+        MarkQuery->open();
+    } catch (const DbError& e) {
+        // The mark stays as it was, in the store and on the screen.
+        MarkQuery->close();
+        wait.restore();
+        Form1->ShowError(e.message());
+        return;
+    }
+    MarkQuery->close();
+    close();
+
+    // The drill query again, so that the next round's list has the new mark;
+    // the records of this round's list keep the old one.
+    Query& drill = Form1->Query1;
+    if (!drill.SQL.isEmpty()) {
+        try {
+            drill.close();
+            drill.open();
+        } catch (const DbError& e) {
+            WorkListStale = true;
+            Form1->ShowError(e.message());
+        }
+    }
+
+    if (MaskedForm && MaskedForm->isVisible())
+        MaskedForm->Refresh();
+
+    if (History.size() == HistorySize) {
+        RandomWord& entry = HistoryEntry(HistoryPos >= 1 ? 0 : HistoryPos);
+        if (entry.Word == CurrentWord)
+            entry.Usvoeno = K;
+    }
+    CurrentMark = K;
+    Form1->SetUsvoeno(K);
+}

@@ -1,0 +1,286 @@
+// Related words on the demo tail: the browse of a main word's related words,
+// the naming of a related word's main word and the jump to it, the return,
+// and the Clear button peeling these layers.
+#include <QLabel>
+#include <QPushButton>
+
+#include "drill/DrillState.h"
+#include "drill/WordMode.h"
+#include "app/Fonts.h"
+#include "drill/RelatedState.h"
+#include "ui/MaskingForm.h"
+#include "ui/Widgets.h"
+#include "demofixture.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+class TestRelated : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        WorkList.clear();
+        WorkListStale = true;
+        RoundNumber = 0;
+        RoundChanged = false;
+        TypedWordCapital = false;
+        ConspectField = false;
+        StubbornField = false;
+        RelatedMode = false;
+        JumpedToMain = false;
+    }
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+    }
+
+    // anchor has two related words (at anchor, anchorage): the counter walks
+    // them, the browse goes round, and back steps stop at the first row of
+    // the first round.
+    void browseInRounds_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("of");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ru") << true << U(" из ") << U("-  родственные слова из ДС");
+        QTest::newRow("en") << false << QString(" of  ") << QString("-  related words from DS");
+    }
+    void browseInRounds()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, of);
+        QFETCH(QString, caption);
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        RussianInterface = russian;
+        TypeWord(f, "anchor");
+        QCOMPARE(Shown(f), QString("anchor"));
+        QVERIFY(!f->Strelki->isHidden());
+        QCOMPARE(f->StrelkiLabel->text(), QString("2"));
+        const int anchorNumber = CurrentWordNumber;
+
+        f->Strelki->click();
+        QVERIFY(RelatedMode);
+        QCOMPARE(Shown(f), QString("at anchor"));
+        QCOMPARE(CurrentType, QString("I"));
+        QCOMPARE(CurrentRoot, anchorNumber);
+        QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
+        QVERIFY(!f->CountLabel->isHidden());
+        QVERIFY(f->Strelki->isHidden() && f->StrelkiLabel->isHidden());
+        QCOMPARE(f->OutLabel->text(), QString("\"Anchor\""));
+        QCOMPARE(f->OutLabel->x(), 180);
+        QVERIFY(!f->OutLabel->isHidden());
+        QCOMPARE(f->ExtraOutLabel->text(), caption);
+        QCOMPARE(f->ExtraOutLabel->x(), f->OutLabel->x() + f->OutLabel->width() + 4);
+        QVERIFY(f->NextButton->isEnabled());
+        QVERIFY(!f->ImageI->isHidden());
+        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(144, 144, 48));
+
+        // Back from the first row in round 1: it stays.
+        Back(f);
+        QCOMPARE(Shown(f), QString("at anchor"));
+        QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
+        QVERIFY(!f->OutLabel->isHidden());
+
+        QCOMPARE(Next(f), QString("anchorage"));
+        QCOMPARE(f->CountLabel->text(), "(2" + of + "2)");
+        QVERIFY(!f->ImageQ->isHidden());
+        QVERIFY(f->KrugLabel->isHidden());
+        QCOMPARE(Next(f), QString("at anchor"));
+        QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
+        QVERIFY(!f->KrugLabel->isHidden());
+        QCOMPARE(f->KrugLabel->text(), russian ? U("2-й круг") : QString("2-nd round"));
+        Back(f);
+        QCOMPARE(Shown(f), QString("anchorage"));
+        QCOMPARE(f->CountLabel->text(), "(2" + of + "2)");
+        QVERIFY(f->KrugLabel->isHidden());
+        // The history was not touched by the browse.
+        QCOMPARE(HistoryEntry(0).Word, QString("anchor"));
+
+        // The quoted word returns to it.
+        f->OutLabel->click();
+        QVERIFY(!RelatedMode);
+        QCOMPARE(Shown(f), QString("anchor"));
+        QCOMPARE(CurrentWordNumber, anchorNumber);
+        QCOMPARE(CurrentRoot, 2);
+        QVERIFY(!f->Strelki->isHidden() && !f->StrelkiLabel->isHidden());
+        QCOMPARE(f->StrelkiLabel->text(), QString("2"));
+        QVERIFY(f->OutLabel->isHidden() && f->ExtraOutLabel->isHidden() && f->CountLabel->isHidden());
+        QVERIFY(!f->ImageO->isHidden());
+        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), ToQColor(WordFont.color));
+    }
+
+    // fog has a single related word: Next is off during the browse.
+    void singleRelatedWord()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        TypeWord(f, "fog");
+        QCOMPARE(f->StrelkiLabel->text(), QString("1"));
+        f->StrelkiLabel->click();
+        QCOMPARE(Shown(f), QString("foggy"));
+        QCOMPARE(f->ExtraOutLabel->text(), U("-  родственное слово из ДС"));
+        QCOMPARE(f->CountLabel->text(), U("(1 из 1)"));
+        QVERIFY(!f->NextButton->isEnabled());
+        f->OutLabel->click();
+        QCOMPARE(Shown(f), QString("fog"));
+        QVERIFY(f->NextButton->isEnabled());
+        // A clear in the middle of such a browse leaves Next usable too.
+        f->StrelkiLabel->click();
+        QVERIFY(!f->NextButton->isEnabled());
+        f->FieldGroup->item(1)->click();
+        QVERIFY(!RelatedMode);
+        QVERIFY(f->NextButton->isEnabled());
+    }
+
+    // A related word's marks during the browse: the label shows beside the
+    // caption, the Mark button marks the related row.
+    void markDuringTheBrowse()
+    {
+        DemoFixture d;
+        d.exec("update voc set Mark=1 where Tail='demo' and Word='tidal'");
+        TForm1* f = Start();
+        TypeWord(f, "tide");
+        f->Strelki->click();
+        QCOMPARE(Shown(f), QString("tidal"));
+        QVERIFY(!f->UsvoenoLabel->isHidden());
+        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+        QCOMPARE(f->UsvoenoLabel->x(), f->ExtraOutLabel->x() + f->ExtraOutLabel->width() + 10);
+        QCOMPARE(Next(f), QString("swim against the tide"));
+        QVERIFY(f->UsvoenoLabel->isHidden());
+        f->UsvoenoButton->click();
+        MaskingForm->StubbornDaButton->click();
+        QCOMPARE(d.mark("swim against the tide", 25), 2);
+        QCOMPARE(d.mark("tide", 4), 0);
+        QVERIFY(!f->UsvoenoLabel->isHidden());
+        f->OutLabel->click();
+        QCOMPARE(Shown(f), QString("tide"));
+        QVERIFY(f->UsvoenoLabel->isHidden());
+    }
+
+    // From a D word up to its main word and back: the name, the jump, the
+    // red main word without marking, the return with the DS word's mark.
+    void upToTheMainWordAndBack()
+    {
+        DemoFixture d;
+        d.exec("update voc set Mark=1 where Tail='demo' and Word='foggy'");
+        TForm1* f = Start();
+        TypeWord(f, "foggy");
+        QCOMPARE(Shown(f), QString("foggy"));
+        QVERIFY(!f->UpStrelka->isHidden());
+        QVERIFY(f->Strelki->isHidden());
+        QVERIFY(!f->UsvoenoLabel->isHidden());
+
+        f->UpStrelka->click();
+        QCOMPARE(f->OutLabel->text(), QString("Fog"));
+        QCOMPARE(f->OutLabel->pos(), QPoint(f->RightStrelka->x() + 25, 4));
+        QVERIFY(!f->OutLabel->isHidden());
+        QVERIFY(!f->RightStrelka->isHidden());
+        QVERIFY(f->UpStrelka->isHidden());
+        QVERIFY(f->ExtraOutLabel->isHidden());
+        QCOMPARE(Shown(f), QString("foggy"));
+
+        f->OutLabel->click();   // names the main word: jumps to it
+        QVERIFY(JumpedToMain);
+        QCOMPARE(Shown(f), QString("fog"));
+        QCOMPARE(CurrentWord, QString("fog"));
+        QCOMPARE(CurrentType, QString("O"));
+        QCOMPARE(CurrentRoot, 17);   // the related word's
+        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(208, 0, 0));
+        QCOMPARE(f->OutLabel->text(), QString("\"Foggy\""));
+        QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
+        QVERIFY(f->RightStrelka->isHidden());
+        QVERIFY(!f->ImageO->isHidden());
+        QVERIFY(f->UsvoenoLabel->isHidden());
+        QVERIFY(!f->UsvoenoButton->isEnabled());
+        QCOMPARE(SavedWord, QString("foggy"));
+
+        f->OutLabel->click();   // back
+        QVERIFY(!JumpedToMain);
+        QCOMPARE(Shown(f), QString("foggy"));
+        QCOMPARE(CurrentType, QString("D"));
+        QCOMPARE(CurrentMark, 1);
+        QVERIFY(!f->UsvoenoLabel->isHidden());
+        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+        QVERIFY(f->UsvoenoButton->isEnabled());
+        QVERIFY(!f->UpStrelka->isHidden());
+        QVERIFY(f->OutLabel->isHidden());
+    }
+
+    // Esc takes one layer a press: the name, then the word; the jump, then
+    // the word; the browse, then the word.
+    void escPeelsTheLayers()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        TypeWord(f, "wreckage");
+        QVERIFY(f->ClearButton->isEnabled());
+        f->UpStrelka->click();
+        Esc();
+        QVERIFY(f->OutLabel->isHidden());
+        QVERIFY(f->RightStrelka->isHidden());
+        QVERIFY(!f->UpStrelka->isHidden());
+        QCOMPARE(Shown(f), QString("wreckage"));
+        QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
+
+        f->UpStrelka->click();
+        f->RightStrelka->click();
+        QCOMPARE(Shown(f), QString("wreck"));
+        Esc();
+        QCOMPARE(Shown(f), QString("wreckage"));
+        QVERIFY(!JumpedToMain);
+        Esc();
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(CurrentWord.isEmpty());
+
+        TypeWord(f, "wreck");
+        f->Strelki->click();
+        QCOMPARE(Shown(f), QString("wreckage"));
+        Esc();
+        QVERIFY(!RelatedMode);
+        QCOMPARE(Shown(f), QString("wreck"));
+        QVERIFY(!f->Strelki->isHidden());
+        Esc();
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(f->Strelki->isHidden());
+    }
+
+    // The count stored in Root disagrees with the rows: an empty word, no counter.
+    void browseWithoutRows()
+    {
+        DemoFixture d;
+        d.exec("update voc set Root=3 where Tail='demo' and Word='keeper'");
+        TForm1* f = Start();
+        TypeWord(f, "keeper");
+        QCOMPARE(f->StrelkiLabel->text(), QString("3"));
+        f->Strelki->click();
+        QVERIFY(RelatedMode);
+        QCOMPARE(Shown(f), QString());
+        QVERIFY(f->CountLabel->isHidden());
+        QCOMPARE(Next(f), QString());
+        QVERIFY(f->KrugLabel->isHidden());
+        f->OutLabel->click();
+        QCOMPARE(Shown(f), QString("keeper"));
+    }
+
+    // A related word whose main word is missing: an empty name, and its
+    // click shows nothing in place of the word.
+    void missingMainWord()
+    {
+        DemoFixture d;
+        d.exec("delete from voc where Tail='demo' and Word='drift'");
+        TForm1* f = Start();
+        TypeWord(f, "driftwood");
+        QVERIFY(!f->UpStrelka->isHidden());
+        f->UpStrelka->click();
+        QCOMPARE(f->OutLabel->text(), QString());
+        f->RightStrelka->click();
+        QVERIFY(!JumpedToMain);
+        QCOMPARE(Shown(f), QString("driftwood"));
+    }
+};
+
+QTEST_MAIN(TestRelated)
+#include "tst_related.moc"
