@@ -223,6 +223,24 @@ public:
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
 
+    // --- Meaning and examples ---
+    Query Query2{DB};                  // the examples of the current word, walked row by row
+    Query Query3{DB};                  // the meaning's lookups
+    void ConnectMeaningAndExamples();  // run once by the constructor
+    // Meaning button: left click shows the entry in DictWindow (a second press
+    // marks the current example's meaning); the right button uses the detached
+    // window MeaningForm.
+    void MeaningButtonClick();
+    void MeaningButtonMouseUp(Qt::MouseButton button);
+    // Fills MeaningWindow (DictWindow or MeaningForm's box) with the current
+    // word's entry; returns the lines of the box's text (0: nothing shown).
+    int ShowMeaning(QTextEdit* MeaningWindow);
+    // Moves the "*" mark to the meaning of the current example in ThisWindow.
+    void HighlightMeaning(QTextEdit* ThisWindow);
+    // Examples button: left click one example forward, the right button back.
+    void ExampleButtonClick();
+    void ExampleButtonMouseUp(Qt::MouseButton button);
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();

@@ -94,6 +94,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BuildButtons();
     ConnectHandlers();
     ConnectTextViews();
+    ConnectMeaningAndExamples();
     qApp->installEventFilter(this);
     FormCreate();
 }

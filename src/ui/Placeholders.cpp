@@ -21,11 +21,6 @@ TFontForm::TFontForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setFixedSize(size());
 }
 
-TMeaningForm::TMeaningForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "TMeaningForm", "MeaningForm", QSize(400, 300));
-}
-
 THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     Design(this, "THelpForm", "Lexorin - Help", ClientSizeOf(828, 683));

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "ui/MaskedForm.h"   // the marked-words browser has its own files
+#include "ui/MeaningForm.h"  // so has the detached meaning window
 
 class TMaskingForm : public QWidget {
     Q_OBJECT
@@ -15,12 +16,6 @@ class TFontForm : public QWidget {
     Q_OBJECT
 public:
     explicit TFontForm(QWidget* parent = nullptr);
-};
-
-class TMeaningForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMeaningForm(QWidget* parent = nullptr);
 };
 
 class THelpForm : public QWidget {

@@ -1,0 +1,215 @@
+// The examples of the current word: each press of Examples puts the next
+// phrase of the word into the word window, the right button steps back; the
+// labels above the word window tell whose examples, which one and the round.
+#include "ui/MainWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "texts/ExamplesText.h"
+#include "texts/MeaningExamplesState.h"
+#include "texts/PhraseMarkup.h"
+#include "ui/MeaningForm.h"
+#include "ui/Settings.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+const QColor ExamplesGrey(128, 128, 128);
+const QColor NoExamplesRed(192, 0, 0);
+
+void SetLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+// The bibliography switch of the fonts window (on by default).
+bool BibliographyOn()
+{
+    return true;
+}
+
+// The current phrase into the word window with the word highlighted and the
+// source line below it (phrase mode's WriteAndBold).
+void WriteExamplePhrase(TForm1* f)
+{
+    QTextEdit* w = f->WordWindow;
+    w->clear();
+    w->setFont(PhraseFont.font);
+    LastPhrase = CurrentPhrase;
+    const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
+
+    QTextCharFormat look;
+    look.setFont(PhraseFont.font);
+    look.setForeground(ToQColor(PhraseFont.color));
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCursor c(w->document());
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(look);
+    c.insertText(m.text, look);
+    CurrentPhrase = m.shown;
+    f->WordWindowInput();
+
+    if (m.textHighlightStart() >= 0 && m.highlightLength > 0) {
+        QTextCursor h(w->document());
+        h.setPosition(m.textHighlightStart());
+        h.setPosition(m.textHighlightStart() + m.highlightLength, QTextCursor::KeepAnchor);
+        QTextCharFormat colour;
+        colour.setForeground(ToQColor(HighlightColor));
+        h.mergeCharFormat(colour);
+    }
+    if (!m.sourceLine.isEmpty()) {
+        QTextCursor s(w->document());
+        s.movePosition(QTextCursor::End);
+        if (SourceLineNeedsGap(w->document()->blockCount()))
+            s.insertBlock(centred, look);
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setPointSizeF(std::max(1.0, w->font().pointSizeF() - 1));
+        QTextCharFormat source;
+        source.setFont(font);
+        source.setForeground(QColor(128, 128, 0));
+        s.insertBlock(centred, source);
+        s.insertText(m.sourceLine, source);
+    }
+    w->show();
+}
+
+} // namespace
+
+// Steps 6 to 8: the row on display becomes the current phrase.
+static void ShowExampleRow(TForm1* f, int n)
+{
+    CurrentPhrase = f->Query2.asString("Phrase");
+    CurrentMeaning = f->Query2.asInteger("Meaning");
+    WriteExamplePhrase(f);
+    if (MeaningMarkPos > 0) {
+        if (!f->DictWindow->isHidden())
+            f->HighlightMeaning(f->DictWindow);
+        else if (MeaningForm && MeaningForm->isVisible())
+            f->HighlightMeaning(MeaningForm->DictWindow);
+    }
+    f->ShowCountLabel(ExampleIndex, n);
+}
+
+void TForm1::ExampleButtonClick()
+{
+    ExamplesFollowCurrentWord();
+    if (ExamplesFresh) {
+        // 1.1
+        WaitCursor wait;
+        ExamplesShown = true;
+        EKrugLabel->hide();
+        KrugLabel->hide();
+        ExampleRound = 1;
+        RoundChanged = true;
+        SavedPhrase = LastPhrase;
+        SavedMeaning = CurrentMeaning;
+        // 1.2
+        Query2.close();
+        Query2.SQL = ExamplesQueryLines(CurrentWord, CurrentWordNumber,
+                                        Setting && Setting->ConspectBox->isChecked());
+        try {
+            Query2.open();
+        } catch (const DbError& e) {
+            wait.restore();
+            ShowError(e.message());
+            return;
+        }
+        ExamplesKey = CurrentExamplesKey();
+        const int rows = Query2.recordCount();
+        if (rows > 0 && !RightStrelka->isHidden()) {
+            RightStrelka->hide();
+            UpStrelka->show();
+        }
+        // 1.3
+        wait.restore();
+        ProgonLabel->hide();
+        // 1.4
+        int left = 180;
+        if (!Strelki->isHidden())
+            left = StrelkiLabel->x() + StrelkiLabel->width() + 10;
+        else if (!UpStrelka->isHidden())
+            left = 200;
+        OutLabel->setText(ExamplesWordLabelText(CurrentWord));
+        OutLabel->adjustSize();
+        OutLabel->move(left, OutLabel->y());
+        OutLabel->setCursor(Qt::PointingHandCursor);
+        // 1.5
+        ExtraOutLabel->setText(ExamplesLabelText(RussianInterface));
+        ExtraOutLabel->adjustSize();
+        ExtraOutLabel->move(OutLabel->x() + OutLabel->width() + 4, ExtraOutLabel->y());
+        // 1.6
+        ExampleIndex = 1;
+        ShowCountLabel(1, rows);
+        // 1.7
+        if (rows > 0) {
+            OutLabel->show();
+            SetLabelColour(ExtraOutLabel, ExamplesGrey);
+            ExtraOutLabel->show();
+            if (!SameWordsLabel->isHidden())
+                SetSameWordsLabel();
+        }
+        // 1.8
+        SetUsvoeno(0);
+    }
+    const int n = Query2.active() ? Query2.recordCount() : 0;
+    // 2. No examples: said in dark red over the word window; the next press asks again.
+    if (n == 0) {
+        SetLabelColour(ExtraOutLabel, NoExamplesRed);
+        ExtraOutLabel->setText(NoExamplesText(RussianInterface));
+        ExtraOutLabel->adjustSize();
+        ExtraOutLabel->move(WordWindow->x() + (WordWindow->width() - ExtraOutLabel->width()) / 2,
+                            ExtraOutLabel->y());
+        ExtraOutLabel->show();
+        OutLabel->hide();
+        ExamplesFresh = true;
+        return;
+    }
+    // 3-4. The first row, or the next, past the last into the next round.
+    ExampleWalk walk{n, Query2.recNo(), ExampleIndex, ExampleRound, ExamplesFresh};
+    walk.forward();
+    ExamplesFresh = false;
+    Query2.moveTo(walk.row);
+    ExampleIndex = walk.index;
+    ExampleRound = walk.round;
+    // 5.
+    if (ExampleRound > 1)
+        ShowEKrug(ExampleRound);
+    // 6-8.
+    ShowExampleRow(this, n);
+}
+
+void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || OutLabel->isHidden())
+        return;
+    ExamplesFollowCurrentWord();
+    if (ExamplesFresh || !Query2.active())
+        return;
+    const int n = Query2.recordCount();
+    if (n == 0)
+        return;
+    // 1.
+    ExampleWalk walk{n, Query2.recNo(), ExampleIndex, ExampleRound, false};
+    walk.back();
+    Query2.moveTo(walk.row);
+    ExampleIndex = walk.index;
+    ExampleRound = walk.round;
+    // 2.
+    if (ExampleRound == 1)
+        EKrugLabel->hide();
+    else
+        ShowEKrug(ExampleRound);
+    // 3.
+    ShowExampleRow(this, n);
+}

@@ -1,0 +1,479 @@
+// The meaning panel, the detached meaning window and the examples, on the demo
+// tail and on a small tail of our own ("extra": a word with forms and a word of
+// twelve meanings).
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "drill/DrillState.h"
+#include "store/Package.h"
+#include "texts/MeaningExamplesState.h"
+#include "texts/TextAreaState.h"
+#include "ui/MeaningForm.h"
+#include "ui/Settings.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+// A data folder holding the demo tail (package imported, texts copied) and
+// the tail "extra" (its main vocabulary only).
+struct DemoFixture : DataFixture {
+    DemoFixture()
+    {
+        QDir().mkpath(folder() + "demo");
+        Database db;
+        db.open(dbPath());
+        db.ensureSchema();
+        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
+        imported = r.outcome == ImportOutcome::Imported;
+        const QDir texts(DemoPath("demo"));
+        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
+            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
+        QDir().mkpath(folder() + "extra");
+        QFile::copy(FixturePath("meaningui/os.htm"), folder() + "extra/os.htm");
+    }
+    bool imported = false;
+};
+
+// Makes a word the current word as word mode would, the word in the word window.
+static void SetWord(const QString& word, const QString& type, const QString& code,
+                    int number = 0, int root = 0, const QString& tail = "demo")
+{
+    CurrentWord = word;
+    CurrentTail = tail;
+    CurrentType = type;
+    CurrentTranscription = code;
+    CurrentWordNumber = number;
+    CurrentRoot = root;
+    CurrentMeaning = 0;
+    ExamplesFresh = true;
+    ExamplesShown = false;
+    Form1->WordWindow->setPlainText(word);
+    Form1->MeaningButton->setEnabled(type != "G");
+    Form1->ExampleButton->setEnabled(true);
+}
+
+// Word mode brings a typed word up.
+static void TypeWord(TForm1* f, const QString& word)
+{
+    f->WordBox->lineEdit()->setFocus();
+    f->WordBox->lineEdit()->clear();
+    QTest::keyClicks(f->WordBox->lineEdit(), word);
+    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
+}
+
+static QColor ColourAt(QTextEdit* box, int index)
+{
+    QTextCursor c(box->document());
+    c.setPosition(index + 1);
+    return c.charFormat().foreground().color();
+}
+
+static QString Box() { return Form1->DictWindow->toPlainText(); }
+
+class TestMeaningView : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        RussianInterface = true;
+        HomonymCount = 0;
+        MeaningShown = false;
+        MeaningMarkPos = 0;
+    }
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+    }
+
+    // A main word: its entry with the word and the transcription blanked.
+    void mainWordBlanked()
+    {
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        SetWord("beacon", "O", "b'i:k6n", 1);
+        f->MeaningButton->click();
+        QVERIFY(f->DictWindow->isVisible());
+        QVERIFY(MeaningShown);
+        const QString text = Box();
+        QVERIFY(text.contains(U("1. сигнальный огонь, маяк")));
+        QVERIFY(text.contains(U("сущ.")));
+        QVERIFY(!text.contains("beacon"));
+        QVERIFY(!text.contains("b'i:k6n"));
+        QVERIFY(!text.contains('['));
+        // An empty first line, then three lines, left-aligned, no scroll bar.
+        QVERIFY(text.startsWith('\n'));
+        QCOMPARE(f->DictWindow->document()->blockCount(), 4);
+        QCOMPARE(f->DictWindow->toolTip(), QString("beacon"));
+        QCOMPARE(f->DictWindow->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // The label is bold italic brown, the rest bold in the base colour.
+        const int label = int(text.indexOf(U("сущ.")));
+        QCOMPARE(ColourAt(f->DictWindow, label), QColor(144, 80, 0));
+        QTextCursor c(f->DictWindow->document());
+        c.setPosition(label + 1);
+        QVERIFY(c.charFormat().fontItalic());
+        const int plain = int(text.indexOf(U("маяк")));
+        QCOMPARE(ColourAt(f->DictWindow, plain), QColor(130, 50, 50));
+        c.setPosition(plain + 1);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+
+        QDir().mkpath("/tmp/meaningui");
+        f->grab().save("/tmp/meaningui/beacon.png");
+
+        // A one-line entry stands centred on the third line.
+        SetWord("fog", "O", "f*g", 17);
+        MeaningShown = false;
+        f->MeaningButton->click();
+        QCOMPARE(Box(), U("\n\n- сущ. туман"));
+        QCOMPARE(f->DictWindow->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+    }
+
+    // The homonym digit of the code picks the entry.
+    void homonyms_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("=1") << "p0:t=1" << U("порт, гавань");
+        QTest::newRow("=2") << "p0:t=2" << U("левый борт");
+        QTest::newRow("none") << "p0:t" << U("порт, гавань");
+    }
+    void homonyms()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, meaning);
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("port", "O", code, 8);
+        f->MeaningButton->click();
+        QVERIFY(Box().contains(meaning));
+        QVERIFY(!Box().contains("port"));
+    }
+
+    // A Q word shows its root word's entry under a green head line.
+    void relatedWordThroughRoot()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("anchorage", "Q", "'@7k6r1d5", 27, 7);
+        f->MeaningButton->click();
+        const QString text = Box();
+        QVERIFY(text.startsWith(" anchor\n"));
+        QVERIFY(text.contains(U("якорь")));
+        QCOMPARE(ColourAt(f->DictWindow, 1), QColor(56, 144, 56));
+        QCOMPARE(f->DictWindow->toolTip(), QString("anchor"));
+        // The entry's own head word stays blank below the head line.
+        QVERIFY(!text.mid(8).contains("anchor"));
+        f->grab().save("/tmp/meaningui/anchorage.png");
+    }
+
+    // A word the file does not hold, and a missing file.
+    void notFound()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("lighthouse", "O", "l'a1thaus", 40);
+        f->MeaningButton->click();
+        QVERIFY(f->DictWindow->isVisible());
+        QCOMPARE(Box(), U("\n       Словник не содержит перевода."));
+        QCOMPARE(f->DictWindow->toolTip(), QString("lighthouse"));
+
+        // The file of the tail is missing: the box stays hidden and a second
+        // press tries again instead of marking a meaning nobody sees.
+        QFile::remove(d.folder() + "demo/os.htm");
+        f->DictWindowHide();
+        MeaningShown = false;
+        QString reported;
+        FileNotFoundHandler = [&reported](const QString& m) { reported = m; };
+        SetWord("beacon", "O", "b'i:k6n", 1);
+        f->MeaningButton->click();
+        QVERIFY(f->DictWindow->isHidden());
+        QVERIFY(reported.contains("os.htm"));
+        QVERIFY(!MeaningShown);
+        FileNotFoundHandler = nullptr;
+    }
+
+    // Forms go to the word window in olive (once); in phrase mode they stand
+    // in the green head line instead. A long entry starts on the first line.
+    void formsAndLongEntry()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("go", "O", "g6~", 1, 0, "extra");
+        f->MeaningButton->click();
+        QVERIFY(Box().contains(U("1. идти, ехать")));
+        QVERIFY(!Box().contains("went"));
+        QCOMPARE(f->WordWindow->document()->lastBlock().text(), QString("went/gone"));
+        QTextCursor c(f->WordWindow->document());
+        c.movePosition(QTextCursor::End);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(128, 128, 0));
+        // Shown again after Clear: the forms line is not repeated.
+        f->ClearButton->setEnabled(true);
+        f->ClearButtonClick();
+        QVERIFY(!MeaningShown);
+        f->MeaningButton->click();
+        QCOMPARE(f->WordWindow->toPlainText(), QString("go\nwent/gone"));
+
+        // Phrase mode: the head line carries the forms.
+        SetWord("go", "O", "g6~", 1, 0, "extra");
+        f->ModeGroup->setItemIndex(1);
+        MeaningShown = false;
+        f->MeaningButton->click();
+        QVERIFY(Box().startsWith(" go went/gone\n"));
+        QCOMPARE(f->WordWindow->toPlainText(), QString("go"));
+        f->ModeGroup->setItemIndex(0);
+
+        // Twelve lines: no empty first line, and a scroll bar.
+        SetWord("sea", "O", "si:", 2, 0, "extra");
+        MeaningShown = false;
+        f->MeaningButton->click();
+        QVERIFY(!Box().startsWith('\n'));
+        QCOMPARE(f->DictWindow->document()->blockCount(), 13);
+        QCOMPARE(f->DictWindow->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    // The right button: the detached window with the word as caption and
+    // 27 pixels per line; a second right click only marks.
+    void detachedWindow()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("sea", "O", "si:", 2, 0, "extra");
+        QTest::mouseClick(f->MeaningButton, Qt::RightButton);
+        QVERIFY(MeaningForm->isVisible());
+        QVERIFY(f->DictWindow->isHidden());
+        QCOMPARE(MeaningForm->windowTitle(), QString("sea"));
+        QCOMPARE(MeaningForm->OuterHeight(), 13 * 27);
+        QCOMPARE(MeaningForm->DictWindow->height(), 13 * 27 - TMeaningForm::FrameHeight);
+        QVERIFY(MeaningForm->DictWindow->toPlainText().contains(U("12. ")));
+
+        CurrentMeaning = 12;
+        QTest::mouseClick(f->MeaningButton, Qt::RightButton);
+        const QString text = MeaningForm->DictWindow->toPlainText();
+        QCOMPARE(text.count('*'), 1);
+        QVERIFY(text.contains(U("* 12. ")));
+
+        // A left click closes it and shows the panel.
+        f->MeaningButton->click();
+        QVERIFY(!MeaningForm->isVisible());
+        QVERIFY(f->DictWindow->isVisible());
+
+        // A short entry keeps the least height; a Q word's caption is the word.
+        MeaningShown = false;
+        f->DictWindowHide();
+        SetWord("rescuer", "Q", "r'eskju:6", 28, 16);
+        QTest::mouseClick(f->MeaningButton, Qt::RightButton);
+        QCOMPARE(MeaningForm->windowTitle(), QString("rescuer"));
+        QCOMPARE(MeaningForm->toolTip(), QString("rescue"));
+        QCOMPARE(MeaningForm->OuterHeight(), 140);
+    }
+
+    // Examples forward through the rounds and back with the right button.
+    void examplesWalk_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("of");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("round2");
+        QTest::newRow("ru") << true << U(" из ") << U("-  примеры") << U("2-й круг");
+        QTest::newRow("en") << false << QString(" of  ") << QString("-  examples")
+                            << QString("2-nd round");
+    }
+    void examplesWalk()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, of);
+        QFETCH(QString, extra);
+        QFETCH(QString, round2);
+        DemoFixture d;
+        TForm1* f = Start();
+        RussianInterface = russian;
+        SetWord("beacon", "O", "b'i:k6n", 1);
+        auto count = [&](int i) { return "(" + QString::number(i) + of + "3)"; };
+
+        f->ExampleButton->click();
+        QVERIFY(f->OutLabel->isVisible());
+        QCOMPARE(f->OutLabel->text(), QString("\"Beacon\""));
+        QCOMPARE(f->ExtraOutLabel->text(), extra);
+        QCOMPARE(f->CountLabel->text(), count(1));
+        QVERIFY(ExamplesShown);
+        QVERIFY(!ExamplesFresh);
+        QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
+        QCOMPARE(CurrentMeaning, 1);
+        f->ExampleButton->click();
+        f->ExampleButton->click();
+        QCOMPARE(f->CountLabel->text(), count(3));
+        QVERIFY(f->WordWindow->toPlainText().contains("Her letters were a beacon"));
+        QCOMPARE(CurrentMeaning, 2);
+        QVERIFY(f->EKrugLabel->isHidden());
+
+        // Past the last: the first again in the second round.
+        f->ExampleButton->click();
+        QCOMPARE(f->CountLabel->text(), count(1));
+        QCOMPARE(ExampleRound, 2);
+        QVERIFY(f->EKrugLabel->isVisible());
+        QCOMPARE(f->EKrugLabel->text(), round2);
+        f->grab().save("/tmp/meaningui/examples.png");
+
+        // Back into the first round, then down to its first example.
+        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
+        QCOMPARE(f->CountLabel->text(), count(3));
+        QCOMPARE(ExampleRound, 1);
+        QVERIFY(f->EKrugLabel->isHidden());
+        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
+        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
+        QCOMPARE(f->CountLabel->text(), count(1));
+        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
+        QCOMPARE(f->CountLabel->text(), count(1));
+        QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
+        // The highlighted word in the phrase.
+        const int at = int(f->WordWindow->toPlainText().indexOf("beacon"));
+        QTextCursor c(f->WordWindow->document());
+        c.setPosition(at + 1);
+        QCOMPARE(c.charFormat().foreground().color(), ToQColor(HighlightColor));
+    }
+
+    // Only conspect phrases with the conspect box; none at all: the dark-red
+    // line over the word window, and the next press asks again.
+    void conspectAndNoExamples_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("none");
+        QTest::newRow("ru") << true << U("примеров не найдено");
+        QTest::newRow("en") << false << QString("no examples");
+    }
+    void conspectAndNoExamples()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, none);
+        DemoFixture d;
+        TForm1* f = Start();
+        RussianInterface = russian;
+        Setting->ConspectBox->setChecked(true);
+        SetWord("beacon", "O", "b'i:k6n", 1);
+        f->ExampleButton->click();
+        QVERIFY(f->CountLabel->text().endsWith(" 1)"));
+        QVERIFY(f->CountLabel->text().startsWith("(1 "));
+
+        SetWord("shore", "O", "$0:;#A$0:r", 3);
+        f->CountLabel->hide();
+        f->ExampleButton->click();
+        QCOMPARE(f->ExtraOutLabel->text(), none);
+        QVERIFY(f->ExtraOutLabel->isVisible());
+        QVERIFY(f->OutLabel->isHidden());
+        QVERIFY(f->CountLabel->isHidden());
+        QCOMPARE(f->ExtraOutLabel->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+        QCOMPARE(f->ExtraOutLabel->x(),
+                 f->WordWindow->x() + (f->WordWindow->width() - f->ExtraOutLabel->width()) / 2);
+        QVERIFY(ExamplesFresh);
+        QCOMPARE(f->WordWindow->toPlainText(), QString("shore"));
+        // Without the conspect box the next press finds them.
+        Setting->NovellaBox->setChecked(true);
+        f->ExampleButton->click();
+        QVERIFY(f->OutLabel->isVisible());
+        QVERIFY(f->CountLabel->text().endsWith(" 2)"));
+    }
+
+    // A word with a quote in it is quoted by doubling.
+    void quoteInWord()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("o'clock", "O", "6kl*k", 1);
+        f->ExampleButton->click();
+        QVERIFY(f->ExtraOutLabel->isVisible());
+        QVERIFY(f->OutLabel->isHidden());
+        MeaningShown = false;
+        f->MeaningButton->click();
+        QVERIFY(Box().contains(U("Словник не содержит перевода.")));
+    }
+
+    // Through word mode: a new word starts its own examples, and a meaning
+    // of another word leaves the panel.
+    void throughWordMode()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        TypeWord(f, "beacon");
+        QCOMPARE(CurrentWord, QString("beacon"));
+        QVERIFY(f->MeaningButton->isEnabled());
+        f->MeaningButton->click();
+        QVERIFY(f->DictWindow->isVisible());
+        f->ExampleButton->click();
+        f->ExampleButton->click();
+        QVERIFY(f->CountLabel->text().startsWith("(2 "));
+
+        TypeWord(f, "keeper");
+        QCOMPARE(CurrentWord, QString("keeper"));
+        QVERIFY(f->DictWindow->isHidden());
+        f->ExampleButton->click();
+        QCOMPARE(f->CountLabel->text(), U("(1 из 3)"));
+        QCOMPARE(f->OutLabel->text(), QString("\"Keeper\""));
+        QVERIFY(f->WordWindow->toPlainText().contains("The old keeper climbed"));
+        f->MeaningButton->click();
+        QVERIFY(Box().contains(U("смотритель")));
+    }
+
+    // The "*" mark: second press marks the example's meaning, it follows the
+    // examples, the old mark goes.
+    void markFollowsExamples()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        SetWord("beacon", "O", "b'i:k6n", 1);
+        f->MeaningButton->click();
+        f->ExampleButton->click();
+        QVERIFY(!Box().contains('*'));
+        f->MeaningButton->click();   // second press: the mark
+        QCOMPARE(Box().count('*'), 1);
+        QVERIFY(Box().contains(U("* 1. ")));
+        QVERIFY(MeaningMarkPos > 0);
+        const int star = int(Box().indexOf('*'));
+        QCOMPARE(ColourAt(f->DictWindow, star), QColor(213, 0, 106));
+        // No forms for this word: the word window shows the phrase.
+        f->ExampleButton->click();
+        QVERIFY(Box().contains(U("* 1. ")));
+        f->ExampleButton->click();   // meaning 2
+        QCOMPARE(Box().count('*'), 1);
+        QVERIFY(Box().contains(U("* 2. ")));
+        QVERIFY(Box().contains(U("   1. ")));
+        f->grab().save("/tmp/meaningui/mark.png");
+    }
+
+    // Under conspect coverage the mark goes to the conspect number of the
+    // meaning (the conspect file numbers only meanings with conspect phrases).
+    void conspectNumbering()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        f->FieldGroup->setItemIndex(1);
+        QVERIFY(f->ConspectCoverage());
+        SetWord("wreck", "O", "rek", 6);
+        f->MeaningButton->click();
+        QVERIFY(Box().contains(U("2. ")));
+        QVERIFY(Box().contains(U("разбить")));
+        CurrentMeaning = 3;          // the second meaning with conspect phrases
+        f->MeaningButton->click();
+        QCOMPARE(ConspectMeaningNumbers[0], 1);
+        QCOMPARE(ConspectMeaningNumbers[1], 0);
+        QCOMPARE(ConspectMeaningNumbers[2], 1);
+        QCOMPARE(ConspectMeaningNumbers[3], 2);
+        QVERIFY(Box().contains(U("* 2. ")));
+        CurrentMeaning = 1;          // no conspect number: nothing marked
+        f->MeaningButton->click();
+        QVERIFY(!Box().contains('*'));
+    }
+};
+
+QTEST_MAIN(TestMeaningView)
+#include "tst_meaningview.moc"
