@@ -271,7 +271,9 @@ private slots:
             QCOMPARE(EncodeSettingsFile(*decoded), bytes);
             (bytes == a ? sawA : sawB)++;
         }
-        qInfo("settings rounds: %d left the one file, %d the other", sawA, sawB);
+        qInfo("settings rounds: %d left the one file, %d the other; %lld temporary files left "
+              "behind", sawA, sawB,
+              qlonglong(QDir(tmp.path()).entryList({"LXSettings.txt.*"}, QDir::Files).size()));
         QVERIFY(sawB > 0);   // some kills did land inside the write loop
 
         // A killed write may leave its temporary file behind; the settings file
