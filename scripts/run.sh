@@ -2,6 +2,8 @@
 # Installs what is needed, builds Lexorin, puts the demo tail into the data folder
 # when it has no database yet, and starts the program.
 set -euo pipefail
+# The program is started from the repository root: its help page, help.html,
+# is looked for in the current directory.
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh

@@ -20,6 +20,7 @@ class QTextEdit;
 class QToolButton;
 class ClickLabel;
 class RadioGroup;
+struct SettingsData;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -223,6 +224,17 @@ public:
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
 
+    // --- Phrase mode ---
+    // NextPhrase (above) is phrase mode's step. WriteAndBold writes
+    // CurrentPhrase (as stored) into the word window with CurrentWord
+    // highlighted and the source line below it; CurrentPhrase becomes the
+    // phrase as shown, LastPhrase the phrase as stored, HighlightDone is set
+    // when something was coloured.
+    void WriteAndBold();
+    // The transcription box is in view: shown and not covered by the word
+    // panel (phrase mode widens the panel over an open box).
+    bool TranscriptionBoxInView() const;
+
     // --- Meaning and examples ---
     Query Query2{DB};                  // the examples of the current word, walked row by row
     Query Query3{DB};                  // the meaning's lookups
@@ -240,6 +252,19 @@ public:
     // Examples button: left click one example forward, the right button back.
     void ExampleButtonClick();
     void ExampleButtonMouseUp(Qt::MouseButton button);
+
+    // --- Settings, fonts, language and help ---
+    // The settings file's values applied to the windows in file order, and
+    // collected from them (the normal, not maximised, geometry).
+    void ApplySettings(const SettingsData& data);
+    SettingsData CollectSettings() const;
+    // Every text of the window in the current interface language.
+    void Retranslate();
+    // The round, position and mark labels re-captioned in the current language.
+    void RelabelStateLabels();
+    // The text views take the screen fonts now in force and are shown again.
+    void RepaintAll();
+    void HelpButtonClick();
 
 signals:
     // Backspace: one word back in the history (the right button on Next).

@@ -2,12 +2,6 @@
 // its part fills it: phrase mode, related words and the mark label.
 #include "ui/MainWindow.h"
 
-// Phrase mode: shows the next phrase, or the history entry at HistoryPos.
-// Until phrase mode is in place a Next in phrase mode shows nothing.
-void TForm1::NextPhrase()
-{
-}
-
 // Related words: one step forward (Vpered) or back through the words related
 // to the current one.
 void TForm1::NextStrelki(bool Vpered)

@@ -84,7 +84,7 @@ void TForm1::FormKeyPress(const QString& ch)
         if (ConspectButton->isEnabled())
             ConspectButton->click();
     } else if (IsOneOf(ch, "tт")) {
-        if (!TranscriptionWindow->isHidden())
+        if (TranscriptionBoxInView())
             CloseBarClick();
         else
             OpenBarClick();

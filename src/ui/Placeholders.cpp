@@ -15,14 +15,9 @@ TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setFixedSize(size());
 }
 
-TFontForm::TFontForm(QWidget* parent) : QWidget(parent, Qt::Window)
+// The mark dialog's texts (DaButton, NetButton, StubbornDaButton,
+// StubbornNetButton, UbrannoeButton, StubbornButton: keys "masking.*" of
+// app/InterfaceTexts.h) come with the dialog itself.
+void TMaskingForm::Retranslate()
 {
-    Design(this, "TFontForm", "Lexorin - Fonts", QSize(384, 251));
-    setFixedSize(size());
-}
-
-THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    Design(this, "THelpForm", "Lexorin - Help", ClientSizeOf(828, 683));
-    move(127, 11);
 }

@@ -3,23 +3,18 @@
 // captions and designed sizes, and are shown and hidden on demand.
 #include <QWidget>
 
-#include "ui/MaskedForm.h"   // the marked-words browser has its own files
-#include "ui/MeaningForm.h"  // so has the detached meaning window
+// The windows that have their own files now, for the code that still looks
+// for them here.
+#include "ui/FontForm.h"
+#include "ui/HelpForm.h"
+#include "ui/MaskedForm.h"
+#include "ui/MeaningForm.h"
 
 class TMaskingForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMaskingForm(QWidget* parent = nullptr);
-};
-
-class TFontForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFontForm(QWidget* parent = nullptr);
-};
-
-class THelpForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit THelpForm(QWidget* parent = nullptr);
+    // Sets the window's texts in the current interface language (called by
+    // the language switch); also re-captions the dialog when it is open.
+    virtual void Retranslate();
 };

@@ -12,6 +12,7 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
+#include "app/InterfaceTexts.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
 #include "ui/Placeholders.h"
@@ -145,25 +146,29 @@ void TSetting::BuildControls()
 
 void TSetting::Retranslate()
 {
-    PolePoiska->setTitle(Tr("Поле поиска", "Search Field"));
-    NovellaBox->setText(Tr(" по новеллам", " stories"));
-    ConspectBox->setText(Tr(" по конспектам", " conspects"));
-    OSBox->setText(Tr(" основные словники", " basic vocabularies"));
-    DSBox->setText(Tr(" дополн. словники", " extra vocabularies"));
-    IdiomBox->setText(Tr(" идиомы", " idioms"));
-    KromeUsvoennogoBox->setText(Tr(" кроме усвоенных", " except the learnt"));
-    KromeStubbornBox->setText(Tr(" кроме 'упрямых'", " except the stubborn"));
-    AllButton->setText(Tr("ВСЕ", "ALL"));
-    NoneButton->setText(Tr("Очистить", "Clear"));
-    FrazeLimitBox->setText(Tr(" Ограничить число фраз на слово", " Number of phrases per word"));
-    SaveBox->setText(Tr(" Сохранить при выходе", " Save when exit"));
+    PolePoiska->setTitle(UiText("options.PolePoiska"));
+    const QList<QPair<QAbstractButton*, const char*>> texts = {
+        {NovellaBox, "options.NovellaBox"},
+        {ConspectBox, "options.ConspectBox"},
+        {OSBox, "options.OSBox"},
+        {DSBox, "options.DSBox"},
+        {IdiomBox, "options.IdiomBox"},
+        {KromeUsvoennogoBox, "options.KromeUsvoennogoBox"},
+        {KromeStubbornBox, "options.KromeStubbornBox"},
+        {AllButton, "options.AllButton"},
+        {NoneButton, "options.NoneButton"},
+        {FrazeLimitBox, "options.FrazeLimitBox"},
+        {SaveBox, "options.SaveBox"},
+        {CancelButton, "options.CancelButton"},
+        {FontButton, "options.FontButton"},
+        {TailsButton, "options.TailsButton"},
+        {UbrannoeButton, "options.UbrannoeButton"},
+        {StubbornButton, "options.StubbornButton"},
+    };
+    for (const auto& t : texts)
+        t.first->setText(UiText(t.second));
     OKButton->setText(QStringLiteral("OK"));
-    CancelButton->setText(Tr("Отмена", "Cancel"));
     DefaultButton->setText(QStringLiteral("Default"));
-    FontButton->setText(Tr("Шрифты", "Fonts"));
-    TailsButton->setText(Tr("Хвосты", "Tails"));
-    UbrannoeButton->setText(Tr("Усвоенные", "Learnt"));
-    StubbornButton->setText(Tr("\"Упрямые\"", "Stubborn"));
 }
 
 void TSetting::AddTail(const QString& title)

@@ -7,6 +7,7 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
+#include "app/InterfaceTexts.h"
 #include "ui/Settings.h"
 #include "ui/Windows.h"
 
@@ -103,7 +104,7 @@ TFilesOKForm::TFilesOKForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("TFilesOKForm");
     setWindowTitle("Checked");
     setFixedSize(ClientSizeOf(159, 103));
-    Label1 = new QLabel(Tr("Все файлы найдены.", "   All files are found."), this);
+    Label1 = new QLabel(UiText("filesok.Label1"), this);
     Label1->setObjectName("Label1");
     Label1->setFont(FontN("Arial", 960, true));
     Label1->move(6, 11);
@@ -111,4 +112,11 @@ TFilesOKForm::TFilesOKForm(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->resize(Label1->width(), 16);
     OKButton = OkButton(this, 40, 40);
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TFilesOKForm::Retranslate()
+{
+    Label1->setText(UiText("filesok.Label1"));
+    Label1->adjustSize();
+    Label1->resize(Label1->width(), 16);
 }

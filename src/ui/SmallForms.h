@@ -42,6 +42,8 @@ class TFilesOKForm : public QWidget {
     Q_OBJECT
 public:
     explicit TFilesOKForm(QWidget* parent = nullptr);
+    // Sets the window's text in the current interface language.
+    void Retranslate();
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
 };

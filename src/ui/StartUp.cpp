@@ -21,6 +21,7 @@
 #include "texts/Transcription.h"
 #include "app/Globals.h"
 #include "drill/DrillState.h"
+#include "ui/FontForm.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
@@ -56,6 +57,7 @@ void TForm1::FormCreate()
         Setting->show();
         Setting->raise();
     });
+    connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
 }
 
 void TForm1::ShowError(const QString& message)
@@ -97,16 +99,7 @@ void TForm1::TailBoxContentFromDB()
     }
 }
 
-// The settings file (LXSettings.txt) is read and written here; until then
-// every run starts from the defaults.
-bool TForm1::ReadSettings()
-{
-    return false;
-}
-
-void TForm1::WriteSettings()
-{
-}
+// ReadSettings and WriteSettings: SettingsApply.cpp.
 
 void TForm1::SetControlFonts()
 {
@@ -185,9 +178,14 @@ void TForm1::FormShow()
         WordBox->setCurrentIndex(1);
     }
 
-    // 10. Language: the English texts are set by the interface switch.
-    if (!RussianInterface)
+    // 10. Language: every window in English before the first drawing.
+    if (RussianInterface) {
+        FontForm->LanguageGroup->setItemIndex(0);
+    } else {
+        ChangeInterface();
+        FontForm->LanguageGroup->setItemIndex(1);
         CountLabel->move(600, CountLabel->y());
+    }
 
     // 11. Empty panels.
     WordWindow->clear();
@@ -251,10 +249,13 @@ void TForm1::FormClose()
 {
     if (TailBox->count() == 0)
         return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        showNormal();
+    // The settings take the normal geometry of a maximised or minimised window
+    // (CollectSettings): the window system may report the restored geometry
+    // only after this handler, so it is not read back from the window.
     if (Setting && Setting->SaveBox->isChecked())
         WriteSettings();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        showNormal();
     DB.close();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
+#include "app/InterfaceTexts.h"
 #include "store/Package.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
@@ -62,8 +63,8 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
         connect(l, &ClickLabel::clicked, this, &TTailsForm::DeselectAll);
         return l;
     };
-    Label1 = label("Label1", 15, Tr("В работе:", "Active:"));
-    Label2 = label("Label2", 147, Tr("В резерве:", "Reserved:"));
+    Label1 = label("Label1", 15, UiText("tails.Label1"));
+    Label2 = label("Label2", 147, UiText("tails.Label2"));
 
     auto list = [this](const char* name, int left) {
         auto* l = new QListWidget(this);
@@ -92,12 +93,12 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     RemoveButton = button("RemoveButton", 105, 75, 27, 22, "->", arrows);
     SendBackButton = button("SendBackButton", 105, 120, 27, 22, "<-", arrows);
     CheckFilesButton = button("CheckFilesButton", 236, 60, 92, 21,
-                              Tr("Наличие файлов", "Check the files"), narrow);
-    AddButton = button("AddButton", 236, 95, 92, 21, Tr("Добавить в базу", "Add to the stock"),
+                              UiText("tails.CheckFilesButton"), narrow);
+    AddButton = button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton"),
                        narrow);
     EraseButton = button("EraseButton", 236, 130, 92, 21,
-                         Tr("Стереть из базы", "Erase from the stock"), narrow);
-    CloseButton = button("CloseButton", 236, 165, 92, 21, Tr("Закрыть", "Close"),
+                         UiText("tails.EraseButton"), narrow);
+    CloseButton = button("CloseButton", 236, 165, 92, 21, UiText("tails.CloseButton"),
                          FontN("Arial", 768));
     RemoveButton->setEnabled(false);
     SendBackButton->setEnabled(false);
@@ -109,6 +110,19 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(AddButton, &QPushButton::clicked, this, &TTailsForm::AddButtonClick);
     connect(EraseButton, &QPushButton::clicked, this, &TTailsForm::EraseButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TTailsForm::Retranslate()
+{
+    for (ClickLabel* l : {Label1, Label2}) {
+        l->setText(UiText(l == Label1 ? "tails.Label1" : "tails.Label2"));
+        l->adjustSize();
+        l->resize(l->width(), 16);
+    }
+    CheckFilesButton->setText(UiText("tails.CheckFilesButton"));
+    AddButton->setText(UiText("tails.AddButton"));
+    EraseButton->setText(UiText("tails.EraseButton"));
+    CloseButton->setText(UiText("tails.CloseButton"));
 }
 
 QStringList TTailsForm::leftItems() const
@@ -239,8 +253,8 @@ void TTailsForm::NewSetOfTails()
     const QSignalBlocker block(tailBox);
     tailBox->clear();
     Setting->TailsBox->clear();
-    tailBox->addItem(Tr(" любой", " any tail"));
-    tailBox->addItem(Tr(" список", "  list"));
+    tailBox->addItem(UiText("main.TailBox.0"));
+    tailBox->addItem(UiText("main.TailBox.1"));
     const QStringList active = leftItems();
     for (const TailEntry& t : Form1->Tails)
         for (const QString& item : active) {

@@ -23,6 +23,8 @@ public:
     QPushButton* EraseButton = nullptr;
     QPushButton* CloseButton = nullptr;
 
+    // Sets the window's texts in the current interface language.
+    void Retranslate();
     // Fills both lists and shows the window beside the options window.
     void Open();
     void NewSetOfTails();

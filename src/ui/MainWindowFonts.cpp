@@ -1,0 +1,123 @@
+// The main window's part in the font and language changes, and the help button.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <cmath>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "app/InterfaceTexts.h"
+#include "drill/DrillState.h"
+#include "ui/FontForm.h"
+#include "ui/HelpForm.h"
+#include "ui/MainWindow.h"
+#include "ui/Settings.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+void TForm1::Retranslate()
+{
+    ModeGroup->setTitle(UiText("main.ModeGroup"));
+    ModeGroup->setItems(UiItems("main.ModeGroup"));
+    FieldGroup->setTitle(UiText("main.FieldGroup"));
+    FieldGroup->setItems(UiItems("main.FieldGroup"));
+    TailGroup->setTitle(UiText("main.TailGroup"));
+    if (TailBox->count() > 1) {
+        // A single tail is left as it is; the selection stays.
+        const QSignalBlocker block(TailBox);
+        TailBox->setItemText(0, UiText("main.TailBox.0"));
+        TailBox->setItemText(1, UiText("main.TailBox.1"));
+    }
+    WordGroup->setTitle(UiText("main.WordGroup"));
+    {
+        const QSignalBlocker block(WordBox);
+        const QStringList items = UiItems("main.WordBox");
+        for (int i = 0; i < items.size() && i < WordBox->count(); ++i)
+            WordBox->setItemText(i, items[i]);
+    }
+    const QList<QPair<QPushButton*, const char*>> buttons = {
+        {HelpButton, "main.HelpButton"},
+        {CloseButton, "main.CloseButton"},
+        {OptionsButton, "main.OptionsButton"},
+        {PrintButton, "main.PrintButton"},
+        {OSButton, "main.OSButton"},
+        {DSButton, "main.DSButton"},
+        {NextButton, "main.NextButton"},
+        {MeaningButton, "main.MeaningButton"},
+        {ExampleButton, "main.ExampleButton"},
+        {NovellaButton, "main.NovellaButton"},
+        {ConspectButton, "main.ConspectButton"},
+        {ClearButton, "main.ClearButton"},
+        {UsvoenoButton, "main.UsvoenoButton"},
+    };
+    for (const auto& b : buttons)
+        b.first->setText(UiText(b.second));
+    if (!RussianInterface)
+        UsvoenoLabel->setText(UiText("main.UsvoenoLabel"));
+    // The next layout pass puts it back at 600.
+    CountLabel->move(RussianInterface ? 610 : 600, CountLabel->y());
+}
+
+void TForm1::RelabelStateLabels()
+{
+    // The mark label from its stored mark; the Mark button stays as it was.
+    const bool markEnabled = UsvoenoButton->isEnabled();
+    SetUsvoeno(UsvoenoLabel->property("Tag").toInt());
+    UsvoenoButton->setEnabled(markEnabled);
+    // The round labels and the counter, shown again with their numbers.
+    if (!KrugLabel->isHidden())
+        ShowKrug(RoundNumber);
+    if (!EKrugLabel->isHidden())
+        ShowEKrug(ExampleRound);
+    if (!CountLabel->isHidden())
+        ShowCountLabel(CountLabel->property("Tag").toInt(),
+                       CountLabel->property("Hint").toString().toInt());
+}
+
+void TForm1::RepaintAll()
+{
+    const int shown = ShownText;
+    // The grid's rows follow the proportional font's size.
+    const int size = ScreenVariableFont.font.pointSize();
+    const int rowHeight = int(std::nearbyint(size * 26.0 / 12.0));
+    QHeaderView* rows = Grid->verticalHeader();
+    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), rowHeight));
+    rows->setDefaultSectionSize(rowHeight);
+    QFont grid = Grid->font();
+    grid.setFamily(ScreenVariableFont.font.family());
+    grid.setPointSize(size);
+    Grid->setFont(grid);
+    for (QTextEdit* view : {TextWindow, ConspectWindow}) {
+        QFont f = view->font();
+        f.setFamily(ScreenFixedFont.font.family());
+        f.setPointSize(ScreenFixedFont.font.pointSize());
+        view->setFont(f);
+    }
+    // The view on show is closed and shown again in the new fonts.
+    if (shown != ShownNone) {
+        TextWindowClear();
+        const QString digits = QString::number(shown);
+        if (shown == 1)
+            NovellaButtonClick();
+        else if (shown == 2)
+            ConspectButtonClick();
+        else if (shown == 3)
+            OSButtonClick();
+        else if (digits.startsWith('4'))
+            ShowDS(digits.mid(1, 3));
+    }
+    if (Setting && Setting->isVisible())
+        Setting->raise();
+    if (FontForm && FontForm->isVisible())
+        FontForm->raise();
+}
+
+void TForm1::HelpButtonClick()
+{
+    if (HelpForm)
+        HelpForm->Open();
+}

@@ -1,0 +1,292 @@
+// Phrase mode in the main window: the next phrase or a phrase of the
+// history, and WriteAndBold, which writes a phrase into the word window with
+// the word highlighted and its source line below it.
+#include "ui/MainWindow.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/DrillState.h"
+#include "drill/PhraseMode.h"
+#include "drill/Queries.h"
+#include "drill/WordMode.h"
+#include "texts/PhraseMarkup.h"
+#include "ui/Placeholders.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+// The bibliography option: BibliographyCheckBox of the fonts window, which
+// is checked until the learner clears it.
+bool BibliographyOn()
+{
+    if (FontForm) {
+        if (auto* box = FontForm->findChild<QCheckBox*>(QStringLiteral("BibliographyCheckBox")))
+            return box->isChecked();
+    }
+    return true;
+}
+
+// The lines the word window shows, wrapped lines counted one by one.
+int ShownLines(QTextEdit* w)
+{
+    QTextDocument* doc = w->document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        layout->blockBoundingRect(b);   // lays the block out
+        lines += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+    }
+    return lines;
+}
+
+// A window font and colour for the whole word window.
+void SetWindowFont(QTextEdit* w, const QFont& font, ColorValue color)
+{
+    w->setFont(font);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, ToQColor(color));
+    w->setPalette(p);
+    w->document()->setDefaultFont(font);
+}
+
+// A font one point smaller than `font` (one pixel for a pixel-sized font).
+QFont OnePointSmaller(const QString& face, const QFont& font)
+{
+    QFont f(face);
+    f.setBold(false);
+    f.setItalic(false);
+    if (font.pointSize() > 0)
+        f.setPointSize(qMax(1, font.pointSize() - 1));
+    else if (font.pixelSize() > 0)
+        f.setPixelSize(qMax(1, font.pixelSize() - 1));
+    return f;
+}
+
+// QTextDocument's own margin around the text.
+constexpr int DefaultMargin = 4;
+
+bool IsRelatedType(const QString& t)
+{
+    return t == "D" || t == "Q" || t == "I" || t == "V";
+}
+
+// The up arrow of a drilled related word; phrase mode shows no arrow of
+// related words.
+void ShowUpArrow(TForm1* f)
+{
+    if (IsRelatedType(CurrentType) && CurrentRoot != 0) {
+        f->UpStrelka->show();
+        f->Strelki->hide();
+    } else {
+        f->UpStrelka->hide();
+    }
+}
+
+// The detached meaning window keeps the head word of its entry in its hint.
+void HideMeaningFormOfOtherWord()
+{
+    if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != CurrentWord) {
+        MeaningForm->hide();
+        MeaningShown = false;
+    }
+}
+
+bool MaterialIsTypedWord(const TForm1* f)
+{
+    return MaterialKindOf(f->WordBox->currentText()) == MaterialKind::TypedWord;
+}
+
+} // namespace
+
+void TForm1::WriteAndBold()
+{
+    // 1.
+    QTextEdit* w = WordWindow;
+    w->clear();
+    SetWindowFont(w, PhraseFont.font, PhraseFont.color);
+    w->document()->setDocumentMargin(DefaultMargin);
+    LastPhrase = CurrentPhrase;
+
+    // 2-6. What to show and what to colour.
+    const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
+
+    QTextCursor c(w->document());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    QTextCharFormat chars;
+    chars.setFont(PhraseFont.font);
+    chars.setForeground(ToQColor(PhraseFont.color));
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(chars);
+    if (!m.longPhrase)
+        c.insertBlock(centred, chars);
+    c.insertText(m.shown, chars);
+
+    // 7. The window's own font over the phrase line, then the colour.
+    CurrentPhrase = m.shown;
+    WordWindowInput();
+    if (m.highlightDone) {
+        QTextCursor span(w->document());
+        span.setPosition(m.textHighlightStart());
+        span.setPosition(m.textHighlightStart() + m.highlightLength, QTextCursor::KeepAnchor);
+        QTextCharFormat colour;
+        colour.setForeground(ToQColor(HighlightColor));
+        span.mergeCharFormat(colour);
+        HighlightDone = true;
+    }
+
+    // 8. The source line, olive, one point smaller than the window's font.
+    if (!m.source.isEmpty()) {
+        QTextCursor end(w->document());
+        end.movePosition(QTextCursor::End);
+        QTextCharFormat olive;
+        olive.setFont(OnePointSmaller(QStringLiteral("Times New Roman"), w->font()));
+        olive.setForeground(QColor(128, 128, 0));
+        // The gap line is as high as the source line, and the text comes up
+        // to the window's edge, so that four lines fit in its height.
+        if (SourceLineNeedsGap(ShownLines(w)))
+            end.insertBlock(centred, olive);
+        w->document()->setDocumentMargin(0);
+        end.insertBlock(centred, olive);
+        end.insertText(m.sourceLine, olive);
+    }
+    QTextCursor top(w->document());
+    w->setTextCursor(top);
+
+    // 9.
+    w->show();
+}
+
+void TForm1::NextPhrase()
+{
+    // 1.
+    EKrugLabel->hide();
+    if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
+        const SearchField field = CurrentSearchField();
+        const PhraseLimit limit{field.FrazeLimitBox, field.FrazeLimitNumber};
+        // 2.
+        auto step2 = [this] {
+            HideAllMarks();
+            if (RoundNumber > 1 && RoundChanged) {
+                ShowKrug(RoundNumber);
+                RoundChanged = false;
+            }
+        };
+        bool found = false;
+        try {
+            // 3.
+            if (WorkListStale) {
+                WaitCursor wait;
+                WorkListStale = false;
+                CurrentTailStem.clear();
+                if (!ManyTailsSpecified())
+                    CurrentTailStem = TailStem(TailBox->currentText());
+                else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
+                    CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
+                SearchField f = field;
+                f.CurrentTailStem = CurrentTailStem;
+                const DrillQuery query = PhraseQuery(f, [this](const QStringList& sql) {
+                    Query aux(DB);
+                    aux.SQL = sql;
+                    aux.open();
+                    QList<RelatedRow> rows;
+                    for (aux.first(); !aux.eof(); aux.next())
+                        rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
+                    return rows;
+                });
+                if (query.TypedWord)
+                    TypedWordCapital = query.TypedWordCapital;
+                RebuildPhraseWorkList(Query1, query.SQL, limit);
+            }
+            // 5-9 (step 2 at every attempt).
+            found = DrawNewPhrase(Query1, limit, step2);
+        } catch (const DbError& e) {
+            WorkListStale = true;
+            ShowError(e.message());
+        }
+        if (found) {
+            // 7.
+            HighlightDone = false;
+            WriteAndBold();
+            Transcription.ShowTranscription(CurrentTranscription);
+            UpdateTranscriptionWindow();
+            // 8.
+            SetUsvoeno(CurrentMark);
+            ShowUpArrow(this);
+            ShowMarks();
+            MeaningButton->setEnabled(CurrentType != "G");
+            for (QPushButton* b : {OSButton, DSButton, ExampleButton, NovellaButton, ConspectButton})
+                b->setEnabled(true);
+        } else {
+            // 4. Nothing to show (WorkListStale stays clear unless the query failed).
+            step2();
+            WordWindow->clear();
+            KrugLabel->hide();
+            QFont courier(QStringLiteral("Courier New"));
+            courier.setBold(true);
+            courier.setPointSize(ScreenSizeFromN(960));
+            SetWindowFont(WordWindow, courier, PhraseFont.color);
+            const QString text = MaterialIsTypedWord(this)
+                                     ? QString::fromUtf8("Фразы со словом \"") + WordBox->currentText()
+                                           + QString::fromUtf8("\" не найдены.")
+                                     : QStringLiteral("-------");
+            QTextCursor c(WordWindow->document());
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            c.setBlockFormat(centred);
+            c.insertBlock(centred);
+            c.insertText(text);
+            WordWindowInput();
+            MeaningButton->setEnabled(false);
+            UsvoenoButton->setEnabled(false);
+            ExampleButton->setEnabled(false);
+            if (CurrentTail.isEmpty()) {
+                OSButton->setEnabled(false);
+                DSButton->setEnabled(false);
+            }
+        }
+    } else {
+        // 10.
+        HideAllMarks();
+        const RandomWord entry = HistoryEntry(HistoryPos);
+        MakePhraseCurrent(entry);
+        HighlightDone = false;
+        WriteAndBold();
+        Transcription.ShowTranscription(CurrentTranscription);
+        UpdateTranscriptionWindow();
+        SetUsvoeno(CurrentMark);
+        ShowUpArrow(this);
+        ShowMarks();
+        MeaningButton->setEnabled(CurrentType != "G");
+        OSButton->setEnabled(true);
+        DSButton->setEnabled(true);
+        if (entry.PNomer < 2) {
+            KrugLabel->hide();
+        } else {
+            RoundNumber = entry.PNomer;
+            ShowKrug(RoundNumber);
+        }
+    }
+    // 11.
+    HideMeaningFormOfOtherWord();
+}
+
+bool TForm1::TranscriptionBoxInView() const
+{
+    if (TranscriptionWindow->isHidden())
+        return false;
+    // In phrase mode the widened word panel lies over the open box.
+    return WordWindow->isHidden()
+        || !WordWindow->geometry().intersects(TranscriptionWindow->geometry());
+}

@@ -1,0 +1,270 @@
+// The settings file (LXSettings.txt) applied to the windows at start-up and
+// collected from them at exit.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "app/InterfaceTexts.h"
+#include "app/SettingsFile.h"
+#include "drill/DrillState.h"
+#include "ui/FontForm.h"
+#include "ui/MainWindow.h"
+#include "ui/Settings.h"
+#include "ui/TailsForm.h"
+#include "ui/Widgets.h"
+#include "ui/Windows.h"
+
+namespace {
+
+QString SettingsPath()
+{
+    return DataFolder + "LXSettings.txt";
+}
+
+void SetFont(LxFont& f, const SettingsFontValues& v)
+{
+    f.font.setFamily(v.face);
+    if (v.size > 0)
+        f.font.setPointSize(v.size);
+    f.color = v.color;
+    f.font.setBold(v.bold);
+    f.font.setItalic(v.italic);
+}
+
+SettingsFontValues ValuesOf(const LxFont& f)
+{
+    SettingsFontValues v;
+    v.face = f.font.family();
+    v.size = f.font.pointSize();
+    v.color = f.color;
+    v.bold = f.font.bold();
+    v.italic = f.font.italic();
+    return v;
+}
+
+QString Flags(const QListWidget* list)
+{
+    QString s;
+    for (int i = 0; i < list->count(); ++i)
+        s += list->item(i)->checkState() == Qt::Checked ? '1' : '0';
+    return s;
+}
+
+} // namespace
+
+bool TForm1::ReadSettings()
+{
+    const std::optional<SettingsData> data = ReadSettingsFile(SettingsPath());
+    if (!data)
+        return false;
+    ApplySettings(*data);
+    return true;
+}
+
+void TForm1::WriteSettings()
+{
+    QString error;
+    if (WriteSettingsFile(SettingsPath(), CollectSettings(), &error))
+        return;
+    // The run still ends; the old file (if any) stays as it was.
+    ShowMessageBox(this, Tr("Не удалось записать файл настроек ", "Cannot write the settings file ")
+                             + SettingsPath() + ": " + error);
+}
+
+void TForm1::ApplySettings(const SettingsData& d)
+{
+    // 1. Geometry (outer sizes); a window partly off the screen is centred.
+    const QRect screenRect = screen()->geometry();
+    const int W = screenRect.width();
+    const int H = screenRect.height();
+    int left = d.left;
+    int top = d.top;
+    if (left < 0 || left + d.width > W || top < 0 || top + d.height > H) {
+        left = (W - d.width) / 2;
+        top = (H - d.height) / 2;
+    }
+    move(left, top);
+    resize(d.width - FrameWidth, d.height - FrameHeight);
+
+    // 2, 3. Mode and coverage.
+    ModeGroup->setItemIndex(d.mode);
+    FieldGroup->setItemIndex(d.field);
+    ConspectField = d.field == 1;
+    StubbornField = d.field == 2;
+    if (d.field == 0 || d.field == 2)
+        Setting->NovellaBox->setChecked(true);
+    if (d.field == 1)
+        Setting->ConspectBox->setChecked(true);
+
+    // 4. Material.
+    {
+        const QSignalBlocker block(WordBox);
+        WordBox->setCurrentIndex(d.wordBoxIndex);
+    }
+
+    // 5. The active tails: TailBox, the options window's list and the tails
+    // window's active list, in the order of the line.
+    {
+        const QSignalBlocker block(TailBox);
+        TailBox->clear();
+        Setting->TailsBox->clear();
+        TailsForm->LeftListBox->clear();
+        const QString& line = d.activeTails;
+        if (line.size() >= 2 && line.startsWith('*')) {
+            TailBox->addItem(UiText("main.TailBox.0", true));
+            TailBox->addItem(UiText("main.TailBox.1", true));
+            const QStringList entries = line.mid(1).split(',');
+            for (const QString& entry : entries) {
+                const QString name = LatinLower(entry.section('/', 0, 0));
+                for (const TailEntry& t : Tails) {
+                    if (LatinLower(t.name) != name)
+                        continue;
+                    const QString title = "..." + entry.toUpper();
+                    TailBox->addItem(title);
+                    Setting->AddTail(title);
+                    TailsForm->LeftListBox->addItem(title);
+                }
+            }
+            // A single tail stands alone. (Its title is the one that was
+            // matched: a dropped entry after it never names the tail.)
+            if (TailBox->count() == 3) {
+                const QString title = TailBox->itemText(2);
+                TailBox->clear();
+                TailBox->addItem(title);
+            }
+        } else {
+            TailBoxContentFromDB();
+        }
+        // 6.
+        TailBox->setCurrentIndex(d.tailIndex);
+    }
+    Setting->SavedTailIndex = TailBox->currentIndex();
+
+    // 7.
+    TranscriptionBoxOpen = d.transcriptionBoxOpen;
+
+    // 8. The options window's boxes.
+    Setting->OSBox->setChecked(d.osBox);
+    Setting->DSBox->setChecked(d.dsBox);
+    Setting->IdiomBox->setChecked(d.idiomBox);
+    Setting->KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
+    Setting->KromeStubbornBox->setChecked(d.kromeStubborn);
+
+    // 9. The check marks of the tail list; items past the line stay unchecked.
+    {
+        QListWidget* list = Setting->TailsBox;
+        const QSignalBlocker block(list);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(i < d.tailChecks.size() && d.tailChecks.at(i) == '1'
+                                             ? Qt::Checked
+                                             : Qt::Unchecked);
+    }
+
+    // 10, 11. Special kinds and the phrase limit.
+    Setting->QCheck->setChecked(d.qCheck);
+    Setting->ZCheck->setChecked(d.zCheck);
+    Setting->GCheck->setChecked(d.gCheck);
+    Setting->XCheck->setChecked(d.xCheck);
+    {
+        const QSignalBlocker block(Setting->FrazeLimitBox);
+        Setting->FrazeLimitBox->setChecked(d.frazeLimit);
+    }
+    Setting->FrazeLimitNumber->setVisible(d.frazeLimit);
+    Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
+
+    // 12, 13. Word and phrase fonts, the highlight.
+    SetFont(WordFont, d.wordFont);
+    SetFont(PhraseFont, d.phraseFont);
+    HighlightColor = d.highlightColor;
+
+    // 14. Screen fonts; the Grid takes the proportional one, TextWindow the
+    // face of the fixed-pitch one.
+    ScreenVariableFont.font.setFamily(d.screenVariableFace);
+    if (d.screenVariableSize > 0)
+        ScreenVariableFont.font.setPointSize(d.screenVariableSize);
+    ScreenFixedFont.font.setFamily(d.screenFixedFace);
+    {
+        QFont f = Grid->font();
+        f.setFamily(ScreenVariableFont.font.family());
+        f.setPointSize(ScreenVariableFont.font.pointSize());
+        Grid->setFont(f);
+    }
+    if (d.screenFixedSize > 0)
+        ScreenFixedFont.font.setPointSize(d.screenFixedSize);
+    {
+        QFont f = TextWindow->font();
+        f.setFamily(ScreenFixedFont.font.family());
+        TextWindow->setFont(f);
+    }
+
+    // 15-17. Print faces, the bibliography line, the language.
+    PrintVariableFont.font.setFamily(d.printVariableFace);
+    PrintFixedFont.font.setFamily(d.printFixedFace);
+    FontForm->BibliographyCheckBox->setChecked(d.bibliography);
+    RussianInterface = d.russian;
+}
+
+SettingsData TForm1::CollectSettings() const
+{
+    SettingsData d;
+    // The normal geometry, also of a maximised or minimised window; outer sizes.
+    QRect client = geometry();
+    QPoint corner = pos();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        const QRect normal = normalGeometry();
+        if (normal.isValid()) {
+            corner = normal.topLeft() - (geometry().topLeft() - pos());
+            client = normal;
+        }
+    }
+    d.left = corner.x();
+    d.top = corner.y();
+    d.width = client.width() + FrameWidth;
+    d.height = client.height() + FrameHeight;
+
+    d.mode = ModeGroup->itemIndex();
+    d.field = FieldGroup->itemIndex();
+    d.wordBoxIndex = WordBox->currentIndex();
+
+    QStringList entries;
+    if (TailBox->count() == 1)
+        entries << TailBox->itemText(0).mid(3);
+    else
+        for (int i = 2; i < TailBox->count(); ++i)
+            entries << TailBox->itemText(i).mid(3);
+    d.activeTails = "*" + entries.join(',');
+    d.tailIndex = TailBox->currentIndex();
+    d.transcriptionBoxOpen = TranscriptionBoxOpen;
+
+    d.osBox = Setting->OSBox->isChecked();
+    d.dsBox = Setting->DSBox->isChecked();
+    d.idiomBox = Setting->IdiomBox->isChecked();
+    d.kromeUsvoennogo = Setting->KromeUsvoennogoBox->isChecked();
+    d.kromeStubborn = Setting->KromeStubbornBox->isChecked();
+    d.tailChecks = Flags(Setting->TailsBox);
+    d.qCheck = Setting->QCheck->isChecked();
+    d.zCheck = Setting->ZCheck->isChecked();
+    d.gCheck = Setting->GCheck->isChecked();
+    d.xCheck = Setting->XCheck->isChecked();
+    d.frazeLimit = Setting->FrazeLimitBox->isChecked();
+    d.frazeLimitIndex = Setting->FrazeLimitNumber->currentIndex();
+
+    d.wordFont = ValuesOf(WordFont);
+    d.phraseFont = ValuesOf(PhraseFont);
+    d.highlightColor = HighlightColor;
+    d.screenVariableFace = ScreenVariableFont.font.family();
+    d.screenVariableSize = ScreenVariableFont.font.pointSize();
+    d.screenFixedFace = ScreenFixedFont.font.family();
+    d.screenFixedSize = ScreenFixedFont.font.pointSize();
+    d.printVariableFace = PrintVariableFont.font.family();
+    d.printFixedFace = PrintFixedFont.font.family();
+    d.bibliography = FontForm->BibliographyCheckBox->isChecked();
+    d.russian = RussianInterface;
+    return d;
+}

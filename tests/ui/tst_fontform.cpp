@@ -1,0 +1,318 @@
+// The fonts window: samples, working copies, choosers, OK, Cancel, Close, Default.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "drill/DrillState.h"
+#include "store/Package.h"
+#include "ui/FontForm.h"
+#include "ui/Settings.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+Q_DECLARE_METATYPE(FontChooserKind)
+
+// Colour of the character at position i of the box's text.
+static QColor ColorAt(QTextEdit* box, int i)
+{
+    QTextCursor c(box->document());
+    c.setPosition(i + 1);   // the format of the character before the cursor
+    return c.charFormat().foreground().color();
+}
+
+static QFont FontAt(QTextEdit* box, int i)
+{
+    QTextCursor c(box->document());
+    c.setPosition(i + 1);
+    return c.charFormat().font();
+}
+
+// A data folder holding the demo tail: its package imported, its texts copied.
+struct DemoFixture : DataFixture {
+    DemoFixture()
+    {
+        QDir().mkpath(folder() + "demo");
+        Database db;
+        db.open(dbPath());
+        db.ensureSchema();
+        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
+        imported = r.outcome == ImportOutcome::Imported;
+        const QDir texts(DemoPath("demo"));
+        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
+            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
+    }
+    bool imported = false;
+};
+
+class TestFontForm : public QObject {
+    Q_OBJECT
+private:
+    DataFixture* m_data = nullptr;
+    QList<FontChooserKind> m_kinds;
+    LxFont m_offeredFont;
+
+    TForm1* Open()
+    {
+        m_data = new DataFixture;
+        m_data->makeDb({{1, "aa"}, {2, "bb"}});
+        TForm1* f = Start();
+        Setting->show();
+        Setting->FontButton->click();
+        return f;
+    }
+
+    // The choosers accept with the given font / colour.
+    void Choose(const QString& face, int size, bool bold, ColorValue color)
+    {
+        ChooseFontHook = [=, this](QWidget*, LxFont& font, FontChooserKind kind) {
+            m_kinds << kind;
+            m_offeredFont = font;
+            font.font = QFont(face);
+            font.font.setPointSize(size);
+            font.font.setBold(bold);
+            return true;
+        };
+        ChooseColorHook = [=](QWidget*, ColorValue& c) {
+            c = color;
+            return true;
+        };
+    }
+
+private slots:
+    void cleanup()
+    {
+        DestroyWindows();
+        delete m_data;
+        m_data = nullptr;
+        ChooseFontHook = nullptr;
+        ChooseColorHook = nullptr;
+        RussianInterface = true;
+        m_kinds.clear();
+    }
+
+    void opensBesideTheOptionsWithItsSamples()
+    {
+        Open();
+        QVERIFY(FontForm->isVisible());
+        QCOMPARE(FontForm->pos(), Setting->pos() + QPoint(5, 25));
+        QCOMPARE(FontForm->size(), QSize(384, 251));
+        QCOMPARE(FontForm->CancelButton->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(FontForm->SampleWordWindow->toPlainText(), QString("word"));
+        QCOMPARE(FontForm->SampleWordWindow->document()->firstBlock().blockFormat().alignment()
+                     & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        QCOMPARE(FontAt(FontForm->SampleWordWindow, 0).family(), WordFont.font.family());
+        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), ToQColor(WordFont.color));
+        QTextEdit* phrase = FontForm->SamplePhraseWindow;
+        QCOMPARE(phrase->toPlainText(), QString(" One word is highlighted."));
+        for (int i = 0; i < 25; ++i) {
+            const bool high = i >= 13 && i <= 23;
+            QCOMPARE(ColorAt(phrase, i), ToQColor(high ? HighlightColor : PhraseFont.color));
+            QCOMPARE(FontAt(phrase, i).family(), PhraseFont.font.family());
+        }
+        QVERIFY(!phrase->textCursor().hasSelection());
+        QCOMPARE(FontForm->FilesGroup->title(), QString::fromUtf8("Вывод файлов"));
+        QVERIFY(FontForm->BibliographyCheckBox->isChecked());
+    }
+
+    // The choosers each button opens, and what they are preset with.
+    void choosers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<FontChooserKind>("kind");
+        QTest::newRow("word") << "WordFontButton" << FontChooserKind::Screen;
+        QTest::newRow("phrase") << "PhraseFontButton" << FontChooserKind::Screen;
+        QTest::newRow("screen variable") << "ScreenVariableButton" << FontChooserKind::ScreenScalable;
+        QTest::newRow("screen fixed") << "ScreenFixedButton" << FontChooserKind::ScreenFixed;
+        QTest::newRow("print variable") << "PrintVariableButton" << FontChooserKind::Printer;
+        QTest::newRow("print fixed") << "PrintFixedButton" << FontChooserKind::PrinterFixed;
+    }
+
+    void choosers()
+    {
+        QFETCH(QString, button);
+        QFETCH(FontChooserKind, kind);
+        Open();
+        const QMap<QString, LxFont*> edited = {
+            {"WordFontButton", &FontForm->WorkWordFont},
+            {"PhraseFontButton", &FontForm->WorkPhraseFont},
+            {"ScreenVariableButton", &ScreenVariableFont},
+            {"ScreenFixedButton", &ScreenFixedFont},
+            {"PrintVariableButton", &PrintVariableFont},
+            {"PrintFixedButton", &PrintFixedFont},
+        };
+        const LxFont before = *edited[button];
+        Choose("DejaVu Sans", 19, false, 0);
+        FontForm->findChild<QPushButton*>(button)->click();
+        QCOMPARE(m_kinds, QList<FontChooserKind>({kind}));
+        QCOMPARE(m_offeredFont.font.family(), before.font.family());
+        QCOMPARE(edited[button]->font.family(), QString("DejaVu Sans"));
+        QCOMPARE(edited[button]->font.pointSize(), 19);
+    }
+
+    void declinedChooserChangesNothing()
+    {
+        Open();
+        ChooseFontHook = [](QWidget*, LxFont&, FontChooserKind) { return false; };
+        ChooseColorHook = [](QWidget*, ColorValue&) { return false; };
+        const QString face = ScreenFixedFont.font.family();
+        const ColorValue color = FontForm->WorkWordFont.color;
+        FontForm->ScreenFixedButton->click();
+        FontForm->WordColorButton->click();
+        QCOMPARE(ScreenFixedFont.font.family(), face);
+        QCOMPARE(FontForm->WorkWordFont.color, color);
+    }
+
+    // A colour changed and the window closed: the word font keeps its colour.
+    void closeDropsTheWorkingState()
+    {
+        Open();
+        const ColorValue old = WordFont.color;
+        Choose("DejaVu Sans", 19, false, 0x0000FF);
+        FontForm->WordColorButton->click();
+        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
+        FontForm->CloseButton->click();
+        QVERIFY(!FontForm->isVisible());
+        QCOMPARE(WordFont.color, old);
+        Setting->FontButton->click();
+        QCOMPARE(FontForm->WorkWordFont.color, old);
+        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), ToQColor(old));
+    }
+
+    void okTakesTheWorkingCopies()
+    {
+        Open();
+        Choose("DejaVu Serif", 15, false, 0x00FF00);
+        FontForm->WordFontButton->click();
+        FontForm->PhraseColorButton->click();
+        FontForm->HighlightButton->click();
+        QCOMPARE(ColorAt(FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
+        FontForm->OKButton->click();
+        QVERIFY(!FontForm->isVisible());
+        QCOMPARE(WordFont.font.family(), QString("DejaVu Serif"));
+        QCOMPARE(PhraseFont.color, 0x00FF00);
+        QCOMPARE(HighlightColor, 0x00FF00);
+    }
+
+    // Cancel goes back to the state of the showing; then OK keeps it.
+    void cancelThenOk()
+    {
+        Open();
+        const LxFont phrase = PhraseFont;
+        const ColorValue highlight = HighlightColor;
+        Choose("DejaVu Sans Mono", 21, false, 0x123456);
+        FontForm->PhraseFontButton->click();
+        FontForm->HighlightButton->click();
+        FontForm->BibliographyCheckBox->setChecked(false);
+        QCOMPARE(FontAt(FontForm->SamplePhraseWindow, 2).family(), QString("DejaVu Sans Mono"));
+        FontForm->CancelButton->click();
+        QVERIFY(FontForm->isVisible());
+        QVERIFY(FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(FontAt(FontForm->SamplePhraseWindow, 2).family(), phrase.font.family());
+        QCOMPARE(ColorAt(FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
+        FontForm->OKButton->click();
+        QCOMPARE(PhraseFont.font.family(), phrase.font.family());
+        QCOMPARE(PhraseFont.font.pointSize(), phrase.font.pointSize());
+        QCOMPARE(PhraseFont.font.bold(), phrase.font.bold());
+        QCOMPARE(HighlightColor, highlight);
+    }
+
+    // Cancel leaves the file fonts and the language as they were changed.
+    void cancelKeepsFileFontsAndLanguage()
+    {
+        TForm1* f = Open();
+        Choose("DejaVu Sans Mono", 9, false, 0);
+        FontForm->ScreenFixedButton->click();
+        QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
+        FontForm->LanguageGroup->item(1)->click();
+        QVERIFY(!RussianInterface);
+        FontForm->CancelButton->click();
+        QCOMPARE(ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
+        QVERIFY(!RussianInterface);
+        QCOMPARE(FontForm->CancelButton->text(), QString("Cancel"));
+    }
+
+    // A screen font chosen while a text is on show: the same view comes back
+    // in the new font.
+    void fileFontRedrawsTheView_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("novella") << "NovellaButton" << 1;
+        QTest::newRow("main vocabulary") << "OSButton" << 3;
+        QTest::newRow("additional vocabulary, G unfolded") << "G" << 4100;
+    }
+
+    void fileFontRedrawsTheView()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, shown);
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        QCOMPARE(f->TailBox->currentText().left(7), QString("...DEMO"));
+        if (button == "G")
+            f->ShowDS("100");
+        else
+            f->findChild<QPushButton*>(button)->click();
+        QCOMPARE(ShownText, shown);
+        const QString text = f->TextWindow->toPlainText();
+        QVERIFY(!text.isEmpty());
+        Setting->show();
+        Setting->FontButton->click();
+        Choose("DejaVu Sans Mono", 9, false, 0);
+        FontForm->ScreenFixedButton->click();
+        QCOMPARE(ShownText, shown);
+        QVERIFY(f->TextWindow->isVisible());
+        QCOMPARE(f->TextWindow->toPlainText(), text);
+        QCOMPARE(f->TextWindow->document()->defaultFont().family(), QString("DejaVu Sans Mono"));
+    }
+
+    void defaultButton()
+    {
+        TForm1* f = Open();
+        Choose("DejaVu Serif", 20, false, 0x0000FF);
+        FontForm->WordFontButton->click();
+        FontForm->WordColorButton->click();
+        FontForm->ScreenVariableButton->click();
+        FontForm->BibliographyCheckBox->setChecked(false);
+        FontForm->DefaultButton->click();
+        const LxFont& w = FontForm->WorkWordFont;
+        QCOMPARE(w.font.family(), QString("Courier New"));
+        QCOMPARE(w.font.pointSize(), 14);
+        QVERIFY(w.font.bold());
+        QCOMPARE(w.color, 5399080);
+        QCOMPARE(FontForm->WorkPhraseFont.font.family(), QString("Arial"));
+        QCOMPARE(FontForm->WorkPhraseFont.font.pointSize(), 12);
+        QCOMPARE(FontForm->WorkPhraseFont.color, 857523);
+        QCOMPARE(FontForm->WorkHighlightColor, 8741123);
+        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), ToQColor(5399080));
+        QVERIFY(FontForm->BibliographyCheckBox->isChecked());
+        // The file fonts at once: the screen fixed font is 11 points at 96 dpi.
+        QCOMPARE(ScreenFixedFont.font.family(), QString("Courier New"));
+        QCOMPARE(ScreenFixedFont.font.pointSize(), SizeFromN(1056, ScreenPixelsPerInch()));
+        QCOMPARE(SizeFromN(1056, 96), 11);
+        QCOMPARE(ScreenVariableFont.font.family(), QString("Times New Roman"));
+        QCOMPARE(ScreenVariableFont.font.pointSize(), SizeFromN(1152, ScreenPixelsPerInch()));
+        QCOMPARE(PrintVariableFont.font.family(), QString("Times New Roman"));
+        QCOMPARE(PrintFixedFont.font.family(), QString("Courier New"));
+        QCOMPARE(f->Grid->font().family(), QString("Times New Roman"));
+        QCOMPARE(f->Grid->verticalHeader()->defaultSectionSize(),
+                 qRound(ScreenVariableFont.font.pointSize() * 26 / 12.0));
+        QCOMPARE(f->TextWindow->font().pointSize(), ScreenFixedFont.font.pointSize());
+        // The word font itself changes only with OK.
+        QCOMPARE(WordFont.color, 5399080);
+        QVERIFY(WordFont.font.family() != QString("DejaVu Serif"));
+    }
+};
+
+QTEST_MAIN(TestFontForm)
+#include "tst_fontform.moc"

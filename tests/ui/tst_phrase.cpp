@@ -1,0 +1,328 @@
+// Phrase mode in the main window on the demo tail: phrases with the word
+// highlighted and their source line, the phrase limit, the history of
+// phrases, and the word panel over the transcription box.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/Fonts.h"
+#include "drill/DrillState.h"
+#include "drill/PhraseMode.h"
+#include "drill/WordMode.h"
+#include "store/Package.h"
+#include "texts/PhraseMarkup.h"
+#include "ui/Settings.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+namespace {
+
+// A data folder holding the demo tail: its package imported, its texts copied.
+struct DemoFixture : DataFixture {
+    DemoFixture()
+    {
+        QDir().mkpath(folder() + "demo");
+        Database db;
+        db.open(dbPath());
+        db.ensureSchema();
+        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
+        imported = r.outcome == ImportOutcome::Imported;
+        const QDir texts(DemoPath("demo"));
+        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
+            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
+    }
+    bool imported = false;
+};
+
+// The foreground colour of the character at `position` of the word window.
+QColor ColourAt(QTextEdit* w, int position)
+{
+    QTextCursor c(w->document());
+    c.setPosition(position + 1);   // the format of the character before the cursor
+    return c.charFormat().foreground().color();
+}
+
+// The positions of the word window coloured in HighlightColor.
+QList<int> Highlighted(QTextEdit* w)
+{
+    QList<int> positions;
+    const int n = w->document()->characterCount() - 1;
+    for (int i = 0; i < n; ++i)
+        if (ColourAt(w, i) == ToQColor(HighlightColor))
+            positions << i;
+    return positions;
+}
+
+QList<int> Range(int from, int length)
+{
+    QList<int> list;
+    for (int i = from; i < from + length; ++i)
+        list << i;
+    return list;
+}
+
+// Shows a stored phrase of a word as phrase mode does.
+void Write(TForm1* f, const QString& word, const QString& stored)
+{
+    CurrentWord = word;
+    CurrentPhrase = stored;
+    HighlightDone = false;
+    f->WriteAndBold();
+}
+
+TForm1* StartPhraseMode()
+{
+    TForm1* f = Start();
+    f->ClearAll();
+    f->ModeGroup->item(1)->click();
+    return f;
+}
+
+} // namespace
+
+class TestPhrase : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        WorkList.clear();
+        WorkListStale = true;
+        RoundNumber = 0;
+        RoundChanged = false;
+        TypedWordCapital = false;
+        ConspectField = false;
+        StubbornField = false;
+        CurrentTailStem.clear();
+        RelatedMode = false;
+    }
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+    }
+
+    // WriteAndBold: the span coloured, the rest in the phrase font's colour,
+    // and the olive source line below a gap line.
+    void writeAndBold_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("text");       // the word window's plain text
+        QTest::addColumn<QString>("coloured");   // the highlighted part
+        QTest::newRow("inflected") << "rescue" << "The keeper rescued four sailors from the wreck."
+                                   << "\nThe keeper rescued four sailors from the wreck." << "rescued";
+        QTest::newRow("y dropped") << "gloomy" << "A gloomy sky hung low over the sea."
+                                   << "\nA gloomy sky hung low over the sea." << "gloomy";
+        QTest::newRow("marks") << "swim against the tide" << "All her life she #swam against the tide#."
+                               << "\nAll her life she swam against the tide." << "swam against the tide";
+        QTest::newRow("not found") << "foghorn" << "The fog came in." << "\nThe fog came in." << "";
+        QTest::newRow("source") << "shallop"
+                                << "The crew went ashore in the shallop. <from the story 'Fire on the Cape'>"
+                                << U("\nThe crew went ashore in the shallop. \n\n(from the story \"Fire on the Cape\")")
+                                << "shallop";
+    }
+    void writeAndBold()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, stored);
+        QFETCH(QString, text);
+        QFETCH(QString, coloured);
+        DemoFixture d;
+        TForm1* f = StartPhraseMode();
+        QTextEdit* w = f->WordWindow;
+        Write(f, word, stored);
+        QCOMPARE(w->toPlainText(), text);
+        QCOMPARE(LastPhrase, stored);
+        QCOMPARE(CurrentPhrase, text.section('\n', 1, 1));
+        QCOMPARE(HighlightDone, !coloured.isEmpty());
+        const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
+        QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
+        // The rest of the phrase line is in the phrase font.
+        QCOMPARE(ColourAt(w, 1), ToQColor(PhraseFont.color));
+        QTextCursor c(w->document());
+        c.setPosition(2);
+        QCOMPARE(c.charFormat().font().family(), PhraseFont.font.family());
+        QVERIFY(w->document()->begin().next().blockFormat().alignment().testFlag(Qt::AlignHCenter));
+        if (stored.contains('<')) {
+            const QTextBlock source = w->document()->lastBlock();
+            QTextCursor s(source);
+            s.movePosition(QTextCursor::NextCharacter);
+            QCOMPARE(s.charFormat().foreground().color(), QColor(128, 128, 0));
+            QCOMPARE(s.charFormat().font().family(), QString("Times New Roman"));
+            QCOMPARE(s.charFormat().font().pointSize(), w->font().pointSize() - 1);
+        }
+    }
+
+    // A phrase too long for the window's width goes on the first line with a
+    // leading blank; the highlight follows it.
+    void longPhrase()
+    {
+        DemoFixture d;
+        TForm1* f = StartPhraseMode();
+        const QString stored = QString("word ").repeated(40) + "beacon.";
+        Write(f, "beacon", stored);
+        const QString text = f->WordWindow->toPlainText();
+        QCOMPARE(text, " " + stored);
+        QCOMPARE(CurrentPhrase, " " + stored);
+        QCOMPARE(Highlighted(f->WordWindow), Range(int(text.indexOf("beacon")), 6));
+    }
+
+    // Next in phrase mode draws phrases of the demo tail with their word
+    // highlighted; the back step and Next walk the history of phrases.
+    void drillAndHistory()
+    {
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = StartPhraseMode();
+        QStringList shown;
+        QStringList stored;
+        for (int i = 0; i < 6; ++i) {
+            f->NextButton->click();
+            shown << f->WordWindow->toPlainText();
+            stored << LastPhrase;
+            QVERIFY(!CurrentWord.isEmpty());
+            QVERIFY2(f->WordWindow->toPlainText().contains(CurrentPhrase), qPrintable(CurrentPhrase));
+            QCOMPARE(HistoryEntry(0).Phrase, LastPhrase);
+            QCOMPARE(HistoryEntry(0).Meaning, CurrentMeaning);
+            QCOMPARE(HistoryEntry(0).PNomer, 1);
+            const PhraseMarkup m = MarkUpPhrase(LastPhrase, CurrentWord, true, f->WordWindow->width());
+            QCOMPARE(Highlighted(f->WordWindow),
+                     m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
+            QVERIFY(f->ExampleButton->isEnabled());
+            QCOMPARE(f->MeaningButton->isEnabled(), CurrentType != "G");
+        }
+        // Three steps back, three forward, then a new phrase.
+        for (int k = 1; k <= 3; ++k) {
+            QTest::mouseClick(f->NextButton, Qt::RightButton);
+            QCOMPARE(HistoryPos, -k);
+            QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
+            QCOMPARE(LastPhrase, stored.at(5 - k));
+            QCOMPARE(CurrentPhrase, MarkUpPhrase(stored.at(5 - k), CurrentWord, true,
+                                                 f->WordWindow->width()).shown);
+        }
+        for (int k = 2; k >= 0; --k) {
+            f->NextButton->click();
+            QCOMPARE(HistoryPos, k == 0 ? 0 : -k);
+            QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
+        }
+        f->NextButton->click();
+        QCOMPARE(HistoryPos, 1);
+        QCOMPARE(HistoryEntry(-1).Phrase, stored.at(5));
+    }
+
+    // With the limit on and L = 1, a round shows one phrase of each word; the
+    // round label comes with the next round.
+    void limitOnePhrasePerWord()
+    {
+        DemoFixture d;
+        TForm1* f = StartPhraseMode();
+        Setting->FrazeLimitBox->setChecked(true);
+        Setting->FrazeLimitNumber->setCurrentIndex(0);
+        f->ClearAll();
+        f->NextButton->click();
+        // The words with phrases in the query.
+        QSet<QString> words;
+        int rows = 0;
+        for (f->Query1.first(); !f->Query1.eof(); f->Query1.next(), ++rows)
+            words.insert(f->Query1.asString("Word"));
+        QVERIFY(rows > words.size());
+        QStringList round1{CurrentWord};
+        for (int i = 0; i < 200 && HistoryEntry(0).PNomer == 1; ++i) {
+            f->NextButton->click();
+            if (HistoryEntry(0).PNomer == 1)
+                round1 << CurrentWord;
+        }
+        QCOMPARE(HistoryEntry(0).PNomer, 2);
+        QCOMPARE(round1.size(), words.size());
+        QCOMPARE(QSet<QString>(round1.begin(), round1.end()), words);
+        QVERIFY(!f->KrugLabel->isHidden());
+        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
+    }
+
+    // A typed word without phrases: the message, in Courier New.
+    void noPhrases()
+    {
+        DemoFixture d;
+        TForm1* f = StartPhraseMode();
+        f->WordBox->lineEdit()->setFocus();
+        f->WordBox->lineEdit()->clear();
+        QTest::keyClicks(f->WordBox->lineEdit(), "Zebra");
+        QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f->WordWindow->toPlainText(), U("\nФразы со словом \"Zebra\" не найдены."));
+        QCOMPARE(f->WordWindow->font().family(), QString("Courier New"));
+        QVERIFY(!f->MeaningButton->isEnabled());
+        QVERIFY(!f->ExampleButton->isEnabled());
+        QVERIFY(!WorkListStale);
+    }
+
+    // Phrase mode widens the word panel over the open box and offers the
+    // small open bar; t opens the box beside the narrowed panel and closes
+    // it again; word mode shows the box again.
+    void panelOverTheBox()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        f->ClearAll();
+        QVERIFY(f->TranscriptionBoxOpen);
+        const int W = f->TextAreaWidth();
+        QCOMPARE(f->WordWindow->width(), W - 302);
+        f->ModeGroup->item(1)->click();
+        QCOMPARE(f->WordWindow->width(), W);
+        QVERIFY(!f->OpenBarSmall->isHidden());
+        QVERIFY(f->OpenBar->isHidden());
+        QVERIFY(f->CloseBar->isHidden());
+        QCOMPARE(f->OpenBarSmall->x(), f->WordWindow->x() + W - 13);
+        QVERIFY(!f->TranscriptionBoxInView());
+
+        f->NextButton->click();
+        QTest::qWait(10);
+        f->WordWindow->grab().save("/tmp/phrase_wide.png");
+
+        f->NextButton->setFocus();
+        Type("t", Qt::Key_T);
+        QVERIFY(f->TranscriptionBoxOpen);
+        QVERIFY(!f->TranscriptionWindow->isHidden());
+        QCOMPARE(f->WordWindow->width(), W - 302);
+        QVERIFY(f->OpenBarSmall->isHidden());
+        QVERIFY(!f->CloseBar->isHidden());
+        QVERIFY(f->TranscriptionBoxInView());
+        f->NextButton->click();
+        QTest::qWait(10);
+        f->grab(QRect(140, 0, f->width() - 140, 110)).save("/tmp/phrase_box.png");
+
+        Type("t", Qt::Key_T);
+        QVERIFY(!f->TranscriptionBoxOpen);
+        QVERIFY(f->TranscriptionWindow->isHidden());
+        QCOMPARE(f->WordWindow->width(), W);
+        QVERIFY(!f->OpenBarSmall->isHidden());
+
+        Type("t", Qt::Key_T);
+        f->ModeGroup->item(0)->click();
+        QCOMPARE(f->WordWindow->width(), W - 302);
+        QVERIFY(!f->TranscriptionWindow->isHidden());
+        QVERIFY(!f->CloseBar->isHidden());
+        QVERIFY(f->OpenBarSmall->isHidden());
+    }
+
+    // The demo's phrase with a source line, drawn for a look.
+    void grabSourceLine()
+    {
+        DemoFixture d;
+        TForm1* f = StartPhraseMode();
+        Write(f, "shallop", "The crew went ashore in the shallop. <from the story 'Fire on the Cape'>");
+        QTest::qWait(10);
+        QVERIFY(f->WordWindow->grab().save("/tmp/phrase_source.png"));
+    }
+};
+
+QTEST_MAIN(TestPhrase)
+#include "tst_phrase.moc"

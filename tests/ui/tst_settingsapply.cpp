@@ -1,0 +1,350 @@
+// The settings file applied at start-up and written at exit.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "app/Fonts.h"
+#include "app/SettingsFile.h"
+#include "drill/DrillState.h"
+#include "ui/FontForm.h"
+#include "ui/Placeholders.h"
+#include "ui/Settings.h"
+#include "ui/TailsForm.h"
+#include "ui/Widgets.h"
+#include "uitest.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+static QStringList Items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+static QStringList Items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Three tails with their folders.
+static void ThreeTails(DataFixture& d)
+{
+    d.makeDb({{1, "aa"}, {2, "bb"}, {3, "cc"}});
+    d.makeTailFolder("aa", "...aa");
+    d.makeTailFolder("bb", "...bb/Second story");
+    d.makeTailFolder("cc", "...cc");
+}
+
+// A file as the program writes it, with a fitting geometry.
+static SettingsData Sample()
+{
+    SettingsData s;
+    s.left = 10;
+    s.top = 20;
+    s.width = 768;
+    s.height = 488;
+    s.mode = 0;
+    s.field = 0;
+    s.wordBoxIndex = 1;
+    s.activeTails = "*AA,BB/SECOND STORY,CC";
+    s.tailIndex = 3;
+    s.tailChecks = "010";
+    s.wordFont = {"Courier New", 14, 5399080, true, false};
+    s.phraseFont = {"Arial", 12, 857523, true, false};
+    s.highlightColor = 8741123;
+    s.screenVariableFace = "Times New Roman";
+    s.screenVariableSize = 12;
+    s.screenFixedFace = "Courier New";
+    s.screenFixedSize = 14;
+    s.printVariableFace = "Times New Roman";
+    s.printFixedFace = "Courier New";
+    s.bibliography = true;
+    return s;
+}
+
+static QStringList FileLines(const QString& path)
+{
+    return DecodeWin1251(ReadBytes(path)).split("\r\n");
+}
+
+class TestSettingsApply : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        DestroyWindows();
+        RussianInterface = true;
+        MessageBoxHook = nullptr;
+    }
+
+    // Everything set in one run comes back in the next one.
+    void writtenAtCloseRestoredAtStart()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        TForm1* f = Start();
+        f->move(10, 20);
+        f->resize(760, 450);
+        f->ModeGroup->setItemIndex(1);
+        f->FieldGroup->setItemIndex(1);
+        f->WordBox->setCurrentIndex(0);
+        f->TailBox->setCurrentIndex(1);
+        Setting->TailsBox->item(0)->setCheckState(Qt::Checked);
+        Setting->TailsBox->item(1)->setCheckState(Qt::Unchecked);
+        Setting->TailsBox->item(2)->setCheckState(Qt::Checked);
+        f->TranscriptionBoxOpen = false;
+        // The vocabularies that go with " весь".
+        Setting->OSBox->setChecked(true);
+        Setting->DSBox->setChecked(true);
+        Setting->IdiomBox->setChecked(true);
+        Setting->KromeUsvoennogoBox->setChecked(false);
+        Setting->KromeStubbornBox->setChecked(true);
+        Setting->QCheck->setChecked(false);
+        Setting->ZCheck->setChecked(true);
+        Setting->GCheck->setChecked(true);
+        Setting->XCheck->setChecked(false);
+        Setting->FrazeLimitBox->setChecked(true);
+        Setting->FrazeLimitNumber->setCurrentIndex(4);
+        WordFont.font = QFont("DejaVu Sans");
+        WordFont.font.setPointSize(17);
+        WordFont.font.setItalic(true);
+        WordFont.color = 0x123456;
+        PhraseFont.font = QFont("Liberation Serif");
+        PhraseFont.font.setPointSize(13);
+        PhraseFont.font.setBold(true);
+        PhraseFont.font.setItalic(true);
+        PhraseFont.color = 0x00FF00;
+        HighlightColor = 0x0000FF;
+        ScreenVariableFont.font.setFamily("DejaVu Serif");
+        ScreenVariableFont.font.setPointSize(15);
+        ScreenFixedFont.font.setFamily("DejaVu Sans Mono");
+        ScreenFixedFont.font.setPointSize(9);
+        PrintVariableFont.font.setFamily("Liberation Sans");
+        PrintFixedFont.font.setFamily("Liberation Mono");
+        FontForm->BibliographyCheckBox->setChecked(false);
+        FontForm->LanguageGroup->item(1)->click();
+        QVERIFY(!RussianInterface);
+        f->close();
+
+        const QStringList lines = FileLines(d.folder() + "LXSettings.txt");
+        QCOMPARE(lines.size(), 45);   // 44 lines, each ended by CR LF
+        QCOMPARE(lines.at(10), QString("*AA,BB/SECOND STORY,CC"));
+        QCOMPARE(lines.at(18), QString("101"));
+        DestroyWindows();
+
+        f = Start();
+        QVERIFY(!RussianInterface);
+        QCOMPARE(f->pos(), QPoint(10, 20));
+        QCOMPARE(f->size(), QSize(760, 450));
+        QCOMPARE(f->ModeGroup->itemIndex(), 1);
+        QCOMPARE(f->FieldGroup->itemIndex(), 1);
+        QVERIFY(Setting->ConspectBox->isChecked());
+        QVERIFY(ConspectField);
+        QVERIFY(!StubbornField);
+        QCOMPARE(f->WordBox->currentIndex(), 0);
+        QCOMPARE(Items(f->TailBox),
+                 QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));
+        QCOMPARE(f->TailBox->currentIndex(), 1);
+        QCOMPARE(Setting->SavedTailIndex, 1);
+        QCOMPARE(Items(Setting->TailsBox), QStringList({"...AA", "...BB/SECOND STORY", "...CC"}));
+        QCOMPARE(Items(TailsForm->LeftListBox), Items(Setting->TailsBox));
+        QCOMPARE(Setting->TailsBox->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(Setting->TailsBox->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(Setting->TailsBox->item(2)->checkState(), Qt::Checked);
+        // " список" has its tail condition before any OK: the checked tails only.
+        QVERIFY(Setting->TailsCondition.contains("aa", Qt::CaseInsensitive));
+        QVERIFY(Setting->TailsCondition.contains("cc", Qt::CaseInsensitive));
+        QVERIFY(!Setting->TailsCondition.contains("bb", Qt::CaseInsensitive));
+        QVERIFY(!f->TranscriptionBoxOpen);
+        QVERIFY(Setting->OSBox->isChecked());
+        QVERIFY(Setting->DSBox->isChecked());
+        QVERIFY(Setting->IdiomBox->isChecked());
+        QVERIFY(!Setting->KromeUsvoennogoBox->isChecked());
+        QVERIFY(Setting->KromeStubbornBox->isChecked());
+        QVERIFY(!Setting->QCheck->isChecked());
+        QVERIFY(Setting->ZCheck->isChecked());
+        QVERIFY(Setting->GCheck->isChecked());
+        QVERIFY(!Setting->XCheck->isChecked());
+        QVERIFY(Setting->FrazeLimitBox->isChecked());
+        QVERIFY(!Setting->FrazeLimitNumber->isHidden());
+        QCOMPARE(Setting->FrazeLimitNumber->currentIndex(), 4);
+        QCOMPARE(WordFont.font.family(), QString("DejaVu Sans"));
+        QCOMPARE(WordFont.font.pointSize(), 17);
+        QCOMPARE(WordFont.color, 0x123456);
+        QVERIFY(!WordFont.font.bold());
+        QVERIFY(WordFont.font.italic());
+        QCOMPARE(PhraseFont.font.family(), QString("Liberation Serif"));
+        QCOMPARE(PhraseFont.font.pointSize(), 13);
+        QCOMPARE(PhraseFont.color, 0x00FF00);
+        QVERIFY(PhraseFont.font.bold());
+        QVERIFY(PhraseFont.font.italic());
+        QCOMPARE(HighlightColor, 0x0000FF);
+        QCOMPARE(ScreenVariableFont.font.family(), QString("DejaVu Serif"));
+        QCOMPARE(ScreenVariableFont.font.pointSize(), 15);
+        QCOMPARE(f->Grid->font().family(), QString("DejaVu Serif"));
+        QCOMPARE(f->Grid->font().pointSize(), 15);
+        QCOMPARE(ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(ScreenFixedFont.font.pointSize(), 9);
+        QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(PrintVariableFont.font.family(), QString("Liberation Sans"));
+        QCOMPARE(PrintFixedFont.font.family(), QString("Liberation Mono"));
+        QVERIFY(!FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(FontForm->LanguageGroup->itemIndex(), 1);
+        QCOMPARE(f->NextButton->text(), QString("Next"));
+
+        // Unchanged, the next exit writes the same file again.
+        const QByteArray first = ReadBytes(d.folder() + "LXSettings.txt");
+        f->close();
+        QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), first);
+    }
+
+    void rejectedFileGivesTheDefaults()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        QByteArray bytes = EncodeSettingsFile(Sample());
+        const int at = bytes.indexOf("\r\n768\r\n");
+        QVERIFY(at > 0);
+        bytes[at + 4] = '9';   // 769: the checksum no longer matches
+        WriteBytes(d.folder() + "LXSettings.txt", bytes);
+        TForm1* f = Start();
+        const QRect screen = f->screen()->geometry();
+        QCOMPARE(f->pos(), QPoint((screen.width() - 756) / 2, (screen.height() - 480) / 2));
+        QCOMPARE(f->size(), QSize(748, 442));
+        QCOMPARE(f->TailBox->currentIndex(), 2);
+        QCOMPARE(f->TailBox->currentText(), QString("...AA"));
+        QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
+    }
+
+    void geometryOffScreenIsCentredWithItsSize()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const int W = screen->geometry().width();
+        const int H = screen->geometry().height();
+        SettingsData s = Sample();
+        s.left = W - 700;   // the right edge past the screen's
+        s.top = 5;
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
+        TForm1* f = Start();
+        QCOMPARE(f->pos(), QPoint((W - 768) / 2, (H - 488) / 2));
+        QCOMPARE(f->size(), QSize(760, 450));
+        QCOMPARE(f->TailBox->currentText(), QString("...BB/SECOND STORY"));
+    }
+
+    void activeTailsLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("tailBox");
+        QTest::addColumn<QStringList>("tailsBox");
+        const QString any = U(" любой"), list = U(" список");
+        QTest::newRow("order of the line") << "*cc,AA" << 3
+            << QStringList({any, list, "...CC", "...AA"}) << QStringList({"...CC", "...AA"});
+        QTest::newRow("one tail stands alone") << "*BB/SECOND STORY" << 0
+            << QStringList({"...BB/SECOND STORY"}) << QStringList({"...BB/SECOND STORY"});
+        QTest::newRow("unknown tails dropped") << "*ZZ,CC,GONE/X" << 0
+            << QStringList({"...CC"}) << QStringList({"...CC"});
+        QTest::newRow("none left") << "*ZZ" << 0 << QStringList({any, list}) << QStringList();
+        QTest::newRow("not a tails line: from the database") << "AA,BB" << 2
+            << QStringList({any, list, "...AA", "...BB/SECOND STORY", "...CC"})
+            << QStringList({"...AA", "...BB/SECOND STORY", "...CC"});
+    }
+
+    void activeTailsLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, index);
+        QFETCH(QStringList, tailBox);
+        QFETCH(QStringList, tailsBox);
+        DataFixture d;
+        ThreeTails(d);
+        SettingsData s = Sample();
+        s.activeTails = line;
+        s.tailIndex = index;
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
+        TForm1* f = Start();
+        QCOMPARE(Items(f->TailBox), tailBox);
+        QCOMPARE(f->TailBox->currentIndex(), index);
+        QCOMPARE(Items(Setting->TailsBox), tailsBox);
+        if (line.startsWith('*'))
+            QCOMPARE(Items(TailsForm->LeftListBox), tailsBox);
+    }
+
+    // One active tail: the line names it without its dots, and the next start
+    // lists it alone.
+    void oneActiveTail()
+    {
+        DataFixture d;
+        d.makeDb({{7, "solo"}});
+        d.makeTailFolder("solo", "...solo/Lonely");
+        TForm1* f = Start();
+        QCOMPARE(Items(f->TailBox), QStringList({"...SOLO/LONELY"}));
+        f->close();
+        QCOMPARE(FileLines(d.folder() + "LXSettings.txt").at(10), QString("*SOLO/LONELY"));
+        QCOMPARE(FileLines(d.folder() + "LXSettings.txt").at(11), QString("0"));
+        DestroyWindows();
+        f = Start();
+        QCOMPARE(Items(f->TailBox), QStringList({"...SOLO/LONELY"}));
+        QCOMPARE(f->TailBox->currentIndex(), 0);
+        QVERIFY(f->NovellaButton->isEnabled());
+    }
+
+    void maximisedWindowWritesItsNormalGeometry()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(Sample()));
+        TForm1* f = Start();
+        QCOMPARE(f->pos(), QPoint(10, 20));
+        f->showMaximized();
+        QTRY_VERIFY(f->isMaximized());
+        QTRY_VERIFY(f->size() != QSize(760, 450));
+        f->close();
+        const QStringList lines = FileLines(d.folder() + "LXSettings.txt");
+        QCOMPARE(lines.mid(3, 4), QStringList({"10", "20", "768", "488"}));
+    }
+
+    void saveBoxUncheckedLeavesTheFile()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        const QByteArray old = EncodeSettingsFile(Sample());
+        WriteBytes(d.folder() + "LXSettings.txt", old);
+        TForm1* f = Start();
+        f->move(30, 40);
+        Setting->SaveBox->setChecked(false);
+        f->close();
+        QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), old);
+    }
+
+    void writeErrorIsShownAndTheRunEnds()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        // A folder in the file's place cannot be replaced by a file.
+        QDir().mkpath(d.folder() + "LXSettings.txt/inside");
+        QStringList shown;
+        MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
+        TForm1* f = Start();
+        f->close();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().contains("LXSettings.txt"));
+        QVERIFY(!f->isVisible());
+        QVERIFY(QFileInfo(d.folder() + "LXSettings.txt").isDir());
+    }
+};
+
+QTEST_MAIN(TestSettingsApply)
+#include "tst_settingsapply.moc"
