@@ -70,7 +70,23 @@ wait $PID
 RC=$?
 PID=""
 [ $RC -eq 0 ] || { echo "exit code $RC"; cat "$TMP/out.txt"; exit 1; }
-# The settings file: TForm1::WriteSettings is still empty on this branch, so
-# no LXSettings.txt is written at Close yet and there is nothing to check.
-# Once it writes, check here that "$DATA/LXSettings.txt" exists and is accepted.
+# The settings file written at Close (SaveBox is checked by default): a
+# checksum line and 43 values lines, Windows-1251 with CR LF, the checksum
+# right (the sum of the UTF-16 code units of the values lines, each with its
+# CR LF), and the demo tail in the active-tails line (file line 11).
+SETTINGS="$DATA/LXSettings.txt"
+[ -f "$SETTINGS" ] || { echo "no LXSettings.txt written at Close"; exit 1; }
+python3 - "$SETTINGS" <<'PY' || exit 1
+import sys
+raw = open(sys.argv[1], "rb").read()
+text = raw.decode("cp1251")
+if not text.endswith("\r\n") or text.count("\r\n") != 44 or text.count("\n") != 44:
+    sys.exit("LXSettings.txt: not 44 lines ended by CR LF")
+lines = text.split("\r\n")[:-1]
+total = (sum(sum(ord(c) for c in l) + 13 + 10 for l in lines[1:])) & 0xFFFFFFFF
+if str(total) != lines[0]:
+    sys.exit("LXSettings.txt: checksum %s, expected %d" % (lines[0], total))
+if not lines[10].startswith("*DEMO"):
+    sys.exit("LXSettings.txt: active tails line %r lacks the demo tail" % lines[10])
+PY
 echo "drilled, photographed ($SHOT) and closed cleanly"
