@@ -36,8 +36,22 @@ struct Store {
 
     Store()
     {
-        db.open(dir.filePath("LexorinDB.db"));
-        db.ensureSchema();
+        // LEXORIN_BENCH_DB: an existing store with tails t001..t100 (bench_startup
+        // --store DIR makes one: DIR/Lexorin/LexorinDB.db) instead of a generated one.
+        const QString existing = qEnvironmentVariable("LEXORIN_BENCH_DB");
+        if (!existing.isEmpty()) {
+            db.open(existing);
+            std::printf("store: %s\n", qPrintable(existing));
+        } else {
+            db.open(dir.filePath("LexorinDB.db"));
+            db.ensureSchema();
+            fill();
+        }
+        buildQuery();
+    }
+
+    void fill()
+    {
         static const char* types[] = {"O", "O", "O", "D", "D", "I", "Q", "V", "Z", "G", "X"};
         db.begin();
         for (int t = 1; t <= TailCount; ++t)
@@ -53,7 +67,10 @@ struct Store {
                             .arg(w % 3 == 0 ? 1 : 0)
                             .arg(w % 10 == 0 ? 1 : 0));
         db.commit();
+    }
 
+    void buildQuery()
+    {
         SearchField f;
         f.TailBoxItems << QStringLiteral(" любой") << QStringLiteral(" список");
         for (int t = 1; t <= TailCount; ++t)

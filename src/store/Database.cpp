@@ -69,6 +69,8 @@ void Database::ensureSchema()
         "Slovo text, Meaning integer, PNomer integer, Phrase text, Konspekt boolean);"
         "CREATE INDEX IF NOT EXISTS voc_tail ON voc(Tail);"
         "CREATE INDEX IF NOT EXISTS voc_tn_wnomer ON voc(TN, WNomer);"
+        // Covers the tail-list query (Distinct TN, Tail ... Order by TN) read at start-up.
+        "CREATE INDEX IF NOT EXISTS voc_tn_tail ON voc(TN, Tail);"
         "CREATE INDEX IF NOT EXISTS voc_word ON voc(Word);"
         "CREATE INDEX IF NOT EXISTS phrases_tail_word ON phrases(NomerHvosta, NomerSlova);"
         "CREATE INDEX IF NOT EXISTS phrases_slovo ON phrases(Slovo, NomerSlova);"));

@@ -145,20 +145,19 @@ QString FindCaseInsensitive(const QString& relative)
 static QStringList SplitLines(const QString& text)
 {
     QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(line);
-            line.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-        } else {
-            line.append(c);
+            start = i + 1;
         }
     }
-    if (!line.isEmpty() || lines.isEmpty())
-        lines.append(line);
+    if (start < n || lines.isEmpty())
+        lines.append(text.mid(start));
     return lines;
 }
 
@@ -173,7 +172,9 @@ bool ReadAndMerge(QString FN, QString& P)
     if (!path.isEmpty()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
-            const QStringList lines = SplitLines(DecodeWin1251(f.readAll()));
+            const QString text = DecodeWin1251(f.readAll());
+            const QStringList lines = SplitLines(text);
+            P.reserve(text.size() + 1);
             for (const QString& line : lines) {
                 P += line;
                 P += QLatin1Char('\n');
@@ -234,10 +235,30 @@ QStringList MissingFilesReport(const TailList& tails)
                           + QLatin1Char('\'');
             continue;
         }
+        // A file is there when its exact name exists or a name in the folder
+        // equals it but for case. The folder is listed once, and only when
+        // neither exact name (".html", ".htm") exists.
+        QStringList entries;
+        bool listed = false;
+        auto exact = [&](const QString& file) {
+            return QFileInfo::exists(folder + QLatin1Char('/') + file);
+        };
+        auto anyCase = [&](const QString& file) {
+            if (!listed) {
+                entries = QDir(folder).entryList(
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDir::Name);
+                listed = true;
+            }
+            for (const QString& e : entries)
+                if (e.compare(file, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
         for (const Stem& s : stems) {
-            const QString base = tail.name + QLatin1Char('/') + QLatin1String(s.name);
-            if (FindCaseInsensitive(base + QStringLiteral(".html")).isEmpty()
-                && FindCaseInsensitive(base + QStringLiteral(".htm")).isEmpty())
+            const QString html = QLatin1String(s.name) + QStringLiteral(".html");
+            const QString htm = QLatin1String(s.name) + QStringLiteral(".htm");
+            if (!exact(html) && !exact(htm) && !anyCase(html) && !anyCase(htm))
                 report << QStringLiteral(u" В папке \"") + DataFolder + tail.name
                               + QString::fromUtf16(s.ending);
         }

@@ -1,6 +1,7 @@
 #include "ui/Start.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
@@ -51,6 +52,10 @@ void DestroyWindows()
 int StartLexorin(QApplication& app)
 {
     StartWindows();
+    // Start-up measurement (bench/bench_startup): leave as soon as the main
+    // window has been shown.
+    if (qEnvironmentVariableIntValue("LEXORIN_EXIT_AFTER_SHOW") == 1)
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int rc = app.exec();
     DestroyWindows();
     return rc;
