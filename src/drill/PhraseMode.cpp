@@ -5,28 +5,19 @@
 
 bool HighlightDone = false;
 
-static int Column(const Query& q, const char* name)
-{
-    const QString column = QString::fromLatin1(name);
-    const int i = q.columnIndex(column);
-    if (i < 0)
-        throw DbError(QStringLiteral("Field '%1' not found").arg(column));
-    return i;
-}
-
 void BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit& limit)
 {
     list.clear();
-    const int tail = Column(q, "Tail");
-    const int word = Column(q, "Word");
-    const int wnomer = Column(q, "WNomer");
-    const int transcription = Column(q, "Transcription");
-    const int type = Column(q, "Type");
-    const int root = Column(q, "Root");
-    const int phrase = Column(q, "Phrase");
-    const int meaning = Column(q, "Meaning");
-    const int mark = Column(q, "Mark");
-    const int konspekt = Column(q, "Konspekt");
+    const int tail = q.fieldIndex(QStringLiteral("Tail"));
+    const int word = q.fieldIndex(QStringLiteral("Word"));
+    const int wnomer = q.fieldIndex(QStringLiteral("WNomer"));
+    const int transcription = q.fieldIndex(QStringLiteral("Transcription"));
+    const int type = q.fieldIndex(QStringLiteral("Type"));
+    const int root = q.fieldIndex(QStringLiteral("Root"));
+    const int phrase = q.fieldIndex(QStringLiteral("Phrase"));
+    const int meaning = q.fieldIndex(QStringLiteral("Meaning"));
+    const int mark = q.fieldIndex(QStringLiteral("Mark"));
+    const int konspekt = q.fieldIndex(QStringLiteral("Konspekt"));
     list.reserve(q.recordCount());
     bool first = true;
     for (q.first(); !q.eof(); q.next()) {

@@ -125,26 +125,17 @@ QList<RandomWord> WorkListRing::records() const
     return list;
 }
 
-static int Column(const Query& q, const char* name)
-{
-    const QString column = QString::fromLatin1(name);
-    const int i = q.columnIndex(column);
-    if (i < 0)
-        throw DbError(QStringLiteral("Field '%1' not found").arg(column));
-    return i;
-}
-
 void BuildWorkList(WorkListRing& list, Query& q)
 {
     list.clear();
-    const int tail = Column(q, "Tail");
-    const int word = Column(q, "Word");
-    const int wnomer = Column(q, "WNomer");
-    const int type = Column(q, "Type");
-    const int root = Column(q, "Root");
-    const int mark = Column(q, "Mark");
-    const int conspect = Column(q, "Conspect");
-    const int transcription = Column(q, "Transcription");
+    const int tail = q.fieldIndex(QStringLiteral("Tail"));
+    const int word = q.fieldIndex(QStringLiteral("Word"));
+    const int wnomer = q.fieldIndex(QStringLiteral("WNomer"));
+    const int type = q.fieldIndex(QStringLiteral("Type"));
+    const int root = q.fieldIndex(QStringLiteral("Root"));
+    const int mark = q.fieldIndex(QStringLiteral("Mark"));
+    const int conspect = q.fieldIndex(QStringLiteral("Conspect"));
+    const int transcription = q.fieldIndex(QStringLiteral("Transcription"));
     list.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next()) {
         RandomWord r;

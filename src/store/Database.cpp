@@ -290,9 +290,9 @@ const QVariant& Query::value(int column) const
     return m_values[qsizetype(m_pos) * m_columns.size() + column];
 }
 
-static int FieldIndex(const Query& q, const QString& column)
+int Query::fieldIndex(const QString& column) const
 {
-    const int i = q.columnIndex(column);
+    const int i = columnIndex(column);
     if (i < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(column));
     return i;
@@ -340,15 +340,15 @@ int Query::asInteger(int column) const
 
 QString Query::asString(const QString& column) const
 {
-    return asString(FieldIndex(*this, column));
+    return asString(fieldIndex(column));
 }
 
 int Query::asInteger(const QString& column) const
 {
-    return asInteger(FieldIndex(*this, column));
+    return asInteger(fieldIndex(column));
 }
 
 bool Query::isNull(const QString& column) const
 {
-    return !value(FieldIndex(*this, column)).isValid();
+    return !value(fieldIndex(column)).isValid();
 }

@@ -86,6 +86,7 @@ public:
     int asInteger(int column) const;
     int columnCount() const { return int(m_columns.size()); }
     int columnIndex(const QString& column) const;   // -1 when missing
+    int fieldIndex(const QString& column) const;    // throws DbError when missing
 
 private:
     const QVariant& value(int column) const;
