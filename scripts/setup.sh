@@ -6,7 +6,7 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 python3
   fonts-liberation fonts-liberation2
   xvfb xauth xdotool imagemagick poppler-utils
   libbenchmark-dev clang libclang-rt-14-dev

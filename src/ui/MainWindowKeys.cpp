@@ -31,6 +31,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     auto* target = static_cast<QWidget*>(watched);
 
+    // Alt+F4 closes the window it is typed in, also where no window manager
+    // does it (a window manager that handles it never lets the key through).
+    if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::AltModifier)) {
+        QWidget* focus = QApplication::focusWidget();
+        if (target != (focus ? focus : target->window()))
+            return QWidget::eventFilter(watched, event);
+        target->window()->close();
+        return true;
+    }
+
     // Enter in a text view acts as a click at the caret.
     if ((watched == TextWindow || watched == ConspectWindow)
         && TextWindowKeyPress(static_cast<QTextEdit*>(watched), key->key()))

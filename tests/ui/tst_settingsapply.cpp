@@ -87,6 +87,29 @@ private slots:
         MessageBoxHook = nullptr;
     }
 
+    // Alt+F4 ends the run as Close does, also with no window manager to
+    // turn it into a close request; typed in another window it closes only
+    // that window.
+    void altF4ClosesTheWindowItIsTypedIn()
+    {
+        DataFixture d;
+        ThreeTails(d);
+        TForm1* f = Start();
+        Setting->show();
+        QApplication::setActiveWindow(Setting);
+        Setting->OKButton->setFocus();
+        QCOMPARE(QApplication::focusWidget(), (QWidget*)Setting->OKButton);
+        QTest::keyClick(Setting->OKButton, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(Setting->isHidden());
+        QVERIFY(f->isVisible());
+        QVERIFY(!QFile::exists(d.folder() + "LXSettings.txt"));
+        QApplication::setActiveWindow(f);
+        f->NextButton->setFocus();
+        QTest::keyClick(f->NextButton, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(FileLines(d.folder() + "LXSettings.txt").size(), 45);
+    }
+
     // Everything set in one run comes back in the next one.
     void writtenAtCloseRestoredAtStart()
     {
