@@ -60,6 +60,14 @@ QFont FontN(const QString& face, int N, bool bold)
     return f;
 }
 
+void SubstituteDesignFaces()
+{
+    if (QFont::substitutes("MS Sans Serif").isEmpty())
+        QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    if (QFont::substitutes("Arial Narrow").isEmpty())
+        QFont::insertSubstitution("Arial Narrow", "Liberation Sans Narrow");
+}
+
 static LxFont Make(const LxFont& base, const char* face, int points, bool bold, ColorValue color)
 {
     LxFont f = base;

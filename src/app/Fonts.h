@@ -25,6 +25,11 @@ LxFont MainFont();
 // A font of the given face whose pixel height is N / 72, for controls.
 QFont FontN(const QString& face, int N, bool bold = false);
 
+// The windows are laid out for "MS Sans Serif" and "Arial Narrow"; where
+// those faces are missing, their metric look-alikes (Liberation Sans and
+// Liberation Sans Narrow) stand in, not the much wider default sans face.
+void SubstituteDesignFaces();
+
 extern LxFont WordFont;
 extern LxFont PhraseFont;
 extern LxFont ScreenVariableFont;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -12,6 +13,7 @@
 
 TForm1* StartWindows()
 {
+    SubstituteDesignFaces();
     Form1 = new TForm1;
     Setting = new TSetting;
     ErrorForm = new TErrorForm;
