@@ -1,5 +1,6 @@
 // The main window's controls with their designed places, fonts, texts and hints.
 #include "ui/MainWindow.h"
+#include "ui/TextViews.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,6 +104,12 @@ TForm1::~TForm1()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // The hooks call into this window; the children they watch outlive this
+    // destructor (focus-out while they are torn down), so drop the hooks now.
+    const QList<QObject*> all = findChildren<QObject*>();
+    for (QObject* o : all)
+        if (auto* hook = dynamic_cast<EventHook*>(o))
+            delete hook;
 }
 
 void TForm1::BuildTextAreas()
