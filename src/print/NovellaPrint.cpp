@@ -45,20 +45,10 @@ void PrintLayout::NovellaDrawing()
     int forcedY = 0;
     bool stop = false;
 
-    auto drawPending = [&](int dy) {
-        const int w = C.TextWidth(pending);
-        C.TextOut(x, y + dy, pending);
-        x += w;
-        pending.clear();
-    };
-    auto endsRe = [&](int q) {
-        return At(q - 3) == QLatin1Char('r') && At(q - 2) == QLatin1Char('e') && At(q - 1) == QLatin1Char('>');
-    };
+    auto drawPending = [&](int dy) { DrawPending(x, y + dy, pending); };
     auto genericSkip = [&] {
-        const int q = PastTag(p);
-        if (endsRe(q))
+        if (SkipTag(p))
             stop = true;   // the closing "</pre>": the story is finished
-        p = q;
     };
 
     while (!stop && p <= Len()) {
@@ -98,12 +88,8 @@ void PrintLayout::NovellaDrawing()
             const QChar t = At(p + 1);
             if (t == QLatin1Char('/')) {
                 drawPending(0);
-                if (StartsAt(p, QStringLiteral("</f")) && n <= SpanSlots && SpanStartX[n] > 0) {
-                    SpanEndX[n] = x;
-                    ++n;
-                } else {
+                if (!(StartsAt(p, QStringLiteral("</f")) && EndSpan(n, x)))
                     C.Font.Bold = C.Font.Italic = false;
-                }
                 genericSkip();
                 continue;
             }
@@ -145,8 +131,7 @@ void PrintLayout::NovellaDrawing()
                 continue;
             }
             if (t == QLatin1Char('f')) {
-                const int eq = Find(QStringLiteral("="), p);
-                const QChar colour = eq > 0 && eq < PastTag(p) ? At(eq + 1) : QChar();
+                const QChar colour = FontTagColour(p);
                 if (lineStart && colour == QLatin1Char('g')) {
                     // A marginal note: its text goes to the margin, the line keeps its width free.
                     const int i = Find(QStringLiteral("<i>"), p);
@@ -172,12 +157,7 @@ void PrintLayout::NovellaDrawing()
                     continue;
                 }
                 drawPending(0);
-                if (n <= SpanSlots) {
-                    SpanStartX[n] = x;
-                    SpanUnderlineY[n] = y + L(50);
-                    SpanKind[n] = colour == QLatin1Char('b') ? 2 : colour == QLatin1Char('g') ? 3
-                                 : colour == QLatin1Char('r') ? 1 : 0;
-                }
+                OpenSpan(n, x, y, colour);
                 genericSkip();
                 continue;
             }
@@ -209,18 +189,9 @@ void PrintLayout::NovellaDrawing()
             const int lastX = C.PenX();
             y += L(60);
             x = W / 6;
-            if (n <= SpanSlots && SpanStartX[n] > 0) {
-                SpanEndX[n] = lastX;
-                const int kind = SpanKind[n], uy = SpanUnderlineY[n];
-                ++n;
-                if (n <= SpanSlots) {
-                    // A continued span starts below the last marked word (at
-                    // the text's left edge when none was drawn yet).
-                    SpanStartX[n] = anchorEnd > 0 ? anchorEnd : W / 6;
-                    SpanKind[n] = kind;
-                    SpanUnderlineY[n] = uy + L(60);
-                }
-            }
+            // A continued span starts below the last marked word (at the
+            // text's left edge when none was drawn yet).
+            CarrySpan(n, lastX, anchorEnd > 0 ? anchorEnd : W / 6);
             C.Font.Name = m_set.FixedFont;
             lineStart = true;
             ++p;

@@ -261,6 +261,54 @@ void PrintLayout::ClearSpanTable()
     SpanKind.fill(0);
 }
 
+void PrintLayout::DrawPending(int& x, int y, QString& pending)
+{
+    const int w = C.TextWidth(pending);
+    C.TextOut(x, y, pending);
+    x += w;
+    pending.clear();
+}
+
+bool PrintLayout::SkipTag(int& p) const
+{
+    p = PastTag(p);
+    return At(p - 3) == QLatin1Char('r') && At(p - 2) == QLatin1Char('e') && At(p - 1) == QLatin1Char('>');
+}
+
+QChar PrintLayout::FontTagColour(int p) const
+{
+    const int eq = Find(QStringLiteral("="), p);
+    return eq > 0 && eq < PastTag(p) ? At(eq + 1) : QChar();
+}
+
+void PrintLayout::OpenSpan(int n, int x, int y, QChar colour)
+{
+    if (n > SpanSlots)
+        return;
+    SpanStartX[n] = x;
+    SpanUnderlineY[n] = y + L(50);
+    SpanKind[n] = colour == QLatin1Char('b') ? 2 : colour == QLatin1Char('g') ? 3 : colour == QLatin1Char('r') ? 1 : 0;
+}
+
+bool PrintLayout::EndSpan(int& n, int x)
+{
+    if (n > SpanSlots || SpanStartX[n] <= 0)
+        return false;
+    SpanEndX[n] = x;
+    ++n;
+    return true;
+}
+
+void PrintLayout::CarrySpan(int& n, int lastX, int nextX)
+{
+    const int open = n;
+    if (!EndSpan(n, lastX) || n > SpanSlots)
+        return;
+    SpanStartX[n] = nextX;
+    SpanKind[n] = SpanKind[open];
+    SpanUnderlineY[n] = SpanUnderlineY[open] + L(60);
+}
+
 void PrintLayout::Underlining()
 {
     const double s = PageScale;
@@ -315,7 +363,7 @@ void PrintLayout::Underlining()
 
 // ----------------------------------------------------------- page loops
 
-void PrintLayout::NovellaLoop()
+void PrintLayout::PageLoop(const std::function<void()>& drawPage)
 {
     ResumePosition = 300;
     m_atDocumentStart = true;
@@ -323,9 +371,7 @@ void PrintLayout::NovellaLoop()
         const int start = ResumePosition;
         if (C.PageNumber() == 1)
             HeadingBlock();
-        NovellaDrawing();
-        m_atDocumentStart = false;
-        RunningHeader();
+        drawPage();
         if (C.PageNumber() > 1)
             DrawPageNumber();
         if (ResumePosition > 0 && start != 300 && ResumePosition <= start)
@@ -338,19 +384,23 @@ void PrintLayout::NovellaLoop()
     } while (ResumePosition != 0);
 }
 
+void PrintLayout::NovellaLoop()
+{
+    PageLoop([this] {
+        NovellaDrawing();
+        m_atDocumentStart = false;
+        RunningHeader();
+    });
+}
+
 void PrintLayout::VocabularyLoop()
 {
     for (TSavedTranscription& t : SavedTranscriptions)
         t = TSavedTranscription();
-    ResumePosition = 300;
-    m_atDocumentStart = true;
     IdiomsSection = false;
     TranscriptionCounter = 1;
     const QString GXZ = QString::number(m_view.ShownText).mid(1, 3).leftJustified(3, QLatin1Char('0'));
-    do {
-        const int start = ResumePosition;
-        if (C.PageNumber() == 1)
-            HeadingBlock();
+    PageLoop([this, &GXZ] {
         int FirstST = 1, LastST = 1;
         if (m_kind == PrintKind::MainVocabulary)
             OSDrawing(FirstST, LastST);
@@ -365,16 +415,7 @@ void PrintLayout::VocabularyLoop()
             int horz = t.Left;
             PrintTranscription(rdReal, st, t.Text, t.Top, horz);
         }
-        if (C.PageNumber() > 1)
-            DrawPageNumber();
-        if (ResumePosition > 0 && start != 300 && ResumePosition <= start)
-            ResumePosition = 0;   // no progress possible (cannot happen with well-formed pages)
-        if (ResumePosition > 0) {
-            if (C.PageNumber() == 1)
-                DrawPageNumber();
-            C.NewPage();
-        }
-    } while (ResumePosition != 0);
+    });
 }
 
 void PrintLayout::ConspectLoop()

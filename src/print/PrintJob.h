@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 #include "print/PrintCanvas.h"
 
@@ -133,12 +134,34 @@ public:
     const QString& DocumentTitle() const { return m_title; }
 
 private:
+    // The pages of a text laid out from ResumePosition 300 until it is 0:
+    // `drawPage` draws one page's text; the heading block goes on page 1, page
+    // numbers and new pages follow while text is left.
+    void PageLoop(const std::function<void()>& drawPage);
     void NovellaLoop();
     void VocabularyLoop();
     void ConspectLoop();
     void VocabularyDrawing(bool additional, const QString& GXZ, int& FirstST, int& LastST);
     void SectionHeading(const QString& text, int& y, int leftMargin);
     void EndPage();
+
+    // Steps of the novella and vocabulary pages.
+    // Draws `pending` at (x, y), moves x past it and empties it.
+    void DrawPending(int& x, int y, QString& pending);
+    // Moves p past the tag at p; true when that tag closes the preformatted
+    // text (ends in "re>").
+    bool SkipTag(int& p) const;
+    // The colour letter of the font tag at p (after its "="), or a null character.
+    QChar FontTagColour(int p) const;
+    // Span n begins at x, underlined below the line at y, in the kind of the
+    // colour letter (when n is within the table).
+    void OpenSpan(int n, int x, int y, QChar colour);
+    // Span n, when open, ends at x and n moves to the next span; false when
+    // span n was not open.
+    bool EndSpan(int& n, int x);
+    // At a line end: an open span n ends at lastX and goes on in span n + 1
+    // from nextX one line lower.
+    void CarrySpan(int& n, int lastX, int nextX);
 
     // Layout value v in device units.
     int L(double v) const { return RoundEven(v * PageScale); }

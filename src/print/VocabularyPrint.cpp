@@ -83,20 +83,10 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
     bool stop = false;
 
     auto isFixed = [&] { return C.Font.Name == m_set.FixedFont && C.Font.Name != m_set.VariableFont; };
-    auto drawPending = [&](int dy) {
-        const int w = C.TextWidth(pending);
-        C.TextOut(x, y + dy, pending);
-        x += w;
-        pending.clear();
-    };
-    auto endsRe = [&](int q) { // q: position after ">"
-        return At(q - 3) == QLatin1Char('r') && At(q - 2) == QLatin1Char('e') && At(q - 1) == QLatin1Char('>');
-    };
+    auto drawPending = [&](int dy) { DrawPending(x, y + dy, pending); };
     auto genericSkip = [&] {
-        const int q = PastTag(p);
-        if (endsRe(q))
+        if (SkipTag(p))
             stop = true;   // the closing "</pre>": the vocabulary is finished
-        p = q;
     };
     auto skipToBlankLine = [&] {
         const int q = Find(QStringLiteral("\n\n"), p);
@@ -197,12 +187,8 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
                     if (fixed)
                         x += L(4);
                     C.Font.Name = m_set.VariableFont;
-                    if (StartsAt(p, QStringLiteral("</f")) && n <= SpanSlots && SpanStartX[n] > 0) {
-                        SpanEndX[n] = x;
-                        ++n;
-                    } else {
+                    if (!(StartsAt(p, QStringLiteral("</f")) && EndSpan(n, x)))
                         C.Font.Bold = C.Font.Italic = false;
-                    }
                 }
                 genericSkip();
                 continue;
@@ -348,13 +334,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             }
             if (t == QLatin1Char('f')) {
                 drawPending(0);
-                if (n <= SpanSlots) {
-                    SpanStartX[n] = x;
-                    SpanUnderlineY[n] = y + L(50);
-                    const int eq = Find(QStringLiteral("="), p);
-                    const QChar k = eq > 0 && eq < PastTag(p) ? At(eq + 1) : QChar();
-                    SpanKind[n] = k == QLatin1Char('b') ? 2 : k == QLatin1Char('g') ? 3 : k == QLatin1Char('r') ? 1 : 0;
-                }
+                OpenSpan(n, x, y, FontTagColour(p));
                 genericSkip();
                 continue;
             }
@@ -461,16 +441,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             const int lastX = C.PenX();
             y += L(60);
             x = leftMargin;
-            if (n <= SpanSlots && SpanStartX[n] > 0) {
-                SpanEndX[n] = lastX;
-                const int kind = SpanKind[n], uy = SpanUnderlineY[n];
-                ++n;
-                if (n <= SpanSlots) {
-                    SpanStartX[n] = meaningCol;
-                    SpanKind[n] = kind;
-                    SpanUnderlineY[n] = uy + L(60);
-                }
-            }
+            CarrySpan(n, lastX, meaningCol);
             if (y <= limit) {
                 lineFitPos = p;
                 lineFitBottom = y;          // the top of the next line

@@ -42,19 +42,6 @@ bool DsLook(int kind, TextRun& t)
     }
 }
 
-int DsFontKind(const QString& tag)
-{
-    const int eq = int(tag.indexOf(u'='));
-    if (eq < 0 || eq + 1 >= tag.size())
-        return NoLook;
-    switch (tag.at(eq + 1).unicode()) {
-    case u'b': return FontB;
-    case u'g': return FontG;
-    case u'r': return FontR;
-    default: return NoLook;
-    }
-}
-
 enum Section { Unknown, Unusable, Known, Idioms, Words, Note, NoTranslation };
 
 // The section an image tag begins: the 4th and 5th characters of its source
@@ -170,12 +157,8 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
             }
         }
         if (c == u'<') {
-            const int j = TagEnd(P, i);
-            if (j < 0)
-                break;
-            const QString tag = P.mid(i, j - i + 1);
-            i = j + 1;
-            if (tag.startsWith(QStringLiteral("</pr")))
+            const QString tag = NextListTag(P, i);
+            if (tag.isEmpty())
                 break;
             if (tag.startsWith(QStringLiteral("</"))) {
                 if ((tag.size() > 3 && tag.at(3) == u'l') || tag.startsWith(QStringLiteral("</a")))
@@ -263,7 +246,7 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
             } else if (tag.startsWith(QStringLiteral("<i"))) {
                 kind = Italic;
             } else if (tag.startsWith(QStringLiteral("<f"))) {
-                kind = DsFontKind(tag);
+                kind = FontTagKind(tag, FontB, FontG, FontR);
             } else if (tag.startsWith(QStringLiteral("<h"))) {
                 kind = Heading;
             }
@@ -320,9 +303,6 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
         out.put(Koi2Win(c));
         ++i;
     }
-    texts.end(out.pos());
-    tags.closeAll(out.pos());
-    AppendRuns(v.runs, tags.runs, DsLook, texts.runs, Look(false, false, QColor(), RunFont::Variable, -1));
-    v.text = out.text;
+    FinishVocabulary(v, out, tags, texts, DsLook);
     return v;
 }

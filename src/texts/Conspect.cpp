@@ -95,19 +95,10 @@ ConspectView ParseConspect(const QString& P)
 
     // The heading lines of ConspectWindow.
     Emitter out;
-    out.put(u'\n');
-    out.blanks(8);
-    const int headingStart = out.pos();
-    out.put(Koi2Win(v.ShownHeading));
-    const int headingEnd = out.pos();
-    const int titleStart = out.pos() + int(v.ShownTailTitle.indexOf(u'('));
-    out.put(v.ShownTailTitle);
-    const int titleEnd = out.pos();
-    out.put(u'\n');
+    PutHeadingLine(out, v.header.runs, 8, v.ShownHeading, v.ShownTailTitle,
+                   Look(true, false, QColor(255, 138, 21), RunFont::Variable, 0));
     v.header.text = out.text;
     v.header.base = BaseLook{RunFont::Fixed, 960};
-    AddRun(v.header.runs, headingStart, headingEnd, Look(true, false, QColor(255, 138, 21), RunFont::Variable, 0));
-    AddRun(v.header.runs, titleStart, titleEnd, Look(true, false, QColor(170, 170, 170), RunFont::Variable, -2));
 
     const int hash = int(P.indexOf(u'#', pos));
     if (hash < 0)

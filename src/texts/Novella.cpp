@@ -10,7 +10,6 @@ namespace {
 enum NovellaKind { NoLook = 0, Bold, Italic, Link, DarkRed, Green, Red };
 
 const QColor kHeadingColor(192, 112, 64);
-const QColor kTitleColor(170, 170, 170);
 const QColor kLinkColor(0, 0, 255);
 
 bool LookOf(int kind, TextRun& t)
@@ -23,20 +22,6 @@ bool LookOf(int kind, TextRun& t)
     case Green: t = Look(false, false, QColor(0, 160, 0)); return true;
     case Red: t = Look(false, false, QColor(212, 0, 0)); return true;
     default: return false;
-    }
-}
-
-// The colour kind of a font tag: the first character after its "=".
-int FontKind(const QString& tag)
-{
-    const int eq = int(tag.indexOf(u'='));
-    if (eq < 0 || eq + 1 >= tag.size())
-        return NoLook;
-    switch (tag.at(eq + 1).unicode()) {
-    case u'b': return DarkRed;
-    case u'g': return Green;
-    case u'r': return Red;
-    default: return NoLook;
     }
 }
 
@@ -93,18 +78,9 @@ NovellaView ParseNovella(const QString& P)
 
     // Header lines.
     Emitter out;
+    PutHeadingLine(out, v.runs, v.indent, v.ShownHeading, v.ShownTailTitle,
+                   Look(true, false, kHeadingColor, RunFont::Fixed, 1, true));
     out.put(u'\n');
-    out.blanks(v.indent);
-    const int headingStart = out.pos();
-    out.put(Koi2Win(v.ShownHeading));
-    const int headingEnd = out.pos();
-    const int titleStart = out.pos() + int(v.ShownTailTitle.indexOf(u'('));
-    out.put(v.ShownTailTitle);
-    const int titleEnd = out.pos();
-    out.put(u'\n');
-    out.put(u'\n');
-    AddRun(v.runs, headingStart, headingEnd, Look(true, false, kHeadingColor, RunFont::Fixed, 1, true));
-    AddRun(v.runs, titleStart, titleEnd, Look(true, false, kTitleColor, RunFont::Variable, -2));
 
     TagRuns tags;
     TextRunList texts;
@@ -148,7 +124,7 @@ NovellaView ParseNovella(const QString& P)
                 else if (letter == u'i')
                     kind = Italic;
                 else if (letter == u'f')
-                    kind = FontKind(tag);
+                    kind = FontTagKind(tag, DarkRed, Green, Red);
                 else if (letter == u'a')
                     kind = Link;
                 tags.open(out.pos(), kind);

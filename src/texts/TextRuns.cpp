@@ -1,5 +1,6 @@
 #include "texts/TextRuns.h"
 
+#include "store/Tails.h"
 #include "texts/TextWalk.h"
 
 QString WordMap::cell(int line, int column) const
@@ -129,6 +130,35 @@ QString LastHomonymDigit(const QString& s)
         if (s.at(k) >= u'1' && s.at(k) <= u'4')
             return QString(s.at(k));
     return {};
+}
+
+int FontTagKind(const QString& tag, int b, int g, int r)
+{
+    const int eq = int(tag.indexOf(u'='));
+    if (eq < 0 || eq + 1 >= tag.size())
+        return 0;
+    switch (tag.at(eq + 1).unicode()) {
+    case u'b': return b;
+    case u'g': return g;
+    case u'r': return r;
+    default: return 0;
+    }
+}
+
+void PutHeadingLine(Emitter& out, QList<TextRun>& runs, int indent, const QString& heading,
+                    const QString& tailTitle, const TextRun& headingLook)
+{
+    out.put(u'\n');
+    out.blanks(indent);
+    const int headingStart = out.pos();
+    out.put(Koi2Win(heading));
+    const int headingEnd = out.pos();
+    const int titleStart = out.pos() + int(tailTitle.indexOf(u'('));
+    out.put(tailTitle);
+    const int titleEnd = out.pos();
+    out.put(u'\n');
+    AddRun(runs, headingStart, headingEnd, headingLook);
+    AddRun(runs, titleStart, titleEnd, Look(true, false, QColor(170, 170, 170), RunFont::Variable, -2));
 }
 
 void AddRun(QList<TextRun>& out, int start, int end, TextRun look)

@@ -149,6 +149,10 @@ QString TagName(const QString& tag);
 // The last digit "1" to "4" in `s`, or empty.
 QString LastHomonymDigit(const QString& s);
 
+// The kind of a font tag by the first character after its "=": "b", "g" and
+// "r" give the kinds passed, anything else 0 (no look).
+int FontTagKind(const QString& tag, int b, int g, int r);
+
 // Appends the runs of `tags` whose kinds have a look, through `look`, then one
 // run of `textLook` for every text run. Empty runs are left out.
 void AppendRuns(QList<TextRun>& out, const QList<Run>& tags, const std::function<bool(int, TextRun&)>& look,
@@ -159,5 +163,11 @@ void AddRun(QList<TextRun>& out, int start, int end, TextRun look);
 
 TextRun Look(bool bold, bool italic, QColor color = QColor(), RunFont font = RunFont::Unchanged,
              int sizeDelta = 0, bool underline = false);
+
+// The heading line of a study text: a line feed, `indent` blanks, the heading
+// (read as KOI8-R) and the tail title, and a line feed. Adds a run of
+// `headingLook` over the heading and a grey one over the title from its "(".
+void PutHeadingLine(Emitter& out, QList<TextRun>& runs, int indent, const QString& heading,
+                    const QString& tailTitle, const TextRun& headingLook);
 
 }  // namespace textwalk

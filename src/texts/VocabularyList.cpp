@@ -26,6 +26,27 @@ void VocabularyHeader(VocabularyView& v, const QString& P, Emitter& out, const Q
     AddRun(v.runs, restStart, restEnd, Look(true, true, QColor(128, 128, 128), RunFont::Variable, 0));
 }
 
+QString NextListTag(const QString& P, int& i)
+{
+    const int j = TagEnd(P, i);
+    if (j < 0)
+        return {};
+    const QString tag = P.mid(i, j - i + 1);
+    i = j + 1;
+    if (tag.startsWith(QStringLiteral("</pr")))
+        return {};
+    return tag;
+}
+
+void FinishVocabulary(VocabularyView& v, const Emitter& out, TagRuns& tags, TextRunList& texts,
+                      const std::function<bool(int, TextRun&)>& look)
+{
+    texts.end(out.pos());
+    tags.closeAll(out.pos());
+    AppendRuns(v.runs, tags.runs, look, texts.runs, Look(false, false, QColor(), RunFont::Variable, -1));
+    v.text = out.text;
+}
+
 int CopyTranscription(const QString& P, int i, Emitter& out)
 {
     const int n = int(P.size());
@@ -62,19 +83,6 @@ bool MainLook(int kind, TextRun& t)
     case FontR: t = Look(true, false, QColor(255, 0, 0)); return true;
     case Heading: t = Look(false, false, QColor(), RunFont::Variable, 1); return true;
     default: return false;
-    }
-}
-
-int MainFontKind(const QString& tag)
-{
-    const int eq = int(tag.indexOf(u'='));
-    if (eq < 0 || eq + 1 >= tag.size())
-        return NoLook;
-    switch (tag.at(eq + 1).unicode()) {
-    case u'b': return FontB;
-    case u'g': return FontG;
-    case u'r': return FontR;
-    default: return NoLook;
     }
 }
 
@@ -144,12 +152,8 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
     while (i < n) {
         const QChar c = P.at(i);
         if (c == u'<') {
-            const int j = TagEnd(P, i);
-            if (j < 0)
-                break;
-            const QString tag = P.mid(i, j - i + 1);
-            i = j + 1;
-            if (tag.startsWith(QStringLiteral("</pr")))
+            const QString tag = NextListTag(P, i);
+            if (tag.isEmpty())
                 break;
             if (tag.startsWith(QStringLiteral("</"))) {
                 if (tag.startsWith(QStringLiteral("</a")))
@@ -191,7 +195,7 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
             } else if (tag.startsWith(QStringLiteral("<i"))) {
                 kind = Italic;
             } else if (tag.startsWith(QStringLiteral("<f"))) {
-                kind = MainFontKind(tag);
+                kind = FontTagKind(tag, FontB, FontG, FontR);
             } else if (tag.startsWith(QStringLiteral("<h"))) {
                 out.put(u' ');
                 kind = Heading;
@@ -225,9 +229,6 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
         out.put(Koi2Win(c));
         ++i;
     }
-    texts.end(out.pos());
-    tags.closeAll(out.pos());
-    AppendRuns(v.runs, tags.runs, MainLook, texts.runs, Look(false, false, QColor(), RunFont::Variable, -1));
-    v.text = out.text;
+    FinishVocabulary(v, out, tags, texts, MainLook);
     return v;
 }

@@ -10,6 +10,15 @@ namespace textwalk {
 void VocabularyHeader(VocabularyView& v, const QString& P, Emitter& out, const QString& what,
                       bool conspectCoverage, const QColor& titleColor);
 
+// The tag that begins at P[i] (a "<"), with `i` moved past it; empty where
+// the list ends: at a tag the text cuts off, or at "</pre>".
+QString NextListTag(const QString& P, int& i);
+
+// The end of a list: open runs end, the tag runs with a look through `look`
+// and the text runs are added to v.runs, and v.text takes the text.
+void FinishVocabulary(VocabularyView& v, const Emitter& out, TagRuns& tags, TextRunList& texts,
+                      const std::function<bool(int, TextRun&)>& look);
+
 // A transcription "[...]" that begins a line is copied as it stands, with the
 // blanks after it. `i` is at the "["; returns the index after what was copied.
 int CopyTranscription(const QString& P, int i, Emitter& out);

@@ -20,6 +20,9 @@ class QTextEdit;
 class QToolButton;
 class ClickLabel;
 class RadioGroup;
+class QColor;
+class QTextCharFormat;
+struct DrillQuery;
 struct SettingsData;
 
 class TForm1 : public QWidget {
@@ -307,6 +310,33 @@ private:
     void BuildSelectors();
     void BuildButtons();
     void ConnectHandlers();
+
+    // Word and phrase mode (MainWindowDrill.cpp; WriteWord also serves the
+    // related words).
+    bool MaterialIsTypedWord() const;   // the material box holds a typed word
+    // The detached meaning window keeps the head word of its entry in its hint.
+    void HideMeaningFormOfOtherWord();
+    // The drill query of word or phrase mode for the search field `f`: clears
+    // WorkListStale, sets CurrentTailStem by the tail box and remembers a typed
+    // word's capital.
+    DrillQuery NewDrillQuery(SearchField f, bool phrase);
+    // The mark label, transcription, up arrow of a related word, kind picture
+    // and Meaning button of the current word or phrase.
+    void ShowDrilledEntry();
+    // Word mode's display of the current word: its main word's arrows, then
+    // ShowDrilledEntry and the buttons.
+    void ShowWord(bool newWord);
+    // Nothing drawn: the buttons of a shown word go, and with no tail chosen
+    // those of the vocabulary lists too.
+    void DisableEntryButtons();
+    // The round label of a history entry's round (hidden below round 2).
+    void ShowHistoryRound(int PNomer);
+    // The word window: WordFont in `colour`, an empty first line and `text`
+    // centred on the second.
+    void WriteWord(const QString& text, const QColor& colour);
+    // Writes `text` centred in `chars` into the word window, on a new line
+    // after the first one when `blankFirstLine`.
+    void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
 
     bool m_shown = false;
     bool m_closed = false;

@@ -45,33 +45,6 @@ private:
     std::function<bool(QEvent*)> m_hook;
 };
 
-// The word window: an empty first line and `text` on the second, in
-// WordFont, centred.
-void WriteWordLines(TForm1* f, const QString& text)
-{
-    QTextEdit* w = f->WordWindow;
-    w->clear();
-    w->setFont(WordFont.font);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, ToQColor(WordFont.color));
-    w->setPalette(p);
-    QTextCursor c(w->document());
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    QTextCharFormat chars;
-    chars.setFont(WordFont.font);
-    chars.setForeground(ToQColor(WordFont.color));
-    c.setBlockFormat(centred);
-    c.setBlockCharFormat(chars);
-    c.insertBlock(centred, chars);
-    c.insertText(text, chars);
-}
-
-bool MaterialIsTypedWord(const TForm1* f)
-{
-    return MaterialKindOf(f->WordBox->currentText()) == MaterialKind::TypedWord;
-}
-
 void FocusModeGroup(TForm1* f)
 {
     if (QRadioButton* b = f->ModeGroup->item(qMax(0, f->ModeGroup->itemIndex())))
@@ -86,8 +59,14 @@ void SetSavedTailIndex(int index)
         Setting->SavedTailIndex = index;
 }
 
-// The detached meaning window keeps the head word of its entry in its hint.
-void HideMeaningFormOfOtherWord()
+} // namespace
+
+bool TForm1::MaterialIsTypedWord() const
+{
+    return MaterialKindOf(WordBox->currentText()) == MaterialKind::TypedWord;
+}
+
+void TForm1::HideMeaningFormOfOtherWord()
 {
     if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != CurrentWord) {
         MeaningForm->hide();
@@ -95,7 +74,93 @@ void HideMeaningFormOfOtherWord()
     }
 }
 
-} // namespace
+void TForm1::WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine)
+{
+    QTextCursor c(WordWindow->document());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(chars);
+    if (blankFirstLine)
+        c.insertBlock(centred, chars);
+    c.insertText(text, chars);
+}
+
+void TForm1::WriteWord(const QString& text, const QColor& colour)
+{
+    QTextEdit* w = WordWindow;
+    w->clear();
+    w->setFont(WordFont.font);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+    QTextCharFormat chars;
+    chars.setFont(WordFont.font);
+    chars.setForeground(colour);
+    WriteWordWindowLine(chars, text, true);
+}
+
+DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
+{
+    WorkListStale = false;
+    CurrentTailStem.clear();
+    if (!ManyTailsSpecified())
+        CurrentTailStem = TailStem(TailBox->currentText());
+    else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
+        CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
+    f.CurrentTailStem = CurrentTailStem;
+    const RelatedRowsReader readRelated = [this](const QStringList& sql) {
+        Query aux(DB);
+        aux.SQL = sql;
+        aux.open();
+        QList<RelatedRow> rows;
+        for (aux.first(); !aux.eof(); aux.next())
+            rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
+        return rows;
+    };
+    const DrillQuery query = phrase ? PhraseQuery(f, readRelated) : WordQuery(f, readRelated);
+    if (query.TypedWord)
+        TypedWordCapital = query.TypedWordCapital;
+    return query;
+}
+
+void TForm1::ShowDrilledEntry()
+{
+    SetUsvoeno(CurrentMark);
+    Transcription.ShowTranscription(CurrentTranscription);
+    UpdateTranscriptionWindow();
+    const QString t = CurrentType;
+    const bool related = t == "D" || t == "Q" || t == "I" || t == "V";
+    if (related && CurrentRoot != 0) {
+        UpStrelka->show();
+        Strelki->hide();
+    } else {
+        UpStrelka->hide();
+    }
+    ShowMarks();
+    MeaningButton->setEnabled(t != "G");
+}
+
+void TForm1::DisableEntryButtons()
+{
+    MeaningButton->setEnabled(false);
+    UsvoenoButton->setEnabled(false);
+    ExampleButton->setEnabled(false);
+    if (CurrentTail.isEmpty()) {
+        OSButton->setEnabled(false);
+        DSButton->setEnabled(false);
+    }
+}
+
+void TForm1::ShowHistoryRound(int PNomer)
+{
+    if (PNomer < 2) {
+        KrugLabel->hide();
+    } else {
+        RoundNumber = PNomer;
+        ShowKrug(RoundNumber);
+    }
+}
 
 void TForm1::ConnectDrill()
 {
@@ -208,7 +273,7 @@ void TForm1::NextButtonClick()
     // 6.
     ClearTextOfOtherTail(this, CurrentTail);
     // 7.
-    if (MaterialIsTypedWord(this) && ModeGroup->itemIndex() == 0 && !TypedWordCapital) {
+    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !TypedWordCapital) {
         if (Query1.recordCount() < 2) {
             WordBox->setCurrentIndex(1);
             RoundNumber = 0;
@@ -252,44 +317,28 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
         ClearTextOfOtherTail(this, HistoryEntry(HistoryPos).Tail);
 }
 
-// The display of the current word: mark label, transcription, arrows, kind
-// picture and buttons.
-static void ShowWord(TForm1* f, bool newWord)
+void TForm1::ShowWord(bool newWord)
 {
-    // 1.
-    f->SetUsvoeno(CurrentMark);
-    f->Transcription.ShowTranscription(CurrentTranscription);
-    f->UpdateTranscriptionWindow();
-    // 2.
-    const QString t = CurrentType;
-    const bool main = t == "O" || t == "G";
-    const bool related = t == "D" || t == "Q" || t == "I" || t == "V";
+    // The arrows of a main word with related words (the mark label and
+    // transcription do not depend on them).
+    const bool main = CurrentType == "O" || CurrentType == "G";
     if (main && CurrentRoot != 0) {
-        f->RightStrelka->hide();
-        f->UpStrelka->hide();
-        f->Strelki->show();
-        f->StrelkiLabel->setText(QString::number(CurrentRoot));
-        f->StrelkiLabel->setProperty("Tag", CurrentRoot);
-        f->StrelkiLabel->adjustSize();
-        f->StrelkiLabel->show();
+        RightStrelka->hide();
+        UpStrelka->hide();
+        Strelki->show();
+        StrelkiLabel->setText(QString::number(CurrentRoot));
+        StrelkiLabel->setProperty("Tag", CurrentRoot);
+        StrelkiLabel->adjustSize();
+        StrelkiLabel->show();
     } else {
-        f->Strelki->hide();
-        f->StrelkiLabel->hide();
+        Strelki->hide();
+        StrelkiLabel->hide();
     }
-    if (related && CurrentRoot != 0) {
-        f->UpStrelka->show();
-        f->Strelki->hide();
-    } else {
-        f->UpStrelka->hide();
-    }
-    // 3.
-    f->ShowMarks();
-    // 4.
-    f->MeaningButton->setEnabled(t != "G");
-    for (QPushButton* b : {f->OSButton, f->DSButton, f->NovellaButton, f->ConspectButton})
+    ShowDrilledEntry();
+    for (QPushButton* b : {OSButton, DSButton, NovellaButton, ConspectButton})
         b->setEnabled(true);
     if (newWord)
-        f->ExampleButton->setEnabled(true);
+        ExampleButton->setEnabled(true);
 }
 
 void TForm1::NextWord()
@@ -312,24 +361,7 @@ void TForm1::NextWord()
         try {
             if (WorkListStale || !LookupWord.isEmpty() || RelatedMode) {
                 WaitCursor wait;
-                WorkListStale = false;
-                CurrentTailStem.clear();
-                if (!ManyTailsSpecified())
-                    CurrentTailStem = TailStem(TailBox->currentText());
-                else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
-                    CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
-                const SearchField field = CurrentSearchField();
-                const DrillQuery query = WordQuery(field, [this](const QStringList& sql) {
-                    Query aux(DB);
-                    aux.SQL = sql;
-                    aux.open();
-                    QList<RelatedRow> rows;
-                    for (aux.first(); !aux.eof(); aux.next())
-                        rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
-                    return rows;
-                });
-                if (query.TypedWord)
-                    TypedWordCapital = query.TypedWordCapital;
+                const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
                 if (query.MaterialToOS)
                     WordBox->setCurrentIndex(1);
                 RebuildWorkList(Query1, query.SQL);
@@ -337,7 +369,7 @@ void TForm1::NextWord()
             // 5-8.
             PickRule rule;
             rule.InOrder = InProgonMode()
-                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord(this) && TypedWordCapital);
+                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && TypedWordCapital);
             rule.Lookup = !LookupWord.isEmpty();
             rule.LookupIndex = LookupIndex;
             found = DrawNewWord(Query1, rule, InPhraseMode());
@@ -346,38 +378,27 @@ void TForm1::NextWord()
             ShowError(e.message());
         }
         if (found) {
-            WriteWordLines(this, CurrentWord);
-            ShowWord(this, true);
+            WriteWord(CurrentWord, ToQColor(WordFont.color));
+            ShowWord(true);
         } else {
             // 9.
-            WriteWordLines(this, MaterialIsTypedWord(this)
-                                     ? QString::fromUtf8("Слово \"")
-                                           + WordBox->currentText().toLower()
-                                           + QString::fromUtf8("\" не найдено.")
-                                     : QStringLiteral("---"));
+            WriteWord(MaterialIsTypedWord()
+                          ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
+                                + QString::fromUtf8("\" не найдено.")
+                          : QStringLiteral("---"),
+                      ToQColor(WordFont.color));
             ClearTranscriptionBox();
             KrugLabel->hide();
-            MeaningButton->setEnabled(false);
-            UsvoenoButton->setEnabled(false);
-            ExampleButton->setEnabled(false);
-            if (CurrentTail.isEmpty()) {
-                OSButton->setEnabled(false);
-                DSButton->setEnabled(false);
-            }
+            DisableEntryButtons();
             WorkListStale = true;
         }
     } else {
         // 10.
         const RandomWord entry = HistoryEntry(HistoryPos);
-        WriteWordLines(this, entry.Word);
+        WriteWord(entry.Word, ToQColor(WordFont.color));
         MakeCurrent(entry);
-        ShowWord(this, false);
-        if (entry.PNomer < 2) {
-            KrugLabel->hide();
-        } else {
-            RoundNumber = entry.PNomer;
-            ShowKrug(RoundNumber);
-        }
+        ShowWord(false);
+        ShowHistoryRound(entry.PNomer);
         SetProgonLabel();
     }
     // 11.
@@ -437,7 +458,7 @@ void TForm1::TailBoxChange()
 {
     // 1.
     CurrentTail.clear();
-    if (MaterialIsTypedWord(this))
+    if (MaterialIsTypedWord())
         WordBox->setCurrentIndex(1);
     FocusModeGroup(this);
     // 2.

@@ -76,37 +76,6 @@ QFont OnePointSmaller(const QString& face, const QFont& font)
 // QTextDocument's own margin around the text.
 constexpr int DefaultMargin = 4;
 
-bool IsRelatedType(const QString& t)
-{
-    return t == "D" || t == "Q" || t == "I" || t == "V";
-}
-
-// The up arrow of a drilled related word; phrase mode shows no arrow of
-// related words.
-void ShowUpArrow(TForm1* f)
-{
-    if (IsRelatedType(CurrentType) && CurrentRoot != 0) {
-        f->UpStrelka->show();
-        f->Strelki->hide();
-    } else {
-        f->UpStrelka->hide();
-    }
-}
-
-// The detached meaning window keeps the head word of its entry in its hint.
-void HideMeaningFormOfOtherWord()
-{
-    if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != CurrentWord) {
-        MeaningForm->hide();
-        MeaningShown = false;
-    }
-}
-
-bool MaterialIsTypedWord(const TForm1* f)
-{
-    return MaterialKindOf(f->WordBox->currentText()) == MaterialKind::TypedWord;
-}
-
 } // namespace
 
 void TForm1::WriteAndBold()
@@ -121,17 +90,10 @@ void TForm1::WriteAndBold()
     // 2-6. What to show and what to colour.
     const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
 
-    QTextCursor c(w->document());
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
     QTextCharFormat chars;
     chars.setFont(PhraseFont.font);
     chars.setForeground(ToQColor(PhraseFont.color));
-    c.setBlockFormat(centred);
-    c.setBlockCharFormat(chars);
-    if (!m.longPhrase)
-        c.insertBlock(centred, chars);
-    c.insertText(m.shown, chars);
+    WriteWordWindowLine(chars, m.shown, !m.longPhrase);
 
     // 7. The window's own font over the phrase line, then the colour.
     CurrentPhrase = m.shown;
@@ -150,6 +112,8 @@ void TForm1::WriteAndBold()
     if (!m.source.isEmpty()) {
         QTextCursor end(w->document());
         end.movePosition(QTextCursor::End);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
         QTextCharFormat olive;
         olive.setFont(OnePointSmaller(QStringLiteral("Times New Roman"), w->font()));
         olive.setForeground(QColor(128, 128, 0));
@@ -170,6 +134,13 @@ void TForm1::WriteAndBold()
 
 void TForm1::NextPhrase()
 {
+    // The current phrase written and its word shown (phrase mode shows no
+    // arrow of related words, only the up arrow of a related word).
+    auto showPhrase = [this] {
+        HighlightDone = false;
+        WriteAndBold();
+        ShowDrilledEntry();
+    };
     // 1.
     EKrugLabel->hide();
     if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
@@ -188,25 +159,7 @@ void TForm1::NextPhrase()
             // 3.
             if (WorkListStale) {
                 WaitCursor wait;
-                WorkListStale = false;
-                CurrentTailStem.clear();
-                if (!ManyTailsSpecified())
-                    CurrentTailStem = TailStem(TailBox->currentText());
-                else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
-                    CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
-                SearchField f = field;
-                f.CurrentTailStem = CurrentTailStem;
-                const DrillQuery query = PhraseQuery(f, [this](const QStringList& sql) {
-                    Query aux(DB);
-                    aux.SQL = sql;
-                    aux.open();
-                    QList<RelatedRow> rows;
-                    for (aux.first(); !aux.eof(); aux.next())
-                        rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
-                    return rows;
-                });
-                if (query.TypedWord)
-                    TypedWordCapital = query.TypedWordCapital;
+                const DrillQuery query = NewDrillQuery(field, true);
                 RebuildPhraseWorkList(Query1, query.SQL, limit);
             }
             // 5-9 (step 2 at every attempt).
@@ -216,16 +169,8 @@ void TForm1::NextPhrase()
             ShowError(e.message());
         }
         if (found) {
-            // 7.
-            HighlightDone = false;
-            WriteAndBold();
-            Transcription.ShowTranscription(CurrentTranscription);
-            UpdateTranscriptionWindow();
-            // 8.
-            SetUsvoeno(CurrentMark);
-            ShowUpArrow(this);
-            ShowMarks();
-            MeaningButton->setEnabled(CurrentType != "G");
+            // 7-8.
+            showPhrase();
             for (QPushButton* b : {OSButton, DSButton, ExampleButton, NovellaButton, ConspectButton})
                 b->setEnabled(true);
         } else {
@@ -237,7 +182,7 @@ void TForm1::NextPhrase()
             courier.setBold(true);
             courier.setPointSize(ScreenSizeFromN(960));
             SetWindowFont(WordWindow, courier, PhraseFont.color);
-            const QString text = MaterialIsTypedWord(this)
+            const QString text = MaterialIsTypedWord()
                                      ? QString::fromUtf8("Фразы со словом \"") + WordBox->currentText()
                                            + QString::fromUtf8("\" не найдены.")
                                      : QStringLiteral("-------");
@@ -248,35 +193,17 @@ void TForm1::NextPhrase()
             c.insertBlock(centred);
             c.insertText(text);
             WordWindowInput();
-            MeaningButton->setEnabled(false);
-            UsvoenoButton->setEnabled(false);
-            ExampleButton->setEnabled(false);
-            if (CurrentTail.isEmpty()) {
-                OSButton->setEnabled(false);
-                DSButton->setEnabled(false);
-            }
+            DisableEntryButtons();
         }
     } else {
         // 10.
         HideAllMarks();
         const RandomWord entry = HistoryEntry(HistoryPos);
         MakePhraseCurrent(entry);
-        HighlightDone = false;
-        WriteAndBold();
-        Transcription.ShowTranscription(CurrentTranscription);
-        UpdateTranscriptionWindow();
-        SetUsvoeno(CurrentMark);
-        ShowUpArrow(this);
-        ShowMarks();
-        MeaningButton->setEnabled(CurrentType != "G");
+        showPhrase();
         OSButton->setEnabled(true);
         DSButton->setEnabled(true);
-        if (entry.PNomer < 2) {
-            KrugLabel->hide();
-        } else {
-            RoundNumber = entry.PNomer;
-            ShowKrug(RoundNumber);
-        }
+        ShowHistoryRound(entry.PNomer);
     }
     // 11.
     HideMeaningFormOfOtherWord();

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/Fonts.h"
@@ -19,28 +18,6 @@
 #include "ui/Windows.h"
 
 namespace {
-
-// The word window: WordFont in `colour`, an empty first line and `text`
-// centred on the second.
-void WriteWord(TForm1* f, const QString& text, const QColor& colour)
-{
-    QTextEdit* w = f->WordWindow;
-    w->clear();
-    w->setFont(WordFont.font);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, colour);
-    w->setPalette(p);
-    QTextCursor c(w->document());
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    QTextCharFormat chars;
-    chars.setFont(WordFont.font);
-    chars.setForeground(colour);
-    c.setBlockFormat(centred);
-    c.setBlockCharFormat(chars);
-    c.insertBlock(centred, chars);
-    c.insertText(text, chars);
-}
 
 void SetGrey(QLabel* label)
 {
@@ -176,7 +153,7 @@ void TForm1::NextStrelki(bool Vpered)
     }
     SetUsvoeno(CurrentMark);
     // 5.
-    WriteWord(this, CurrentWord, QColor(144, 144, 48));
+    WriteWord(CurrentWord, QColor(144, 144, 48));
     WordWindowInput();
     ShowMarks();
     ShowCurrentTranscription(this);
@@ -240,7 +217,7 @@ void TForm1::RightStrelkaClick()
     CurrentInConspect = Query4.asInteger("Conspect") == 1;
     const int mainMark = Query4.asInteger("Mark");
     // 5.
-    WriteWord(this, CurrentWord, QColor(208, 0, 0));
+    WriteWord(CurrentWord, QColor(208, 0, 0));
     ShowMarks();
     ShowCurrentTranscription(this);
     // 6.
@@ -299,7 +276,7 @@ void TForm1::OutLabelClick()
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(this, CurrentWord, ToQColor(WordFont.color));
+        WriteWord(CurrentWord, ToQColor(WordFont.color));
         WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();
