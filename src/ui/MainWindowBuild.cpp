@@ -2,18 +2,22 @@
 #include "ui/MainWindow.h"
 #include "ui/TextViews.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
@@ -279,6 +283,25 @@ void TForm1::BuildSelectors()
     TailGroup = Named(new QGroupBox(U("Хвост"), this), "TailGroup", 20, 254, 109, 52);
     TailBox = box(TailGroup, "TailBox", 16, false);
     TailBox->setMaxVisibleItems(15);
+    // The box is narrow for titles like "...NAME/STORY": its list opens as
+    // wide as the longest title, and the hint holds the chosen title whole.
+    auto fitList = [this] {
+        QAbstractItemView* list = TailBox->view();
+        int widest = 0;
+        for (int i = 0; i < TailBox->count(); ++i)
+            widest = qMax(widest, qMax(list->fontMetrics().horizontalAdvance(TailBox->itemText(i)),
+                                       TailBox->fontMetrics().horizontalAdvance(TailBox->itemText(i))));
+        list->setMinimumWidth(widest + 2 * list->frameWidth() + 16
+                              + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    };
+    connect(TailBox->model(), &QAbstractItemModel::rowsInserted, this, fitList);
+    connect(TailBox->model(), &QAbstractItemModel::dataChanged, this, fitList);
+    TailBox->installEventFilter(new EventHook(TailBox, [this](QObject*, QEvent* e) {
+        if (e->type() != QEvent::ToolTip || TailBox->currentText().isEmpty())
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), TailBox->currentText(), TailBox);
+        return true;
+    }));
     WordGroup = Named(new QGroupBox(U("Материал"), this), "WordGroup", 20, 314, 109, 52);
     WordBox = box(WordGroup, "WordBox", 18, true);
     WordBox->addItems({U(" весь"), U(" из ОС"), U(" из ДС"), U(" идиомы")});

@@ -1,4 +1,7 @@
 // The main window: start-up, layout, clearing and keys.
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -111,6 +114,23 @@ private slots:
         QVERIFY(!f->ManyTailsSpecified());
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             QVERIFY(b->isEnabled());
+    }
+
+    // A title wider than the narrow box is whole in the opened list and in
+    // the hint.
+    void longTailTitleFitsTheList()
+    {
+        DataFixture d;
+        d.makeDb({{4, "aa"}});
+        d.makeTailFolder("aa", "...AA/A RATHER LONG STORY TITLE");
+        TForm1* f = Start();
+        const QString title = f->TailBox->currentText();
+        QCOMPARE(title, QString("...AA/A RATHER LONG STORY TITLE"));
+        QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), f->TailBox->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f->TailBox, &hint);
+        QCOMPARE(QToolTip::text(), title);
+        QCOMPARE(f->TailBox->width(), 93);
+        QVERIFY(f->TailBox->view()->minimumWidth() > f->TailBox->view()->fontMetrics().horizontalAdvance(title));
     }
 
     void missingFolderAndFile()
