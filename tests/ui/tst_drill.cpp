@@ -9,7 +9,7 @@
 #include "drill/DrillState.h"
 #include "drill/WordMode.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -55,54 +55,15 @@ QList<Row> Words(const QString& tail, int n, int from = 1)
     return rows;
 }
 
-// The word on the word window's second line.
-QString Shown(TForm1* f)
-{
-    const QString text = f->WordWindow->toPlainText();
-    return text.startsWith('\n') ? text.mid(1) : "<no empty first line: " + text + ">";
-}
-
-QString Next(TForm1* f)
-{
-    f->NextButton->click();
-    return Shown(f);
-}
-
-void Back(TForm1* f)
-{
-    QTest::mouseClick(f->NextButton, Qt::RightButton);
-}
-
-void TypeWord(TForm1* f, const QString& word)
-{
-    f->WordBox->lineEdit()->setFocus();
-    f->WordBox->lineEdit()->clear();
-    QTest::keyClicks(f->WordBox->lineEdit(), word);
-    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
-}
-
 } // namespace
 
 class TestDrill : public QObject {
     Q_OBJECT
 private slots:
-    // The drill state as a new run of the program has it.
-    void init()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 0;
-        RoundChanged = false;
-        TypedWordCapital = false;
-        ConspectField = false;
-        StubbornField = false;
-        CurrentTailStem.clear();
-        RelatedMode = false;
-    }
+    void init() { ResetDrillState(); }
     void cleanup()
     {
-        DestroyWindows();
-        RussianInterface = true;
+        EndWindowTest();
         LookupWord.clear();
         LookupIndex.clear();
     }
@@ -354,7 +315,7 @@ private slots:
         MakeStore(d, {"ab"}, rows);
         TForm1* f = Start();
         RussianInterface = russian;
-        TypeWord(f, "Dog");
+        EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
         QCOMPARE(CurrentType, QString("D"));
         if (label.isEmpty()) {
@@ -377,7 +338,7 @@ private slots:
         MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "bank", "O", 2}, {"ab", 2, "bankrupt", "D", 1},
                                         {"ab", 3, "banker", "D", 1}, {"ab", 4, "other", "D", 7}});
         TForm1* f = Start();
-        TypeWord(f, "banK");
+        EnterWord(f, "banK");
         QCOMPARE(Shown(f), QString("bank"));
         QVERIFY(f->SameWordsLabel->isHidden());
         QCOMPARE(Next(f), QString("bankrupt"));
@@ -390,7 +351,7 @@ private slots:
         DataFixture d;
         MakeStore(d, {"ab"}, Words("ab", 2));
         TForm1* f = Start();
-        TypeWord(f, "Zebra's");
+        EnterWord(f, "Zebra's");
         QCOMPARE(f->WordWindow->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ExampleButton->isEnabled());
@@ -440,7 +401,7 @@ private slots:
         DataFixture d;
         MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "word", type, root, 0, conspect}});
         TForm1* f = Start();
-        TypeWord(f, "word");
+        EnterWord(f, "word");
         QCOMPARE(Shown(f), QString("word"));
         for (QLabel* l : {f->ImageO, f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX})
             QCOMPARE(!l->isHidden(), l->objectName() == picture);

@@ -17,26 +17,9 @@
 #include "texts/TextAreaState.h"
 #include "ui/SmallForms.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
-
-// A data folder holding the demo tail: its package imported, its texts copied.
-struct DemoFixture : DataFixture {
-    DemoFixture()
-    {
-        QDir().mkpath(folder() + "demo");
-        Database db;
-        db.open(dbPath());
-        db.ensureSchema();
-        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
-        imported = r.outcome == ImportOutcome::Imported;
-        const QDir texts(DemoPath("demo"));
-        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
-            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
-    }
-    bool imported = false;
-};
 
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
@@ -87,11 +70,7 @@ private slots:
         FirstGridLayout = true;
         HomonymCount = 0;
     }
-    void cleanup()
-    {
-        DestroyWindows();
-        RussianInterface = true;
-    }
+    void cleanup() { EndWindowTest(); }
 
     void rootWordByRootNumber()
     {
