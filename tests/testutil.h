@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include "app/SettingsFile.h"
+
 inline QString FixturePath(const QString& rel)
 {
     return QString::fromLocal8Bit(qgetenv("LEXORIN_FIXTURES")) + "/" + rel;
@@ -27,4 +29,29 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+// A settings file with most values off their defaults.
+inline SettingsData SampleSettings()
+{
+    SettingsData d;
+    d.left = -8; d.top = 30; d.width = 900; d.height = 600;
+    d.mode = 2; d.field = 1; d.wordBoxIndex = -1;
+    d.activeTails = "*ABC01/X,DEF02";
+    d.tailIndex = 3;
+    d.transcriptionBoxOpen = false;
+    d.osBox = false; d.dsBox = true; d.idiomBox = true;
+    d.kromeUsvoennogo = true; d.kromeStubborn = false;
+    d.tailChecks = "01";
+    d.qCheck = true; d.zCheck = false; d.gCheck = true; d.xCheck = false;
+    d.frazeLimit = true; d.frazeLimitIndex = 4;
+    d.wordFont = {"Courier New", 14, 5399080, true, false};
+    d.phraseFont = {"Arial", 12, 857523, false, true};
+    d.highlightColor = 8741123;
+    d.screenVariableFace = "Times New Roman"; d.screenVariableSize = 13;
+    d.screenFixedFace = "Courier New"; d.screenFixedSize = 11;
+    d.printVariableFace = "Liberation Serif"; d.printFixedFace = "Liberation Mono";
+    d.bibliography = true;
+    d.russian = false;
+    return d;
 }

@@ -57,12 +57,19 @@ inline void Back(TForm1* f)
 }
 
 // Types a word into the material box and presses Enter: its rows are shown.
-inline void TypeWord(TForm1* f, const QString& word)
+// The focus stays in the box.
+inline void EnterWord(TForm1* f, const QString& word)
 {
     f->WordBox->lineEdit()->setFocus();
     f->WordBox->lineEdit()->clear();
     QTest::keyClicks(f->WordBox->lineEdit(), word);
     QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
+}
+
+// The same, then the focus goes back to Next, where the drill keys are typed.
+inline void TypeWord(TForm1* f, const QString& word)
+{
+    EnterWord(f, word);
     f->NextButton->setFocus();
 }
 

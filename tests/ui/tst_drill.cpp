@@ -9,7 +9,7 @@
 #include "drill/DrillState.h"
 #include "drill/WordMode.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -47,6 +47,13 @@ void MakeStore(DataFixture& d, const QStringList& tails, const QList<Row>& rows)
         d.makeTailFolder(t, "..." + t);
 }
 
+// The store of the rows, and the windows started on it.
+TForm1* StartWith(DataFixture& d, const QStringList& tails, const QList<Row>& rows)
+{
+    MakeStore(d, tails, rows);
+    return Start();
+}
+
 QList<Row> Words(const QString& tail, int n, int from = 1)
 {
     QList<Row> rows;
@@ -55,54 +62,15 @@ QList<Row> Words(const QString& tail, int n, int from = 1)
     return rows;
 }
 
-// The word on the word window's second line.
-QString Shown(TForm1* f)
-{
-    const QString text = f->WordWindow->toPlainText();
-    return text.startsWith('\n') ? text.mid(1) : "<no empty first line: " + text + ">";
-}
-
-QString Next(TForm1* f)
-{
-    f->NextButton->click();
-    return Shown(f);
-}
-
-void Back(TForm1* f)
-{
-    QTest::mouseClick(f->NextButton, Qt::RightButton);
-}
-
-void TypeWord(TForm1* f, const QString& word)
-{
-    f->WordBox->lineEdit()->setFocus();
-    f->WordBox->lineEdit()->clear();
-    QTest::keyClicks(f->WordBox->lineEdit(), word);
-    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
-}
-
 } // namespace
 
 class TestDrill : public QObject {
     Q_OBJECT
 private slots:
-    // The drill state as a new run of the program has it.
-    void init()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 0;
-        RoundChanged = false;
-        TypedWordCapital = false;
-        ConspectField = false;
-        StubbornField = false;
-        CurrentTailStem.clear();
-        RelatedMode = false;
-    }
+    void init() { ResetDrillState(); }
     void cleanup()
     {
-        DestroyWindows();
-        RussianInterface = true;
+        EndWindowTest();
         LookupWord.clear();
         LookupIndex.clear();
     }
@@ -120,8 +88,7 @@ private slots:
         QFETCH(bool, russian);
         QFETCH(QString, label);
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 3) << Row{"ab", 4, "learnt", "O", 0, 1});
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 4, "learnt", "O", 0, 1});
         RussianInterface = russian;
         f->ClearAll();
         QStringList shown;
@@ -146,8 +113,7 @@ private slots:
     void firstLabelAfterStartUpIsLater()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 2));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
         for (int i = 0; i < 4; ++i)
             Next(f);
         QVERIFY(f->KrugLabel->isHidden());
@@ -177,8 +143,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, text);
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 1));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
         RussianInterface = russian;
         f->ShowKrug(number);
         QCOMPARE(f->KrugLabel->text(), text);
@@ -191,8 +156,7 @@ private slots:
     void countLabel()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 1));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
         f->ShowCountLabel(2, 0);
         QVERIFY(f->CountLabel->isHidden());
         f->ShowCountLabel(2, 5);
@@ -207,8 +171,7 @@ private slots:
     void runThroughInQueryOrder()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 4) << Row{"ab", 5, "dsword", "D"});
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 4) << Row{"ab", 5, "dsword", "D"});
         f->ModeGroup->item(2)->click();
         QVERIFY(f->NextButton->isEnabled());
         QCOMPARE(f->WordBox->currentIndex(), 1);
@@ -246,8 +209,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, selected);
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 2));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
         RussianInterface = russian;
         f->ModeGroup->item(2)->click();
         f->WordBox->setCurrentIndex(entry);
@@ -259,8 +221,7 @@ private slots:
     void runThroughNeedsOneTail()
     {
         DataFixture d;
-        MakeStore(d, {"ab", "cd"}, Words("ab", 2) << Words("cd", 2, 1));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab", "cd"}, Words("ab", 2) << Words("cd", 2, 1));
         QCOMPARE(f->TailBox->currentIndex(), 2);
         f->TailBox->setCurrentIndex(0);
         emit f->TailBox->activated(0);
@@ -291,8 +252,7 @@ private slots:
     void backAndForward()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 6));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 6));
         f->ClearAll();
         QStringList shown;
         for (int i = 0; i < 5; ++i)
@@ -316,8 +276,7 @@ private slots:
     void backStopsAtTheFirstWord()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 3));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3));
         Back(f);
         QVERIFY(Shown(f).contains("no empty first line"));   // nothing shown, nothing done
         const QString first = Next(f);
@@ -351,10 +310,9 @@ private slots:
         QList<Row> rows = Words("ab", 3);
         for (int i = 0; i < dogs; ++i)
             rows << Row{"ab", 10 + i, "dog", "D"};
-        MakeStore(d, {"ab"}, rows);
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, rows);
         RussianInterface = russian;
-        TypeWord(f, "Dog");
+        EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
         QCOMPARE(CurrentType, QString("D"));
         if (label.isEmpty()) {
@@ -374,10 +332,11 @@ private slots:
     void typedCapitalWordInOrder()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "bank", "O", 2}, {"ab", 2, "bankrupt", "D", 1},
-                                        {"ab", 3, "banker", "D", 1}, {"ab", 4, "other", "D", 7}});
-        TForm1* f = Start();
-        TypeWord(f, "banK");
+        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "bank", "O", 2},
+                                                    {"ab", 2, "bankrupt", "D", 1},
+                                                    {"ab", 3, "banker", "D", 1},
+                                                    {"ab", 4, "other", "D", 7}});
+        EnterWord(f, "banK");
         QCOMPARE(Shown(f), QString("bank"));
         QVERIFY(f->SameWordsLabel->isHidden());
         QCOMPARE(Next(f), QString("bankrupt"));
@@ -388,9 +347,8 @@ private slots:
     void typedWordNotFound()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 2));
-        TForm1* f = Start();
-        TypeWord(f, "Zebra's");
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
+        EnterWord(f, "Zebra's");
         QCOMPARE(f->WordWindow->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ExampleButton->isEnabled());
@@ -403,8 +361,7 @@ private slots:
     void emptySearchFieldShowsDashes()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
         QCOMPARE(Next(f), QString("---"));
         QVERIFY(WorkListStale);
         QVERIFY(f->KrugLabel->isHidden());
@@ -438,9 +395,8 @@ private slots:
         QFETCH(bool, strelki);
         QFETCH(bool, up);
         DataFixture d;
-        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "word", type, root, 0, conspect}});
-        TForm1* f = Start();
-        TypeWord(f, "word");
+        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "word", type, root, 0, conspect}});
+        EnterWord(f, "word");
         QCOMPARE(Shown(f), QString("word"));
         for (QLabel* l : {f->ImageO, f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX})
             QCOMPARE(!l->isHidden(), l->objectName() == picture);
@@ -460,8 +416,7 @@ private slots:
     void modeSwitchClears()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 3));
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3));
         const QString w = Next(f);
         f->ModeGroup->item(0)->click();   // the same mode: the drill goes on
         QCOMPARE(Shown(f), w);
@@ -478,9 +433,8 @@ private slots:
     void coverageSwitchClears()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, QList<Row>{{"ab", 1, "story", "O", 0, 0, 0},
-                                        {"ab", 2, "summary", "O", 0, 0, 1}});
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "story", "O", 0, 0, 0},
+                                                    {"ab", 2, "summary", "O", 0, 0, 1}});
         Next(f);
         f->FieldGroup->item(0)->click();
         QVERIFY(!f->WordWindow->toPlainText().isEmpty());
@@ -496,8 +450,7 @@ private slots:
     void materialChangeClears()
     {
         DataFixture d;
-        MakeStore(d, {"ab"}, Words("ab", 2) << Row{"ab", 3, "extra", "D"});
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 2) << Row{"ab", 3, "extra", "D"});
         Next(f);
         f->WordBox->setCurrentIndex(2);
         emit f->WordBox->activated(2);
@@ -510,9 +463,8 @@ private slots:
     {
         DataFixture d;
         // Learnt, so outside the search field but found by a lookup.
-        MakeStore(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
-                                            << Row{"ab", 9, "pilot", "O", 2, 1});
-        TForm1* f = Start();
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
+                                                        << Row{"ab", 9, "pilot", "O", 2, 1});
         Next(f);
         LookupWord = "pilot";
         LookupIndex = "2";

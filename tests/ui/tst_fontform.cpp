@@ -16,17 +16,9 @@
 #include "ui/FontForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 Q_DECLARE_METATYPE(FontChooserKind)
-
-// Colour of the character at position i of the box's text.
-static QColor ColorAt(QTextEdit* box, int i)
-{
-    QTextCursor c(box->document());
-    c.setPosition(i + 1);   // the format of the character before the cursor
-    return c.charFormat().foreground().color();
-}
 
 static QFont FontAt(QTextEdit* box, int i)
 {
@@ -34,23 +26,6 @@ static QFont FontAt(QTextEdit* box, int i)
     c.setPosition(i + 1);
     return c.charFormat().font();
 }
-
-// A data folder holding the demo tail: its package imported, its texts copied.
-struct DemoFixture : DataFixture {
-    DemoFixture()
-    {
-        QDir().mkpath(folder() + "demo");
-        Database db;
-        db.open(dbPath());
-        db.ensureSchema();
-        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
-        imported = r.outcome == ImportOutcome::Imported;
-        const QDir texts(DemoPath("demo"));
-        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
-            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
-    }
-    bool imported = false;
-};
 
 class TestFontForm : public QObject {
     Q_OBJECT
@@ -110,12 +85,12 @@ private slots:
                      & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
         QCOMPARE(FontAt(FontForm->SampleWordWindow, 0).family(), WordFont.font.family());
-        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), ToQColor(WordFont.color));
+        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(WordFont.color));
         QTextEdit* phrase = FontForm->SamplePhraseWindow;
         QCOMPARE(phrase->toPlainText(), QString(" One word is highlighted."));
         for (int i = 0; i < 25; ++i) {
             const bool high = i >= 13 && i <= 23;
-            QCOMPARE(ColorAt(phrase, i), ToQColor(high ? HighlightColor : PhraseFont.color));
+            QCOMPARE(ColourAt(phrase, i), ToQColor(high ? HighlightColor : PhraseFont.color));
             QCOMPARE(FontAt(phrase, i).family(), PhraseFont.font.family());
         }
         QVERIFY(!phrase->textCursor().hasSelection());
@@ -178,13 +153,13 @@ private slots:
         const ColorValue old = WordFont.color;
         Choose("DejaVu Sans", 19, false, 0x0000FF);
         FontForm->WordColorButton->click();
-        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
+        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
         FontForm->CloseButton->click();
         QVERIFY(!FontForm->isVisible());
         QCOMPARE(WordFont.color, old);
         Setting->FontButton->click();
         QCOMPARE(FontForm->WorkWordFont.color, old);
-        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), ToQColor(old));
+        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(old));
     }
 
     void okTakesTheWorkingCopies()
@@ -194,7 +169,7 @@ private slots:
         FontForm->WordFontButton->click();
         FontForm->PhraseColorButton->click();
         FontForm->HighlightButton->click();
-        QCOMPARE(ColorAt(FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
+        QCOMPARE(ColourAt(FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
         FontForm->OKButton->click();
         QVERIFY(!FontForm->isVisible());
         QCOMPARE(WordFont.font.family(), QString("DejaVu Serif"));
@@ -217,7 +192,7 @@ private slots:
         QVERIFY(FontForm->isVisible());
         QVERIFY(FontForm->BibliographyCheckBox->isChecked());
         QCOMPARE(FontAt(FontForm->SamplePhraseWindow, 2).family(), phrase.font.family());
-        QCOMPARE(ColorAt(FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
+        QCOMPARE(ColourAt(FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
         FontForm->OKButton->click();
         QCOMPARE(PhraseFont.font.family(), phrase.font.family());
         QCOMPARE(PhraseFont.font.pointSize(), phrase.font.pointSize());
@@ -294,7 +269,7 @@ private slots:
         QCOMPARE(FontForm->WorkPhraseFont.font.pointSize(), 12);
         QCOMPARE(FontForm->WorkPhraseFont.color, 857523);
         QCOMPARE(FontForm->WorkHighlightColor, 8741123);
-        QCOMPARE(ColorAt(FontForm->SampleWordWindow, 0), ToQColor(5399080));
+        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(5399080));
         QVERIFY(FontForm->BibliographyCheckBox->isChecked());
         // The file fonts at once: the screen fixed font is 11 points at 96 dpi.
         QCOMPARE(ScreenFixedFont.font.family(), QString("Courier New"));

@@ -77,25 +77,11 @@ static QStringList Differences(bool russian)
 
 static SettingsData EnglishFile()
 {
-    SettingsData s;
-    s.left = 10;
-    s.top = 20;
-    s.width = 768;
-    s.height = 488;
+    SettingsData s = FittingSettings();
     s.wordBoxIndex = 2;
     s.activeTails = "*AA,BB";
     s.tailIndex = 3;
     s.tailChecks = "00";
-    s.wordFont = {"Courier New", 14, 5399080, true, false};
-    s.phraseFont = {"Arial", 12, 857523, true, false};
-    s.highlightColor = 8741123;
-    s.screenVariableFace = "Times New Roman";
-    s.screenVariableSize = 12;
-    s.screenFixedFace = "Courier New";
-    s.screenFixedSize = 14;
-    s.printVariableFace = "Times New Roman";
-    s.printFixedFace = "Courier New";
-    s.bibliography = true;
     s.russian = false;
     return s;
 }
@@ -125,8 +111,7 @@ class TestLanguage : public QObject {
 private slots:
     void cleanup()
     {
-        DestroyWindows();
-        RussianInterface = true;
+        EndWindowTest();
         QDir::setCurrent(m_startDir);
     }
 

@@ -26,11 +26,7 @@ static QString U(const char* s) { return QString::fromUtf8(s); }
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        DestroyWindows();
-        RussianInterface = true;
-    }
+    void cleanup() { EndWindowTest(); }
 
     void windowsInTheirOrder()
     {

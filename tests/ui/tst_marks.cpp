@@ -38,22 +38,10 @@ bool ErrorShown()
 class TestMarks : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 0;
-        RoundChanged = false;
-        TypedWordCapital = false;
-        ConspectField = false;
-        StubbornField = false;
-        RelatedMode = false;
-        JumpedToMain = false;
-    }
+    void init() { ResetDrillState(); }
     void cleanup()
     {
-        DestroyWindows();
-        RussianInterface = true;
+        EndWindowTest();
         CurrentMark = 0;
     }
 

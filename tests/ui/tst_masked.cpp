@@ -97,8 +97,7 @@ class TestMasked : public QObject {
 private slots:
     void cleanup()
     {
-        DestroyWindows();
-        RussianInterface = true;
+        EndWindowTest();
         BackForwardErase();
         CurrentWord.clear();
         CurrentMark = 0;

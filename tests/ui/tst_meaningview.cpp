@@ -19,28 +19,17 @@
 #include "ui/MeaningForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
-// A data folder holding the demo tail (package imported, texts copied) and
-// the tail "extra" (its main vocabulary only).
-struct DemoFixture : DataFixture {
-    DemoFixture()
+// The demo tail and beside it the tail "extra" (its main vocabulary only).
+struct MeaningFixture : DemoFixture {
+    MeaningFixture()
     {
-        QDir().mkpath(folder() + "demo");
-        Database db;
-        db.open(dbPath());
-        db.ensureSchema();
-        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
-        imported = r.outcome == ImportOutcome::Imported;
-        const QDir texts(DemoPath("demo"));
-        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
-            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
         QDir().mkpath(folder() + "extra");
         QFile::copy(FixturePath("meaningui/os.htm"), folder() + "extra/os.htm");
     }
-    bool imported = false;
 };
 
 // Makes a word the current word as word mode would, the word in the word window.
@@ -61,22 +50,6 @@ static void SetWord(const QString& word, const QString& type, const QString& cod
     Form1->ExampleButton->setEnabled(true);
 }
 
-// Word mode brings a typed word up.
-static void TypeWord(TForm1* f, const QString& word)
-{
-    f->WordBox->lineEdit()->setFocus();
-    f->WordBox->lineEdit()->clear();
-    QTest::keyClicks(f->WordBox->lineEdit(), word);
-    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
-}
-
-static QColor ColourAt(QTextEdit* box, int index)
-{
-    QTextCursor c(box->document());
-    c.setPosition(index + 1);
-    return c.charFormat().foreground().color();
-}
-
 static QString Box() { return Form1->DictWindow->toPlainText(); }
 
 class TestMeaningView : public QObject {
@@ -89,16 +62,12 @@ private slots:
         MeaningShown = false;
         MeaningMarkPos = 0;
     }
-    void cleanup()
-    {
-        DestroyWindows();
-        RussianInterface = true;
-    }
+    void cleanup() { EndWindowTest(); }
 
     // A main word: its entry with the word and the transcription blanked.
     void mainWordBlanked()
     {
-        DemoFixture d;
+        MeaningFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
         SetWord("beacon", "O", "b'i:k6n", 1);
@@ -152,7 +121,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, meaning);
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("port", "O", code, 8);
         f->MeaningButton->click();
@@ -163,7 +132,7 @@ private slots:
     // A Q word shows its root word's entry under a green head line.
     void relatedWordThroughRoot()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("anchorage", "Q", "'@7k6r1d5", 27, 7);
         f->MeaningButton->click();
@@ -180,7 +149,7 @@ private slots:
     // A word the file does not hold, and a missing file.
     void notFound()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("lighthouse", "O", "l'a1thaus", 40);
         f->MeaningButton->click();
@@ -207,7 +176,7 @@ private slots:
     // in the green head line instead. A long entry starts on the first line.
     void formsAndLongEntry()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("go", "O", "g6~", 1, 0, "extra");
         f->MeaningButton->click();
@@ -246,7 +215,7 @@ private slots:
     // 27 pixels per line; a second right click only marks.
     void detachedWindow()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("sea", "O", "si:", 2, 0, "extra");
         QTest::mouseClick(f->MeaningButton, Qt::RightButton);
@@ -295,7 +264,7 @@ private slots:
         QFETCH(QString, of);
         QFETCH(QString, extra);
         QFETCH(QString, round2);
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         RussianInterface = russian;
         SetWord("beacon", "O", "b'i:k6n", 1);
@@ -356,7 +325,7 @@ private slots:
     {
         QFETCH(bool, russian);
         QFETCH(QString, none);
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         RussianInterface = russian;
         Setting->ConspectBox->setChecked(true);
@@ -387,7 +356,7 @@ private slots:
     // A word with a quote in it is quoted by doubling.
     void quoteInWord()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("o'clock", "O", "6kl*k", 1);
         f->ExampleButton->click();
@@ -402,9 +371,9 @@ private slots:
     // of another word leaves the panel.
     void throughWordMode()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
-        TypeWord(f, "beacon");
+        EnterWord(f, "beacon");
         QCOMPARE(CurrentWord, QString("beacon"));
         QVERIFY(f->MeaningButton->isEnabled());
         f->MeaningButton->click();
@@ -413,7 +382,7 @@ private slots:
         f->ExampleButton->click();
         QVERIFY(f->CountLabel->text().startsWith("(2 "));
 
-        TypeWord(f, "keeper");
+        EnterWord(f, "keeper");
         QCOMPARE(CurrentWord, QString("keeper"));
         QVERIFY(f->DictWindow->isHidden());
         f->ExampleButton->click();
@@ -428,7 +397,7 @@ private slots:
     // examples, the old mark goes.
     void markFollowsExamples()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->MeaningButton->click();
@@ -454,7 +423,7 @@ private slots:
     // meaning (the conspect file numbers only meanings with conspect phrases).
     void conspectNumbering()
     {
-        DemoFixture d;
+        MeaningFixture d;
         TForm1* f = Start();
         f->FieldGroup->setItemIndex(1);
         QVERIFY(f->ConspectCoverage());

@@ -76,9 +76,8 @@ private slots:
     }
     void cleanup()
     {
-        DestroyWindows();
+        EndWindowTest();
         ModalHook = nullptr;
-        RussianInterface = true;
     }
 
     void controlsAndCaptions()

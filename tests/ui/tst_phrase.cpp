@@ -20,36 +20,11 @@
 #include "texts/PhraseMarkup.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 namespace {
-
-// A data folder holding the demo tail: its package imported, its texts copied.
-struct DemoFixture : DataFixture {
-    DemoFixture()
-    {
-        QDir().mkpath(folder() + "demo");
-        Database db;
-        db.open(dbPath());
-        db.ensureSchema();
-        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
-        imported = r.outcome == ImportOutcome::Imported;
-        const QDir texts(DemoPath("demo"));
-        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
-            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
-    }
-    bool imported = false;
-};
-
-// The foreground colour of the character at `position` of the word window.
-QColor ColourAt(QTextEdit* w, int position)
-{
-    QTextCursor c(w->document());
-    c.setPosition(position + 1);   // the format of the character before the cursor
-    return c.charFormat().foreground().color();
-}
 
 // The positions of the word window coloured in HighlightColor.
 QList<int> Highlighted(QTextEdit* w)
@@ -92,23 +67,8 @@ TForm1* StartPhraseMode()
 class TestPhrase : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 0;
-        RoundChanged = false;
-        TypedWordCapital = false;
-        ConspectField = false;
-        StubbornField = false;
-        CurrentTailStem.clear();
-        RelatedMode = false;
-    }
-    void cleanup()
-    {
-        DestroyWindows();
-        RussianInterface = true;
-    }
+    void init() { ResetDrillState(); }
+    void cleanup() { EndWindowTest(); }
 
     // WriteAndBold: the span coloured, the rest in the phrase font's colour,
     // and the olive source line below a gap line.

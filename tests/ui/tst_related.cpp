@@ -17,23 +17,8 @@ static QString U(const char* s) { return QString::fromUtf8(s); }
 class TestRelated : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 0;
-        RoundChanged = false;
-        TypedWordCapital = false;
-        ConspectField = false;
-        StubbornField = false;
-        RelatedMode = false;
-        JumpedToMain = false;
-    }
-    void cleanup()
-    {
-        DestroyWindows();
-        RussianInterface = true;
-    }
+    void init() { ResetDrillState(); }
+    void cleanup() { EndWindowTest(); }
 
     // anchor has two related words (at anchor, anchorage): the counter walks
     // them, the browse goes round, and back steps stop at the first row of

@@ -45,30 +45,16 @@ static void ThreeTails(DataFixture& d)
     d.makeTailFolder("cc", "...cc");
 }
 
-// A file as the program writes it, with a fitting geometry.
+// A file as the program writes it for the three tails.
 static SettingsData Sample()
 {
-    SettingsData s;
-    s.left = 10;
-    s.top = 20;
-    s.width = 768;
-    s.height = 488;
+    SettingsData s = FittingSettings();
     s.mode = 0;
     s.field = 0;
     s.wordBoxIndex = 1;
     s.activeTails = "*AA,BB/SECOND STORY,CC";
     s.tailIndex = 3;
     s.tailChecks = "010";
-    s.wordFont = {"Courier New", 14, 5399080, true, false};
-    s.phraseFont = {"Arial", 12, 857523, true, false};
-    s.highlightColor = 8741123;
-    s.screenVariableFace = "Times New Roman";
-    s.screenVariableSize = 12;
-    s.screenFixedFace = "Courier New";
-    s.screenFixedSize = 14;
-    s.printVariableFace = "Times New Roman";
-    s.printFixedFace = "Courier New";
-    s.bibliography = true;
     return s;
 }
 
@@ -82,8 +68,7 @@ class TestSettingsApply : public QObject {
 private slots:
     void cleanup()
     {
-        DestroyWindows();
-        RussianInterface = true;
+        EndWindowTest();
         MessageBoxHook = nullptr;
     }
 

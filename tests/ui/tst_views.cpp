@@ -17,26 +17,9 @@
 #include "texts/TextAreaState.h"
 #include "ui/SmallForms.h"
 #include "ui/Widgets.h"
-#include "uitest.h"
+#include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
-
-// A data folder holding the demo tail: its package imported, its texts copied.
-struct DemoFixture : DataFixture {
-    DemoFixture()
-    {
-        QDir().mkpath(folder() + "demo");
-        Database db;
-        db.open(dbPath());
-        db.ensureSchema();
-        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
-        imported = r.outcome == ImportOutcome::Imported;
-        const QDir texts(DemoPath("demo"));
-        for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
-            QFile::copy(texts.filePath(f), folder() + "demo/" + f);
-    }
-    bool imported = false;
-};
 
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
@@ -47,6 +30,14 @@ static void SetWord(const QString& word, const QString& type, const QString& cod
     CurrentTranscription = code;
     CurrentRoot = root;
     Form1->WordWindow->setPlainText(word);
+}
+
+// Starts the windows with a word of the demo tail current.
+static TForm1* StartOn(const QString& word, const QString& type, const QString& code, int root = 0)
+{
+    TForm1* f = Start();
+    SetWord(word, type, code, root);
+    return f;
 }
 
 // Where a position of a text view lies on the screen (inside its viewport).
@@ -87,11 +78,7 @@ private slots:
         FirstGridLayout = true;
         HomonymCount = 0;
     }
-    void cleanup()
-    {
-        DestroyWindows();
-        RussianInterface = true;
-    }
+    void cleanup() { EndWindowTest(); }
 
     void rootWordByRootNumber()
     {
@@ -134,8 +121,7 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(int, link);
         DemoFixture d;
-        TForm1* f = Start();
-        SetWord(word, type, code, root);
+        TForm1* f = StartOn(word, type, code, root);
         f->NovellaButtonClick();
 
         QCOMPARE(ShownText, 1);
@@ -200,8 +186,7 @@ private slots:
         QFETCH(QString, file);
         DemoFixture d;
         QFile::remove(d.folder() + "demo/" + file + ".htm");
-        TForm1* f = Start();
-        SetWord("wreck", "O", "rek");
+        TForm1* f = StartOn("wreck", "O", "rek");
         QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
         buttons[view - 1]->click();
         QVERIFY(ErrorForm->isVisible());
@@ -221,8 +206,7 @@ private slots:
     {
         DemoFixture d;
         WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
-        TForm1* f = Start();
-        SetWord("wreck", "O", "rek");
+        TForm1* f = StartOn("wreck", "O", "rek");
         CurrentTail = "demo/..";
         f->NovellaButtonClick();
         QVERIFY(ErrorForm->isVisible());
@@ -233,9 +217,8 @@ private slots:
     void novellaLinksAreLive()
     {
         DemoFixture d;
-        TForm1* f = Start();
+        TForm1* f = StartOn("wreck", "O", "rek");
         Looked* seen = WatchLookups(f);
-        SetWord("wreck", "O", "rek");
         f->NovellaButtonClick();
 
         // A click on the second "port" (its anchor carries 2), and on the
@@ -378,8 +361,7 @@ private slots:
         QFETCH(int, root);
         QFETCH(QString, key);
         DemoFixture d;
-        TForm1* f = Start();
-        SetWord(word, type, code, root);
+        TForm1* f = StartOn(word, type, code, root);
         f->ConspectButton->click();
 
         QCOMPARE(ShownText, 2);
@@ -409,9 +391,8 @@ private slots:
     void conspectLayoutAndClicks()
     {
         DemoFixture d;
-        TForm1* f = Start();
+        TForm1* f = StartOn("gale", "O", "ge1l");
         Looked* seen = WatchLookups(f);
-        SetWord("gale", "O", "ge1l");
         f->ConspectButtonClick();
         const int h = f->Grid->verticalHeader()->defaultSectionSize();
         int fogRow = -1, separator = -1;
@@ -456,8 +437,7 @@ private slots:
     void conspectNotInIt()
     {
         DemoFixture d;
-        TForm1* f = Start();
-        SetWord("shore", "O", "$0:");
+        TForm1* f = StartOn("shore", "O", "$0:");
         f->ConspectButtonClick();
         QCOMPARE(SelectedConspectRow, -1);
         QCOMPARE(f->WordWindow->toPlainText(), U("shore\n(в конспект не входит)"));
@@ -471,8 +451,7 @@ private slots:
     void conspectRedrawnOnResize()
     {
         DemoFixture d;
-        TForm1* f = Start();
-        SetWord("keeper", "O", "k'i:p6");
+        TForm1* f = StartOn("keeper", "O", "k'i:p6");
         f->ConspectButtonClick();
         const int firstKeyColumn = f->Grid->columnWidth(0);
         f->resize(f->width() + 120, f->height() + 80);
@@ -498,8 +477,7 @@ private slots:
     {
         QFETCH(int, view);
         DemoFixture d;
-        TForm1* f = Start();
-        SetWord("wreck", "O", "rek");
+        TForm1* f = StartOn("wreck", "O", "rek");
         QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
         buttons[view - 1]->click();
         QVERIFY(ShownText != ShownNone);

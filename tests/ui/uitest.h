@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "app/Globals.h"
+#include "app/SettingsFile.h"
+#include "drill/DrillState.h"
 #include "store/Database.h"
 #include "testutil.h"
 #include "ui/MainWindow.h"
@@ -71,4 +75,57 @@ inline void Type(const QString& ch, int key = 0)
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
     QApplication::sendEvent(target, &release);
+}
+
+// After each test: the windows gone and the interface Russian again, as the
+// next start expects.
+inline void EndWindowTest()
+{
+    DestroyWindows();
+    RussianInterface = true;
+}
+
+// The drill state as a new run of the program has it.
+inline void ResetDrillState()
+{
+    WorkList.clear();
+    WorkListStale = true;
+    RoundNumber = 0;
+    RoundChanged = false;
+    TypedWordCapital = false;
+    ConspectField = false;
+    StubbornField = false;
+    CurrentTailStem.clear();
+    RelatedMode = false;
+    JumpedToMain = false;
+}
+
+// The foreground colour of the character at `position` of a text box.
+inline QColor ColourAt(QTextEdit* box, int position)
+{
+    QTextCursor c(box->document());
+    c.setPosition(position + 1);   // the format of the character before the cursor
+    return c.charFormat().foreground().color();
+}
+
+// A settings file as the program writes it, with a geometry that fits the
+// offscreen screen; the tests set the values they are about on top.
+inline SettingsData FittingSettings()
+{
+    SettingsData s;
+    s.left = 10;
+    s.top = 20;
+    s.width = 768;
+    s.height = 488;
+    s.wordFont = {"Courier New", 14, 5399080, true, false};
+    s.phraseFont = {"Arial", 12, 857523, true, false};
+    s.highlightColor = 8741123;
+    s.screenVariableFace = "Times New Roman";
+    s.screenVariableSize = 12;
+    s.screenFixedFace = "Courier New";
+    s.screenFixedSize = 14;
+    s.printVariableFace = "Times New Roman";
+    s.printFixedFace = "Courier New";
+    s.bibliography = true;
+    return s;
 }

@@ -144,26 +144,7 @@ SettingsData SettingsA()
 
 SettingsData SettingsB()
 {
-    SettingsData d;
-    d.left = 40; d.top = 25; d.width = 912; d.height = 640;
-    d.mode = 1; d.field = 2; d.wordBoxIndex = 3;
-    d.activeTails = "*...DEMO,...BEACON";
-    d.tailIndex = 2;
-    d.transcriptionBoxOpen = false;
-    d.dsBox = true; d.idiomBox = true;
-    d.kromeUsvoennogo = true; d.kromeStubborn = true;
-    d.tailChecks = "101";
-    d.qCheck = true; d.xCheck = true;
-    d.frazeLimit = true; d.frazeLimitIndex = 2;
-    d.wordFont = {"Liberation Serif", 16, 128, true, true};
-    d.phraseFont = {"Liberation Sans", 12, 32768, false, false};
-    d.highlightColor = 255;
-    d.screenVariableFace = "Liberation Sans"; d.screenVariableSize = 11;
-    d.screenFixedFace = "Liberation Mono"; d.screenFixedSize = 10;
-    d.printVariableFace = "Liberation Serif"; d.printFixedFace = "Liberation Mono";
-    d.bibliography = true;
-    d.russian = false;
-    return d;
+    return SampleSettings();
 }
 
 // The child: writes B, A, B, A, ... until it is killed.

@@ -5,6 +5,7 @@
 #include "drill/DrillState.h"
 #include "drill/PhraseMode.h"
 #include "drill/WordMode.h"
+#include "drilltest.h"
 #include "store/Database.h"
 
 namespace {
@@ -61,36 +62,10 @@ class TestPhraseMode : public QObject {
         m_db.commit();
     }
 
-    static void Reset()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 1;
-        RoundChanged = false;
-        LookupWord.clear();
-        PhraseCountList.clear();
-        PhraseListActive = false;
-        CurrentPhrase.clear();
-        CurrentMeaning = 0;
-        BackForwardErase();
-    }
-
-    static QStringList Phrases(const QList<RandomWord>& records)
-    {
-        QStringList list;
-        for (const RandomWord& r : records)
-            list << r.Phrase;
-        return list;
-    }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_db.open(m_dir.filePath("LexorinDB.db"));
-        m_db.ensureSchema();
-    }
-    void init() { Reset(); }
+    void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
+    void init() { ResetDrill(); }
 
     // The first row always makes a record, later rows only with a phrase;
     // the fields come from the row, cut to their lengths.
@@ -107,7 +82,7 @@ private slots:
         QVERIFY(!WorkListStale);
         QCOMPARE(WorkList.count(), 3);
         const QList<RandomWord> records = WorkList.records();
-        QCOMPARE(Phrases(records), QStringList({"", "one", QString(255, QChar('p'))}));
+        QCOMPARE(Fields(records, &RandomWord::Phrase), QStringList({"", "one", QString(255, QChar('p'))}));
         const RandomWord& one = records.at(1);
         QCOMPARE(one.Word, QString("first"));
         QCOMPARE(one.Tail, QString("ab"));
@@ -204,7 +179,7 @@ private slots:
         QCOMPARE(PhraseListActive, on);
 
         for (int trial = 0; trial < 5; ++trial) {
-            Reset();
+            ResetDrill();
             RebuildPhraseWorkList(q, PhraseRows(), L);
             // Shown phrases by round and word.
             QMap<int, QMap<QString, QStringList>> shown;

@@ -4,30 +4,6 @@
 #include "testutil.h"
 
 namespace {
-SettingsData Sample()
-{
-    SettingsData d;
-    d.left = -8; d.top = 30; d.width = 900; d.height = 600;
-    d.mode = 2; d.field = 1; d.wordBoxIndex = -1;
-    d.activeTails = "*ABC01/X,DEF02";
-    d.tailIndex = 3;
-    d.transcriptionBoxOpen = false;
-    d.osBox = false; d.dsBox = true; d.idiomBox = true;
-    d.kromeUsvoennogo = true; d.kromeStubborn = false;
-    d.tailChecks = "01";
-    d.qCheck = true; d.zCheck = false; d.gCheck = true; d.xCheck = false;
-    d.frazeLimit = true; d.frazeLimitIndex = 4;
-    d.wordFont = {"Courier New", 14, 5399080, true, false};
-    d.phraseFont = {"Arial", 12, 857523, false, true};
-    d.highlightColor = 8741123;
-    d.screenVariableFace = "Times New Roman"; d.screenVariableSize = 13;
-    d.screenFixedFace = "Courier New"; d.screenFixedSize = 11;
-    d.printVariableFace = "Liberation Serif"; d.printFixedFace = "Liberation Mono";
-    d.bibliography = true;
-    d.russian = false;
-    return d;
-}
-
 QByteArray WithLine(const QByteArray& file, int lineIndex, const QByteArray& replacement)
 {
     QList<QByteArray> lines = file.split('\n');
@@ -41,7 +17,7 @@ class TestSettingsFile : public QObject {
 private slots:
     void roundTripRestoresEveryValue()
     {
-        const SettingsData d = Sample();
+        const SettingsData d = SampleSettings();
         const QByteArray bytes = EncodeSettingsFile(d);
         QVERIFY(bytes.endsWith("\r\n"));
         QCOMPARE(bytes.count('\n'), 44);
@@ -52,7 +28,7 @@ private slots:
 
     void checksumIsTheSumOfCodeUnitsWithCrLf()
     {
-        QStringList lines = SettingsToLines(Sample());
+        QStringList lines = SettingsToLines(SampleSettings());
         quint32 expected = 0;
         for (const QString& l : lines) {
             for (QChar c : l)
@@ -60,13 +36,13 @@ private slots:
             expected += 23;
         }
         QCOMPARE(SettingsChecksum(lines), expected);
-        const QByteArray bytes = EncodeSettingsFile(Sample());
+        const QByteArray bytes = EncodeSettingsFile(SampleSettings());
         QCOMPARE(bytes.left(bytes.indexOf('\r')), QByteArray::number(expected));
     }
 
     void lineFeedOnlyFilesAreAcceptedByTheSameSum()
     {
-        QByteArray bytes = EncodeSettingsFile(Sample());
+        QByteArray bytes = EncodeSettingsFile(SampleSettings());
         bytes.replace("\r\n", "\n");
         QVERIFY(DecodeSettingsFile(bytes));
     }
@@ -74,7 +50,7 @@ private slots:
     void rejected_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        const QByteArray good = EncodeSettingsFile(Sample());
+        const QByteArray good = EncodeSettingsFile(SampleSettings());
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("width changed, checksum not") << WithLine(good, 5, "901");
         QTest::newRow("short first line") << QByteArray("12\r\n") + good.mid(good.indexOf('\n') + 1);
@@ -82,7 +58,7 @@ private slots:
         QTest::newRow("cut short") << good.left(good.size() / 2);
         QTest::newRow("random bytes") << QByteArray("\x01\xff\x80garbage\r\n\r\n\x00zz", 18);
         // A number line that does not parse, with the checksum made to match.
-        SettingsData d = Sample();
+        SettingsData d = SampleSettings();
         QStringList lines = SettingsToLines(d);
         lines[4] = "9x0";
         QByteArray bad = QByteArray::number(SettingsChecksum(lines)) + "\r\n";
@@ -104,7 +80,7 @@ private slots:
 
     void faceOutsideTheCodePageSpoilsTheFile()
     {
-        SettingsData d = Sample();
+        SettingsData d = SampleSettings();
         d.wordFont.face = QString::fromUtf8("Noto 漢字");
         const QByteArray bytes = EncodeSettingsFile(d);
         QVERIFY(bytes.contains("Noto ??"));
@@ -113,7 +89,7 @@ private slots:
 
     void cyrillicFaceSurvives()
     {
-        SettingsData d = Sample();
+        SettingsData d = SampleSettings();
         d.phraseFont.face = QString::fromUtf8("Шрифт");
         const auto back = DecodeSettingsFile(EncodeSettingsFile(d));
         QVERIFY(back);
@@ -126,8 +102,8 @@ private slots:
         const QString path = tmp.filePath("LXSettings.txt");
         QVERIFY(WriteBytes(path, "old"));
         QString error;
-        QVERIFY(WriteSettingsFile(path, Sample(), &error));
-        QCOMPARE(ReadBytes(path), EncodeSettingsFile(Sample()));
+        QVERIFY(WriteSettingsFile(path, SampleSettings(), &error));
+        QCOMPARE(ReadBytes(path), EncodeSettingsFile(SampleSettings()));
         QVERIFY(ReadSettingsFile(path));
         // No temporary file is left beside it.
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"LXSettings.txt"});
@@ -137,7 +113,7 @@ private slots:
     {
         QTemporaryDir tmp;
         QString error;
-        QVERIFY(!WriteSettingsFile(tmp.filePath("none/LXSettings.txt"), Sample(), &error));
+        QVERIFY(!WriteSettingsFile(tmp.filePath("none/LXSettings.txt"), SampleSettings(), &error));
         QVERIFY(!error.isEmpty());
     }
 
@@ -145,7 +121,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath("LXSettings.txt");
-        QByteArray big = EncodeSettingsFile(Sample());
+        QByteArray big = EncodeSettingsFile(SampleSettings());
         big.append(QByteArray(SettingsMaxBytes, 'x'));
         QVERIFY(WriteBytes(path, big));
         QVERIFY(!ReadSettingsFile(path));
@@ -161,8 +137,8 @@ private slots:
         for (char& c : noise)
             c = char(random.bounded(256));
         QTest::newRow("random bytes") << noise << qint64(noise.size());
-        QTest::newRow("100 MB") << EncodeSettingsFile(Sample()) << qint64(100) * 1024 * 1024;
-        QTest::newRow("one byte over") << EncodeSettingsFile(Sample()) << SettingsMaxBytes + 1;
+        QTest::newRow("100 MB") << EncodeSettingsFile(SampleSettings()) << qint64(100) * 1024 * 1024;
+        QTest::newRow("one byte over") << EncodeSettingsFile(SampleSettings()) << SettingsMaxBytes + 1;
     }
     void hostileFilesAreIgnored()
     {

@@ -3,6 +3,7 @@
 
 #include "drill/DrillState.h"
 #include "drill/WordMode.h"
+#include "drilltest.h"
 #include "store/Database.h"
 
 class TestWorkList : public QObject {
@@ -24,18 +25,6 @@ class TestWorkList : public QObject {
     }
     static QStringList AllWords() { return {"Select * from voc where", "Tail='ab'"}; }
 
-    // A fresh drill as after a reset.
-    static void Reset()
-    {
-        WorkList.clear();
-        WorkListStale = true;
-        RoundNumber = 1;
-        RoundChanged = false;
-        LookupWord.clear();
-        LookupIndex.clear();
-        CurrentWord.clear();
-        BackForwardErase();
-    }
     // One Next of word mode without windows: forward in the history, or a new word.
     static QString Next(Query& q, const PickRule& rule = {})
     {
@@ -58,22 +47,10 @@ class TestWorkList : public QObject {
         MakeCurrent(HistoryEntry(HistoryPos));
         return CurrentWord;
     }
-    static QStringList Words(const QList<RandomWord>& records)
-    {
-        QStringList words;
-        for (const RandomWord& r : records)
-            words << r.Word;
-        return words;
-    }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_db.open(m_dir.filePath("LexorinDB.db"));
-        m_db.ensureSchema();
-    }
-    void init() { Reset(); }
+    void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
+    void init() { ResetDrill(); }
 
     void ringPicksAndUnlinks()
     {
@@ -89,19 +66,19 @@ private slots:
         QCOMPARE(ring.peek(1).Word, QString("b"));
         QCOMPARE(ring.peek(7).Word, QString("d"));
         QCOMPARE(ring.take(2).Word, QString("c"));
-        QCOMPARE(Words(ring.records()), QStringList({"a", "b", "d"}));
+        QCOMPARE(Fields(ring.records(), &RandomWord::Word), QStringList({"a", "b", "d"}));
         // Taking the head makes its successor the head; the last links to it.
         QCOMPARE(ring.take(3).Word, QString("a"));
-        QCOMPARE(Words(ring.records()), QStringList({"b", "d"}));
+        QCOMPARE(Fields(ring.records(), &RandomWord::Word), QStringList({"b", "d"}));
         QCOMPARE(ring.take(1).Word, QString("d"));
-        QCOMPARE(Words(ring.records()), QStringList({"b"}));
+        QCOMPARE(Fields(ring.records(), &RandomWord::Word), QStringList({"b"}));
         QCOMPARE(ring.peek(1).Word, QString("b"));
         QCOMPARE(ring.take(1).Word, QString("b"));
         QVERIFY(ring.isEmpty());
         RandomWord r;
         r.Word = "e";
         ring << r;
-        QCOMPARE(Words(ring.records()), QStringList({"e"}));
+        QCOMPARE(Fields(ring.records(), &RandomWord::Word), QStringList({"e"}));
     }
 
     // Against a plain list walked link by link: n links from the head.
@@ -129,7 +106,7 @@ private slots:
             QCOMPARE(ring.peek(n).Word, walked);
             QCOMPARE(ring.take(n).Word, walked);
             model.removeAt(at);
-            QCOMPARE(Words(ring.records()), model);
+            QCOMPARE(Fields(ring.records(), &RandomWord::Word), model);
             if (model.size() == 20 && !added) {   // records added after picks go last
                 added = true;
                 RandomWord r;
