@@ -1,5 +1,6 @@
 // The drill state follows marks changed by the marked-words browser.
 #include "drill/DrillState.h"
+#include "drill/RelatedState.h"
 #include "ui/MainWindow.h"
 
 void TForm1::ModifyUsvoenoChain(const QString& Slovo, int Mark)
@@ -11,4 +12,8 @@ void TForm1::ModifyUsvoenoChain(const QString& Slovo, int Mark)
         CurrentMark = Mark;
         SetUsvoeno(Mark);
     }
+    // The drilled word kept while a related or main word stands in its place
+    // comes back with the mark it has now, not the one it had when kept.
+    if ((RelatedMode || JumpedToMain) && SavedWord == Slovo)
+        SavedMark = Mark;
 }

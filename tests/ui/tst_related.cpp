@@ -145,6 +145,37 @@ private slots:
         QVERIFY(f->UsvoenoLabel->isHidden());
     }
 
+    // The marked-words browser changes the drilled word's mark while one of
+    // its related words stands in its place (or, jumped to the main word,
+    // the kept related word's): the return shows the mark it has now.
+    void keptWordMarkedMeanwhile()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        TypeWord(f, "tide");
+        QVERIFY(f->UsvoenoLabel->isHidden());
+        f->Strelki->click();
+        QCOMPARE(Shown(f), QString("tidal"));
+        d.exec("update voc set Mark=1 where Word='tide'");
+        f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
+        f->OutLabel->click();
+        QCOMPARE(Shown(f), QString("tide"));
+        QCOMPARE(CurrentMark, 1);
+        QVERIFY(!f->UsvoenoLabel->isHidden());
+        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+
+        TypeWord(f, "foggy");
+        f->UpStrelka->click();
+        f->OutLabel->click();   // jumps to "fog"
+        QVERIFY(JumpedToMain);
+        d.exec("update voc set Mark=2 where Word='foggy'");
+        f->ModifyUsvoenoChain("foggy", 2);
+        f->OutLabel->click();   // back to "foggy"
+        QCOMPARE(Shown(f), QString("foggy"));
+        QCOMPARE(CurrentMark, 2);
+        QCOMPARE(f->UsvoenoLabel->text(), U("упрямое"));
+    }
+
     // From a D word up to its main word and back: the name, the jump, the
     // red main word without marking, the return with the DS word's mark.
     void upToTheMainWordAndBack()
