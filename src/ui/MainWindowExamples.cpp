@@ -32,58 +32,6 @@ void SetLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(p);
 }
 
-// The bibliography switch of the fonts window (on by default).
-bool BibliographyOn()
-{
-    return true;
-}
-
-// The current phrase into the word window with the word highlighted and the
-// source line below it (phrase mode's WriteAndBold).
-void WriteExamplePhrase(TForm1* f)
-{
-    QTextEdit* w = f->WordWindow;
-    w->clear();
-    w->setFont(PhraseFont.font);
-    LastPhrase = CurrentPhrase;
-    const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
-
-    QTextCharFormat look;
-    look.setFont(PhraseFont.font);
-    look.setForeground(ToQColor(PhraseFont.color));
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    QTextCursor c(w->document());
-    c.setBlockFormat(centred);
-    c.setBlockCharFormat(look);
-    c.insertText(m.text, look);
-    CurrentPhrase = m.shown;
-    f->WordWindowInput();
-
-    if (m.textHighlightStart() >= 0 && m.highlightLength > 0) {
-        QTextCursor h(w->document());
-        h.setPosition(m.textHighlightStart());
-        h.setPosition(m.textHighlightStart() + m.highlightLength, QTextCursor::KeepAnchor);
-        QTextCharFormat colour;
-        colour.setForeground(ToQColor(HighlightColor));
-        h.mergeCharFormat(colour);
-    }
-    if (!m.sourceLine.isEmpty()) {
-        QTextCursor s(w->document());
-        s.movePosition(QTextCursor::End);
-        if (SourceLineNeedsGap(w->document()->blockCount()))
-            s.insertBlock(centred, look);
-        QFont font(QStringLiteral("Times New Roman"));
-        font.setPointSizeF(std::max(1.0, w->font().pointSizeF() - 1));
-        QTextCharFormat source;
-        source.setFont(font);
-        source.setForeground(QColor(128, 128, 0));
-        s.insertBlock(centred, source);
-        s.insertText(m.sourceLine, source);
-    }
-    w->show();
-}
-
 } // namespace
 
 // Steps 6 to 8: the row on display becomes the current phrase.
@@ -91,7 +39,7 @@ static void ShowExampleRow(TForm1* f, int n)
 {
     CurrentPhrase = f->Query2.asString("Phrase");
     CurrentMeaning = f->Query2.asInteger("Meaning");
-    WriteExamplePhrase(f);
+    f->WriteAndBold();
     if (MeaningMarkPos > 0) {
         if (!f->DictWindow->isHidden())
             f->HighlightMeaning(f->DictWindow);

@@ -1,6 +1,7 @@
 // The meaning panel, the detached meaning window and the examples, on the demo
 // tail and on a small tail of our own ("extra": a word with forms and a word of
 // twelve meanings).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -13,9 +14,11 @@
 
 #include "app/Fonts.h"
 #include "drill/DrillState.h"
+#include "drill/PhraseMode.h"
 #include "store/Package.h"
 #include "texts/MeaningExamplesState.h"
 #include "texts/TextAreaState.h"
+#include "ui/FontForm.h"
 #include "ui/MeaningForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -97,7 +100,6 @@ private slots:
         QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
 
         QDir().mkpath("/tmp/meaningui");
-        f->grab().save("/tmp/meaningui/beacon.png");
 
         // A one-line entry stands centred on the third line.
         SetWord("fog", "O", "f*g", 17);
@@ -143,7 +145,6 @@ private slots:
         QCOMPARE(f->DictWindow->toolTip(), QString("anchor"));
         // The entry's own head word stays blank below the head line.
         QVERIFY(!text.mid(8).contains("anchor"));
-        f->grab().save("/tmp/meaningui/anchorage.png");
     }
 
     // A word the file does not hold, and a missing file.
@@ -247,6 +248,26 @@ private slots:
         QCOMPARE(MeaningForm->OuterHeight(), 140);
     }
 
+    // An example is written as phrase mode writes a phrase: the word in the
+    // highlight colour and the source line below it, which the fonts
+    // window's bibliography switch takes away.
+    void exampleSourceFollowsTheBibliographySwitch()
+    {
+        MeaningFixture d;
+        TForm1* f = Start();
+        SetWord("shallop", "X", "$'@l6p", 33);
+        HighlightDone = false;
+        f->ExampleButton->click();
+        const QString source = "(from the story \"Fire on the Cape\")";
+        QVERIFY2(f->WordWindow->toPlainText().contains(source), qPrintable(f->WordWindow->toPlainText()));
+        QVERIFY(HighlightDone);
+        FontForm->BibliographyCheckBox->setChecked(false);
+        f->ExampleButton->click();   // the only example again
+        QVERIFY(f->WordWindow->toPlainText().contains("went ashore in the shallop"));
+        QVERIFY(!f->WordWindow->toPlainText().contains("Fire on the Cape"));
+        FontForm->BibliographyCheckBox->setChecked(true);
+    }
+
     // Examples forward through the rounds and back with the right button.
     void examplesWalk_data()
     {
@@ -292,7 +313,6 @@ private slots:
         QCOMPARE(ExampleRound, 2);
         QVERIFY(f->EKrugLabel->isVisible());
         QCOMPARE(f->EKrugLabel->text(), round2);
-        f->grab().save("/tmp/meaningui/examples.png");
 
         // Back into the first round, then down to its first example.
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
@@ -416,7 +436,6 @@ private slots:
         QCOMPARE(Box().count('*'), 1);
         QVERIFY(Box().contains(U("* 2. ")));
         QVERIFY(Box().contains(U("   1. ")));
-        f->grab().save("/tmp/meaningui/mark.png");
     }
 
     // Under conspect coverage the mark goes to the conspect number of the
