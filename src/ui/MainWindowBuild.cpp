@@ -285,6 +285,8 @@ void TForm1::BuildSelectors()
     TailBox->setMaxVisibleItems(15);
     // The box is narrow for titles like "...NAME/STORY": its list opens as
     // wide as the longest title, and the hint holds the chosen title whole.
+    // Measured when the list is about to open (a press on the box), not on
+    // every title added while the box is filled.
     auto fitList = [this] {
         QAbstractItemView* list = TailBox->view();
         int widest = 0;
@@ -294,9 +296,11 @@ void TForm1::BuildSelectors()
         list->setMinimumWidth(widest + 2 * list->frameWidth() + 16
                               + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     };
-    connect(TailBox->model(), &QAbstractItemModel::rowsInserted, this, fitList);
-    connect(TailBox->model(), &QAbstractItemModel::dataChanged, this, fitList);
-    TailBox->installEventFilter(new EventHook(TailBox, [this](QObject*, QEvent* e) {
+    TailBox->installEventFilter(new EventHook(TailBox, [this, fitList](QObject*, QEvent* e) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
+            fitList();
+            return false;
+        }
         if (e->type() != QEvent::ToolTip || TailBox->currentText().isEmpty())
             return false;
         QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), TailBox->currentText(), TailBox);

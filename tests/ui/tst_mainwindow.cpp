@@ -126,7 +126,9 @@ private slots:
         QApplication::sendEvent(f->TailBox, &hint);
         QCOMPARE(QToolTip::text(), title);
         QCOMPARE(f->TailBox->width(), 93);
+        QTest::mouseClick(f->TailBox, Qt::LeftButton);   // opens the list
         QVERIFY(f->TailBox->view()->minimumWidth() > f->TailBox->view()->fontMetrics().horizontalAdvance(title));
+        f->TailBox->hidePopup();
     }
 
     void missingFolderAndFile()
