@@ -220,6 +220,18 @@ void DeleteThisTail(Database& db, const QString& ThisOne)
         db.exec(QStringLiteral("Delete from phrases where NomerHvosta=") + QString::number(tn));
 }
 
+void EraseTail(Database& db, const QString& ThisOne)
+{
+    db.begin();
+    try {
+        DeleteThisTail(db, ThisOne);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails)
 {
     ImportResult result;

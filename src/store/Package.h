@@ -42,6 +42,10 @@ QString PackageStem(const QString& path);
 // Removes the tail's rows from voc and its phrases. Throws DbError.
 void DeleteThisTail(Database& db, const QString& ThisOne);
 
+// DeleteThisTail as one transaction: the tail goes whole or stays whole (an
+// engine error is rolled back and thrown again).
+void EraseTail(Database& db, const QString& ThisOne);
+
 enum class ImportOutcome { Imported, AlreadyInDatabase, Damaged };
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Damaged;

@@ -337,7 +337,7 @@ void TTailsForm::EraseButtonClick()
     WaitCursor wait;
     for (QListWidgetItem* item : Selected(RightListBox)) {
         try {
-            DeleteThisTail(Form1->DB, LatinLower(NameOfTitle(item->text())));
+            EraseTail(Form1->DB, LatinLower(NameOfTitle(item->text())));
         } catch (const DbError& e) {
             wait.restore();
             Form1->ShowError(e.message());

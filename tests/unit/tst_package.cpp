@@ -397,6 +397,25 @@ private slots:
         QCOMPARE(count("Select count(*) from voc"), 1);
     }
 
+    // An erase the engine refuses half-way (here the phrases) leaves the
+    // tail whole, marks included.
+    void eraseIsWholeOrNothing()
+    {
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=2");
+        const int phrases = count("Select count(*) from phrases");
+        QVERIFY(phrases > 0);
+        m_db.exec("Create trigger keep before delete on phrases begin "
+                  "select raise(abort, 'phrases are kept'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, EraseTail(m_db, "tiny"));
+        QCOMPARE(count("Select count(*) from voc where Mark=2"), 5);
+        QCOMPARE(count("Select count(*) from phrases"), phrases);
+        m_db.exec("Drop trigger keep");
+        EraseTail(m_db, "tiny");
+        QCOMPARE(count("Select count(*) from voc"), 0);
+        QCOMPARE(count("Select count(*) from phrases"), 0);
+    }
+
     void packageStem_data()
     {
         QTest::addColumn<QString>("path");
