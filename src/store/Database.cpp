@@ -92,6 +92,18 @@ void Database::rollback() noexcept
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void Database::transaction(const std::function<void()>& change)
+{
+    begin();
+    try {
+        change();
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
 // ---------------------------------------------------------------- Query
 
 static bool IsAscii(const char* p, int size)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -48,6 +49,9 @@ public:
     void begin();
     void commit();
     void rollback() noexcept;
+    // begin, `change`, commit; any exception rolls back and is thrown again,
+    // so the change lands whole or not at all.
+    void transaction(const std::function<void()>& change);
 
     sqlite3* handle() const { return m_db; }
 

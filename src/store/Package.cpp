@@ -222,14 +222,7 @@ void DeleteThisTail(Database& db, const QString& ThisOne)
 
 void EraseTail(Database& db, const QString& ThisOne)
 {
-    db.begin();
-    try {
-        DeleteThisTail(db, ThisOne);
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    db.transaction([&] { DeleteThisTail(db, ThisOne); });
 }
 
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails)
@@ -264,26 +257,25 @@ ImportResult ImportPackage(Database& db, const QString& path, const TailList& ta
     const QString tn = QString::number(pkg->tn);
     const QString tail = QLatin1Char('\'') + TwoQuotes(pkg->tail) + QLatin1Char('\'');
     try {
-        db.begin();
-        DeleteThisTail(db, pkg->tail);
-        for (const PackageWord& w : pkg->words)
-            db.exec(QStringLiteral("Insert into voc (TN, Tail, WNomer, Word, Transcription, "
-                                   "Type, Root, Conspect) values (")
-                    + tn + QLatin1Char(',') + tail + QLatin1Char(',') + QString::number(w.wnomer)
-                    + QLatin1Char(',') + SqlText(w.word) + QLatin1Char(',')
-                    + SqlText(w.transcription) + QLatin1Char(',') + SqlText(w.type)
-                    + QLatin1Char(',') + SqlInt(w.root) + QLatin1Char(',') + SqlBool(w.conspect)
-                    + QLatin1Char(')'));
-        for (const PackagePhrase& p : pkg->phrases)
-            db.exec(QStringLiteral("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, "
-                                   "PNomer, Phrase, Konspekt) values (")
-                    + tn + QLatin1Char(',') + QString::number(p.nomerSlova) + QLatin1Char(',')
-                    + SqlText(p.slovo) + QLatin1Char(',') + SqlInt(p.meaning) + QLatin1Char(',')
-                    + SqlInt(p.pnomer) + QLatin1Char(',') + SqlText(p.phrase) + QLatin1Char(',')
-                    + SqlBool(p.konspekt) + QLatin1Char(')'));
-        db.commit();
+        db.transaction([&] {
+            DeleteThisTail(db, pkg->tail);
+            for (const PackageWord& w : pkg->words)
+                db.exec(QStringLiteral("Insert into voc (TN, Tail, WNomer, Word, Transcription, "
+                                       "Type, Root, Conspect) values (")
+                        + tn + QLatin1Char(',') + tail + QLatin1Char(',') + QString::number(w.wnomer)
+                        + QLatin1Char(',') + SqlText(w.word) + QLatin1Char(',')
+                        + SqlText(w.transcription) + QLatin1Char(',') + SqlText(w.type)
+                        + QLatin1Char(',') + SqlInt(w.root) + QLatin1Char(',') + SqlBool(w.conspect)
+                        + QLatin1Char(')'));
+            for (const PackagePhrase& p : pkg->phrases)
+                db.exec(QStringLiteral("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, "
+                                       "PNomer, Phrase, Konspekt) values (")
+                        + tn + QLatin1Char(',') + QString::number(p.nomerSlova) + QLatin1Char(',')
+                        + SqlText(p.slovo) + QLatin1Char(',') + SqlInt(p.meaning) + QLatin1Char(',')
+                        + SqlInt(p.pnomer) + QLatin1Char(',') + SqlText(p.phrase) + QLatin1Char(',')
+                        + SqlBool(p.konspekt) + QLatin1Char(')'));
+        });
     } catch (const DbError& e) {
-        db.rollback();
         result.outcome = ImportOutcome::Damaged;
         result.error = e.message();
         return result;
