@@ -188,32 +188,13 @@ void TForm1::ConnectDrill()
 
 SearchField TForm1::CurrentSearchField() const
 {
-    SearchField f;
+    // The options window's part: its boxes and the conditions its OK built.
+    SearchField f = Setting ? Setting->SearchFieldPart() : SearchField{};
     for (int i = 0; i < TailBox->count(); ++i)
         f.TailBoxItems << TailBox->itemText(i);
     f.TailBoxIndex = TailBox->currentIndex();
     f.WordBoxText = WordBox->currentText();
     f.Mode = ModeGroup->itemIndex();
-
-    // The options window's part: its boxes and the conditions its OK built.
-    if (Setting) {
-        const SearchField options = Setting->SearchFieldPart();
-        f.ConspectBox = options.ConspectBox;
-        f.OSBox = options.OSBox;
-        f.DSBox = options.DSBox;
-        f.IdiomBox = options.IdiomBox;
-        f.KromeUsvoennogoBox = options.KromeUsvoennogoBox;
-        f.KromeStubbornBox = options.KromeStubbornBox;
-        f.QCheck = options.QCheck;
-        f.ZCheck = options.ZCheck;
-        f.GCheck = options.GCheck;
-        f.XCheck = options.XCheck;
-        f.FrazeLimitBox = options.FrazeLimitBox;
-        f.FrazeLimitNumber = options.FrazeLimitNumber;
-        f.TailsCondition = options.TailsCondition;
-        f.TypesCondition = options.TypesCondition;
-        f.MixedVocabulary = options.MixedVocabulary;
-    }
     // The special-kind pieces are recomputed before every step.
     PreparingExtraMarks(f);
 
