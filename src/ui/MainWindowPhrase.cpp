@@ -30,11 +30,7 @@ namespace {
 // is checked until the learner clears it.
 bool BibliographyOn()
 {
-    if (FontForm) {
-        if (auto* box = FontForm->findChild<QCheckBox*>(QStringLiteral("BibliographyCheckBox")))
-            return box->isChecked();
-    }
-    return true;
+    return !FontForm || FontForm->BibliographyCheckBox->isChecked();
 }
 
 // The lines the word window shows, wrapped lines counted one by one.
@@ -178,20 +174,12 @@ void TForm1::NextPhrase()
             step2();
             WordWindow->clear();
             KrugLabel->hide();
-            QFont courier(QStringLiteral("Courier New"));
-            courier.setBold(true);
-            courier.setPointSize(ScreenSizeFromN(960));
-            SetWindowFont(WordWindow, courier, PhraseFont.color);
+            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), PhraseFont.color);
             const QString text = MaterialIsTypedWord()
                                      ? QString::fromUtf8("Фразы со словом \"") + WordBox->currentText()
                                            + QString::fromUtf8("\" не найдены.")
                                      : QStringLiteral("-------");
-            QTextCursor c(WordWindow->document());
-            QTextBlockFormat centred;
-            centred.setAlignment(Qt::AlignHCenter);
-            c.setBlockFormat(centred);
-            c.insertBlock(centred);
-            c.insertText(text);
+            WriteWordWindowLine(QTextCharFormat(), text, true);
             WordWindowInput();
             DisableEntryButtons();
         }
