@@ -33,3 +33,8 @@ void RestoreKeptWord()
     CurrentInConspect = SavedInConspect;
     CurrentMark = SavedMark;
 }
+
+bool IsRelatedType(const QString& type)
+{
+    return type == u"D" || type == u"Q" || type == u"I" || type == u"V";
+}

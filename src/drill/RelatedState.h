@@ -20,3 +20,6 @@ void KeepCurrentWord();
 // Sets the current word's fields back from the copies (Root excluded: the
 // caller decides whether the kept Root returns).
 void RestoreKeptWord();
+
+// A related word (D, Q, I or V): one with a main word above it.
+bool IsRelatedType(const QString& type);

@@ -23,6 +23,7 @@
 #include "app/Globals.h"
 #include "drill/DrillState.h"
 #include "drill/Queries.h"
+#include "drill/RelatedState.h"
 #include "drill/WordMode.h"
 #include "texts/Transcription.h"
 #include "ui/Placeholders.h"
@@ -130,8 +131,7 @@ void TForm1::ShowDrilledEntry()
     Transcription.ShowTranscription(CurrentTranscription);
     UpdateTranscriptionWindow();
     const QString t = CurrentType;
-    const bool related = t == "D" || t == "Q" || t == "I" || t == "V";
-    if (related && CurrentRoot != 0) {
+    if (IsRelatedType(t) && CurrentRoot != 0) {
         UpStrelka->show();
         Strelki->hide();
     } else {

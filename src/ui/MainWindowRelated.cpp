@@ -26,11 +26,6 @@ void SetGrey(QLabel* label)
     label->setPalette(p);
 }
 
-bool IsRelatedType(const QString& t)
-{
-    return t == "D" || t == "Q" || t == "I" || t == "V";
-}
-
 void ShowCurrentTranscription(TForm1* f)
 {
     f->Transcription.ShowTranscription(CurrentTranscription);
