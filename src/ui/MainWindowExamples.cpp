@@ -5,16 +5,12 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/Fonts.h"
 #include "app/Globals.h"
 #include "drill/DrillState.h"
 #include "texts/ExamplesText.h"
 #include "texts/MeaningExamplesState.h"
-#include "texts/PhraseMarkup.h"
 #include "ui/MeaningForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
