@@ -78,6 +78,18 @@ differ() {
   echo "${d%%.*}"
 }
 key() { xdotool key --clearmodifiers "$1"; }
+# expect_change REF CROP MESSAGE: the last step's screenshot must differ from
+# REF (within CROP, "" for the whole screen); on a slow machine the step may
+# still be drawing, so the screenshot is taken again for up to five seconds.
+expect_change() {
+  local ref=$1 crop=$2 message=$3
+  for _ in $(seq 1 20); do
+    [ "$(differ "$ref" "$LAST" "$crop")" -gt 50 ] 2>/dev/null && return 0
+    sleep 0.25
+    import -window root "$LAST" || fail "screenshot again"
+  done
+  fail "$message"
+}
 
 shot start
 START=$LAST
@@ -86,17 +98,17 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 PANEL="270x65+$((X + 154))+$((Y + 33))"
 
 for i in 1 2 3 4 5; do key space; shot "space$i"; done
-[ "$(differ "$START" "$LAST" "$PANEL")" -gt 50 ] 2>/dev/null || fail "no word appeared in the word panel"
+expect_change "$START" "$PANEL" "no word appeared in the word panel"
 DRILLED=$LAST
 
 key m; shot meaning
-[ "$(differ "$DRILLED" "$LAST")" -gt 50 ] 2>/dev/null || fail "m showed no meaning"
+expect_change "$DRILLED" "" "m showed no meaning"
 key Escape; shot esc1
 key n; shot novella
 NOVELLA=$LAST
-[ "$(differ "$DRILLED" "$NOVELLA")" -gt 50 ] 2>/dev/null || fail "n showed no novella"
+expect_change "$DRILLED" "" "n showed no novella"
 key Escape; shot esc2
-[ "$(differ "$NOVELLA" "$LAST")" -gt 50 ] 2>/dev/null || fail "Esc left the novella shown"
+expect_change "$NOVELLA" "" "Esc left the novella shown"
 key BackSpace; shot backspace
 key t; shot transcription
 
