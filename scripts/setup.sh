@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-liberation2
   xvfb xauth xdotool imagemagick poppler-utils
   libbenchmark-dev clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString DataFolder;
@@ -15,7 +16,10 @@ QString FindDataFolder()
         QString system;
         for (const QString& p : all)
             if (p != base) { system = p; break; }
-        if (!system.isEmpty())
+        // The system folder serves only when it already holds a store; a new
+        // learner's own folder is made instead (an installed program cannot
+        // create its store under /usr).
+        if (!system.isEmpty() && QFileInfo::exists(QDir(system).filePath("Lexorin/LexorinDB.db")))
             base = system;
     }
     if (!base.endsWith('/'))

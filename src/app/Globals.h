@@ -15,5 +15,6 @@ inline QString Tr(const char* ru, const char* en)
 }
 
 // The per-user data folder (XDG data home) + "Lexorin/", or the first
-// system data folder + "Lexorin/" when the per-user folder does not exist.
+// system data folder + "Lexorin/" when the per-user folder does not exist and
+// the system one holds a database.
 QString FindDataFolder();

@@ -1,10 +1,12 @@
 #include "ui/HelpForm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -33,9 +35,29 @@ QString THelpForm::HelpFile()
     return QDir::currentPath() + "/help.html";
 }
 
+QString THelpForm::FindHelpPage()
+{
+    // A page in the current directory comes first, so an edited copy there wins.
+    const QString here = HelpFile();
+    if (QFileInfo(here).isFile())
+        return here;
+    // The installed page: beside the program (bin/../share/lexorin), then the
+    // system's data folders (/usr/local/share, /usr/share, $XDG_DATA_DIRS).
+    QStringList installed;
+    installed << QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                 + "/../" + InstalledHelpPath);
+    installed << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                           InstalledHelpPath);
+    for (const QString& path : installed)
+        if (QFileInfo(path).isFile())
+            return path;
+    // The copy built into the program.
+    return BuiltInHelpPage;
+}
+
 void THelpForm::Navigate()
 {
-    const QString path = HelpFile();
+    const QString path = FindHelpPage();
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         // The view's own page for a file it cannot load.
@@ -44,7 +66,7 @@ void THelpForm::Navigate()
                             + path.toHtmlEscaped() + "</p></body></html>");
         return;
     }
-    const QUrl url = QUrl::fromLocalFile(path);
+    const QUrl url = path.startsWith(':') ? QUrl("qrc" + path) : QUrl::fromLocalFile(path);
     // Every opening reads the file again, so an edited page is shown as it is now.
     if (TheBrowser->source() == url)
         TheBrowser->reload();

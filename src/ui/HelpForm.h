@@ -1,5 +1,6 @@
 #pragma once
-// The help window: "help.html" of the current directory in an HTML view.
+// The help window: "help.html" in an HTML view, from the current directory, the
+// installed share/lexorin/ folder or the copy built into the program.
 #include <QWidget>
 
 class QTextBrowser;
@@ -13,6 +14,11 @@ public:
 
     // The help page's path: the current directory + "/help.html".
     static QString HelpFile();
+    // The page shown: HelpFile() when it exists, else the installed page, else
+    // the built-in copy (BuiltInHelpPage).
+    static QString FindHelpPage();
+    static constexpr const char* InstalledHelpPath = "lexorin/help.html";
+    static constexpr const char* BuiltInHelpPage = ":/help/help.html";
     // Loads the help page again, places the window on the screen and shows it.
     void Open();
     // Places the window by the screen's width and height (outer sizes).

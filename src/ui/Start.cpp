@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/CommandLine.h"
 #include "app/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
@@ -53,6 +54,10 @@ void DestroyWindows()
 
 int StartLexorin(QApplication& app)
 {
+    QCoreApplication::setApplicationName("lexorin");
+    QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
+    if (const std::optional<int> rc = RunCommandLine(app))
+        return *rc;
     StartWindows();
     // Start-up measurement (bench/bench_startup): leave as soon as the main
     // window has been shown.

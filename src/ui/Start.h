@@ -10,5 +10,7 @@ TForm1* StartWindows();
 // Deletes every window made by StartWindows and resets the pointers.
 void DestroyWindows();
 
-// StartWindows(), then the event loop until the main window closes.
+// Runs a console command of the command line (--help, --version, --import)
+// and returns its exit code; otherwise StartWindows(), then the event loop
+// until the main window closes.
 int StartLexorin(QApplication& app);

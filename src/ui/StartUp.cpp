@@ -20,6 +20,7 @@
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
 #include "app/Globals.h"
+#include "store/Demo.h"
 #include "drill/DrillState.h"
 #include "ui/FontForm.h"
 #include "ui/Placeholders.h"
@@ -33,16 +34,14 @@ void TForm1::FormCreate()
 {
     DB.close();
     DataFolder = FindDataFolder();
-    const QString file = DataFolder + "LexorinDB.db";
-    // A new learner has no data folder or database yet: start with an empty
-    // database that has both tables, instead of failing at the first query.
-    const bool fresh = !QFileInfo::exists(file);
+    // A new learner has no data folder or database yet: the database is made
+    // with both tables and given the demo tail, so the first start shows material.
     try {
-        if (fresh)
-            QDir().mkpath(DataFolder);
-        DB.open(file);
-        if (fresh)
-            DB.ensureSchema();
+        if (OpenDataFolderDatabase(DB, DataFolder)) {
+            QString error;
+            if (!InstallDemoTail(DB, DataFolder, error))
+                StartupError = error;
+        }
     } catch (const DbError& e) {
         StartupError = e.message();
     }

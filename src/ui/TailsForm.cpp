@@ -9,6 +9,7 @@
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "store/Package.h"
+#include "store/TailTexts.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
 #include "ui/Settings.h"
@@ -313,6 +314,11 @@ void TTailsForm::ImportFile(const QString& path)
         ShowMessageBox(this, "The tail is already in the database");
         return;
     }
+    // The tail's text files beside the package go into its folder once the
+    // import has committed, so the title below comes from its novella.
+    TailTextsCopy texts;
+    if (r.outcome == ImportOutcome::Imported)
+        texts = CopyTailTexts(path, r.tail, DataFolder);
     if (r.outcome == ImportOutcome::Imported) {
         QString title = TailTitle(r.tail, false);
         if (title == "..." + r.tail)
@@ -330,6 +336,8 @@ void TTailsForm::ImportFile(const QString& path)
     wait.restore();
     if (r.outcome == ImportOutcome::Damaged)
         ErrorForm->ShowMessage(r.error.isEmpty() ? QString("File is damaged.") : r.error);
+    else if (texts.found || !texts.error.isEmpty())
+        ShowMessageBox(this, TailTextsReport(texts, RussianInterface));
 }
 
 void TTailsForm::EraseButtonClick()

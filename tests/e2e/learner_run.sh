@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # A learner's run of the real executable under Xvfb, driven with xdotool on a
-# data folder seeded with the demo tail:
+# data folder given the demo tail by the program's own --import:
 #   Space five times, m, Esc, n, Esc, Backspace, t, the Options window's OK,
 #   Alt+F4.
 # A screenshot is taken after every step into SHOT_DIR (step-NN-name.png).
 # Afterwards the settings file must have been written and the database must
 # hold every row it held before the run, and pass an integrity check.
 #
-# learner_run.sh LEXORIN LEXORIN_SEED DEMO_FOLDER SHOT_DIR
+# learner_run.sh LEXORIN DEMO_FOLDER SHOT_DIR
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
 set -u
 EXE=${1:?path of lexorin}
-SEED=${2:?path of lexorin-seed}
-DEMO=${3:?demo folder}
-SHOTS=${4:?screenshot folder}
+DEMO=${2:?demo folder}
+SHOTS=${3:?screenshot folder}
 for tool in xvfb-run xdotool import compare sqlite3; do
   command -v $tool >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -30,11 +29,11 @@ DATA="$XDG_DATA_HOME/Lexorin"
 DB="$DATA/LexorinDB.db"
 fail() { echo "FAILED: $*"; [ -f "$TMP/out.txt" ] && cat "$TMP/out.txt"; exit 1; }
 
-"$SEED" "$DATA" "$DEMO/demo.lxw" "$DEMO/demo" >"$TMP/seed.txt" 2>&1 \
-  || { cat "$TMP/seed.txt"; fail "seeding"; }
+"$EXE" --import "$DEMO/demo.lxw" >"$TMP/import.txt" 2>&1 \
+  || { cat "$TMP/import.txt"; fail "importing the demo"; }
 rows() { sqlite3 "$DB" "SELECT (SELECT count(*) FROM voc) || ' ' || (SELECT count(*) FROM phrases) || ' ' || (SELECT total(Mark) FROM voc);"; }
 ROWS_BEFORE=$(rows)
-[ -n "$ROWS_BEFORE" ] || fail "cannot count the seeded rows"
+[ -n "$ROWS_BEFORE" ] || fail "cannot count the imported rows"
 
 rm -rf "$SHOTS"; mkdir -p "$SHOTS"
 "$EXE" >"$TMP/out.txt" 2>&1 &

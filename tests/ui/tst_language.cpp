@@ -223,11 +223,13 @@ private slots:
         WriteBytes(here.path() + "/help.html", "<html><body><p>Second page</p></body></html>");
         f->HelpButton->click();
         QVERIFY(HelpForm->TheBrowser->toPlainText().contains("Second page"));
-        // A missing page: the view's own page.
+        // No page in the current directory: the installed page or the copy built
+        // into the program, so help works wherever the program is started.
         QFile::remove(here.path() + "/help.html");
         f->HelpButton->click();
         QVERIFY(HelpForm->isVisible());
-        QVERIFY(HelpForm->TheBrowser->toPlainText().contains("help.html"));
+        QVERIFY(HelpForm->TheBrowser->toPlainText().contains("Lexorin: help"));
+        QVERIFY(HelpForm->TheBrowser->toPlainText().contains(U("Lexorin: справка")));
     }
 
     void theRepositoryHelpPageLoads()

@@ -149,19 +149,33 @@ private slots:
         QCOMPARE(ErrorForm->message(), U("Файл aa/nov.html не найден."));
     }
 
-    void freshDataFolderGetsADatabase()
+    void freshDataFolderGetsTheDemo()
     {
         DataFixture d;
         QVERIFY(!QFileInfo::exists(d.folder()));
         TForm1* f = Start();
         QVERIFY(f->DB.isOpen());
         QVERIFY(QFileInfo::exists(d.dbPath()));
-        QCOMPARE(d.count("select count(*) from voc"), 0);
-        QCOMPARE(d.count("select count(*) from phrases"), 0);
+        QCOMPARE(d.count("select count(*) from voc where Tail='demo'"), 33);
+        QCOMPARE(d.count("select count(*) from phrases"), 58);
+        QVERIFY(QFileInfo::exists(d.folder() + "demo/nov.htm"));
+        QCOMPARE(f->TailBox->currentText(), QString("...DEMO/BEACON"));
         // A new learner sees no error and no missing-file report.
         QVERIFY(!ErrorForm->isVisible());
         QVERIFY(ErrorForm->message().isEmpty());
         QVERIFY(f->FileErrorMemo->isHidden());
+        // The first Next already shows a word of the demo.
+        f->NextButton->click();
+        QVERIFY(!f->WordWindow->toPlainText().isEmpty());
+    }
+
+    void anExistingStoreNeverGetsTheDemo()
+    {
+        DataFixture d;
+        d.makeDb({});
+        Start();
+        QCOMPARE(d.count("select count(*) from voc"), 0);
+        QVERIFY(!QFileInfo::exists(d.folder() + "demo"));
     }
 
     void buttonRow_data()
@@ -244,6 +258,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, clicks);
         DataFixture d;
+        d.makeDb({});
         TForm1* f = Start();
         auto* b = f->findChild<QPushButton*>(button);
         QVERIFY(b);

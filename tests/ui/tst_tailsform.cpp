@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "store/Tails.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
@@ -116,6 +117,34 @@ private slots:
         QCOMPARE(Form1->Tails.size(), 4);
         QCOMPARE(m_messages, 0);
         QVERIFY(!ErrorForm->isVisible());
+    }
+
+    void importCopiesTheTextsBesideThePackage()
+    {
+        DataFixture d;
+        startThree(d);
+        // The package with its tail's folder beside it, as a learner unpacks them.
+        QTemporaryDir src;
+        WriteBytes(src.path() + "/tiny.lxw", ReadBytes(FixturePath("packages/tiny.lxw")));
+        const QDir texts(FixturePath("tails/tiny"));
+        for (const QString& name : texts.entryList(QDir::Files))
+            if (!name.startsWith("cds"))
+                WriteBytes(src.path() + "/tiny/" + name, ReadBytes(texts.filePath(name)));
+        OpenFileHook = [&](QWidget*, const QString&) { return src.path() + "/tiny.lxw"; };
+        TailsForm->AddButton->click();
+        QCOMPARE(d.count("select count(*) from voc where Tail='tiny'"), 5);
+        // Copied once the import committed: the title already comes from the novella.
+        QCOMPARE(ReadBytes(d.folder() + "tiny/nov.htm"), ReadBytes(texts.filePath("nov.htm")));
+        QVERIFY(QFileInfo::exists(d.folder() + "tiny/os.html"));
+        QVERIFY(!QFileInfo::exists(d.folder() + "tiny/cds.htm"));
+        QCOMPARE(TailsForm->rightItems(), QStringList({TailTitle("tiny", false)}));
+        QVERIFY(TailsForm->rightItems().first() != "...TINY");
+        // The learner is told what was copied and what is still missing.
+        QCOMPARE(m_messages, 1);
+        QVERIFY2(m_message.contains(QString::fromUtf8("Скопированы в папку хвоста: nov.htm, os.html, "
+                                                      "ds.htm, cct.htm, cos.htm.")),
+                 qPrintable(m_message));
+        QVERIFY(m_message.contains(QString::fromUtf8("Не найдены: cds.")));
     }
 
     void cancelledChooserDoesNothing()

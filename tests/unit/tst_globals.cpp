@@ -11,6 +11,22 @@ private slots:
         qputenv("XDG_DATA_HOME", tmp.path().toLocal8Bit());
         QCOMPARE(FindDataFolder(), tmp.path() + "/Lexorin/");
     }
+    void systemFolderOnlyWhenItHoldsAStore()
+    {
+        QTemporaryDir tmp;
+        const QString home = tmp.path() + "/home-share";   // does not exist
+        const QString system = tmp.path() + "/system-share";
+        QDir().mkpath(system + "/Lexorin");
+        qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", system.toLocal8Bit());
+        // A new learner without a store anywhere gets the own folder.
+        QCOMPARE(FindDataFolder(), home + "/Lexorin/");
+        QFile db(system + "/Lexorin/LexorinDB.db");
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.close();
+        QCOMPARE(FindDataFolder(), system + "/Lexorin/");
+        qunsetenv("XDG_DATA_DIRS");
+    }
     void textsFollowTheLanguage()
     {
         RussianInterface = true;

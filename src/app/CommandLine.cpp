@@ -1,0 +1,121 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <cstring>
+
+#include "app/Globals.h"
+#include "store/Database.h"
+#include "store/Demo.h"
+#include "store/Package.h"
+#include "store/TailTexts.h"
+#include "store/Tails.h"
+
+namespace {
+
+bool IsConsoleOption(const char* arg)
+{
+    for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import"})
+        if (std::strcmp(arg, name) == 0 || (std::strncmp(arg, "--import=", 9) == 0))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void PrepareConsoleCommand(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (IsConsoleOption(argv[i])) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+}
+
+int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err)
+{
+    if (!QFileInfo(package).isFile()) {
+        err << "lexorin: no such package file: " << package << Qt::endl;
+        return 1;
+    }
+    DataFolder = FindDataFolder();
+    if (!QDir().mkpath(DataFolder)) {
+        err << "lexorin: cannot create the data folder " << DataFolder << Qt::endl;
+        return 1;
+    }
+    ImportResult result;
+    try {
+        Database db;
+        OpenDataFolderDatabase(db, DataFolder);
+        TailList tails;
+        WhatTailsWeHave(db, tails);
+        result = ImportPackage(db, package, tails);
+    } catch (const DbError& e) {
+        err << "lexorin: " << e.message() << Qt::endl;
+        return 1;
+    }
+    switch (result.outcome) {
+    case ImportOutcome::Imported:
+        break;
+    case ImportOutcome::AlreadyInDatabase:
+        err << "lexorin: The tail is already in the database" << Qt::endl;
+        return 1;
+    case ImportOutcome::Damaged:
+        err << "lexorin: " << (result.error.isEmpty() ? QString("File is damaged.") : result.error)
+            << Qt::endl;
+        return 1;
+    }
+    out << "Imported tail " << result.tail << " into " << DataFolder << Qt::endl;
+    const TailTextsCopy texts = CopyTailTexts(package, result.tail, DataFolder);
+    if (texts.found || !texts.error.isEmpty())
+        out << TailTextsReport(texts, false) << Qt::endl;
+    else
+        out << "No text files beside the package: copy them into " << DataFolder + result.tail
+            << "/" << Qt::endl;
+    if (!texts.error.isEmpty()) {
+        err << "lexorin: " << texts.error << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<int> RunCommandLine(QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Lexorin: learn English words and phrases with mnemonic stories.\n"
+        "Without options the program's windows start.");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption import(
+        "import", "Imports the tail package FILE.lxw into the data folder, with the tail's "
+                  "text files found beside it, and exits.",
+        "FILE.lxw");
+    parser.addOption(import);
+    if (!parser.parse(app.arguments())) {
+        QTextStream(stderr) << "lexorin: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << "Lexorin " << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        QTextStream(stderr) << "lexorin: unexpected argument: "
+                            << parser.positionalArguments().first() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(import)) {
+        QTextStream out(stdout), err(stderr);
+        return ImportFromCommandLine(parser.value(import), out, err);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A learner's first start: the data folder's database is created with its
+// tables, and the demo tail built into the program is imported into it.
+#include <QString>
+
+class Database;
+
+// Opens dataFolder + "LexorinDB.db". A database file that did not exist is
+// created with both tables; returns true then. Throws DbError.
+bool OpenDataFolderDatabase(Database& db, const QString& dataFolder);
+
+// Imports the demo tail built into the program (its package and six texts)
+// through the program's own import and copies its texts into the data folder.
+// Returns false with `error` set when it could not.
+bool InstallDemoTail(Database& db, const QString& dataFolder, QString& error);

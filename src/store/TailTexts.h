@@ -1,0 +1,28 @@
+#pragma once
+// The six text files of a tail found beside its package and copied into the
+// tail's folder in the data folder, so that a tail is added in one step.
+#include <QString>
+#include <QStringList>
+
+struct TailTextsCopy {
+    bool found = false;     // at least one of the six files lay beside the package
+    QStringList copied;     // file names written into the tail's folder ("nov.htm", ...)
+    QStringList missing;    // base names not found beside the package ("cds", ...)
+    QString error;          // why copying stopped; what was copied stays
+};
+
+// The base names of a tail's text files, in the order they are reported.
+const QStringList& TailTextNames();
+
+// Looks for the tail's text files in the folder named after the tail beside the
+// package, else beside the package itself, and copies those it finds into
+// dataFolder + tail. `tail` must be a checked tail name (lower-case Latin
+// letters and digits). Nothing is written outside that folder: a tail folder or
+// a file there that is a link is refused or replaced by a regular file, never
+// written through.
+TailTextsCopy CopyTailTexts(const QString& packagePath, const QString& tail,
+                            const QString& dataFolder);
+
+// What a copy did, for the learner: the files copied into the tail's folder,
+// the ones still missing, and why copying stopped when it did.
+QString TailTextsReport(const TailTextsCopy& copy, bool russian);
