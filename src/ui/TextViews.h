@@ -20,7 +20,15 @@ void SetTextViewLook(QTextEdit* view);
 
 // Replaces the window's text with `parsed.text` in its base look (regular,
 // black) and applies the runs in order, each merged into what is there.
+// The text is put in and the runs applied in one edit of the document.
 void ShowParsedText(QTextEdit* view, const ParsedText& parsed);
+
+// Replaces the meaning box's text with the entry's text in the box's base
+// look (its font, bold, MeaningBaseColour), aligned as the entry asks, and
+// applies the entry's runs in order, all in one edit; the caret goes to the
+// start.
+struct MeaningEntry;
+void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e);
 
 // The caret's character cell: line (paragraph; the views do not wrap) and
 // column within it, both from 0.
