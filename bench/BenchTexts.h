@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -103,6 +104,31 @@ inline double WallSeconds()
 }
 
 constexpr qsizetype Sizes[] = {30 * 1024, 300 * 1024, 1024 * 1024};
+
+// The options of the closing ratio lines: `--ratios-only` (no Google
+// Benchmark loops), `--runs=N` (each side N times), `--sizes=1..3` (the first
+// sizes only).
+struct RatioOptions {
+    bool ratiosOnly = false;
+    int runs = 0;
+    int sizeCount = 3;
+};
+
+inline RatioOptions ParseRatioOptions(int argc, char** argv, int defaultRuns)
+{
+    RatioOptions o;
+    o.runs = defaultRuns;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--ratios-only")
+            o.ratiosOnly = true;
+        else if (a.startsWith("--runs="))
+            o.runs = std::max(1, a.mid(7).toInt());
+        else if (a.startsWith("--sizes="))
+            o.sizeCount = std::clamp(a.mid(8).toInt(), 1, 3);
+    }
+    return o;
+}
 
 inline const char* SizeName(qsizetype size)
 {

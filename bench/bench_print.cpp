@@ -269,22 +269,12 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc >= 6 && std::strcmp(argv[1], "--child") == 0)
         return RunChild(argv);
-    int runs = 5;
-    bool ratiosOnly = false;
-    int sizeCount = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--ratios-only") == 0)
-            ratiosOnly = true;
-        else if (qstrncmp(argv[i], "--runs=", 7) == 0)
-            runs = std::max(1, atoi(argv[i] + 7));
-        else if (qstrncmp(argv[i], "--sizes=", 8) == 0)
-            sizeCount = std::clamp(atoi(argv[i] + 8), 1, 3);
-    }
+    const RatioOptions options = ParseRatioOptions(argc, argv, 5);
     benchmark::Initialize(&argc, argv);
     RegisterAll();
-    if (!ratiosOnly)
+    if (!options.ratiosOnly)
         benchmark::RunSpecifiedBenchmarks();
-    ReportRatios(runs, sizeCount);
+    ReportRatios(options.runs, options.sizeCount);
     benchmark::Shutdown();
     TheTail.reset();
     return 0;

@@ -215,23 +215,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int runs = 9;
-    bool ratiosOnly = false;
-    int sizeCount = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--ratios-only") == 0)
-            ratiosOnly = true;
-        else if (qstrncmp(argv[i], "--runs=", 7) == 0)
-            runs = std::max(1, atoi(argv[i] + 7));
-        else if (qstrncmp(argv[i], "--sizes=", 8) == 0)
-            sizeCount = std::clamp(atoi(argv[i] + 8), 1, 3);
-    }
+    const RatioOptions options = ParseRatioOptions(argc, argv, 9);
     TheWindowsPtr = std::make_unique<Windows>();
     benchmark::Initialize(&argc, argv);
     RegisterAll();
-    if (!ratiosOnly)
+    if (!options.ratiosOnly)
         benchmark::RunSpecifiedBenchmarks();
-    ReportRatios(runs, sizeCount);
+    ReportRatios(options.runs, options.sizeCount);
     benchmark::Shutdown();
     TheWindowsPtr.reset();
     TheTail.reset();

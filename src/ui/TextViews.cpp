@@ -30,7 +30,7 @@ void SetTextViewLook(QTextEdit* view)
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-static QTextCharFormat FormatOf(const TextRun& run)
+QTextCharFormat RunCharFormat(const TextRun& run)
 {
     QTextCharFormat f;
     if (run.font != RunFont::Unchanged) {
@@ -75,11 +75,20 @@ void ShowParsedText(QTextEdit* view, const ParsedText& parsed)
             continue;
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(FormatOf(run));
+        c.mergeCharFormat(RunCharFormat(run));
     }
     c.endEditBlock();
     c.setPosition(0);
     view->setTextCursor(c);
+}
+
+QTextCharFormat MeaningRunCharFormat(const MeaningRun& r)
+{
+    QTextCharFormat f;
+    f.setForeground(r.colour);
+    f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(r.italic);
+    return f;
 }
 
 void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
@@ -112,11 +121,7 @@ void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
             continue;
         c.setPosition(a);
         c.setPosition(b, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setForeground(r.colour);
-        f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(r.italic);
-        c.mergeCharFormat(f);
+        c.mergeCharFormat(MeaningRunCharFormat(r));
     }
     c.endEditBlock();
     box->moveCursor(QTextCursor::Start);

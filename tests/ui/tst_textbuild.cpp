@@ -31,25 +31,6 @@ QString FileText(const QString& path)
     return t;
 }
 
-QTextCharFormat RunFormat(const TextRun& run)
-{
-    QTextCharFormat f;
-    if (run.font != RunFont::Unchanged) {
-        const QFont font = ScreenFontOf(run.font, run.sizeDelta);
-        f.setFontFamilies({font.family()});
-        f.setFontPointSize(font.pointSize());
-    }
-    if (run.bold)
-        f.setFontWeight(QFont::Bold);
-    if (run.italic)
-        f.setFontItalic(true);
-    if (run.underline)
-        f.setFontUnderline(true);
-    if (run.color.isValid())
-        f.setForeground(run.color);
-    return f;
-}
-
 // The text put in, then each run merged in as a separate change.
 void RunByRun(QTextEdit* view, const ParsedText& parsed)
 {
@@ -72,7 +53,7 @@ void RunByRun(QTextEdit* view, const ParsedText& parsed)
             continue;
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(RunFormat(run));
+        c.mergeCharFormat(RunCharFormat(run));
     }
     c.setPosition(0);
     view->setTextCursor(c);
@@ -101,11 +82,7 @@ void MeaningRunByRun(QTextEdit* box, const MeaningEntry& e)
         QTextCursor rc(box->document());
         rc.setPosition(a);
         rc.setPosition(b, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setForeground(r.colour);
-        f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(r.italic);
-        rc.mergeCharFormat(f);
+        rc.mergeCharFormat(MeaningRunCharFormat(r));
     }
     box->moveCursor(QTextCursor::Start);
 }
