@@ -1,10 +1,14 @@
 // One printed page of the novella: the preformatted story with its marked
 // words in bold, coloured runs underlined and marginal notes in brackets at
 // the left. The page breaks at a paragraph end when little room is left,
-// otherwise before a line that began just above the bottom margin.
+// otherwise before a line that began just above the bottom margin. Nothing
+// is drawn once the next line would start below the page; the story is read
+// on only as far as marginal notes could still force the page's break.
 #include "print/PrintJob.h"
 
 #include "store/Tails.h"
+
+#include <algorithm>
 
 void PrintLayout::NovellaDrawing()
 {
@@ -45,7 +49,13 @@ void PrintLayout::NovellaDrawing()
     int forcedY = 0;
     bool stop = false;
 
-    auto drawPending = [&](int dy) { DrawPending(x, y + dy, pending); };
+    bool belowPage = false;       // the walk has passed the page's bottom: nothing is drawn
+    auto drawPending = [&](int dy) {
+        if (belowPage)
+            pending.clear();
+        else
+            DrawPending(x, y + dy, pending);
+    };
     auto genericSkip = [&] {
         if (SkipTag(p))
             stop = true;   // the closing "</pre>": the story is finished
@@ -139,6 +149,8 @@ void PrintLayout::NovellaDrawing()
                     QString note;
                     while (p <= Len() && At(p) != QLatin1Char('<'))
                         note += Koi2Win(At(p++));
+                    if (belowPage)
+                        m_belowPage.noteResume.append(resumeCandidate);
                     if (noteCount < NovellaNoteSlots) {
                         notes[noteCount++] = Note{y, note};
                     } else if (resumeCandidate > pageStart && At(resumeCandidate) == QLatin1Char('\n')) {
@@ -147,7 +159,7 @@ void PrintLayout::NovellaDrawing()
                         forcedY = y;
                         ResumePosition = resumeCandidate;
                         break;
-                    } else {
+                    } else if (!belowPage) {
                         // Nowhere to move the line: draw the note at once.
                         C.TextOut(W / 8, y, QStringLiteral("[") + note + QStringLiteral("]"));
                     }
@@ -195,6 +207,33 @@ void PrintLayout::NovellaDrawing()
             C.Font.Name = m_set.FixedFont;
             lineStart = true;
             ++p;
+            if (y >= H) {
+                // The next line starts below the page, where nothing drawn
+                // stays visible: only marginal notes filling the notes table
+                // can still change the page, by forcing its break.
+                if (!belowPage) {
+                    belowPage = true;
+                    // A walk below an earlier page that began a line here
+                    // knows every note up to the story's end or its own stop.
+                    const QList<int>& starts = m_belowPage.lineStarts;
+                    const auto at = std::lower_bound(starts.begin(), starts.end(), p);
+                    if (at != starts.end() && *at == p) {
+                        const qsizetype full = m_belowPage.notesBefore.at(at - starts.begin())
+                                               + (NovellaNoteSlots - noteCount);
+                        if (full < m_belowPage.noteResume.size()) {
+                            forced = true;
+                            forcedY = y;
+                            ResumePosition = m_belowPage.noteResume.at(full);
+                            break;
+                        }
+                        if (m_belowPage.complete)
+                            break;
+                    }
+                    m_belowPage = BelowPageWalk{};
+                }
+                m_belowPage.lineStarts.append(p);
+                m_belowPage.notesBefore.append(int(m_belowPage.noteResume.size()));
+            }
             continue;
         }
         pending += Koi2Win(c);
@@ -202,6 +241,8 @@ void PrintLayout::NovellaDrawing()
     }
     if (!pending.isEmpty())
         drawPending(0);
+    if (belowPage && !forced)
+        m_belowPage.complete = true;
 
     const bool finished = !forced && y <= limit;
     if (finished)
@@ -210,6 +251,8 @@ void PrintLayout::NovellaDrawing()
     C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
     for (int i = 0; i < noteCount; ++i) {
         const Note& note = notes[i];
+        if (note.Y >= H)
+            continue;   // below the page
         C.TextOut(W / 8, note.Y, QStringLiteral("["));
         C.Font.Italic = true;
         C.TextOut(W / 8 + 21, note.Y, note.Text);

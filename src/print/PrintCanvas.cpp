@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-PrintCanvas::PrintCanvas(QSize pageSize, int dpi, QPainter* painter, std::function<bool()> newPage)
+PrintCanvas::PrintCanvas(QSize pageSize, int dpi, QPainter* painter, std::function<bool()> newPage, bool record)
     : m_size(pageSize), m_dpi(dpi > 0 ? dpi : 96), m_painter(painter), m_newPage(std::move(newPage)),
-      m_metrics(1, 1, QImage::Format_RGB32)
+      m_metrics(1, 1, QImage::Format_RGB32), m_record(record)
 {
     if (m_painter)
         m_painter->setClipRect(QRect(QPoint(0, 0), m_size));   // nothing lands in the margins
@@ -32,10 +32,30 @@ QFont PrintCanvas::qfont() const
     return f;
 }
 
+const QFontMetricsF& PrintCanvas::metrics() const
+{
+    if (!m_measure || !(m_measuredFont == Font)) {
+        m_measure.emplace(qfont(), &m_metrics);
+        m_measuredFont = Font;
+    }
+    return *m_measure;
+}
+
+void PrintCanvas::paintFont()
+{
+    if (m_paintedFont && *m_paintedFont == Font)
+        return;
+    const QFont f = qfont();
+    m_painter->setFont(f);
+    m_paintedAscent = QFontMetricsF(f, m_painter->device()).ascent();
+    m_paintedFont = Font;
+}
+
 void PrintCanvas::NewPage()
 {
     if (m_newPage)
         m_newPage();
+    m_paintedFont.reset();
     if (m_painter)
         m_painter->setClipRect(QRect(QPoint(0, 0), m_size));
     ++m_page;
@@ -44,14 +64,12 @@ void PrintCanvas::NewPage()
 
 int PrintCanvas::TextWidth(const QString& s) const
 {
-    const QFontMetricsF fm(qfont(), &m_metrics);
-    return int(std::lround(fm.horizontalAdvance(s)));
+    return int(std::lround(metrics().horizontalAdvance(s)));
 }
 
 int PrintCanvas::TextHeight(const QString&) const
 {
-    const QFontMetricsF fm(qfont(), &m_metrics);
-    return int(std::lround(fm.height()));
+    return int(std::lround(metrics().height()));
 }
 
 void PrintCanvas::TextOut(int x, int y, const QString& s)
@@ -68,14 +86,13 @@ void PrintCanvas::TextOut(int x, int y, const QString& s)
     op.Str = s;
     op.Font = Font;
     op.Width = w;
-    m_ops.append(op);
+    if (m_record)
+        m_ops.append(op);
     m_penX = x + w;
     if (m_painter) {
-        const QFont f = qfont();
-        m_painter->setFont(f);
+        paintFont();
         m_painter->setPen(QPen(Qt::black));
-        const QFontMetricsF fm(f, m_painter->device());
-        m_painter->drawText(QPointF(x, y + fm.ascent()), s);
+        m_painter->drawText(QPointF(x, y + m_paintedAscent), s);
     }
 }
 
@@ -93,7 +110,8 @@ void PrintCanvas::LineTo(int x, int y)
     op.End = QPoint(x, y);
     op.Width = PenWidth;
     op.Dotted = PenDotted;
-    m_ops.append(op);
+    if (m_record)
+        m_ops.append(op);
     if (m_painter) {
         QPen pen(Qt::black);
         pen.setWidth(PenWidth);
@@ -111,7 +129,8 @@ void PrintCanvas::FillWhite(int left, int top, int right, int bottom)
     op.Type = PrintOp::Fill;
     op.Page = m_page;
     op.Target = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    m_ops.append(op);
+    if (m_record)
+        m_ops.append(op);
     if (m_painter)
         m_painter->fillRect(op.Target, Qt::white);
 }
@@ -123,7 +142,8 @@ void PrintCanvas::CopyRect(const QRect& target, const QImage& picture, const QRe
     op.Page = m_page;
     op.Target = target;
     op.Source = source;
-    m_ops.append(op);
+    if (m_record)
+        m_ops.append(op);
     if (m_painter && !picture.isNull())
         m_painter->drawImage(target, picture, source);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing surface of a print job: the printer operations the page layouts
 // use (font, pen, text, lines, white fills, glyph copies, new page), in device
-// units. Every operation is recorded, so tests can read back what a layout
-// drew; when a painter is attached the operations are executed on it too.
+// units. Operations are recorded (unless the canvas is told not to), so tests
+// can read back what a layout drew; when a painter is attached the operations
+// are executed on it too.
 // Text is measured at the device resolution, so recording alone gives the
 // same layout as painting.
 #include <QImage>
@@ -11,8 +12,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QFontMetricsF>
 #include <climits>
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -45,9 +48,10 @@ public:
     // pageSize: the printable page in device units; dpi: the device's
     // resolution. painter (optional) draws the operations; newPage (optional)
     // is called to start a new page on the real device and returns false when
-    // that failed.
+    // that failed. record: keep every operation for Ops() (a canvas that only
+    // paints keeps nothing).
     PrintCanvas(QSize pageSize, int dpi, QPainter* painter = nullptr,
-                std::function<bool()> newPage = {});
+                std::function<bool()> newPage = {}, bool record = true);
     ~PrintCanvas();
     PrintCanvas(const PrintCanvas&) = delete;
     PrintCanvas& operator=(const PrintCanvas&) = delete;
@@ -81,6 +85,11 @@ public:
 
 private:
     QFont qfont() const;
+    // The metrics of Font at the device resolution, made again only when
+    // Font has changed since the last measurement.
+    const QFontMetricsF& metrics() const;
+    // Sets Font on the painter when it differs from the last font set there.
+    void paintFont();
     QSize m_size;
     int m_dpi;
     QPainter* m_painter;
@@ -89,7 +98,12 @@ private:
     int m_page = 1;
     int m_penX = 0;
     QPoint m_at;
+    bool m_record = true;
     QList<PrintOp> m_ops;
+    mutable std::optional<QFontMetricsF> m_measure;
+    mutable PrintFont m_measuredFont;
+    std::optional<PrintFont> m_paintedFont;   // the font last set on the painter
+    double m_paintedAscent = 0;
 };
 
 // ----------------------------------------------------------- reading back

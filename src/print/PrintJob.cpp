@@ -386,6 +386,7 @@ void PrintLayout::PageLoop(const std::function<void()>& drawPage)
 
 void PrintLayout::NovellaLoop()
 {
+    m_belowPage = BelowPageWalk{};
     PageLoop([this] {
         NovellaDrawing();
         m_atDocumentStart = false;
@@ -540,7 +541,7 @@ bool PrintToDevice(QPagedPaintDevice& device, const PrintView& view, const QStri
     if (!painter.begin(&device))
         return false;
     PrintCanvas canvas(QSize(device.width(), device.height()), device.logicalDpiY(), &painter,
-                       [&device] { return device.newPage(); });
+                       [&device] { return device.newPage(); }, ops != nullptr);
     PrintLayout layout(canvas, view, fileText, settings, rows);
     layout.Run();
     painter.end();

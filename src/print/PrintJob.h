@@ -190,6 +190,17 @@ private:
     int m_tableStart = 0;             // position where the current conspect table's rows start
     bool m_conspectPageEmpty = true;  // nothing of a table drawn on this page yet
     bool m_tableHasMoreRows = false;  // the parsed chunk filled every row slot and rows follow
+    // Novella: what the last walk of the story below a page's bottom met,
+    // for the pages after it. Below the bottom nothing drawn stays visible;
+    // the walk only decides whether marginal notes there fill the notes table
+    // and force the page's break.
+    struct BelowPageWalk {
+        QList<int> lineStarts;    // positions where a line began, in order
+        QList<int> notesBefore;   // for each of them, the notes met before it
+        QList<int> noteResume;    // for each note met, the line end before it
+        bool complete = false;    // the walk went on to the story's end or a blank line
+    };
+    BelowPageWalk m_belowPage;
 };
 
 class QPagedPaintDevice;

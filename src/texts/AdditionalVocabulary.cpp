@@ -135,6 +135,10 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
     bool inListRun = false;
     bool lastWasFolded = false;
     bool dropPending = false;  // after a section title: drop from the first blank to the next tag
+    // The first "</pr" at or after the current position (-1: none), looked up
+    // again only once the position has passed it, so that folding sections
+    // does not search the rest of the file each time.
+    int closingPre = -2;
 
     auto finishWord = [&]() {
         const QString w = word.trimmed();
@@ -218,7 +222,9 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
                     lastWasFolded = true;
                     sectionList = false;
                     const int img = int(P.indexOf(QStringLiteral("<img"), i));
-                    const int end = int(P.indexOf(QStringLiteral("</pr"), i));
+                    if (closingPre != -1 && closingPre < i)
+                        closingPre = int(P.indexOf(QStringLiteral("</pr"), i));
+                    const int end = closingPre;
                     int next = n;
                     if (img >= 0)
                         next = img;

@@ -23,6 +23,7 @@
 #include "texts/Transcription.h"
 #include "ui/TextViews.h"
 #include "ui/Widgets.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -183,6 +184,7 @@ void TForm1::ConspectButtonClick()
         }
 
         // 3-4. Heading lines and the table.
+        WaitCursor wait;
         ConspectView v = ParseConspect(P);
         ShownTailTitle = v.ShownTailTitle;
         ShownHeading = v.ShownHeading;

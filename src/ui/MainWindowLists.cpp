@@ -10,6 +10,7 @@
 #include "texts/TextAreaState.h"
 #include "texts/VocabularyList.h"
 #include "ui/TextViews.h"
+#include "ui/Windows.h"
 
 void TForm1::OSButtonClick()
 {
@@ -51,7 +52,8 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
         return;
     }
 
-    // 3-6. Header, list, runs and the click map.
+    // 3-6. Header, list, runs and the click map; a long list takes a while.
+    WaitCursor wait;
     const VocabularyView v = mainList ? ParseMainVocabulary(P, coverage)
                                       : ParseAdditionalVocabulary(P, GXZ, coverage);
     ShownText = v.ShownText;

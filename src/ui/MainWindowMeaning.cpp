@@ -57,46 +57,6 @@ MeaningHead RootHead(TForm1* f)
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : HomonymCount};
 }
 
-// The entry's text into the box in its base look, the alignment as the
-// entry asks, then every run in order.
-void FillBox(QTextEdit* box, const MeaningEntry& e)
-{
-    const Qt::Alignment before = box->document()->firstBlock().blockFormat().alignment();
-    box->clear();
-    QTextCharFormat base;
-    base.setFont(box->font());
-    base.setFontWeight(QFont::Bold);
-    base.setFontItalic(false);
-    base.setForeground(MeaningBaseColour());
-    QTextBlockFormat block;
-    switch (e.alignment) {
-    case MeaningAlignment::Left: block.setAlignment(Qt::AlignLeft); break;
-    case MeaningAlignment::Centre: block.setAlignment(Qt::AlignHCenter); break;
-    case MeaningAlignment::Unchanged: block.setAlignment(before); break;
-    }
-    QTextCursor c(box->document());
-    c.setBlockFormat(block);
-    c.setBlockCharFormat(base);
-    c.insertText(e.text, base);
-
-    const int end = int(e.text.size());
-    for (const MeaningRun& r : e.runs) {
-        const int a = std::clamp(r.start, 0, end);
-        const int b = std::clamp(r.start + r.length, a, end);
-        if (a == b)
-            continue;
-        QTextCursor rc(box->document());
-        rc.setPosition(a);
-        rc.setPosition(b, QTextCursor::KeepAnchor);
-        QTextCharFormat f;
-        f.setForeground(r.colour);
-        f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(r.italic);
-        rc.mergeCharFormat(f);
-    }
-    box->moveCursor(QTextCursor::Start);
-}
-
 // The forms of the word as a new olive line at the end of the word window.
 // A forms line already there (the meaning shown again) is not repeated.
 void AddFormsLine(QTextEdit* wordWindow, const QString& forms)
@@ -241,7 +201,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     req.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
     const MeaningEntry e = ExtractMeaning(P, req);
 
-    FillBox(box, e);
+    ShowMeaningEntry(box, e);
     if (e.formsToWordWindow)
         AddFormsLine(WordWindow, e.forms);
 

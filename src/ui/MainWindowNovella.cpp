@@ -18,6 +18,7 @@
 #include "texts/TextAreaState.h"
 #include "ui/TextViews.h"
 #include "ui/Widgets.h"
+#include "ui/Windows.h"
 
 HeadWord TextHeadWord(TForm1* form)
 {
@@ -152,7 +153,9 @@ void TForm1::NovellaButtonClick()
             return;
         }
 
-        // 4-9. Header, body, runs, links and the click map.
+        // 4-9. Header, body, runs, links and the click map; a long story
+        // takes a while.
+        WaitCursor wait;
         const NovellaView v = ParseNovella(P);
         ShownTailTitle = v.ShownTailTitle;
         ShownHeading = v.ShownHeading;

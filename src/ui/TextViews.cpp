@@ -1,10 +1,12 @@
 #include "ui/TextViews.h"
 
 #include <QTextBlock>
+#include <algorithm>
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/Fonts.h"
+#include "texts/Meaning.h"
 #include "texts/Transcription.h"
 
 QFont ScreenFontOf(RunFont font, int sizeDelta)
@@ -28,7 +30,7 @@ void SetTextViewLook(QTextEdit* view)
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-static QTextCharFormat FormatOf(const TextRun& run)
+QTextCharFormat RunCharFormat(const TextRun& run)
 {
     QTextCharFormat f;
     if (run.font != RunFont::Unchanged) {
@@ -59,6 +61,9 @@ void ShowParsedText(QTextEdit* view, const ParsedText& parsed)
     baseFormat.setFont(base);
     baseFormat.setForeground(Qt::black);
     QTextCursor c(view->document());
+    // One edit: the document is laid out once at its end instead of again
+    // after every run.
+    c.beginEditBlock();
     c.setCharFormat(baseFormat);
     c.insertText(parsed.text);
 
@@ -70,10 +75,56 @@ void ShowParsedText(QTextEdit* view, const ParsedText& parsed)
             continue;
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(FormatOf(run));
+        c.mergeCharFormat(RunCharFormat(run));
     }
+    c.endEditBlock();
     c.setPosition(0);
     view->setTextCursor(c);
+}
+
+QTextCharFormat MeaningRunCharFormat(const MeaningRun& r)
+{
+    QTextCharFormat f;
+    f.setForeground(r.colour);
+    f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(r.italic);
+    return f;
+}
+
+void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
+{
+    const Qt::Alignment before = box->document()->firstBlock().blockFormat().alignment();
+    box->clear();
+    QTextCharFormat base;
+    base.setFont(box->font());
+    base.setFontWeight(QFont::Bold);
+    base.setFontItalic(false);
+    base.setForeground(MeaningBaseColour());
+    QTextBlockFormat block;
+    switch (e.alignment) {
+    case MeaningAlignment::Left: block.setAlignment(Qt::AlignLeft); break;
+    case MeaningAlignment::Centre: block.setAlignment(Qt::AlignHCenter); break;
+    case MeaningAlignment::Unchanged: block.setAlignment(before); break;
+    }
+    QTextCursor c(box->document());
+    // One edit, laid out once at its end.
+    c.beginEditBlock();
+    c.setBlockFormat(block);
+    c.setBlockCharFormat(base);
+    c.insertText(e.text, base);
+
+    const int end = int(e.text.size());
+    for (const MeaningRun& r : e.runs) {
+        const int a = std::clamp(r.start, 0, end);
+        const int b = std::clamp(r.start + r.length, a, end);
+        if (a == b)
+            continue;
+        c.setPosition(a);
+        c.setPosition(b, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(MeaningRunCharFormat(r));
+    }
+    c.endEditBlock();
+    box->moveCursor(QTextCursor::Start);
 }
 
 CaretCell CaretCellOf(const QTextEdit* view)

@@ -3,6 +3,7 @@
 // character cell of its caret for the click map.
 #include <QFont>
 #include <QObject>
+#include <QTextCharFormat>
 #include <functional>
 
 #include "texts/TextRuns.h"
@@ -20,7 +21,20 @@ void SetTextViewLook(QTextEdit* view);
 
 // Replaces the window's text with `parsed.text` in its base look (regular,
 // black) and applies the runs in order, each merged into what is there.
+// The text is put in and the runs applied in one edit of the document.
 void ShowParsedText(QTextEdit* view, const ParsedText& parsed);
+// What a run merges into the text it covers.
+QTextCharFormat RunCharFormat(const TextRun& run);
+
+// Replaces the meaning box's text with the entry's text in the box's base
+// look (its font, bold, MeaningBaseColour), aligned as the entry asks, and
+// applies the entry's runs in order, all in one edit; the caret goes to the
+// start.
+struct MeaningEntry;
+struct MeaningRun;
+void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e);
+// What a meaning run merges into the text it covers.
+QTextCharFormat MeaningRunCharFormat(const MeaningRun& run);
 
 // The caret's character cell: line (paragraph; the views do not wrap) and
 // column within it, both from 0.

@@ -146,6 +146,8 @@ private slots:
     void transcriptionSlotsGuarded();
     void novellaWithoutBreakPoint();
     void novellaNotesTableFull();
+    void novellaWithoutBlankLinesPages_data();
+    void novellaWithoutBlankLinesPages();
     void conspectGuards();
     void underliningKinds();
     void nothingPrintable();
@@ -433,6 +435,45 @@ void TestPrint::novellaNotesTableFull()
         QCOMPARE(all.count(QString("n%1\n").arg(i)), 1);
         QCOMPARE(all.count(QString("line%1 ").arg(i)), 1);
     }
+}
+
+void TestPrint::novellaWithoutBlankLinesPages_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("pages");
+    // Paragraphs marked by indentation alone: each page breaks in its break
+    // window.
+    QTest::newRow("indented paragraphs") << "nov_noblank" << 5;
+    // The same with a marginal note on every third line: the notes further
+    // down fill the notes table and force the breaks.
+    QTest::newRow("marginal notes") << "nov_notes" << 3;
+}
+
+void TestPrint::novellaWithoutBlankLinesPages()
+{
+    // A story without a blank line after its heading. The pages and the
+    // visible text of each, line by line with its height on the page, are
+    // compared with a recording made when every page still laid out and drew
+    // the whole rest of the story (LEXORIN_RECORD_PAGES=1 writes it again).
+    QFETCH(QString, fixture);
+    QFETCH(int, pages);
+    const QString text = DecodeWin1251(ReadBytes(FixturePath("print/" + fixture + ".htm")));
+    const Printed p = PrintRecorded(View(1, "nov.htm", false), text);
+    QString recorded;
+    for (int page = 1; page <= p.pages; ++page) {
+        recorded += QString("page %1\n").arg(page);
+        for (const PrintOp& op : VisibleText(p.ops, page, p.height))
+            recorded += QString("%1\t%2\n").arg(op.Pos.y()).arg(op.Str);
+    }
+    const QString recording = FixturePath("print/" + fixture + ".pages.txt");
+    if (qEnvironmentVariableIsSet("LEXORIN_RECORD_PAGES"))
+        QVERIFY(WriteBytes(recording, recorded.toUtf8()));
+    QCOMPARE(p.pages, pages);
+    const QStringList expected = QString::fromUtf8(ReadBytes(recording)).split('\n');
+    const QStringList actual = recorded.split('\n');
+    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
+    QCOMPARE(actual.size(), expected.size());
 }
 
 void TestPrint::conspectGuards()

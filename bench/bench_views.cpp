@@ -1,0 +1,229 @@
+// The study-text views built from files of 30 KB, 300 KB and 1 MB (the demo's
+// texts grown, see BenchTexts.h): the novella, the conspect, the main and the
+// additional vocabulary, each from reading the file to a fully laid-out
+// window painted once, against the floor QTextEdit::setPlainText of the same
+// file decoded, laid out and painted the same way. The two sides are measured
+// alternately in one process; the closing lines give the ratio of their best
+// CPU times per view and size (`--ratios-only`, `--runs=N`, `--sizes=1..3`
+// for the first sizes only).
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "BenchTexts.h"
+#include "app/Globals.h"
+#include "store/Tails.h"
+#include "texts/Conspect.h"
+#include "texts/ConspectLayout.h"
+#include "texts/Novella.h"
+#include "texts/VocabularyList.h"
+#include "ui/TextViews.h"
+
+using namespace benchtexts;
+
+namespace {
+
+enum class View { Novella, Conspect, MainVocabulary, AdditionalVocabulary };
+
+const char* ViewName(View v)
+{
+    switch (v) {
+    case View::Novella: return "novella";
+    case View::Conspect: return "conspect";
+    case View::MainVocabulary: return "main vocabulary";
+    case View::AdditionalVocabulary: return "additional vocabulary";
+    }
+    return "";
+}
+
+QString FileOf(View v)
+{
+    switch (v) {
+    case View::Novella: return QStringLiteral("demo/nov.htm");
+    case View::Conspect: return QStringLiteral("demo/cct.htm");
+    case View::MainVocabulary: return QStringLiteral("demo/os.htm");
+    case View::AdditionalVocabulary: return QStringLiteral("demo/ds.htm");
+    }
+    return {};
+}
+
+// Lays the whole document out and paints the window once.
+void LayOutAndPaint(QTextEdit* edit, QImage& canvas)
+{
+    QTextDocument* doc = edit->document();
+    benchmark::DoNotOptimize(doc->documentLayout()->blockBoundingRect(doc->lastBlock()));
+    benchmark::DoNotOptimize(doc->size());
+    edit->render(&canvas);
+}
+
+struct Windows {
+    QTextEdit text;
+    QTextEdit floor;
+    QTableWidget grid;
+    QImage canvas{900, 600, QImage::Format_RGB32};
+
+    Windows()
+    {
+        for (QWidget* w : {static_cast<QWidget*>(&text), static_cast<QWidget*>(&floor),
+                           static_cast<QWidget*>(&grid)}) {
+            w->resize(900, 600);
+            w->show();
+        }
+        SetTextViewLook(&text);
+        SetTextViewLook(&floor);
+    }
+};
+
+// Made in main after the application and released before it.
+std::unique_ptr<Windows> TheWindowsPtr;
+
+Windows& TheWindows()
+{
+    return *TheWindowsPtr;
+}
+
+// What the view's button does: the file read and parsed, the text window
+// filled, laid out and painted (the conspect: its heading lines and the grid
+// with its computed rows).
+void ShowView(View v)
+{
+    Windows& w = TheWindows();
+    QString P;
+    ReadAndMerge(FileOf(v), P);
+    w.text.clear();
+    switch (v) {
+    case View::Novella: {
+        const NovellaView n = ParseNovella(P);
+        ShowParsedText(&w.text, n);
+        break;
+    }
+    case View::Conspect: {
+        ConspectView c = ParseConspect(P);
+        ShowParsedText(&w.text, c.header);
+        const QFontMetrics bold(w.grid.font()), regular(w.grid.font());
+        ConspectLayoutInput in;
+        in.clientWidth = 880;
+        in.boldWidth = [&bold](const QString& s) { return bold.horizontalAdvance(s); };
+        in.regularWidth = [&regular](const QString& s) { return regular.horizontalAdvance(s); };
+        const ConspectLayout layout = ExpandGridRows(c.rows, in);
+        w.grid.setRowCount(0);
+        w.grid.setColumnCount(2);
+        w.grid.setRowCount(layout.rowCount);
+        for (int r = 0; r < layout.rowCount && r < layout.rowHeights.size(); ++r)
+            w.grid.setRowHeight(r, layout.rowHeights.at(r));
+        w.grid.render(&w.canvas);
+        break;
+    }
+    case View::MainVocabulary:
+        ShowParsedText(&w.text, ParseMainVocabulary(P, false));
+        break;
+    case View::AdditionalVocabulary:
+        ShowParsedText(&w.text, ParseAdditionalVocabulary(P, QStringLiteral("000"), false));
+        break;
+    }
+    LayOutAndPaint(&w.text, w.canvas);
+}
+
+// The floor: the same file read and decoded, QTextEdit::setPlainText, laid
+// out and painted.
+void ShowFloor(View v)
+{
+    Windows& w = TheWindows();
+    QFile f(DataFolder + FileOf(v));
+    f.open(QIODevice::ReadOnly);
+    w.floor.setPlainText(DecodeWin1251(f.readAll()));
+    LayOutAndPaint(&w.floor, w.canvas);
+}
+
+std::unique_ptr<GrownTail> TheTail;
+
+void UseSize(qsizetype size)
+{
+    TheTail = std::make_unique<GrownTail>(size);
+    DataFolder = TheTail->folder;
+}
+
+void BM_View(benchmark::State& state, View v, int sizeIndex)
+{
+    UseSize(Sizes[sizeIndex]);
+    for (auto _ : state)
+        ShowView(v);
+    state.counters["bytes"] = double(TheTail->fileSize(FileOf(v).mid(5)));
+}
+
+void BM_Floor(benchmark::State& state, View v, int sizeIndex)
+{
+    UseSize(Sizes[sizeIndex]);
+    for (auto _ : state)
+        ShowFloor(v);
+    state.counters["bytes"] = double(TheTail->fileSize(FileOf(v).mid(5)));
+}
+
+void RegisterAll()
+{
+    for (View v : {View::Novella, View::Conspect, View::MainVocabulary, View::AdditionalVocabulary})
+        for (int s = 0; s < 3; ++s) {
+            const std::string suffix = std::string("/") + ViewName(v) + "/" + SizeName(Sizes[s]);
+            benchmark::RegisterBenchmark(("BM_Floor" + suffix).c_str(), BM_Floor, v, s)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_View" + suffix).c_str(), BM_View, v, s)
+                ->Unit(benchmark::kMillisecond);
+        }
+}
+
+// Each view against its floor, in turn, `runs` times; the best CPU time of each.
+void ReportRatios(int runs, int sizeCount)
+{
+    double worst = 0;
+    for (int s = 0; s < sizeCount; ++s) {
+        UseSize(Sizes[s]);
+        for (View v : {View::Novella, View::Conspect, View::MainVocabulary, View::AdditionalVocabulary}) {
+            double view = 1e9, floor = 1e9;
+            for (int i = 0; i < runs; ++i) {
+                double t = CpuSeconds();
+                ShowFloor(v);
+                floor = std::min(floor, CpuSeconds() - t);
+                t = CpuSeconds();
+                ShowView(v);
+                view = std::min(view, CpuSeconds() - t);
+            }
+            worst = std::max(worst, view / floor);
+            std::printf("%-22s %6s (%7lld bytes): view %9.2f ms, floor %8.2f ms, ratio=%.2f\n", ViewName(v),
+                        SizeName(Sizes[s]), static_cast<long long>(TheTail->fileSize(FileOf(v).mid(5))),
+                        view * 1e3, floor * 1e3, view / floor);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("ratio=%.2f (the largest view/floor ratio, best CPU time of %d)\n", worst, runs);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const RatioOptions options = ParseRatioOptions(argc, argv, 9);
+    TheWindowsPtr = std::make_unique<Windows>();
+    benchmark::Initialize(&argc, argv);
+    RegisterAll();
+    if (!options.ratiosOnly)
+        benchmark::RunSpecifiedBenchmarks();
+    ReportRatios(options.runs, options.sizeCount);
+    benchmark::Shutdown();
+    TheWindowsPtr.reset();
+    TheTail.reset();
+    return 0;
+}
