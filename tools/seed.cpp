@@ -50,6 +50,8 @@ int main(int argc, char** argv)
         break;
     case ImportOutcome::AlreadyInDatabase:
         return Fail("The tail is already in the database");
+    case ImportOutcome::NumberTaken:
+        return Fail(result.error);
     case ImportOutcome::Damaged:
         return Fail(result.error.isEmpty() ? QString("File is damaged.") : result.error);
     }
