@@ -41,6 +41,9 @@ public:
     Database DB;
     TailList Tails;                    // the tails of the database in TN order
     QString StartupError;              // engine error of FormCreate, shown by FormShow
+    // false while the start could not read the tails from the store: the tail
+    // settings of the file are then kept at exit, not overwritten with blanks.
+    bool StoreReadAtStart = false;
     bool TranscriptionBoxOpen = true;  // saved with the settings
 
     // --- Text and picture areas ---

@@ -34,15 +34,14 @@ void TForm1::FormCreate()
     DB.close();
     DataFolder = FindDataFolder();
     const QString file = DataFolder + "LexorinDB.db";
-    // A new learner has no data folder or database yet: start with an empty
-    // database that has both tables, instead of failing at the first query.
-    const bool fresh = !QFileInfo::exists(file);
+    // A new learner has no data folder or database yet, and a database file
+    // may be empty: a database with neither table gets both, instead of
+    // failing at the first query. One with either table is left as it is.
     try {
-        if (fresh)
+        if (!QFileInfo::exists(file))
             QDir().mkpath(DataFolder);
         DB.open(file);
-        if (fresh)
-            DB.ensureSchema();
+        DB.ensureSchemaWhenBare();
     } catch (const DbError& e) {
         StartupError = e.message();
     }
@@ -148,14 +147,14 @@ void TForm1::FormShow()
     WordWindow->setPalette(p);
     CreateFontSet(ScreenPixelsPerInch());
 
-    if (!StartupError.isEmpty()) {
+    const bool storeFailed = !StartupError.isEmpty();
+    if (storeFailed) {
         ShowError(StartupError);
         StartupError.clear();
     }
 
     // 8. Tails and the missing-file report.
-    if (DB.isOpen())
-        RebuildTails(FileErrorMemo);
+    StoreReadAtStart = !storeFailed && DB.isOpen() && RebuildTails(FileErrorMemo);
 
     // 9. Settings, or the defaults.
     RussianInterface = true;
