@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QtTest>
+
+#include <sys/stat.h>
 
 #include "app/SettingsFile.h"
 
@@ -29,6 +32,23 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+// Special files in a file's place: "fifo" (a named pipe), "folder", or
+// "zero" / "urandom" (a link to that device). The rows of a test table.
+inline void AddSpecialFileRows(const QStringList& kinds)
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString& kind : kinds)
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+inline bool MakeSpecialFile(const QString& kind, const QString& path)
+{
+    if (kind == "fifo")
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == "folder")
+        return QDir().mkpath(path);
+    return QFile::link("/dev/" + kind, path);
 }
 
 // A settings file with most values off their defaults.

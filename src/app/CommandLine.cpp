@@ -64,6 +64,7 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
     case ImportOutcome::AlreadyInDatabase:
         err << "lexorin: The tail is already in the database" << Qt::endl;
         return 1;
+    case ImportOutcome::NumberTaken:
     case ImportOutcome::Damaged:
         err << "lexorin: " << (result.error.isEmpty() ? QString("File is damaged.") : result.error)
             << Qt::endl;

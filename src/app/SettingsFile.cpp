@@ -1,8 +1,10 @@
 #include "app/SettingsFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include "app/FileRead.h"
 #include "store/Tails.h"
 
 namespace {
@@ -198,16 +200,21 @@ std::optional<SettingsData> DecodeSettingsFile(const QByteArray& bytes)
 
 std::optional<SettingsData> ReadSettingsFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, SettingsMaxBytes);
+    if (!bytes)
         return std::nullopt;
-    if (f.size() > SettingsMaxBytes)
-        return std::nullopt;
-    return DecodeSettingsFile(f.read(SettingsMaxBytes + 1));
+    return DecodeSettingsFile(*bytes);
 }
 
 bool WriteSettingsFile(const QString& path, const SettingsData& data, QString* error)
 {
+    // A link in the file's place is replaced by a regular file, never written
+    // through: its target may lie anywhere.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        if (error)
+            *error = QStringLiteral("cannot replace the link");
+        return false;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)

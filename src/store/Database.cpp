@@ -34,6 +34,7 @@ void Database::open(const QString& path)
         sqlite3_close(db);
         throw DbError(message);
     }
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     m_db = db;
     m_path = path;
 }
@@ -74,6 +75,18 @@ void Database::ensureSchema()
         "CREATE INDEX IF NOT EXISTS voc_word ON voc(Word);"
         "CREATE INDEX IF NOT EXISTS phrases_tail_word ON phrases(NomerHvosta, NomerSlova);"
         "CREATE INDEX IF NOT EXISTS phrases_slovo ON phrases(Slovo, NomerSlova);"));
+}
+
+bool Database::ensureSchemaWhenBare()
+{
+    Query q(*this);
+    q.SQL << QStringLiteral("Select count(*) from sqlite_master where type='table' and "
+                            "lower(name) in ('voc', 'phrases')");
+    q.open();
+    if (q.asInteger(0) != 0)
+        return false;
+    ensureSchema();
+    return true;
 }
 
 void Database::begin()

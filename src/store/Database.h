@@ -32,8 +32,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (or creates) the database file. Throws DbError.
+    // Opens (or creates) the database file. A statement that meets another
+    // connection's lock (a second copy of the program) waits up to
+    // BusyTimeoutMs for it before it fails. Throws DbError.
     void open(const QString& path);
+    static constexpr int BusyTimeoutMs = 5000;
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -41,6 +44,10 @@ public:
     // Creates the tables voc and phrases when they are missing (a new learner's
     // empty database). Existing tables are left alone. Throws DbError.
     void ensureSchema();
+    // ensureSchema for a database that has neither table (a new file, an empty
+    // one, or one made by another program); a database that has either table
+    // is never altered. Returns true when the tables were made. Throws DbError.
+    bool ensureSchemaWhenBare();
 
     // Runs a statement that returns no rows. Throws DbError.
     void exec(const QString& sql);

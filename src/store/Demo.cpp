@@ -17,8 +17,7 @@ bool OpenDataFolderDatabase(Database& db, const QString& dataFolder)
     if (fresh)
         QDir().mkpath(dataFolder);
     db.open(file);
-    if (fresh)
-        db.ensureSchema();
+    db.ensureSchemaWhenBare();
     return fresh;
 }
 

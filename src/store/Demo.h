@@ -6,7 +6,9 @@
 class Database;
 
 // Opens dataFolder + "LexorinDB.db". A database file that did not exist is
-// created with both tables; returns true then. Throws DbError.
+// created with both tables, and returns true; an existing one with neither
+// table (an empty file) gets them too, one with either table is left alone.
+// Throws DbError.
 bool OpenDataFolderDatabase(Database& db, const QString& dataFolder);
 
 // Imports the demo tail built into the program (its package and six texts)

@@ -1,36 +1,37 @@
 #include "store/Package.h"
 
+#include "app/FileRead.h"
 #include "store/Database.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 
 namespace {
 
-// Lines of a package: each ends at CR LF or LF (a lone CR ends one too).
+// Lines of a package: each ends at CR LF or LF (a lone CR ends one too); a
+// last line without a break counts when it is not empty.
 QStringList PackageLines(const QString& text)
 {
     QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(line);
-            line.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            line.append(c);
-        }
+    const QChar* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(QString(data + start, i - start));
+        if (c == u'\r' && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
-    if (!line.isEmpty())
-        lines.append(line);
+    if (start < n)
+        lines.append(QString(data + start, n - start));
     return lines;
 }
 
 // A decimal integer: an optional sign and digits, nothing else.
-std::optional<int> DecimalInteger(const QString& s)
+std::optional<int> DecimalInteger(QStringView s)
 {
     qsizetype i = 0;
     if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
@@ -49,7 +50,7 @@ std::optional<int> DecimalInteger(const QString& s)
 
 bool ValidTailName(const QString& s)
 {
-    if (s.isEmpty())
+    if (s.isEmpty() || s.size() > TailNameMaxLength)
         return false;
     for (const QChar c : s)
         if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -58,38 +59,47 @@ bool ValidTailName(const QString& s)
     return true;
 }
 
+// A byte without a Windows-1251 character (0x98) comes out of the decoder as
+// U+0098 or as the replacement character: the package is damaged.
+bool HasUndefinedCharacter(QStringView line)
+{
+    for (const QChar c : line)
+        if (c.unicode() == 0x98 || c == QChar::ReplacementCharacter)
+            return true;
+    return false;
+}
+
 // Splits a line into `count` fields, each ended by a backslash, and the flag
 // character after the last one. A field starts at the current position and
-// always takes its first character. nullopt: a field lacks its backslash.
+// always takes its first character. false: a field lacks its backslash.
 struct Fields {
-    QStringList values;
+    QStringView values[5];
     bool flagT = false;
 };
 
-std::optional<Fields> SplitFields(const QString& line, int count)
+bool SplitFields(QStringView line, int count, Fields& f)
 {
-    Fields f;
     qsizetype pos = 0;
     for (int k = 0; k < count; ++k) {
         if (pos >= line.size())
-            return std::nullopt;
+            return false;
         const qsizetype end = line.indexOf(QLatin1Char('\\'), pos + 1);
         if (end < 0)
-            return std::nullopt;
-        f.values << line.mid(pos, end - pos);
+            return false;
+        f.values[k] = line.mid(pos, end - pos);
         pos = end + 1;
     }
     f.flagT = pos < line.size() && line[pos] == QLatin1Char('T');
-    return f;
+    return true;
 }
 
-bool IsNone(const QString& field)
+bool IsNone(QStringView field)
 {
     return field == QLatin1String("_");
 }
 
-// A number field that may hold "_": ok=false when it is neither.
-bool OptionalNumber(const QString& field, std::optional<int>& out)
+// A number field that may hold "_": false when it is neither.
+bool OptionalNumber(QStringView field, std::optional<int>& out)
 {
     if (IsNone(field)) {
         out.reset();
@@ -99,33 +109,15 @@ bool OptionalNumber(const QString& field, std::optional<int>& out)
     return out.has_value();
 }
 
-std::optional<QString> OptionalText(const QString& field)
+std::optional<QString> OptionalText(QStringView field)
 {
     if (IsNone(field))
         return std::nullopt;
-    return field;
+    return field.toString();
 }
 
-QString SqlText(const std::optional<QString>& v)
+std::optional<Package> ParseLines(const QStringList& lines)
 {
-    return v ? QLatin1Char('\'') + TwoQuotes(*v) + QLatin1Char('\'') : QStringLiteral("NULL");
-}
-
-QString SqlInt(const std::optional<int>& v)
-{
-    return v ? QString::number(*v) : QStringLiteral("NULL");
-}
-
-QString SqlBool(bool v)
-{
-    return v ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-} // namespace
-
-std::optional<Package> ParsePackage(const QByteArray& bytes)
-{
-    const QStringList lines = PackageLines(DecodeWin1251(bytes));
     if (lines.size() < 2)
         return std::nullopt;
 
@@ -140,27 +132,27 @@ std::optional<Package> ParsePackage(const QByteArray& bytes)
 
     qsizetype i = 2;
     QHash<int, QString> wordText;   // word number -> word field as written
+    Fields f;
     for (;; ++i) {
         if (i >= lines.size())
             return std::nullopt;
         const QString& line = lines[i];
         if (line == QLatin1String("."))
             break;
-        const std::optional<Fields> f = SplitFields(line, 5);
-        if (!f)
+        if (!SplitFields(line, 5, f) || HasUndefinedCharacter(line))
             return std::nullopt;
         PackageWord w;
-        const std::optional<int> n = DecimalInteger(f->values[0]);
+        const std::optional<int> n = DecimalInteger(f.values[0]);
         if (!n || *n < 1 || *n > 500)
             return std::nullopt;
         w.wnomer = *n;
-        w.word = OptionalText(f->values[1]);
-        w.transcription = OptionalText(f->values[2]);
-        w.type = OptionalText(f->values[3]);
-        if (!OptionalNumber(f->values[4], w.root))
+        w.word = OptionalText(f.values[1]);
+        w.transcription = OptionalText(f.values[2]);
+        w.type = OptionalText(f.values[3]);
+        if (!OptionalNumber(f.values[4], w.root))
             return std::nullopt;
-        w.conspect = f->flagT;
-        wordText.insert(w.wnomer, f->values[1]);
+        w.conspect = f.flagT;
+        wordText.insert(w.wnomer, w.word ? *w.word : QStringLiteral("_"));
         pkg.words.append(w);
     }
 
@@ -170,18 +162,17 @@ std::optional<Package> ParsePackage(const QByteArray& bytes)
         const QString& line = lines[i];
         if (line == QLatin1String("."))
             break;
-        const std::optional<Fields> f = SplitFields(line, 4);
-        if (!f)
+        if (!SplitFields(line, 4, f) || HasUndefinedCharacter(line))
             return std::nullopt;
         PackagePhrase p;
-        const std::optional<int> n = DecimalInteger(f->values[0]);
+        const std::optional<int> n = DecimalInteger(f.values[0]);
         if (!n || *n < 1 || *n > 500)
             return std::nullopt;
         p.nomerSlova = *n;
-        if (!OptionalNumber(f->values[1], p.meaning) || !OptionalNumber(f->values[2], p.pnomer))
+        if (!OptionalNumber(f.values[1], p.meaning) || !OptionalNumber(f.values[2], p.pnomer))
             return std::nullopt;
-        p.phrase = OptionalText(f->values[3]);
-        p.konspekt = f->flagT;
+        p.phrase = OptionalText(f.values[3]);
+        p.konspekt = f.flagT;
         pkg.phrases.append(p);
     }
 
@@ -189,6 +180,178 @@ std::optional<Package> ParsePackage(const QByteArray& bytes)
     for (PackagePhrase& p : pkg.phrases)
         p.slovo = wordText.value(p.nomerSlova);
     return pkg;
+}
+
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('\'') + TwoQuotes(text) + QLatin1Char('\'');
+}
+
+// SQL values appended to a statement's text.
+void AppendText(QString& sql, const std::optional<QString>& v)
+{
+    if (!v) {
+        sql += QLatin1String("NULL");
+        return;
+    }
+    sql += QLatin1Char('\'');
+    sql += TwoQuotes(*v);
+    sql += QLatin1Char('\'');
+}
+
+void AppendInt(QString& sql, int v)
+{
+    char digits[12];
+    int k = int(sizeof digits);
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    do {
+        digits[--k] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0)
+        digits[--k] = '-';
+    sql += QLatin1StringView(digits + k, qsizetype(sizeof digits) - k);
+}
+
+void AppendInt(QString& sql, const std::optional<int>& v)
+{
+    if (v)
+        AppendInt(sql, *v);
+    else
+        sql += QLatin1String("NULL");
+}
+
+// Rows are written several hundred to one INSERT text: the engine compiles
+// one statement per batch instead of one per row. A batch also ends when its
+// text grows long (long phrases), well inside the engine's limit on SQL text.
+constexpr int RowsPerInsert = 500;
+constexpr qsizetype CharactersPerInsert = 512 * 1024;
+
+// Runs `head` + the rows that `appendRow(sql, index)` writes, in batches.
+template <class AppendRow>
+void InsertRows(Database& db, const QString& head, qsizetype count, AppendRow appendRow)
+{
+    QString sql;
+    qsizetype i = 0;
+    while (i < count) {
+        sql.clear();
+        sql += head;
+        for (int inBatch = 0; i < count && inBatch < RowsPerInsert
+                              && sql.size() < CharactersPerInsert;
+             ++i, ++inBatch) {
+            if (inBatch > 0)
+                sql += QLatin1Char(',');
+            sql += QLatin1Char('(');
+            appendRow(sql, i);
+            sql += QLatin1Char(')');
+        }
+        db.exec(sql);
+    }
+}
+
+// A learner's mark on a word row of a tail.
+struct KeptMark {
+    int wnomer = 0;
+    std::optional<QString> word;
+    int mark = 0;
+};
+
+QList<KeptMark> MarksOfTail(Database& db, const QString& tail)
+{
+    QList<KeptMark> marks;
+    Query q(db);
+    q.SQL << QStringLiteral("Select WNomer, Word, Mark from voc where Tail=") + Quoted(tail)
+          << QStringLiteral("and Mark<>0");
+    q.open();
+    for (; !q.eof(); q.next()) {
+        KeptMark m;
+        m.wnomer = q.asInteger(0);
+        if (!q.isNull(QStringLiteral("Word")))
+            m.word = q.asString(1);
+        m.mark = q.asInteger(2);
+        marks.append(m);
+    }
+    return marks;
+}
+
+// The tail that the rows of number `tn` belong to, when it is not `tail`.
+std::optional<QString> OtherTailWithNumber(Database& db, int tn, const QString& tail)
+{
+    Query q(db);
+    q.SQL << QStringLiteral("Select Tail from voc where TN=") + QString::number(tn)
+          << QStringLiteral("and Tail is not ") + Quoted(tail) << QStringLiteral("limit 1");
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return q.asString(0);
+}
+
+void WriteRows(Database& db, const Package& pkg)
+{
+    QString tn;
+    AppendInt(tn, pkg.tn);
+    const QString tail = Quoted(pkg.tail);
+    InsertRows(db,
+               QStringLiteral("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, "
+                              "Root, Conspect) values "),
+               pkg.words.size(), [&](QString& sql, qsizetype i) {
+                   const PackageWord& w = pkg.words[i];
+                   sql += tn;
+                   sql += QLatin1Char(',');
+                   sql += tail;
+                   sql += QLatin1Char(',');
+                   AppendInt(sql, w.wnomer);
+                   sql += QLatin1Char(',');
+                   AppendText(sql, w.word);
+                   sql += QLatin1Char(',');
+                   AppendText(sql, w.transcription);
+                   sql += QLatin1Char(',');
+                   AppendText(sql, w.type);
+                   sql += QLatin1Char(',');
+                   AppendInt(sql, w.root);
+                   sql += w.conspect ? QLatin1String(",1") : QLatin1String(",0");
+               });
+    InsertRows(db,
+               QStringLiteral("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, "
+                              "PNomer, Phrase, Konspekt) values "),
+               pkg.phrases.size(), [&](QString& sql, qsizetype i) {
+                   const PackagePhrase& p = pkg.phrases[i];
+                   sql += tn;
+                   sql += QLatin1Char(',');
+                   AppendInt(sql, p.nomerSlova);
+                   sql += QLatin1Char(',');
+                   AppendText(sql, p.slovo);
+                   sql += QLatin1Char(',');
+                   AppendInt(sql, p.meaning);
+                   sql += QLatin1Char(',');
+                   AppendInt(sql, p.pnomer);
+                   sql += QLatin1Char(',');
+                   AppendText(sql, p.phrase);
+                   sql += p.konspekt ? QLatin1String(",1") : QLatin1String(",0");
+               });
+}
+
+// Each kept mark goes to the new rows of the same word number and word.
+void RestoreMarks(Database& db, const Package& pkg, const QList<KeptMark>& marks)
+{
+    for (const KeptMark& m : marks) {
+        QString sql = QStringLiteral("Update voc set Mark=");
+        AppendInt(sql, m.mark);
+        sql += QLatin1String(" where TN=");
+        AppendInt(sql, pkg.tn);
+        sql += QLatin1String(" and Tail=") + Quoted(pkg.tail) + QLatin1String(" and WNomer=");
+        AppendInt(sql, m.wnomer);
+        sql += QLatin1String(" and Word is ");
+        AppendText(sql, m.word);
+        db.exec(sql);
+    }
+}
+
+} // namespace
+
+std::optional<Package> ParsePackage(const QByteArray& bytes)
+{
+    return ParseLines(PackageLines(DecodeWin1251(bytes)));
 }
 
 QString PackageStem(const QString& path)
@@ -202,7 +365,7 @@ QString PackageStem(const QString& path)
 
 void DeleteThisTail(Database& db, const QString& ThisOne)
 {
-    const QString name = QLatin1Char('\'') + TwoQuotes(ThisOne) + QLatin1Char('\'');
+    const QString name = Quoted(ThisOne);
     Query q(db);
     q.SQL << QStringLiteral("Select Distinct TN from voc where Tail=") + name;
     q.open();
@@ -216,8 +379,14 @@ void DeleteThisTail(Database& db, const QString& ThisOne)
     if (numbers.isEmpty())
         return;
     db.exec(QStringLiteral("Delete from voc where Tail=") + name);
-    for (int tn : numbers)
-        db.exec(QStringLiteral("Delete from phrases where NomerHvosta=") + QString::number(tn));
+    // Phrases carry only the tail number: while another tail's rows carry
+    // it too, the phrases cannot be told apart and stay.
+    for (int tn : numbers) {
+        const QString number = QString::number(tn);
+        db.exec(QStringLiteral("Delete from phrases where NomerHvosta=") + number
+                + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number
+                + QLatin1Char(')'));
+    }
 }
 
 void EraseTail(Database& db, const QString& ThisOne)
@@ -235,52 +404,45 @@ ImportResult ImportPackage(Database& db, const QString& path, const TailList& ta
             return result;
         }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, PackageFileMaxBytes);
+    if (!bytes) {
         result.outcome = ImportOutcome::Damaged;
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    {
-        const QStringList lines = PackageLines(DecodeWin1251(bytes));
-        if (lines.size() >= 2)
-            result.tail = lines[1];
-    }
-    const std::optional<Package> pkg = ParsePackage(bytes);
+    // Decoded and split once, for the tail name and for the rows.
+    const QStringList lines = PackageLines(DecodeWin1251(*bytes));
+    if (lines.size() >= 2)
+        result.tail = lines[1];
+    const std::optional<Package> pkg = ParseLines(lines);
     if (!pkg) {
         result.outcome = ImportOutcome::Damaged;
         return result;
     }
 
-    const QString tn = QString::number(pkg->tn);
-    const QString tail = QLatin1Char('\'') + TwoQuotes(pkg->tail) + QLatin1Char('\'');
     try {
         db.transaction([&] {
+            // Checked inside the transaction, so that no other writer can
+            // give the number to a tail in between.
+            if (const std::optional<QString> owner = OtherTailWithNumber(db, pkg->tn, pkg->tail)) {
+                result.outcome = ImportOutcome::NumberTaken;
+                result.error = QStringLiteral("The tail number %1 belongs to the tail \"%2\" "
+                                              "in the database")
+                                   .arg(pkg->tn)
+                                   .arg(*owner);
+                return;
+            }
+            const QList<KeptMark> marks = MarksOfTail(db, pkg->tail);
             DeleteThisTail(db, pkg->tail);
-            for (const PackageWord& w : pkg->words)
-                db.exec(QStringLiteral("Insert into voc (TN, Tail, WNomer, Word, Transcription, "
-                                       "Type, Root, Conspect) values (")
-                        + tn + QLatin1Char(',') + tail + QLatin1Char(',') + QString::number(w.wnomer)
-                        + QLatin1Char(',') + SqlText(w.word) + QLatin1Char(',')
-                        + SqlText(w.transcription) + QLatin1Char(',') + SqlText(w.type)
-                        + QLatin1Char(',') + SqlInt(w.root) + QLatin1Char(',') + SqlBool(w.conspect)
-                        + QLatin1Char(')'));
-            for (const PackagePhrase& p : pkg->phrases)
-                db.exec(QStringLiteral("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, "
-                                       "PNomer, Phrase, Konspekt) values (")
-                        + tn + QLatin1Char(',') + QString::number(p.nomerSlova) + QLatin1Char(',')
-                        + SqlText(p.slovo) + QLatin1Char(',') + SqlInt(p.meaning) + QLatin1Char(',')
-                        + SqlInt(p.pnomer) + QLatin1Char(',') + SqlText(p.phrase) + QLatin1Char(',')
-                        + SqlBool(p.konspekt) + QLatin1Char(')'));
+            WriteRows(db, *pkg);
+            RestoreMarks(db, *pkg, marks);
+            result.outcome = ImportOutcome::Imported;
         });
     } catch (const DbError& e) {
         result.outcome = ImportOutcome::Damaged;
         result.error = e.message();
         return result;
     }
-    result.tail = pkg->tail;
-    result.outcome = ImportOutcome::Imported;
+    if (result.outcome == ImportOutcome::Imported)
+        result.tail = pkg->tail;
     return result;
 }

@@ -32,30 +32,42 @@ struct Package {
 };
 
 // Parses the bytes of a package (Windows-1251, CR LF or LF). nullopt: damaged.
-// A tail name that is not made of lower-case Latin letters and digits is damage
-// too, since the name becomes a folder name.
+// A tail name that is not made of lower-case Latin letters and digits, or is
+// longer than the 8 characters the tail list keeps, is damage too, since the
+// name becomes a folder name and the key of the tail; so is a byte that has
+// no character in Windows-1251 (0x98).
 std::optional<Package> ParsePackage(const QByteArray& bytes);
+
+// The longest tail name a package may carry: the tail list keeps 8 characters.
+constexpr int TailNameMaxLength = 8;
 
 // The file name's stem: between the last path separator and the last ".".
 QString PackageStem(const QString& path);
 
-// Removes the tail's rows from voc and its phrases. Throws DbError.
+// Removes the tail's rows from voc and its phrases. Phrases belong to a tail
+// only through its number: those of a number that another tail's rows still
+// carry are left alone. Throws DbError.
 void DeleteThisTail(Database& db, const QString& ThisOne);
 
 // DeleteThisTail as one transaction: the tail goes whole or stays whole (an
 // engine error is rolled back and thrown again).
 void EraseTail(Database& db, const QString& ThisOne);
 
-enum class ImportOutcome { Imported, AlreadyInDatabase, Damaged };
+enum class ImportOutcome { Imported, AlreadyInDatabase, NumberTaken, Damaged };
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Damaged;
     QString tail;          // line 2 of the package (when it could be read)
     QString error;         // engine message when the database failed (the outcome
-                           // is then Damaged and the whole import was rolled back)
+                           // is then Damaged and the whole import was rolled back);
+                           // with NumberTaken the message to show
 };
 
 // Imports the package file into the database in one transaction: refused when
-// its stem names a tail of `tails` (exact comparison); a damaged package or an
-// engine error changes nothing, so a tail that existed keeps its rows and marks.
-// Never throws DbError. Mark is left to the column's default 0.
+// its stem names a tail of `tails` (exact comparison), and when its tail number
+// is carried by another tail's rows (NumberTaken); a damaged package (also one
+// over PackageFileMaxBytes or not a regular file) or an engine error changes
+// nothing, so a tail that existed keeps its rows and marks. Never throws
+// DbError. A package that replaces a tail gives each new word row the mark of
+// the old row of the same word number and word; other rows get the column's
+// default 0.
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails);

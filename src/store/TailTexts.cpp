@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
+#include "app/FileRead.h"
 
-// A tail text larger than this is not a tail text.
-constexpr qint64 MaxTextBytes = 64ll * 1024 * 1024;
+namespace {
 
 // The file of `base` in `folder`: "base.htm" before "base.html", letters in any
 // case, regular files only.
@@ -35,16 +34,12 @@ int CountTexts(const QDir& folder)
 
 bool CopyOne(const QString& from, const QString& to, QString& error)
 {
-    QFile in(from);
-    if (QFileInfo(from).size() > MaxTextBytes || !in.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> read = ReadRegularFile(from, TextFileMaxBytes);
+    if (!read) {
         error = QStringLiteral("cannot read ") + from;
         return false;
     }
-    const QByteArray bytes = in.read(MaxTextBytes + 1);
-    if (bytes.size() > MaxTextBytes) {
-        error = from + QStringLiteral(" is too large");
-        return false;
-    }
+    const QByteArray& bytes = *read;
     // A link here is removed, not followed: the new file is a regular file in
     // the tail's folder whatever the link pointed at.
     if (QFileInfo(to).isSymLink() && !QFile::remove(to)) {

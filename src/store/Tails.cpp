@@ -1,10 +1,10 @@
 #include "store/Tails.h"
 
+#include "app/FileRead.h"
 #include "app/Globals.h"
 #include "store/Database.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -169,18 +169,19 @@ bool ReadAndMerge(QString FN, QString& P)
         path = FindCaseInsensitive(FN);
     }
     P.clear();
-    if (!path.isEmpty()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QString text = DecodeWin1251(f.readAll());
-            const QStringList lines = SplitLines(text);
-            P.reserve(text.size() + 1);
-            for (const QString& line : lines) {
-                P += line;
-                P += QLatin1Char('\n');
-            }
-            return true;
+    // Only a regular file of a sane size is read: a FIFO, a device or a
+    // huge file counts as missing.
+    const std::optional<QByteArray> bytes =
+        path.isEmpty() ? std::nullopt : ReadRegularFile(path, TextFileMaxBytes);
+    if (bytes) {
+        const QString text = DecodeWin1251(*bytes);
+        const QStringList lines = SplitLines(text);
+        P.reserve(text.size() + 1);
+        for (const QString& line : lines) {
+            P += line;
+            P += QLatin1Char('\n');
         }
+        return true;
     }
     const QString message = RussianInterface
         ? QStringLiteral(u"Файл ") + FN + QStringLiteral(u" не найден.")

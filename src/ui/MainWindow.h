@@ -41,6 +41,9 @@ public:
     Database DB;
     TailList Tails;                    // the tails of the database in TN order
     QString StartupError;              // engine error of FormCreate, shown by FormShow
+    // false while the start could not read the tails from the store: the tail
+    // settings of the file are then kept at exit, not overwritten with blanks.
+    bool StoreReadAtStart = false;
     bool TranscriptionBoxOpen = true;  // saved with the settings
 
     // --- Text and picture areas ---
@@ -198,7 +201,9 @@ public:
     void BarBtnClick();
     // A left press in TextWindow, ConspectWindow or DictWindow (Enter arrives
     // through textWindowMouseDownRequested): the word mapped at TextWindow's caret.
-    void TextWindowMouseDown(QTextEdit* view, QPoint position);
+    // Returns true when the press rebuilt the text (a folded section line):
+    // the press is then spent and must not reach the rebuilt text.
+    bool TextWindowMouseDown(QTextEdit* view, QPoint position);
     // The conspect grid: a click, Enter, the hand cursor over keys, focus out.
     void GridMouseUp(QPoint position);
     bool GridKeyPress(int key);          // true when the key was swallowed

@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "app/Fonts.h"
+#include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/Widgets.h"
 
@@ -310,6 +311,9 @@ void TForm1::BuildSelectors()
     WordBox = box(WordGroup, "WordBox", 18, true);
     WordBox->addItems({U(" весь"), U(" из ОС"), U(" из ДС"), U(" идиомы")});
     WordBox->setInsertPolicy(QComboBox::NoInsert);
+    // A typed word longer than the drill's longest text (a phrase) finds
+    // nothing, and each key would cost more on an ever longer text.
+    WordBox->lineEdit()->setMaxLength(PhraseLength);
     WordBox->setCurrentIndex(-1);
 }
 

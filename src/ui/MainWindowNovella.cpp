@@ -55,7 +55,7 @@ void TForm1::ConnectTextViews()
             if (e->type() == QEvent::MouseButtonPress) {
                 auto* m = static_cast<QMouseEvent*>(e);
                 if (m->button() == Qt::LeftButton)
-                    TextWindowMouseDown(view, m->position().toPoint());
+                    return TextWindowMouseDown(view, m->position().toPoint());
             }
             return false;
         }));
@@ -191,7 +191,7 @@ void TForm1::NovellaButtonClick()
     TextWindow->ensureCursorVisible();
 }
 
-void TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
+bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
 {
     LookupIndex.clear();
     // A click puts the caret where it lands; the map is read at the text
@@ -202,16 +202,19 @@ void TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
     const WordMapClick click = InterpretWordMapCell(ShownWordMap.cell(at.line, at.column), ShownText);
     switch (click.kind) {
     case WordMapClick::Nothing:
-        return;
+        return false;
     case WordMapClick::SectionSwitch:
+        // The rebuilt text has its caret at the top; the text box must not
+        // handle the same press again and move it into the new text.
         ShowDS(click.GXZ);
-        return;
+        return true;
     case WordMapClick::Word:
         LookupWord = click.LookupWord;
         LookupIndex = click.LookupIndex;
         ShowLookedUpWord();
-        return;
+        return false;
     }
+    return false;
 }
 
 void TForm1::ShowLookedUpWord()

@@ -27,10 +27,19 @@ QString SettingsPath()
     return DataFolder + "LXSettings.txt";
 }
 
+// Font sizes the file may set; any other keeps the default size.
+constexpr int SmallestFontSize = 6;
+constexpr int LargestFontSize = 72;
+
+bool SaneFontSize(int size)
+{
+    return size >= SmallestFontSize && size <= LargestFontSize;
+}
+
 void SetFont(LxFont& f, const SettingsFontValues& v)
 {
     f.font.setFamily(v.face);
-    if (v.size > 0)
+    if (SaneFontSize(v.size))
         f.font.setPointSize(v.size);
     f.color = v.color;
     f.font.setBold(v.bold);
@@ -69,8 +78,18 @@ bool TForm1::ReadSettings()
 
 void TForm1::WriteSettings()
 {
+    SettingsData data = CollectSettings();
+    // A start that could not read the store shows no tails: the file keeps
+    // the tail selection it had.
+    if (!StoreReadAtStart) {
+        if (const std::optional<SettingsData> before = ReadSettingsFile(SettingsPath())) {
+            data.activeTails = before->activeTails;
+            data.tailIndex = before->tailIndex;
+            data.tailChecks = before->tailChecks;
+        }
+    }
     QString error;
-    if (WriteSettingsFile(SettingsPath(), CollectSettings(), &error))
+    if (WriteSettingsFile(SettingsPath(), data, &error))
         return;
     // The run still ends; the old file (if any) stays as it was.
     ShowMessageBox(this, Tr("Не удалось записать файл настроек ", "Cannot write the settings file ")
@@ -80,17 +99,33 @@ void TForm1::WriteSettings()
 void TForm1::ApplySettings(const SettingsData& d)
 {
     // 1. Geometry (outer sizes); a window partly off the screen is centred.
+    // A size the screen cannot show, or a window that lies on no screen at
+    // all, is a rejected value: the window is centred at its designed size,
+    // as without a file. (64-bit sums: the values may be anything.)
     const QRect screenRect = screen()->geometry();
     const int W = screenRect.width();
     const int H = screenRect.height();
-    int left = d.left;
-    int top = d.top;
-    if (left < 0 || left + d.width > W || top < 0 || top + d.height > H) {
-        left = (W - d.width) / 2;
-        top = (H - d.height) / 2;
+    const QRect desktop = screen()->virtualGeometry();
+    const bool sizeShown = d.width > FrameWidth && d.width <= W && d.height > FrameHeight
+                           && d.height <= H;
+    const bool onSomeScreen = qint64(d.left) < qint64(desktop.x()) + desktop.width()
+                              && qint64(d.left) + d.width > desktop.x()
+                              && qint64(d.top) < qint64(desktop.y()) + desktop.height()
+                              && qint64(d.top) + d.height > desktop.y();
+    if (!sizeShown || !onSomeScreen) {
+        move(screenRect.x() + (W - (DesignedClientWidth + FrameWidth)) / 2,
+             screenRect.y() + (H - (DesignedClientHeight + FrameHeight)) / 2);
+        resize(DesignedClientWidth, DesignedClientHeight);
+    } else {
+        int left = d.left;
+        int top = d.top;
+        if (left < 0 || qint64(left) + d.width > W || top < 0 || qint64(top) + d.height > H) {
+            left = (W - d.width) / 2;
+            top = (H - d.height) / 2;
+        }
+        move(left, top);
+        resize(d.width - FrameWidth, d.height - FrameHeight);
     }
-    move(left, top);
-    resize(d.width - FrameWidth, d.height - FrameHeight);
 
     // 2, 3. Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
@@ -186,7 +221,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     // 14. Screen fonts; the Grid takes the proportional one, TextWindow the
     // face of the fixed-pitch one.
     ScreenVariableFont.font.setFamily(d.screenVariableFace);
-    if (d.screenVariableSize > 0)
+    if (SaneFontSize(d.screenVariableSize))
         ScreenVariableFont.font.setPointSize(d.screenVariableSize);
     ScreenFixedFont.font.setFamily(d.screenFixedFace);
     {
@@ -195,7 +230,7 @@ void TForm1::ApplySettings(const SettingsData& d)
         f.setPointSize(ScreenVariableFont.font.pointSize());
         Grid->setFont(f);
     }
-    if (d.screenFixedSize > 0)
+    if (SaneFontSize(d.screenFixedSize))
         ScreenFixedFont.font.setPointSize(d.screenFixedSize);
     {
         QFont f = TextWindow->font();

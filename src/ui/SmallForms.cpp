@@ -48,6 +48,14 @@ void TErrorForm::Prepare(const QString& message)
 {
     Label1->setText(message);
     Label1->adjustSize();
+    // The box grows to show a long message (an engine's) whole, and shrinks
+    // back to its designed width for a short one.
+    const int designed = ClientSizeOf(218, 103).width();
+    const int wide = qMax(designed, Label1->width() + 2 * 11);
+    if (wide != width()) {
+        setFixedWidth(wide);
+        OKButton->move(wide == designed ? 65 : (wide - OKButton->width()) / 2, OKButton->y());
+    }
     Label1->setGeometry((width() - Label1->width()) / 2, 12, Label1->width(), 16);
     if (Setting)
         move(Setting->pos() + QPoint(76, 170));

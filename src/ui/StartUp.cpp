@@ -36,6 +36,7 @@ void TForm1::FormCreate()
     DataFolder = FindDataFolder();
     // A new learner has no data folder or database yet: the database is made
     // with both tables and given the demo tail, so the first start shows material.
+    // A database file with neither table (an empty file) only gets the tables.
     try {
         if (OpenDataFolderDatabase(DB, DataFolder)) {
             QString error;
@@ -147,14 +148,14 @@ void TForm1::FormShow()
     WordWindow->setPalette(p);
     CreateFontSet(ScreenPixelsPerInch());
 
-    if (!StartupError.isEmpty()) {
+    const bool storeFailed = !StartupError.isEmpty();
+    if (storeFailed) {
         ShowError(StartupError);
         StartupError.clear();
     }
 
     // 8. Tails and the missing-file report.
-    if (DB.isOpen())
-        RebuildTails(FileErrorMemo);
+    StoreReadAtStart = !storeFailed && DB.isOpen() && RebuildTails(FileErrorMemo);
 
     // 9. Settings, or the defaults.
     RussianInterface = true;

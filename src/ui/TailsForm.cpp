@@ -309,9 +309,11 @@ void TTailsForm::ImportFile(const QString& path)
         r.outcome = ImportOutcome::Damaged;
         r.error = e.message();
     }
-    if (r.outcome == ImportOutcome::AlreadyInDatabase) {
+    if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
         wait.restore();
-        ShowMessageBox(this, "The tail is already in the database");
+        ShowMessageBox(this, r.outcome == ImportOutcome::NumberTaken
+                                 ? r.error
+                                 : QString("The tail is already in the database"));
         return;
     }
     // The tail's text files beside the package go into its folder once the
@@ -320,9 +322,9 @@ void TTailsForm::ImportFile(const QString& path)
     if (r.outcome == ImportOutcome::Imported)
         texts = CopyTailTexts(path, r.tail, DataFolder);
     if (r.outcome == ImportOutcome::Imported) {
-        QString title = TailTitle(r.tail, false);
-        if (title == "..." + r.tail)
-            title = "..." + LatinUpper(r.tail);
+        // The title as the novella writes it; only the fallback for a
+        // missing title is in capitals.
+        const QString title = TailTitle(r.tail, false);
         m_filling = true;
         for (int i = RightListBox->count() - 1; i >= 0; --i)
             if (RightListBox->item(i)->text() == title)

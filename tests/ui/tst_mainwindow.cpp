@@ -4,6 +4,7 @@
 #include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "app/Fonts.h"
 #include "drill/DrillState.h"
+#include "drill/WorkList.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
@@ -176,6 +178,71 @@ private slots:
         Start();
         QCOMPARE(d.count("select count(*) from voc"), 0);
         QVERIFY(!QFileInfo::exists(d.folder() + "demo"));
+    }
+
+    // A database file without the two tables (empty, or made by another
+    // program) gets them as a new one does; one with either table is left
+    // as it is.
+    void databaseWithoutTablesGetsThem_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<int>("tables");
+        QTest::newRow("0 bytes") << "" << 2;
+        QTest::newRow("another table only") << "create table other (x)" << 3;
+        QTest::newRow("phrases only") << "create table phrases (NomerHvosta integer)" << 1;
+    }
+    void databaseWithoutTablesGetsThem()
+    {
+        QFETCH(QString, made);
+        QFETCH(int, tables);
+        DataFixture d;
+        QVERIFY(WriteBytes(d.dbPath(), QByteArray()));
+        if (!made.isEmpty()) {
+            Database db;
+            db.open(d.dbPath());
+            db.exec(made);
+        }
+        TForm1* f = Start();
+        QVERIFY(f->DB.isOpen());
+        QCOMPARE(d.count("select count(*) from sqlite_master where type='table'"), tables);
+        if (tables == 1) {
+            QCOMPARE(d.count("select count(*) from sqlite_master"), 1);
+            return;
+        }
+        QCOMPARE(d.count("select count(*) from voc"), 0);
+        QCOMPARE(d.count("select count(*) from sqlite_master where type='index'"), 6);
+        QVERIFY(ErrorForm->message().isEmpty());
+    }
+
+    // The material box takes no more than the longest text the drill can use.
+    void materialBoxIsCapped()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}});
+        TForm1* f = Start();
+        f->WordBox->setFocus();
+        f->WordBox->lineEdit()->clear();
+        QTest::keyClicks(f->WordBox->lineEdit(), QString(400, 'a'));
+        QCOMPARE(f->WordBox->currentText(), QString(PhraseLength, 'a'));
+    }
+
+    // The error box grows to show an engine message whole.
+    void errorBoxShowsTheWholeMessage()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}});
+        Start();
+        for (const QString& message :
+             {QString("attempt to write a readonly database"), QString("short"),
+              QString("The tail number 7 belongs to the tail \"abcdefgh\" in the database")}) {
+            ErrorForm->ShowMessage(message);
+            QCOMPARE(ErrorForm->message(), message);
+            const QRect label = ErrorForm->Label1->geometry();
+            QVERIFY2(label.left() >= 0 && label.right() < ErrorForm->width(), qPrintable(message));
+            QVERIFY(ErrorForm->Label1->fontMetrics().horizontalAdvance(message) <= label.width());
+            QVERIFY(ErrorForm->OKButton->geometry().right() < ErrorForm->width());
+            ErrorForm->hide();
+        }
     }
 
     void buttonRow_data()

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <sqlite3.h>
 
 #include "app/Fonts.h"
 #include "app/SettingsFile.h"
@@ -249,6 +250,118 @@ private slots:
         QCOMPARE(f->pos(), QPoint((W - 768) / 2, (H - 488) / 2));
         QCOMPARE(f->size(), QSize(760, 450));
         QCOMPARE(f->TailBox->currentText(), QString("...BB/SECOND STORY"));
+    }
+
+    // Positions, sizes and font sizes no screen can show are rejected values:
+    // the window is centred at its designed size, the fonts keep their
+    // defaults, and nothing out of range is written back.
+    void outOfRangeValuesAreRejected_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("fontSize");
+        QTest::newRow("huge size") << 10 << 20 << 2147483647 << 2147483647 << 14;
+        QTest::newRow("huge position") << 2147483647 << 2147483647 << 768 << 488 << 14;
+        QTest::newRow("lowest position") << -2147483647 - 1 << -2147483647 - 1 << 768 << 488 << 14;
+        QTest::newRow("negative size") << 10 << 20 << -5 << -5 << 14;
+        QTest::newRow("huge font") << 10 << 20 << 768 << 488 << 2147483647;
+        QTest::newRow("tiny font") << 10 << 20 << 768 << 488 << 1;
+        QTest::newRow("font of 73") << 10 << 20 << 768 << 488 << 73;
+    }
+    void outOfRangeValuesAreRejected()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, fontSize);
+        DataFixture d;
+        ThreeTails(d);
+        SettingsData s = Sample();
+        s.left = left;
+        s.top = top;
+        s.width = width;
+        s.height = height;
+        s.wordFont.size = s.phraseFont.size = fontSize;
+        s.screenVariableSize = s.screenFixedSize = fontSize;
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
+        TForm1* f = Start();
+        const QRect screen = f->screen()->geometry();
+        if (width == 768 && left == 10) {
+            QCOMPARE(f->pos(), QPoint(10, 20));
+            QCOMPARE(f->size(), QSize(760, 450));
+        } else {
+            QCOMPARE(f->pos(), QPoint(screen.x() + (screen.width() - 756) / 2,
+                                      screen.y() + (screen.height() - 480) / 2));
+            QCOMPARE(f->size(), QSize(748, 442));
+        }
+        const bool fontKept = fontSize == 14;
+        for (const LxFont* font : {&WordFont, &PhraseFont, &ScreenVariableFont, &ScreenFixedFont}) {
+            QVERIFY(font->font.pointSize() >= 6 && font->font.pointSize() <= 72);
+            if (fontKept)
+                QCOMPARE(font->font.pointSize(), 14);
+        }
+        // The text still shows the chosen tail: the other values were applied.
+        QCOMPARE(f->TailBox->currentText(), QString("...BB/SECOND STORY"));
+        f->close();
+        const std::optional<SettingsData> back = ReadSettingsFile(d.folder() + "LXSettings.txt");
+        QVERIFY(back);
+        QVERIFY(back->width > 0 && back->width <= screen.width());
+        QVERIFY(back->height > 0 && back->height <= screen.height());
+        QVERIFY(back->left >= 0 && back->left < screen.width());
+        QVERIFY(back->top >= 0 && back->top < screen.height());
+        for (int size : {back->wordFont.size, back->phraseFont.size, back->screenVariableSize,
+                         back->screenFixedSize})
+            QVERIFY2(size >= 6 && size <= 72, qPrintable(QString::number(size)));
+    }
+
+    // A start that could not read the store leaves the tail settings of the
+    // file alone: the active tails, the tail index and the check marks.
+    void unreadableStoreKeepsTheTailSettings_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("voc missing") << "no voc";
+        QTest::newRow("locked by another program") << "locked";
+    }
+    void unreadableStoreKeepsTheTailSettings()
+    {
+        QFETCH(QString, damage);
+        DataFixture d;
+        ThreeTails(d);
+        const SettingsData s = Sample();
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
+        sqlite3* other = nullptr;
+        if (damage == "garbage") {
+            QByteArray bytes = ReadBytes(d.dbPath());
+            bytes.replace(0, 16, "not a database!!");
+            QVERIFY(WriteBytes(d.dbPath(), bytes));
+        } else if (damage == "no voc") {
+            Database db;
+            db.open(d.dbPath());
+            db.exec("Drop table voc");
+        } else {
+            // Another copy of the program holds the store for the whole start.
+            QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update voc set Mark=0", nullptr,
+                                  nullptr, nullptr), SQLITE_OK);
+        }
+        QStringList shown;
+        MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
+        TForm1* f = Start();
+        f->close();
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        const std::optional<SettingsData> back = ReadSettingsFile(d.folder() + "LXSettings.txt");
+        QVERIFY(back);
+        QCOMPARE(back->activeTails, s.activeTails);
+        QCOMPARE(back->tailIndex, s.tailIndex);
+        QCOMPARE(back->tailChecks, s.tailChecks);
+        QCOMPARE(back->wordFont.face, s.wordFont.face);
     }
 
     void activeTailsLine_data()

@@ -147,6 +147,18 @@ private slots:
         QVERIFY(m_message.contains(QString::fromUtf8("Не найдены: cds.")));
     }
 
+    // The title read from the new tail's novella is used as written, also
+    // when it is "..." + the name in small letters.
+    void importKeepsTheTitleAsWritten()
+    {
+        DataFixture d;
+        startThree(d);
+        d.makeTailFolder("ab", "...ab");
+        OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
+        TailsForm->AddButton->click();
+        QCOMPARE(TailsForm->rightItems(), QStringList({"...ab"}));
+    }
+
     void cancelledChooserDoesNothing()
     {
         DataFixture d;
@@ -160,14 +172,17 @@ private slots:
     void refusedAndDamaged_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("stem names a tail") << "ui/aa.lxw" << true;
-        QTest::newRow("word number 900") << "ui/zz.lxw" << false;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("stem names a tail") << "ui/aa.lxw" << "The tail is already in the database";
+        QTest::newRow("number of another tail") << "ui/clash.lxw"
+            << "The tail number 2 belongs to the tail \"bb\" in the database";
+        QTest::newRow("word number 900") << "ui/zz.lxw" << "";
     }
     void refusedAndDamaged()
     {
         QFETCH(QString, file);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
+        const bool refused = !refusal.isEmpty();
         DataFixture d;
         startThree(d);
         const QString path = FixturePath(file);
@@ -179,7 +194,7 @@ private slots:
         QVERIFY(TailsForm->rightItems().isEmpty());
         if (refused) {
             QCOMPARE(m_messages, 1);
-            QCOMPARE(m_message, QString("The tail is already in the database"));
+            QCOMPARE(m_message, refusal);
         } else {
             QCOMPARE(m_messages, 0);
             QCOMPARE(ErrorForm->message(), QString("File is damaged."));

@@ -320,6 +320,8 @@ private slots:
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, PositionOf(f->TextWindow, U("Уже известные >>>")) + 3));
         QCOMPARE(ShownText, 4100);
+        // The caret at the top of the rebuilt text, not where the press fell.
+        QCOMPARE(f->TextWindow->textCursor().position(), 0);
         text = f->TextWindow->toPlainText();
         QVERIFY(!text.contains(U("Уже известные >>>")));
         QVERIFY(text.contains(U(" Неупотребимые >>>")));

@@ -120,16 +120,27 @@ bool CopyFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
-QString SeedExe()
+QString LexorinExe()
 {
-    return QString::fromLocal8Bit(qgetenv("LEXORIN_SEED"));
+    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
 }
 
-// Runs lexorin-seed to its end; returns its exit code (-1 when it crashed).
-int RunSeed(const QString& dataFolder, const QString& package, const QString& htmlFolder)
+// Starts `lexorin --import package` on the data folder `dataFolder`, a folder
+// named "Lexorin" (the program's data folder under XDG_DATA_HOME, its parent).
+void StartImport(QProcess& p, const QString& dataFolder, const QString& package)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QFileInfo(dataFolder).path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(LexorinExe(), {"--import", package});
+}
+
+// Runs an import to its end; returns its exit code (-1 when it crashed).
+int RunImport(const QString& dataFolder, const QString& package)
 {
     QProcess p;
-    p.start(SeedExe(), {dataFolder, package, htmlFolder});
+    StartImport(p, dataFolder, package);
     if (!p.waitForFinished(120000))
         return -2;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -171,12 +182,12 @@ class TestCrashSafety : public QObject {
 
     // One killed import after another on copies of the same store.
     void killImports(const QString& base, const QString& package, const QString& tail,
-                     const QString& htmlFolder, const QString& markedTail);
+                     const QString& markedTail);
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(SeedExe()).isExecutable(), "LEXORIN_SEED names no executable");
+        QVERIFY2(QFileInfo(LexorinExe()).isExecutable(), "LEXORIN_EXE names no executable");
     }
 
     void killedImportKeepsOldStateOrWholeTail_data()
@@ -191,15 +202,12 @@ private slots:
         QFETCH(QString, tail);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        const QString html = tmp.filePath("html");
-        QVERIFY(QDir().mkpath(html));
-
         // The store before: two tails imported earlier, with learnt and stubborn marks.
-        const QString base = tmp.filePath("base");
+        const QString base = tmp.filePath("base/Lexorin");
         QVERIFY(WriteBytes(tmp.filePath("keep.lxw"), MakePackage(1, "keep", 60, 3, 0)));
         QVERIFY(WriteBytes(tmp.filePath("big.lxw"), MakePackage(2, "big", 80, 4, 0)));
-        QCOMPARE(RunSeed(base, tmp.filePath("keep.lxw"), html), 0);
-        QCOMPARE(RunSeed(base, tmp.filePath("big.lxw"), html), 0);
+        QCOMPARE(RunImport(base, tmp.filePath("keep.lxw")), 0);
+        QCOMPARE(RunImport(base, tmp.filePath("big.lxw")), 0);
         {
             Database db;
             db.open(base + "/LexorinDB.db");
@@ -214,7 +222,7 @@ private slots:
         const QString package = tmp.filePath(tail + "pkg.lxw");
         QVERIFY(WriteBytes(package, MakePackage(tail == "big" ? 2 : 3, tail, 500, 100, 1)));
 
-        killImports(base, package, tail, html, tail == "big" ? "keep" : "big");
+        killImports(base, package, tail, tail == "big" ? "keep" : "big");
     }
 
     void killedSettingsWriteLeavesOldOrNewFile()
@@ -265,7 +273,7 @@ private slots:
 };
 
 void TestCrashSafety::killImports(const QString& base, const QString& package, const QString& tail,
-                                  const QString& htmlFolder, const QString& markedTail)
+                                  const QString& markedTail)
 {
     const QString baseDb = base + "/LexorinDB.db";
     const QByteArray before = StoreDigest(baseDb);
@@ -274,13 +282,13 @@ void TestCrashSafety::killImports(const QString& base, const QString& package, c
     QVERIFY(markedBefore > 0);
 
     // The whole new tail, and how long the import takes when nobody kills it.
-    const QString round = QFileInfo(base).path() + "/round";
+    const QString round = QFileInfo(QFileInfo(base).path()).path() + "/round/Lexorin";
     QVERIFY(QDir().mkpath(round));
     const QString db = round + "/LexorinDB.db";
     QVERIFY(CopyFile(baseDb, db));
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(RunSeed(round, package, htmlFolder), 0);
+    QCOMPARE(RunImport(round, package), 0);
     const qint64 fullMs = timer.elapsed();
     const QByteArray after = StoreDigest(db);
     QVERIFY(after != before);
@@ -302,7 +310,7 @@ void TestCrashSafety::killImports(const QString& base, const QString& package, c
         // Delays spread over the whole import, its end included.
         const int delay = int(rng.bounded(quint32(fullMs * 13 / 10 + 1)));
         QProcess child;
-        child.start(SeedExe(), {round, package, htmlFolder});
+        StartImport(child, round, package);
         QVERIFY(child.waitForStarted());
         QThread::msleep(delay);
         child.kill();

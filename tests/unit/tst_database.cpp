@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <sqlite3.h>
+#include <atomic>
+#include <thread>
+
 #include "store/Database.h"
 
 // The access layer: text kept exactly, SQL sent exactly as built.
@@ -163,6 +167,55 @@ private slots:
         insertWord(1, "kept");
         m_db.ensureSchema();
         QCOMPARE(count("Word='kept'"), 1);
+    }
+
+    // A second connection (another copy of the program) holding a write lock
+    // for a moment makes a change wait for it instead of failing at once.
+    void changeWaitsForAnotherConnectionsLock()
+    {
+        insertWord(1, "w");
+        std::atomic<bool> locked = false;
+        std::atomic<int> commitRc = -1;
+        const QByteArray path = m_dir.filePath("LexorinDB.db").toUtf8();
+        std::thread other([&] {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.constData(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE; Update voc set Mark=2 where WNomer=1", nullptr,
+                         nullptr, nullptr);
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            commitRc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        while (!locked)
+            std::this_thread::yield();
+        QString error;
+        try {
+            m_db.exec("Update voc set Mark=1 where WNomer=1");
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        other.join();
+        QCOMPARE(error, QString());
+        QCOMPARE(int(commitRc), SQLITE_OK);
+        QCOMPARE(count("Mark=1"), 1);
+        // Reading waits for the lock as well.
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE; Update voc set Mark=0", nullptr, nullptr,
+                              nullptr), SQLITE_OK);
+        std::thread release([db] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        try {
+            QCOMPARE(count("Mark=1"), 1);
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        release.join();
+        sqlite3_close(db);
+        QCOMPARE(error, QString());
     }
 
     void rollbackUndoesTheTransaction()

@@ -154,6 +154,14 @@ private slots:
         QTest::newRow("tail Tiny") << Lines(QStringList{"7", "Tiny"} + word + dot + phrase + dot);
         QTest::newRow("tail empty") << Lines(QStringList{"7", ""} + word + dot + phrase + dot);
         QTest::newRow("tail blank") << Lines(QStringList{"7", "tiny "} + word + dot + phrase + dot);
+        // The tail list keeps 8 characters of a name: a longer one could not be erased.
+        QTest::newRow("tail of 9 letters") << Lines(QStringList{"7", "ninechars"} + word + dot
+                                                    + phrase + dot);
+        // 0x98 has no character in Windows-1251.
+        QTest::newRow("byte 0x98 in a word") << Lines(head + word + dot + phrase + dot)
+                                                    .replace("apple", "app\x98le");
+        QTest::newRow("byte 0x98 in a phrase") << Lines(head + word + dot + phrase + dot)
+                                                      .replace("An apple", "An \x98");
     }
     void damaged()
     {
@@ -231,6 +239,86 @@ private slots:
         QCOMPARE(t[0].name, QString("tiny"));
     }
 
+    // Rows written many to a statement give the same database as rows
+    // written one by one: the same rows in the same order, with the same
+    // types, across batch boundaries and with long and quoted texts.
+    void importMatchesRowByRowWriting()
+    {
+        QStringList lines = {"12", "batch"};
+        for (int w = 1; w <= 500; ++w)
+            lines << QString("%1\\w'%1\\%2\\%3\\%4\\%5")
+                         .arg(w)
+                         .arg(w % 9 == 0 ? "_" : "tr'" + QString::number(w))
+                         .arg(w % 5 == 0 ? "_" : "O")
+                         .arg(w % 4 == 0 ? "_" : QString::number(w % 17 - 8))
+                         .arg(w % 3 == 0 ? "T" : "x");
+        lines << ".";
+        for (int w = 1; w <= 500; ++w)
+            for (int k = 1; k <= 3; ++k)
+                lines << QString("%1\\%2\\%3\\%4\\%5")
+                             .arg(w)
+                             .arg(k == 2 ? "_" : QString::number(k))
+                             .arg(k == 3 ? "_" : QString::number(-k))
+                             .arg(k == 1 ? QString(3000 + w, QChar(0x0436)) : "it's '" + QString::number(w))
+                             .arg(k == 3 ? "T" : "");
+        lines << "." << "";
+        const QByteArray bytes = Lines(lines);
+        QVERIFY(ImportPackage(m_db, writePackage("batch.lxw", bytes), tails()).outcome
+                == ImportOutcome::Imported);
+
+        Database one;
+        one.open(m_dir->filePath("one.db"));
+        one.ensureSchema();
+        const Package p = *ParsePackage(bytes);
+        one.begin();
+        auto text = [](const std::optional<QString>& v) {
+            return v ? "'" + TwoQuotes(*v) + "'" : QString("NULL");
+        };
+        auto number = [](const std::optional<int>& v) {
+            return v ? QString::number(*v) : QString("NULL");
+        };
+        for (const PackageWord& w : p.words)
+            one.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
+                             "Conspect) values (12, 'batch', %1, %2, %3, %4, %5, %6)")
+                         .arg(w.wnomer).arg(text(w.word), text(w.transcription), text(w.type),
+                                            number(w.root)).arg(w.conspect ? 1 : 0));
+        for (const PackagePhrase& x : p.phrases)
+            one.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, "
+                             "Phrase, Konspekt) values (12, %1, %2, %3, %4, %5, %6)")
+                         .arg(x.nomerSlova).arg(text(x.slovo), number(x.meaning), number(x.pnomer),
+                                                text(x.phrase)).arg(x.konspekt ? 1 : 0));
+        one.commit();
+        auto rows = [](Database& db) {
+            QStringList out;
+            for (const char* table : {"voc", "phrases"}) {
+                Query q(db);
+                q.SQL << QString("Select rowid, * from %1 order by rowid").arg(table);
+                q.open();
+                for (; !q.eof(); q.next()) {
+                    QString row = table;
+                    for (int i = 0; i < q.columnCount(); ++i)
+                        row += "|" + q.asString(i);
+                    out << row;
+                }
+                q.close();
+                q.SQL = QStringList{QString("Select typeof(TN) || typeof(Tail) || typeof(WNomer) || "
+                                            "typeof(Word) || typeof(Root) || typeof(Conspect) || "
+                                            "typeof(Mark) from voc order by rowid")};
+                if (QString(table) == "phrases")
+                    q.SQL = QStringList{QString("Select typeof(NomerHvosta) || typeof(Slovo) || "
+                                                "typeof(Meaning) || typeof(PNomer) || typeof(Phrase) || "
+                                                "typeof(Konspekt) from phrases order by rowid")};
+                q.open();
+                for (; !q.eof(); q.next())
+                    out << q.asString(0);
+            }
+            return out;
+        };
+        const QStringList expected = rows(one);
+        QCOMPARE(expected.size(), 2 * (500 + 1500));
+        QCOMPARE(rows(m_db), expected);
+    }
+
     void refusalByStem()
     {
         QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
@@ -241,17 +329,105 @@ private slots:
         QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::AlreadyInDatabase);
         QCOMPARE(dump(), before);
 
-        // Stem differing in letter case: imported, and it replaces the tail's rows.
+        // Stem differing in letter case: imported, and it replaces the tail's
+        // rows; the learner's mark stays with its word.
         const ImportResult r = importFixture("Tiny.lxw");
         QVERIFY(r.outcome == ImportOutcome::Imported);
         QCOMPARE(count("Select count(*) from voc"), 5);
         QCOMPARE(count("Select count(*) from phrases"), 5);
-        QCOMPARE(count("Select count(*) from voc where Mark=0"), 5);
+        QCOMPARE(dump(), before);
+    }
+
+    // An updated package (another file name, the same tail) keeps the marks
+    // of the words it still has under the same number and text; a word that
+    // changed or went starts afresh.
+    void updatedPackageKeepsTheMarks()
+    {
+        const QByteArray first = Lines({"5", "upd", "1\\one\\_\\O\\_\\", "2\\two\\_\\O\\_\\",
+                                        "3\\_\\_\\O\\_\\", "4\\four\\_\\O\\_\\", ".",
+                                        "1\\1\\1\\x\\", "."});
+        QVERIFY(ImportPackage(m_db, writePackage("upd.lxw", first), tails()).outcome
+                == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=1 where WNomer in (1, 3)");
+        m_db.exec("Update voc set Mark=2 where WNomer in (2, 4)");
+        // Word 2 is spelled anew, word 4 is gone, word 5 is new.
+        const QByteArray second = Lines({"5", "upd", "1\\one\\_\\O\\_\\", "2\\Two\\_\\O\\_\\",
+                                         "3\\_\\_\\D\\1\\", "5\\four\\_\\O\\_\\", ".",
+                                         "1\\1\\1\\y\\", "."});
+        QVERIFY(ImportPackage(m_db, writePackage("upd-2.lxw", second), tails()).outcome
+                == ImportOutcome::Imported);
+        QStringList marks;
+        Query q(m_db);
+        q.SQL << "Select WNomer, Mark, typeof(Mark) from voc order by WNomer";
+        q.open();
+        for (; !q.eof(); q.next())
+            marks << q.asString(0) + ":" + q.asString(1) + ":" + q.asString(2);
+        QCOMPARE(marks, QStringList({"1:1:integer", "2:0:integer", "3:1:integer", "5:0:integer"}));
+        QCOMPARE(count("Select count(*) from phrases where Phrase='y'"), 1);
+        QCOMPARE(count("Select count(*) from phrases"), 1);
+    }
+
+    // A package whose tail number is another tail's is refused and changes
+    // nothing: phrases belong to a tail only through its number.
+    void tailNumberOfAnotherTailRefused()
+    {
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=2 where WNomer=1");
+        const QStringList before = dump();
+        const QByteArray clash = Lines({"7", "clash", "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
+        const ImportResult r = ImportPackage(m_db, writePackage("clash.lxw", clash), tails());
+        QVERIFY(r.outcome != ImportOutcome::Imported);
+        QCOMPARE(dump(), before);
+        QCOMPARE(tails().size(), 1);
+    }
+
+    // Erase removes the rows of its own tail only, even where two tails
+    // already share a number: the shared phrases stay with the other tail.
+    void eraseRemovesOnlyItsOwnTail()
+    {
+        for (const char* tail : {"aa", "bb"}) {
+            m_db.exec(QString("Insert into voc (TN, Tail, WNomer, Word) values (5, '%1', 1, 'w')")
+                          .arg(tail));
+            m_db.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Phrase) "
+                              "values (5, 1, 'w', '%1')").arg(tail));
+        }
+        m_db.exec("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Phrase) values (6, 1, 'w', 'x')");
+        EraseTail(m_db, "bb");
+        QCOMPARE(count("Select count(*) from voc where Tail='aa'"), 1);
+        QCOMPARE(count("Select count(*) from voc where Tail='bb'"), 0);
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=5"), 2);
+        EraseTail(m_db, "aa");
+        QCOMPARE(count("Select count(*) from voc"), 0);
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=5"), 0);
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=6"), 1);
+    }
+
+    // A package over the size limit is damaged, however well formed.
+    void oversizedPackageIsDamaged()
+    {
+        QByteArray bytes = Lines({"3", "big", "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
+        QVERIFY(ParsePackage(bytes));
+        bytes.append(QByteArray(64 * 1024 * 1024, 'z'));   // after the second ".": ignored text
+        const ImportResult r = ImportPackage(m_db, writePackage("big.lxw", bytes), tails());
+        QVERIFY(r.outcome == ImportOutcome::Damaged);
+        QCOMPARE(count("Select count(*) from voc"), 0);
+    }
+
+    // A package that is not a regular file is damaged at once, without
+    // waiting on a FIFO or reading a device without end.
+    void specialFilesAreDamaged_data() { AddSpecialFileRows({"fifo", "zero", "folder"}); }
+    void specialFilesAreDamaged()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_dir->filePath("special.lxw");
+        QVERIFY(MakeSpecialFile(kind, path));
+        QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Damaged);
+        QCOMPARE(count("Select count(*) from voc"), 0);
     }
 
     void longStemNeverRefused()
     {
-        const QByteArray bytes = Lines({"2", "longtailname", "1\\a\\_\\O\\_\\", ".",
+        const QByteArray bytes = Lines({"2", "longtail", "1\\a\\_\\O\\_\\", ".",
                                         "1\\1\\1\\x\\", "."});
         const QString path = writePackage("longtailname.lxw", bytes);
         QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Imported);

@@ -154,6 +154,40 @@ private slots:
         QVERIFY(!ReadSettingsFile(path));
     }
 
+    // A settings file that is a FIFO or a device is ignored at once.
+    void specialFilesAreIgnored_data() { AddSpecialFileRows({"fifo", "zero", "urandom"}); }
+    void specialFilesAreIgnored()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("LXSettings.txt");
+        QVERIFY(MakeSpecialFile(kind, path));
+        QVERIFY(!ReadSettingsFile(path));
+    }
+
+    // A settings file that is a link is replaced by a regular file; the
+    // link's target stays as it was.
+    void writeNeverGoesThroughALink()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkpath("data"));
+        const QString target = tmp.filePath("elsewhere.txt");
+        const QString path = tmp.filePath("data/LXSettings.txt");
+        QVERIFY(WriteBytes(target, "someone else's file"));
+        QVERIFY(QFile::link(target, path));
+        QString error;
+        QVERIFY2(WriteSettingsFile(path, SampleSettings(), &error), qPrintable(error));
+        QCOMPARE(ReadBytes(target), QByteArray("someone else's file"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(ReadBytes(path), EncodeSettingsFile(SampleSettings()));
+        // A dangling link is replaced as well, and nothing appears at its target.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(tmp.filePath("nowhere.txt"), path));
+        QVERIFY(WriteSettingsFile(path, SampleSettings(), &error));
+        QVERIFY(!QFileInfo::exists(tmp.filePath("nowhere.txt")));
+        QVERIFY(!QFileInfo(path).isSymLink());
+    }
+
     void decimalParsing_data()
     {
         QTest::addColumn<QString>("text");

@@ -141,6 +141,25 @@ private slots:
                               QString("File abc/cct.html not found.")}));
     }
 
+    // A tail file that is a FIFO, a device or a folder reads like a missing
+    // file: no wait, no endless read.
+    void readAndMergeSpecialFiles_data() { AddSpecialFileRows({"fifo", "zero", "urandom", "folder"}); }
+    void readAndMergeSpecialFiles()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(data("abc")));
+        QVERIFY(MakeSpecialFile(kind, data("abc/nov.htm")));
+        QString P = "old";
+        QVERIFY(!ReadAndMerge("abc/nov.htm", P));
+        QCOMPARE(P, QString());
+        QCOMPARE(m_messages, QStringList{QString::fromUtf8("Файл abc/nov.htm не найден.")});
+        // A link to a regular file is read.
+        QVERIFY(WriteBytes(data("real.htm"), "text"));
+        QVERIFY(QFile::link(data("real.htm"), data("abc/os.htm")));
+        QVERIFY(ReadAndMerge("abc/os.htm", P));
+        QCOMPARE(P, QString("text\n"));
+    }
+
     void tailListAndReport()
     {
         Database db;
