@@ -92,6 +92,9 @@ Windows& TheWindows()
     return *TheWindowsPtr;
 }
 
+// The grown tail of the current size; its folder is the data folder.
+std::unique_ptr<GrownTail> TheTail;
+
 // What the view's button does: the file read and parsed, the text window
 // filled, laid out and painted (the conspect: its heading lines and the grid
 // with its computed rows).
@@ -99,7 +102,7 @@ void ShowView(View v)
 {
     Windows& w = TheWindows();
     QString P;
-    ReadAndMerge(FileOf(v), P);
+    ReadAndMerge(TheTail->folder, FileOf(v), P);
     w.text.clear();
     switch (v) {
     case View::Novella: {
@@ -139,18 +142,16 @@ void ShowView(View v)
 void ShowFloor(View v)
 {
     Windows& w = TheWindows();
-    QFile f(DataFolder + FileOf(v));
+    QFile f(TheTail->folder + FileOf(v));
     f.open(QIODevice::ReadOnly);
     w.floor.setPlainText(DecodeWin1251(f.readAll()));
     LayOutAndPaint(&w.floor, w.canvas);
 }
 
-std::unique_ptr<GrownTail> TheTail;
 
 void UseSize(qsizetype size)
 {
     TheTail = std::make_unique<GrownTail>(size);
-    DataFolder = TheTail->folder;
 }
 
 void BM_View(benchmark::State& state, View v, int sizeIndex)

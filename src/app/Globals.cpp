@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString DataFolder;
 bool RussianInterface = true;
 
 QString FindDataFolder()

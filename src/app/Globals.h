@@ -2,9 +2,6 @@
 // Run-time values shared by every part of the program for the whole run.
 #include <QString>
 
-// Path of the data folder, ending in "/". Holds LexorinDB.db, LXSettings.txt
-// and one folder per tail. Fixed at start-up.
-extern QString DataFolder;
 // true: Russian interface, false: English.
 extern bool RussianInterface;
 

@@ -111,7 +111,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
         CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
     f.CurrentTailStem = CurrentTailStem;
     const RelatedRowsReader readRelated = [this](const QStringList& sql) {
-        Query aux(DB);
+        Query aux(store.db);
         aux.SQL = sql;
         aux.open();
         QList<RelatedRow> rows;

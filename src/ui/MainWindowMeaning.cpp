@@ -53,7 +53,7 @@ MeaningHead RootHead(TForm1* f)
     f->Query3.open();
     const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
     f->Query3.close();
-    const QString rootWord = RootWordByRootNumber(f->DB, root);
+    const QString rootWord = RootWordByRootNumber(f->store.db, root);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : HomonymCount};
 }
 

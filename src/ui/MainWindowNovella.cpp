@@ -26,7 +26,7 @@ HeadWord TextHeadWord(TForm1* form)
         return HeadWord{};
     return HeadWordOf(CurrentType, CurrentWord, CurrentTranscription, [form] {
         try {
-            const QString root = RootWordByRootNumber(form->DB, CurrentRoot);
+            const QString root = RootWordByRootNumber(form->store.db, CurrentRoot);
             return HeadWord{root, HomonymCount};
         } catch (const DbError& e) {
             form->ShowError(e.message());
@@ -117,11 +117,10 @@ static bool IsTailFolderName(const QString& tail)
 bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
 {
     if (IsTailFolderName(tail))
-        return ReadAndMerge(FN, P);
+        return store.readAndMerge(FN, P);
     P.clear();
-    if (FileNotFoundHandler)
-        FileNotFoundHandler(RussianInterface ? QStringLiteral(u"Файл ") + FN + QStringLiteral(u" не найден.")
-                                             : QStringLiteral("File ") + FN + QStringLiteral(" not found."));
+    if (store.fileMissing)
+        store.fileMissing(FN);
     return false;
 }
 

@@ -163,7 +163,7 @@ void TForm1::UpStrelkaClick()
     // 1.
     QString w;
     try {
-        w = RootWordByRootNumber(DB, CurrentRoot);
+        w = RootWordByRootNumber(store.db, CurrentRoot);
     } catch (const DbError& e) {
         ShowError(e.message());
         return;

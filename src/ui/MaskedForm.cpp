@@ -190,7 +190,7 @@ void TMaskedForm::NewQuery(const QString& NewSQL)
         return;
     WaitCursor wait;
     if (!RemovedQuery)
-        RemovedQuery = std::make_unique<Query>(Form1->DB);
+        RemovedQuery = std::make_unique<Query>(Form1->store.db);
     RemovedQuery->close();
     RemovedQuery->SQL = MarkedQuery(NewSQL, CurrentFilter());
     m_lastQuery = RemovedQuery->SQL;
@@ -328,7 +328,7 @@ bool TMaskedForm::MoveSelected(int Mark)
             words << ListBox1->item(i)->text();
     for (const QString& word : words) {
         try {
-            Form1->DB.exec(MoveWordStatement(word, Mark));
+            Form1->store.db.exec(MoveWordStatement(word, Mark));
         } catch (const DbError& e) {
             Form1->ShowError(e.message());
             return false;

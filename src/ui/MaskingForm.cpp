@@ -216,7 +216,7 @@ void TMaskingForm::ChangeMark(int kind)
     WaitCursor wait;
     const int K = ToggledMark(kind, CurrentMark);
     if (!MarkQuery)
-        MarkQuery = std::make_unique<Query>(Form1->DB);
+        MarkQuery = std::make_unique<Query>(Form1->store.db);
     MarkQuery->close();
     MarkQuery->SQL = QStringList{MarkWordStatement(CurrentWord, CurrentWordNumber, CurrentTail, K)};
     try {

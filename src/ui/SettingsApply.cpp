@@ -22,11 +22,6 @@
 
 namespace {
 
-QString SettingsPath()
-{
-    return DataFolder + "LXSettings.txt";
-}
-
 // Font sizes the file may set; any other keeps the default size.
 constexpr int SmallestFontSize = 6;
 constexpr int LargestFontSize = 72;
@@ -69,7 +64,7 @@ QString Flags(const QListWidget* list)
 
 bool TForm1::ReadSettings()
 {
-    const std::optional<SettingsData> data = ReadSettingsFile(SettingsPath());
+    const std::optional<SettingsData> data = ReadSettingsFile(store.settingsPath());
     if (!data)
         return false;
     ApplySettings(*data);
@@ -82,18 +77,18 @@ void TForm1::WriteSettings()
     // A start that could not read the store shows no tails: the file keeps
     // the tail selection it had.
     if (!StoreReadAtStart) {
-        if (const std::optional<SettingsData> before = ReadSettingsFile(SettingsPath())) {
+        if (const std::optional<SettingsData> before = ReadSettingsFile(store.settingsPath())) {
             data.activeTails = before->activeTails;
             data.tailIndex = before->tailIndex;
             data.tailChecks = before->tailChecks;
         }
     }
     QString error;
-    if (WriteSettingsFile(SettingsPath(), data, &error))
+    if (WriteSettingsFile(store.settingsPath(), data, &error))
         return;
     // The run still ends; the old file (if any) stays as it was.
     ShowMessageBox(this, Tr("Не удалось записать файл настроек ", "Cannot write the settings file ")
-                             + SettingsPath() + ": " + error);
+                             + store.settingsPath() + ": " + error);
 }
 
 void TForm1::ApplySettings(const SettingsData& d)
@@ -157,7 +152,7 @@ void TForm1::ApplySettings(const SettingsData& d)
             const QStringList entries = line.mid(1).split(',');
             for (const QString& entry : entries) {
                 const QString name = LatinLower(entry.section('/', 0, 0));
-                for (const TailEntry& t : Tails) {
+                for (const TailEntry& t : store.tails) {
                     if (LatinLower(t.name) != name)
                         continue;
                     const QString title = "..." + entry.toUpper();

@@ -32,23 +32,23 @@
 
 void TForm1::FormCreate()
 {
-    DB.close();
-    DataFolder = FindDataFolder();
+    store.db.close();
+    store.DataFolder = FindDataFolder();
     // A new learner has no data folder or database yet: the database is made
     // with both tables and given the demo tail, so the first start shows material.
     // A database file with neither table (an empty file) only gets the tables.
     try {
-        if (OpenDataFolderDatabase(DB, DataFolder)) {
+        if (OpenDataFolderDatabase(store.db, store.DataFolder)) {
             QString error;
-            if (!InstallDemoTail(DB, DataFolder, error))
+            if (!InstallDemoTail(store.db, store.DataFolder, error))
                 StartupError = error;
         }
     } catch (const DbError& e) {
         StartupError = e.message();
     }
-    FileNotFoundHandler = [](const QString& message) {
+    store.fileMissing = [](const QString& fileName) {
         if (ErrorForm)
-            ErrorForm->ShowMessage(message);
+            ErrorForm->ShowMessage(FileNotFoundMessage(fileName, RussianInterface));
     };
     connect(OptionsButton, &QPushButton::clicked, this, [] {
         if (!Setting)
@@ -71,7 +71,7 @@ void TForm1::ShowError(const QString& message)
 bool TForm1::RebuildTails(QPlainTextEdit* report)
 {
     try {
-        const QStringList lines = WhatTailsWeHave(DB, Tails);
+        const QStringList lines = store.whatTailsWeHave();
         report->setPlainText(lines.join('\n'));
         return true;
     } catch (const DbError& e) {
@@ -85,12 +85,12 @@ void TForm1::TailBoxContentFromDB()
     const QSignalBlocker block(TailBox);
     TailBox->addItem(QString::fromUtf8(" любой"));
     TailBox->addItem(QString::fromUtf8(" список"));
-    if (Tails.isEmpty() && !RebuildTails(FileErrorMemo))
+    if (store.tails.isEmpty() && !RebuildTails(FileErrorMemo))
         return;
-    for (const TailEntry& t : Tails) {
-        const QString title = TailTitle(t.name);
+    for (const TailEntry& t : store.tails) {
+        const QString title = store.tailTitle(t.name);
         TailBox->addItem(title);
-        if (Tails.size() == 1) {
+        if (store.tails.size() == 1) {
             TailBox->clear();
             TailBox->addItem(title);
             return;
@@ -155,7 +155,7 @@ void TForm1::FormShow()
     }
 
     // 8. Tails and the missing-file report.
-    StoreReadAtStart = !storeFailed && DB.isOpen() && RebuildTails(FileErrorMemo);
+    StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo);
 
     // 9. Settings, or the defaults.
     RussianInterface = true;
@@ -167,7 +167,7 @@ void TForm1::FormShow()
         const QSignalBlocker block(TailBox);
         TailBox->clear();
         Setting->TailsBox->clear();
-        if (DB.isOpen())
+        if (store.db.isOpen())
             TailBoxContentFromDB();
         if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
             && TailBox->itemText(1) == QString::fromUtf8(" список"))
@@ -256,7 +256,7 @@ void TForm1::FormClose()
         WriteSettings();
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         showNormal();
-    DB.close();
+    store.db.close();
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

@@ -151,14 +151,14 @@ void TTailsForm::Open()
         for (int i = 2; i < tailBox->count(); ++i)
             LeftListBox->addItem(tailBox->itemText(i));
     const QStringList active = leftItems();
-    for (const TailEntry& t : Form1->Tails) {
+    for (const TailEntry& t : Form1->store.tails) {
         const QString own = "..." + LatinUpper(t.name);
         bool isActive = false;
         for (const QString& a : active)
             if (a.section('/', 0, 0) == own)
                 isActive = true;
         if (!isActive)
-            RightListBox->addItem(TailTitle(t.name));
+            RightListBox->addItem(Form1->store.tailTitle(t.name));
     }
     m_filling = false;
     show();
@@ -257,7 +257,7 @@ void TTailsForm::NewSetOfTails()
     tailBox->addItem(UiText("main.TailBox.0"));
     tailBox->addItem(UiText("main.TailBox.1"));
     const QStringList active = leftItems();
-    for (const TailEntry& t : Form1->Tails)
+    for (const TailEntry& t : Form1->store.tails)
         for (const QString& item : active) {
             const QString text = item.mid(3);
             if (LatinUpper(text.section('/', 0, 0)) == LatinUpper(t.name)) {
@@ -304,7 +304,7 @@ void TTailsForm::ImportFile(const QString& path)
     WaitCursor wait;
     ImportResult r;
     try {
-        r = ImportPackage(Form1->DB, path, Form1->Tails);
+        r = ImportPackage(Form1->store.db, path, Form1->store.tails);
     } catch (const DbError& e) {
         r.outcome = ImportOutcome::Damaged;
         r.error = e.message();
@@ -320,11 +320,11 @@ void TTailsForm::ImportFile(const QString& path)
     // import has committed, so the title below comes from its novella.
     TailTextsCopy texts;
     if (r.outcome == ImportOutcome::Imported)
-        texts = CopyTailTexts(path, r.tail, DataFolder);
+        texts = CopyTailTexts(path, r.tail, Form1->store.DataFolder);
     if (r.outcome == ImportOutcome::Imported) {
         // The title as the novella writes it; only the fallback for a
         // missing title is in capitals.
-        const QString title = TailTitle(r.tail, false);
+        const QString title = Form1->store.tailTitle(r.tail, false);
         m_filling = true;
         for (int i = RightListBox->count() - 1; i >= 0; --i)
             if (RightListBox->item(i)->text() == title)
@@ -347,7 +347,7 @@ void TTailsForm::EraseButtonClick()
     WaitCursor wait;
     for (QListWidgetItem* item : Selected(RightListBox)) {
         try {
-            EraseTail(Form1->DB, LatinLower(NameOfTitle(item->text())));
+            EraseTail(Form1->store.db, LatinLower(NameOfTitle(item->text())));
         } catch (const DbError& e) {
             wait.restore();
             Form1->ShowError(e.message());

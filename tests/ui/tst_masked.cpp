@@ -416,7 +416,7 @@ private slots:
         TailsForm->Open();
         openRemained();
         MaskedForm->hide();
-        Form1->DB.exec("update voc set Mark=0 where Word='pear'");
+        Form1->store.db.exec("update voc set Mark=0 where Word='pear'");
         TailsForm->NewSetOfTails();
         QVERIFY(MaskedForm->Items().contains("pear"));
     }

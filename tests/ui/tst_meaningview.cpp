@@ -164,13 +164,14 @@ private slots:
         f->DictWindowHide();
         MeaningShown = false;
         QString reported;
-        FileNotFoundHandler = [&reported](const QString& m) { reported = m; };
+        const auto shown = f->store.fileMissing;
+        f->store.fileMissing = [&reported](const QString& m) { reported = m; };
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isHidden());
         QVERIFY(reported.contains("os.htm"));
         QVERIFY(!MeaningShown);
-        FileNotFoundHandler = nullptr;
+        f->store.fileMissing = shown;
     }
 
     // Forms go to the word window in olive (once); in phrase mode they stand
