@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "BenchTexts.h"
-#include "app/Globals.h"
+#include "app/Preferences.h"
 #include "store/Tails.h"
 #include "texts/Conspect.h"
 #include "texts/ConspectLayout.h"
@@ -87,6 +87,9 @@ struct Windows {
 // Made in main after the application and released before it.
 std::unique_ptr<Windows> TheWindowsPtr;
 
+// The font set of preferences not yet filled by the start, as the views see it.
+const Preferences Defaults;
+
 Windows& TheWindows()
 {
     return *TheWindowsPtr;
@@ -107,12 +110,12 @@ void ShowView(View v)
     switch (v) {
     case View::Novella: {
         const NovellaView n = ParseNovella(P);
-        ShowParsedText(&w.text, n);
+        ShowParsedText(Defaults, &w.text, n);
         break;
     }
     case View::Conspect: {
         ConspectView c = ParseConspect(P);
-        ShowParsedText(&w.text, c.header);
+        ShowParsedText(Defaults, &w.text, c.header);
         const QFontMetrics bold(w.grid.font()), regular(w.grid.font());
         ConspectLayoutInput in;
         in.clientWidth = 880;
@@ -128,10 +131,10 @@ void ShowView(View v)
         break;
     }
     case View::MainVocabulary:
-        ShowParsedText(&w.text, ParseMainVocabulary(P, false));
+        ShowParsedText(Defaults, &w.text, ParseMainVocabulary(P, false));
         break;
     case View::AdditionalVocabulary:
-        ShowParsedText(&w.text, ParseAdditionalVocabulary(P, QStringLiteral("000"), false));
+        ShowParsedText(Defaults, &w.text, ParseAdditionalVocabulary(P, QStringLiteral("000"), false));
         break;
     }
     LayOutAndPaint(&w.text, w.canvas);

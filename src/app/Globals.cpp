@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-bool RussianInterface = true;
 
 QString FindDataFolder()
 {

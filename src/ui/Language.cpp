@@ -19,7 +19,7 @@ void ChangeInterface()
         Form1->Retranslate();
     if (Setting) {
         Setting->Retranslate();
-        const int points = ScreenSizeFromN(RussianInterface ? 768 : 960);
+        const int points = ScreenSizeFromN(Form1->prefs.RussianInterface ? 768 : 960);
         for (QPushButton* b : {Setting->UbrannoeButton, Setting->StubbornButton}) {
             QFont f = b->font();
             f.setPointSize(points);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "drill/SearchField.h"
+#include "app/Preferences.h"
 #include "store/Store.h"
 #include "texts/Transcription.h"
 
@@ -38,6 +39,7 @@ public:
 
     // --- Database and tails (owned for the whole run) ---
     Store store;                       // the database, its tails and the data folder
+    Preferences prefs;                 // language, fonts and colours (settings file, fonts window)
     QString StartupError;              // engine error of FormCreate, shown by FormShow
     // false while the start could not read the tails from the store: the tail
     // settings of the file are then kept at exit, not overwritten with blanks.

@@ -91,12 +91,12 @@ void TForm1::WriteWord(const QString& text, const QColor& colour)
 {
     QTextEdit* w = WordWindow;
     w->clear();
-    w->setFont(WordFont.font);
+    w->setFont(prefs.WordFont.font);
     QPalette p = w->palette();
     p.setColor(QPalette::Text, colour);
     w->setPalette(p);
     QTextCharFormat chars;
-    chars.setFont(WordFont.font);
+    chars.setFont(prefs.WordFont.font);
     chars.setForeground(colour);
     WriteWordWindowLine(chars, text, true);
 }
@@ -325,7 +325,7 @@ void TForm1::ShowWord(bool newWord)
 void TForm1::NextWord()
 {
     // 1.
-    WordWindow->setFont(WordFont.font);
+    WordWindow->setFont(prefs.WordFont.font);
     WordWindow->setAlignment(Qt::AlignHCenter);
     HideAllMarks();
     EKrugLabel->hide();
@@ -359,7 +359,7 @@ void TForm1::NextWord()
             ShowError(e.message());
         }
         if (found) {
-            WriteWord(CurrentWord, ToQColor(WordFont.color));
+            WriteWord(CurrentWord, ToQColor(prefs.WordFont.color));
             ShowWord(true);
         } else {
             // 9.
@@ -367,7 +367,7 @@ void TForm1::NextWord()
                           ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
                                 + QString::fromUtf8("\" не найдено.")
                           : QStringLiteral("---"),
-                      ToQColor(WordFont.color));
+                      ToQColor(prefs.WordFont.color));
             ClearTranscriptionBox();
             KrugLabel->hide();
             DisableEntryButtons();
@@ -376,7 +376,7 @@ void TForm1::NextWord()
     } else {
         // 10.
         const RandomWord entry = HistoryEntry(HistoryPos);
-        WriteWord(entry.Word, ToQColor(WordFont.color));
+        WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         MakeCurrent(entry);
         ShowWord(false);
         ShowHistoryRound(entry.PNomer);

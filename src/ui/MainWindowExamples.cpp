@@ -89,7 +89,7 @@ void TForm1::ExampleButtonClick()
         OutLabel->move(left, OutLabel->y());
         OutLabel->setCursor(Qt::PointingHandCursor);
         // 1.5
-        ExtraOutLabel->setText(ExamplesLabelText(RussianInterface));
+        ExtraOutLabel->setText(ExamplesLabelText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
         ExtraOutLabel->move(OutLabel->x() + OutLabel->width() + 4, ExtraOutLabel->y());
         // 1.6
@@ -110,7 +110,7 @@ void TForm1::ExampleButtonClick()
     // 2. No examples: said in dark red over the word window; the next press asks again.
     if (n == 0) {
         SetLabelColour(ExtraOutLabel, NoExamplesRed);
-        ExtraOutLabel->setText(NoExamplesText(RussianInterface));
+        ExtraOutLabel->setText(NoExamplesText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
         ExtraOutLabel->move(WordWindow->x() + (WordWindow->width() - ExtraOutLabel->width()) / 2,
                             ExtraOutLabel->y());

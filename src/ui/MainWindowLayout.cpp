@@ -120,7 +120,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int gridHeight = areaHeight - 52;
     Grid->setGeometry(149, areaTop + areaHeight - gridHeight, W, gridHeight);
     Grid->verticalHeader()->setDefaultSectionSize(
-        int(std::nearbyint(ScreenVariableFont.font.pointSizeF() * 26 / 12)));
+        int(std::nearbyint(prefs.ScreenVariableFont.font.pointSizeF() * 26 / 12)));
     Grid->setColumnWidth(1, Grid->viewport()->width() - Grid->columnWidth(0) - 2);
     DummyGrid->setGeometry(Grid->geometry());
 

@@ -59,7 +59,7 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
     ShownText = v.ShownText;
     ShownTailTitle = v.ShownTailTitle;
     ShownWordMap = v.map;
-    ShowParsedText(TextWindow, v);
+    ShowParsedText(prefs, TextWindow, v);
     QTextCursor c = TextWindow->textCursor();
     c.setPosition(0);
     TextWindow->setTextCursor(c);

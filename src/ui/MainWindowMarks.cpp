@@ -43,10 +43,10 @@ void TForm1::SetUsvoeno(int Kind)
     const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !RelatedMode;
     if (Kind == MarkLearnt) {
         SetLabelColour(UsvoenoLabel, QColor(85, 85, 255));
-        UsvoenoLabel->setText(Tr("усвоено", "learnt"));
+        UsvoenoLabel->setText(Tr(prefs.RussianInterface, "усвоено", "learnt"));
     } else if (Kind == MarkStubborn) {
         SetLabelColour(UsvoenoLabel, QColor(128, 128, 128));
-        UsvoenoLabel->setText(Tr("упрямое", "stubborn"));
+        UsvoenoLabel->setText(Tr(prefs.RussianInterface, "упрямое", "stubborn"));
     }
     UsvoenoLabel->adjustSize();
     if (Kind == MarkLearnt && !nameShown)

@@ -256,7 +256,7 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         ReplaceCharacter(box, plan.clearIndex, u' ', nullptr);
     if (plan.starIndex >= 0) {
         QTextCharFormat star;
-        star.setFont(ScreenVariableFont.font);
+        star.setFont(prefs.ScreenVariableFont.font);
         star.setFontWeight(QFont::Bold);
         star.setFontItalic(false);
         star.setForeground(MeaningMarkColour());

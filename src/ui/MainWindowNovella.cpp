@@ -161,7 +161,7 @@ void TForm1::NovellaButtonClick()
         NovellaLinks = v.NovellaLinks;
         ShownTextLength = v.ShownTextLength;
         ShownWordMap = v.map;
-        ShowParsedText(TextWindow, v);
+        ShowParsedText(prefs, TextWindow, v);
 
         // 10.
         TextWindow->show();

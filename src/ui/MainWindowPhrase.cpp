@@ -79,7 +79,7 @@ void TForm1::WriteAndBold()
     // 1.
     QTextEdit* w = WordWindow;
     w->clear();
-    SetWindowFont(w, PhraseFont.font, PhraseFont.color);
+    SetWindowFont(w, prefs.PhraseFont.font, prefs.PhraseFont.color);
     w->document()->setDocumentMargin(DefaultMargin);
     LastPhrase = CurrentPhrase;
 
@@ -87,8 +87,8 @@ void TForm1::WriteAndBold()
     const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
 
     QTextCharFormat chars;
-    chars.setFont(PhraseFont.font);
-    chars.setForeground(ToQColor(PhraseFont.color));
+    chars.setFont(prefs.PhraseFont.font);
+    chars.setForeground(ToQColor(prefs.PhraseFont.color));
     WriteWordWindowLine(chars, m.shown, !m.longPhrase);
 
     // 7. The window's own font over the phrase line, then the colour.
@@ -99,7 +99,7 @@ void TForm1::WriteAndBold()
         span.setPosition(m.textHighlightStart());
         span.setPosition(m.textHighlightStart() + m.highlightLength, QTextCursor::KeepAnchor);
         QTextCharFormat colour;
-        colour.setForeground(ToQColor(HighlightColor));
+        colour.setForeground(ToQColor(prefs.HighlightColor));
         span.mergeCharFormat(colour);
         HighlightDone = true;
     }
@@ -174,7 +174,7 @@ void TForm1::NextPhrase()
             step2();
             WordWindow->clear();
             KrugLabel->hide();
-            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), PhraseFont.color);
+            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), prefs.PhraseFont.color);
             const QString text = MaterialIsTypedWord()
                                      ? QString::fromUtf8("Фразы со словом \"") + WordBox->currentText()
                                            + QString::fromUtf8("\" не найдены.")

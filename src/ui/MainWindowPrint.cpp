@@ -62,8 +62,8 @@ void TForm1::PrintButtonClick()
     }
 
     PrintSettings settings;
-    settings.VariableFont = PrintVariableFont.font.family();
-    settings.FixedFont = PrintFixedFont.font.family();
+    settings.VariableFont = prefs.PrintVariableFont.font.family();
+    settings.FixedFont = prefs.PrintFixedFont.font.family();
     settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
     settings.GridKeyColumnWidth = Grid ? Grid->columnWidth(0) : 0;
     settings.GridRowHeight = Grid ? Grid->verticalHeader()->defaultSectionSize() : 26;

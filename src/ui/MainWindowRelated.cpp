@@ -43,8 +43,8 @@ void ShowBrowseLabels(TForm1* f)
     f->OutLabelJumps = false;
     f->OutLabel->show();
     const bool one = f->StrelkiLabel->property("Tag").toInt() == 1;
-    f->ExtraOutLabel->setText(one ? Tr("-  родственное слово из ДС", "-  a related word from DS")
-                                  : Tr("-  родственные слова из ДС", "-  related words from DS"));
+    f->ExtraOutLabel->setText(one ? Tr(f->prefs.RussianInterface, "-  родственное слово из ДС", "-  a related word from DS")
+                                  : Tr(f->prefs.RussianInterface, "-  родственные слова из ДС", "-  related words from DS"));
     SetGrey(f->ExtraOutLabel);
     f->ExtraOutLabel->adjustSize();
     f->ExtraOutLabel->move(f->OutLabel->x() + f->OutLabel->width() + 4, f->ExtraOutLabel->y());
@@ -271,7 +271,7 @@ void TForm1::OutLabelClick()
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(CurrentWord, ToQColor(WordFont.color));
+        WriteWord(CurrentWord, ToQColor(prefs.WordFont.color));
         WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();

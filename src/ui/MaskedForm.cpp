@@ -125,18 +125,18 @@ void TMaskedForm::FormCreate()
 
 void TMaskedForm::Retranslate()
 {
-    RemovedBox->setText(Tr("Усвоенные", "Learnt"));
-    StubbornBox->setText(Tr("\" Упрямые\"", "Stubborn"));
-    RemainedBox->setText(Tr("Остальные", "Remained"));
-    SendBackButton->setText(Tr("Вернуть", "Restore"));
-    RemoveButton->setText(Tr("В усвоенные", "To \"learnt\""));
-    ToStubbornButton->setText(Tr("В \"упрямые\"", "To \"stubborn\""));
-    LookButton->setText(Tr("Смотреть", "Look"));
-    CloseButton->setText(Tr("Закрыть", "Close"));
-    SearchFieldOnlyBox->setText(Tr("Только", "Only in the"));
-    Label1->setText(Tr("в поле поиска", "   search field"));
-    PoSlovnikamButton->setText(Tr("по словникам", "Vocabulary order"));
-    PoAlfavituButton->setText(Tr("по алфавиту", "Alphabet order"));
+    RemovedBox->setText(Tr(Form1->prefs.RussianInterface, "Усвоенные", "Learnt"));
+    StubbornBox->setText(Tr(Form1->prefs.RussianInterface, "\" Упрямые\"", "Stubborn"));
+    RemainedBox->setText(Tr(Form1->prefs.RussianInterface, "Остальные", "Remained"));
+    SendBackButton->setText(Tr(Form1->prefs.RussianInterface, "Вернуть", "Restore"));
+    RemoveButton->setText(Tr(Form1->prefs.RussianInterface, "В усвоенные", "To \"learnt\""));
+    ToStubbornButton->setText(Tr(Form1->prefs.RussianInterface, "В \"упрямые\"", "To \"stubborn\""));
+    LookButton->setText(Tr(Form1->prefs.RussianInterface, "Смотреть", "Look"));
+    CloseButton->setText(Tr(Form1->prefs.RussianInterface, "Закрыть", "Close"));
+    SearchFieldOnlyBox->setText(Tr(Form1->prefs.RussianInterface, "Только", "Only in the"));
+    Label1->setText(Tr(Form1->prefs.RussianInterface, "в поле поиска", "   search field"));
+    PoSlovnikamButton->setText(Tr(Form1->prefs.RussianInterface, "по словникам", "Vocabulary order"));
+    PoAlfavituButton->setText(Tr(Form1->prefs.RussianInterface, "по алфавиту", "Alphabet order"));
 }
 
 // --- Lists ---

@@ -87,7 +87,7 @@ void TForm1::WriteSettings()
     if (WriteSettingsFile(store.settingsPath(), data, &error))
         return;
     // The run still ends; the old file (if any) stays as it was.
-    ShowMessageBox(this, Tr("Не удалось записать файл настроек ", "Cannot write the settings file ")
+    ShowMessageBox(this, Tr(prefs.RussianInterface, "Не удалось записать файл настроек ", "Cannot write the settings file ")
                              + store.settingsPath() + ": " + error);
 }
 
@@ -209,35 +209,35 @@ void TForm1::ApplySettings(const SettingsData& d)
     Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
 
     // 12, 13. Word and phrase fonts, the highlight.
-    SetFont(WordFont, d.wordFont);
-    SetFont(PhraseFont, d.phraseFont);
-    HighlightColor = d.highlightColor;
+    SetFont(prefs.WordFont, d.wordFont);
+    SetFont(prefs.PhraseFont, d.phraseFont);
+    prefs.HighlightColor = d.highlightColor;
 
     // 14. Screen fonts; the Grid takes the proportional one, TextWindow the
     // face of the fixed-pitch one.
-    ScreenVariableFont.font.setFamily(d.screenVariableFace);
+    prefs.ScreenVariableFont.font.setFamily(d.screenVariableFace);
     if (SaneFontSize(d.screenVariableSize))
-        ScreenVariableFont.font.setPointSize(d.screenVariableSize);
-    ScreenFixedFont.font.setFamily(d.screenFixedFace);
+        prefs.ScreenVariableFont.font.setPointSize(d.screenVariableSize);
+    prefs.ScreenFixedFont.font.setFamily(d.screenFixedFace);
     {
         QFont f = Grid->font();
-        f.setFamily(ScreenVariableFont.font.family());
-        f.setPointSize(ScreenVariableFont.font.pointSize());
+        f.setFamily(prefs.ScreenVariableFont.font.family());
+        f.setPointSize(prefs.ScreenVariableFont.font.pointSize());
         Grid->setFont(f);
     }
     if (SaneFontSize(d.screenFixedSize))
-        ScreenFixedFont.font.setPointSize(d.screenFixedSize);
+        prefs.ScreenFixedFont.font.setPointSize(d.screenFixedSize);
     {
         QFont f = TextWindow->font();
-        f.setFamily(ScreenFixedFont.font.family());
+        f.setFamily(prefs.ScreenFixedFont.font.family());
         TextWindow->setFont(f);
     }
 
     // 15-17. Print faces, the bibliography line, the language.
-    PrintVariableFont.font.setFamily(d.printVariableFace);
-    PrintFixedFont.font.setFamily(d.printFixedFace);
+    prefs.PrintVariableFont.font.setFamily(d.printVariableFace);
+    prefs.PrintFixedFont.font.setFamily(d.printFixedFace);
     FontForm->BibliographyCheckBox->setChecked(d.bibliography);
-    RussianInterface = d.russian;
+    prefs.RussianInterface = d.russian;
 }
 
 SettingsData TForm1::CollectSettings() const
@@ -285,16 +285,16 @@ SettingsData TForm1::CollectSettings() const
     d.frazeLimit = Setting->FrazeLimitBox->isChecked();
     d.frazeLimitIndex = Setting->FrazeLimitNumber->currentIndex();
 
-    d.wordFont = ValuesOf(WordFont);
-    d.phraseFont = ValuesOf(PhraseFont);
-    d.highlightColor = HighlightColor;
-    d.screenVariableFace = ScreenVariableFont.font.family();
-    d.screenVariableSize = ScreenVariableFont.font.pointSize();
-    d.screenFixedFace = ScreenFixedFont.font.family();
-    d.screenFixedSize = ScreenFixedFont.font.pointSize();
-    d.printVariableFace = PrintVariableFont.font.family();
-    d.printFixedFace = PrintFixedFont.font.family();
+    d.wordFont = ValuesOf(prefs.WordFont);
+    d.phraseFont = ValuesOf(prefs.PhraseFont);
+    d.highlightColor = prefs.HighlightColor;
+    d.screenVariableFace = prefs.ScreenVariableFont.font.family();
+    d.screenVariableSize = prefs.ScreenVariableFont.font.pointSize();
+    d.screenFixedFace = prefs.ScreenFixedFont.font.family();
+    d.screenFixedSize = prefs.ScreenFixedFont.font.pointSize();
+    d.printVariableFace = prefs.PrintVariableFont.font.family();
+    d.printFixedFace = prefs.PrintFixedFont.font.family();
     d.bibliography = FontForm->BibliographyCheckBox->isChecked();
-    d.russian = RussianInterface;
+    d.russian = prefs.RussianInterface;
     return d;
 }

@@ -46,9 +46,9 @@ void TForm1::FormCreate()
     } catch (const DbError& e) {
         StartupError = e.message();
     }
-    store.fileMissing = [](const QString& fileName) {
+    store.fileMissing = [this](const QString& fileName) {
         if (ErrorForm)
-            ErrorForm->ShowMessage(FileNotFoundMessage(fileName, RussianInterface));
+            ErrorForm->ShowMessage(FileNotFoundMessage(fileName, prefs.RussianInterface));
     };
     connect(OptionsButton, &QPushButton::clicked, this, [] {
         if (!Setting)
@@ -146,7 +146,7 @@ void TForm1::FormShow()
     QPalette p = WordWindow->palette();
     p.setColor(QPalette::Base, BackColor());
     WordWindow->setPalette(p);
-    CreateFontSet(ScreenPixelsPerInch());
+    prefs.CreateFontSet(ScreenPixelsPerInch());
 
     const bool storeFailed = !StartupError.isEmpty();
     if (storeFailed) {
@@ -158,7 +158,7 @@ void TForm1::FormShow()
     StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo);
 
     // 9. Settings, or the defaults.
-    RussianInterface = true;
+    prefs.RussianInterface = true;
     if (!ReadSettings()) {
         const QRect screen = this->screen()->geometry();
         move(screen.x() + (screen.width() - (DesignedClientWidth + FrameWidth)) / 2,
@@ -179,7 +179,7 @@ void TForm1::FormShow()
     }
 
     // 10. Language: every window in English before the first drawing.
-    if (RussianInterface) {
+    if (prefs.RussianInterface) {
         FontForm->LanguageGroup->setItemIndex(0);
     } else {
         ChangeInterface();
@@ -233,7 +233,7 @@ void TForm1::FormShow()
     // 16. Run-through caption.
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
-        const QString caption = Tr("Прогон словника", "Scanning");
+        const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
         ProgonLabel->setText(ManyTailsSpecified()
                                  ? caption
                                  : caption + " \"" + TailBox->currentText() + "\"");

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(m->ToStubbornButton->text(), U("В \"упрямые\""));
         QCOMPARE(m->SearchFieldOnlyBox->text(), U(" Только"));
 
-        RussianInterface = false;
+        Form1->prefs.RussianInterface = false;
         m->Retranslate();
         QCOMPARE(m->RemovedBox->text(), QString("Learnt"));
         QCOMPARE(m->RemainedBox->text(), QString("Remained"));
