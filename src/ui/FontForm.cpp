@@ -252,12 +252,12 @@ void TFontForm::showEvent(QShowEvent* e)
 
 void TFontForm::FormShow()
 {
-    // 1. Fonts of the samples and the command row.
+    // Fonts of the samples and the command row.
     SampleWordWindow->setFont(FontN("Courier New", 1344, true));
     SamplePhraseWindow->setFont(FontN("Arial", 960, true));
     for (QPushButton* b : {OKButton, CancelButton, DefaultButton, CloseButton})
         b->setFont(FontN("Arial", 960));
-    // 2, 3. A fresh working state and what Cancel goes back to.
+    // A fresh working state and what Cancel goes back to.
     WorkWordFont = Form1->prefs.WordFont;
     WorkPhraseFont = Form1->prefs.PhraseFont;
     WorkHighlightColor = Form1->prefs.HighlightColor;
@@ -265,7 +265,7 @@ void TFontForm::FormShow()
     SavedPhraseFont = SaveFont(WorkPhraseFont);
     SavedHighlightColor = WorkHighlightColor;
     SavedBibliography = BibliographyCheckBox->isChecked();
-    // 4.
+    // The samples in the working fonts.
     ShowSampleWord();
     ShowSamplePhrase();
 }
@@ -348,7 +348,7 @@ void TFontForm::CloseButtonClick()
 
 void TFontForm::DefaultButtonClick()
 {
-    // 1. The word, the phrase and the highlight (working copies until OK).
+    // The word, the phrase and the highlight (working copies until OK).
     WorkWordFont.font.setFamily("Courier New");
     WorkWordFont.font.setPointSize(14);
     WorkWordFont.font.setBold(true);
@@ -362,9 +362,8 @@ void TFontForm::DefaultButtonClick()
     WorkHighlightColor = 8741123;
     ShowSampleWord();
     ShowSamplePhrase();
-    // 2.
     BibliographyCheckBox->setChecked(true);
-    // 3. The file fonts, at once.
+    // The file fonts, at once.
     Form1->prefs.ScreenVariableFont.font.setFamily("Times New Roman");
     Form1->prefs.ScreenVariableFont.font.setPointSize(ScreenSizeFromN(1152));
     Form1->prefs.ScreenFixedFont.font.setFamily("Courier New");

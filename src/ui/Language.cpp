@@ -14,7 +14,7 @@
 
 void ChangeInterface()
 {
-    // 1, 2. The texts, and the sizes that go with them.
+    // The texts, and the sizes that go with them.
     if (Form1)
         Form1->Retranslate();
     if (Setting) {
@@ -38,7 +38,7 @@ void ChangeInterface()
         FontForm->Retranslate();
     if (HelpForm)
         HelpForm->Retranslate();
-    // 3. The labels that carry numbers or marks.
+    // The labels that carry numbers or marks.
     if (Form1)
         Form1->RelabelStateLabels();
 }

@@ -159,7 +159,7 @@ void TForm1::LayOutConspectGrid()
 void TForm1::ConspectButtonClick()
 {
     if (ShownText != 2) {
-        // 1. The conspect window takes the view.
+        // The conspect window takes the view.
         Grid->hide();
         ConspectWindow->hide();
         ConspectWindow->clear();
@@ -178,7 +178,7 @@ void TForm1::ConspectButtonClick()
         // the conspect window reads the text window's caret.
         ShownWordMap.clear();
 
-        // 2. The file.
+        // The file.
         ShownFile = ConspectFile(tail);
         QString P;
         if (!ReadViewFile(tail, ShownFile, P)) {
@@ -188,7 +188,7 @@ void TForm1::ConspectButtonClick()
             return;
         }
 
-        // 3-4. Heading lines and the table.
+        // Heading lines and the table.
         WaitCursor wait;
         ConspectView v = ParseConspect(P);
         ShownTailTitle = v.ShownTailTitle;
@@ -197,7 +197,7 @@ void TForm1::ConspectButtonClick()
         ConspectRows = v.rows;
         SelectedConspectRow = -1;
 
-        // 5. The grid over the lower part of the conspect window.
+        // The grid over the lower part of the conspect window.
         const QRect area = ConspectWindow->geometry();
         const int height = qMax(0, area.height() - 52);
         Grid->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
@@ -209,7 +209,7 @@ void TForm1::ConspectButtonClick()
     if (Grid->isHidden())
         return;
 
-    // 6. Finding the word.
+    // Finding the word.
     const HeadWord head = TextHeadWord(this);
     const int row = FindInConspect(ConspectRows, head);
     SelectedConspectRow = row;

@@ -127,7 +127,7 @@ bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
 void TForm1::NovellaButtonClick()
 {
     if (ShownText != 1) {
-        // 1. The text window takes the view.
+        // The text window takes the view.
         HideConspect();
         TextWindow->hide();
         TextWindow->clear();
@@ -141,7 +141,7 @@ void TForm1::NovellaButtonClick()
             for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
                 b->setEnabled(false);
 
-        // 2-3. The file.
+        // The file.
         ShownFile = NovellaFile(tail);
         QString P;
         if (!ReadViewFile(tail, ShownFile, P)) {
@@ -152,7 +152,7 @@ void TForm1::NovellaButtonClick()
             return;
         }
 
-        // 4-9. Header, body, runs, links and the click map; a long story
+        // Header, body, runs, links and the click map; a long story
         // takes a while.
         WaitCursor wait;
         const NovellaView v = ParseNovella(P);
@@ -163,7 +163,6 @@ void TForm1::NovellaButtonClick()
         ShownWordMap = v.map;
         ShowParsedText(prefs, TextWindow, v);
 
-        // 10.
         TextWindow->show();
         TextWindow->setFocus();
     }

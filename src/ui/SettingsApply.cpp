@@ -93,7 +93,7 @@ void TForm1::WriteSettings()
 
 void TForm1::ApplySettings(const SettingsData& d)
 {
-    // 1. Geometry (outer sizes); a window partly off the screen is centred.
+    // Geometry (outer sizes); a window partly off the screen is centred.
     // A size the screen cannot show, or a window that lies on no screen at
     // all, is a rejected value: the window is centred at its designed size,
     // as without a file. (64-bit sums: the values may be anything.)
@@ -122,7 +122,7 @@ void TForm1::ApplySettings(const SettingsData& d)
         resize(d.width - FrameWidth, d.height - FrameHeight);
     }
 
-    // 2, 3. Mode and coverage.
+    // Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
     FieldGroup->setItemIndex(d.field);
     ConspectField = d.field == 1;
@@ -132,13 +132,13 @@ void TForm1::ApplySettings(const SettingsData& d)
     if (d.field == 1)
         Setting->ConspectBox->setChecked(true);
 
-    // 4. Material.
+    // Material.
     {
         const QSignalBlocker block(WordBox);
         WordBox->setCurrentIndex(d.wordBoxIndex);
     }
 
-    // 5. The active tails: TailBox, the options window's list and the tails
+    // The active tails: TailBox, the options window's list and the tails
     // window's active list, in the order of the line.
     {
         const QSignalBlocker block(TailBox);
@@ -171,22 +171,20 @@ void TForm1::ApplySettings(const SettingsData& d)
         } else {
             TailBoxContentFromDB();
         }
-        // 6.
         TailBox->setCurrentIndex(d.tailIndex);
     }
     Setting->SavedTailIndex = TailBox->currentIndex();
 
-    // 7.
     TranscriptionBoxOpen = d.transcriptionBoxOpen;
 
-    // 8. The options window's boxes.
+    // The options window's boxes.
     Setting->OSBox->setChecked(d.osBox);
     Setting->DSBox->setChecked(d.dsBox);
     Setting->IdiomBox->setChecked(d.idiomBox);
     Setting->KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
     Setting->KromeStubbornBox->setChecked(d.kromeStubborn);
 
-    // 9. The check marks of the tail list; items past the line stay unchecked.
+    // The check marks of the tail list; items past the line stay unchecked.
     {
         QListWidget* list = Setting->TailsBox;
         const QSignalBlocker block(list);
@@ -196,7 +194,7 @@ void TForm1::ApplySettings(const SettingsData& d)
                                              : Qt::Unchecked);
     }
 
-    // 10, 11. Special kinds and the phrase limit.
+    // Special kinds and the phrase limit.
     Setting->QCheck->setChecked(d.qCheck);
     Setting->ZCheck->setChecked(d.zCheck);
     Setting->GCheck->setChecked(d.gCheck);
@@ -208,12 +206,12 @@ void TForm1::ApplySettings(const SettingsData& d)
     Setting->FrazeLimitNumber->setVisible(d.frazeLimit);
     Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
 
-    // 12, 13. Word and phrase fonts, the highlight.
+    // Word and phrase fonts, the highlight.
     SetFont(prefs.WordFont, d.wordFont);
     SetFont(prefs.PhraseFont, d.phraseFont);
     prefs.HighlightColor = d.highlightColor;
 
-    // 14. Screen fonts; the Grid takes the proportional one, TextWindow the
+    // Screen fonts; the Grid takes the proportional one, TextWindow the
     // face of the fixed-pitch one.
     prefs.ScreenVariableFont.font.setFamily(d.screenVariableFace);
     if (SaneFontSize(d.screenVariableSize))
@@ -233,7 +231,7 @@ void TForm1::ApplySettings(const SettingsData& d)
         TextWindow->setFont(f);
     }
 
-    // 15-17. Print faces, the bibliography line, the language.
+    // Print faces, the bibliography line, the language.
     prefs.PrintVariableFont.font.setFamily(d.printVariableFace);
     prefs.PrintFixedFont.font.setFamily(d.printFixedFace);
     FontForm->BibliographyCheckBox->setChecked(d.bibliography);

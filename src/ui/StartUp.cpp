@@ -132,16 +132,16 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormShow()
 {
-    // 1-3. Colours, the transcription box and its glyph strip.
+    // Colours, the transcription box and its glyph strip.
     // (BackColor and TranscriptionColor are fixed values.)
     Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
     UpdateTranscriptionWindow();
     PhoneticSymbols->setPixmap(QPixmap::fromImage(Transcription.PhoneticSymbols()));
     PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
     PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
-    // 4. No text view.
+    // No text view.
     ShownText = ShownNone;
-    // 5-7. Fonts.
+    // Fonts.
     SetControlFonts();
     QPalette p = WordWindow->palette();
     p.setColor(QPalette::Base, BackColor());
@@ -154,10 +154,10 @@ void TForm1::FormShow()
         StartupError.clear();
     }
 
-    // 8. Tails and the missing-file report.
+    // Tails and the missing-file report.
     StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo);
 
-    // 9. Settings, or the defaults.
+    // Settings, or the defaults.
     prefs.RussianInterface = true;
     if (!ReadSettings()) {
         const QRect screen = this->screen()->geometry();
@@ -178,7 +178,7 @@ void TForm1::FormShow()
         WordBox->setCurrentIndex(1);
     }
 
-    // 10. Language: every window in English before the first drawing.
+    // Language: every window in English before the first drawing.
     if (prefs.RussianInterface) {
         FontForm->LanguageGroup->setItemIndex(0);
     } else {
@@ -187,11 +187,11 @@ void TForm1::FormShow()
         CountLabel->move(600, CountLabel->y());
     }
 
-    // 11. Empty panels.
+    // Empty panels.
     WordWindow->clear();
     TextWindow->clear();
 
-    // 12. Drill state.
+    // Drill state.
     CurrentTail.clear();
     CurrentWordNumber = 0;
     CurrentRoot = 0;
@@ -212,10 +212,10 @@ void TForm1::FormShow()
     LookupWord.clear();
     RelatedRound = 1;
 
-    // 13. The transcription box beside the word panel.
+    // The transcription box beside the word panel.
     AdjustAllSizes();
 
-    // 14. Buttons of a single tail.
+    // Buttons of a single tail.
     if (!ManyTailsSpecified()) {
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
             b->setEnabled(true);
@@ -223,14 +223,14 @@ void TForm1::FormShow()
         NextButton->setEnabled(false);
     }
 
-    // 15. The missing-file report over the text area.
+    // The missing-file report over the text area.
     if (!FileErrorMemo->document()->isEmpty()) {
         FileErrorMemo->show();
         FileErrorMemo->raise();
         ClearButton->setEnabled(true);
     }
 
-    // 16. Run-through caption.
+    // Run-through caption.
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
         const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
