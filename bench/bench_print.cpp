@@ -89,11 +89,14 @@ public:
     int pages = 1;
 };
 
+// The grown tail of the current size; its folder is the data folder.
+std::unique_ptr<GrownTail> TheTail;
+
 Printed PrintLexorin(Doc d)
 {
     const PrintView view = ViewOf(d);
     QString text;
-    ReadAndMerge(view.ShownFile, text);
+    ReadAndMerge(TheTail->folder, view.ShownFile, text);
     const QList<VocabularyRow> rows = d == Doc::AdditionalVocabulary ? RowsOf(text) : QList<VocabularyRow>{};
     QBuffer out;
     out.open(QIODevice::WriteOnly);
@@ -111,7 +114,7 @@ Printed PrintLexorin(Doc d)
 // on each of `pages` pages.
 Printed PrintFloor(Doc d, int pages)
 {
-    QFile f(DataFolder + ViewOf(d).ShownFile);
+    QFile f(TheTail->folder + ViewOf(d).ShownFile);
     f.open(QIODevice::ReadOnly);
     const QStringList lines = DecodeWin1251(f.readAll()).split(QLatin1Char('\n'));
     QBuffer out;
@@ -138,12 +141,10 @@ Printed PrintFloor(Doc d, int pages)
     return Printed{pages, out.size()};
 }
 
-std::unique_ptr<GrownTail> TheTail;
 
 void UseSize(qsizetype size)
 {
     TheTail = std::make_unique<GrownTail>(size, true);
-    DataFolder = TheTail->folder;
 }
 
 // The peak resident size of this process in KB (VmHWM: the high-water mark

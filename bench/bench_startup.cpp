@@ -82,13 +82,12 @@ bool MakeStore(const QString& dir, QString& error)
         error = "cannot create " + data;
         return false;
     }
-    DataFolder = data;
     Database db;
     try {
         db.open(data + "LexorinDB.db");
         db.ensureSchema();
         TailList tails;
-        WhatTailsWeHave(db, tails);
+        WhatTailsWeHave(db, tails, data);
         for (int t = 1; t <= TailCount; ++t) {
             const QString name = TailName(t);
             const QString package = packages + name + ".lxw";
@@ -116,7 +115,7 @@ bool MakeStore(const QString& dir, QString& error)
                 }
             }
         }
-        const QStringList report = WhatTailsWeHave(db, tails);
+        const QStringList report = WhatTailsWeHave(db, tails, data);
         if (!report.isEmpty()) {
             error = "missing-file report is not empty: " + report.first();
             return false;

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "BenchTexts.h"
-#include "app/Globals.h"
+#include "app/Preferences.h"
 #include "store/Tails.h"
 #include "texts/Conspect.h"
 #include "texts/ConspectLayout.h"
@@ -87,10 +87,16 @@ struct Windows {
 // Made in main after the application and released before it.
 std::unique_ptr<Windows> TheWindowsPtr;
 
+// The font set of preferences not yet filled by the start, as the views see it.
+const Preferences Defaults;
+
 Windows& TheWindows()
 {
     return *TheWindowsPtr;
 }
+
+// The grown tail of the current size; its folder is the data folder.
+std::unique_ptr<GrownTail> TheTail;
 
 // What the view's button does: the file read and parsed, the text window
 // filled, laid out and painted (the conspect: its heading lines and the grid
@@ -99,17 +105,17 @@ void ShowView(View v)
 {
     Windows& w = TheWindows();
     QString P;
-    ReadAndMerge(FileOf(v), P);
+    ReadAndMerge(TheTail->folder, FileOf(v), P);
     w.text.clear();
     switch (v) {
     case View::Novella: {
         const NovellaView n = ParseNovella(P);
-        ShowParsedText(&w.text, n);
+        ShowParsedText(Defaults, &w.text, n);
         break;
     }
     case View::Conspect: {
         ConspectView c = ParseConspect(P);
-        ShowParsedText(&w.text, c.header);
+        ShowParsedText(Defaults, &w.text, c.header);
         const QFontMetrics bold(w.grid.font()), regular(w.grid.font());
         ConspectLayoutInput in;
         in.clientWidth = 880;
@@ -125,10 +131,10 @@ void ShowView(View v)
         break;
     }
     case View::MainVocabulary:
-        ShowParsedText(&w.text, ParseMainVocabulary(P, false));
+        ShowParsedText(Defaults, &w.text, ParseMainVocabulary(P, false));
         break;
     case View::AdditionalVocabulary:
-        ShowParsedText(&w.text, ParseAdditionalVocabulary(P, QStringLiteral("000"), false));
+        ShowParsedText(Defaults, &w.text, ParseAdditionalVocabulary(P, QStringLiteral("000"), false));
         break;
     }
     LayOutAndPaint(&w.text, w.canvas);
@@ -139,18 +145,16 @@ void ShowView(View v)
 void ShowFloor(View v)
 {
     Windows& w = TheWindows();
-    QFile f(DataFolder + FileOf(v));
+    QFile f(TheTail->folder + FileOf(v));
     f.open(QIODevice::ReadOnly);
     w.floor.setPlainText(DecodeWin1251(f.readAll()));
     LayOutAndPaint(&w.floor, w.canvas);
 }
 
-std::unique_ptr<GrownTail> TheTail;
 
 void UseSize(qsizetype size)
 {
     TheTail = std::make_unique<GrownTail>(size);
-    DataFolder = TheTail->folder;
 }
 
 void BM_View(benchmark::State& state, View v, int sizeIndex)

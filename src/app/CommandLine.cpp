@@ -42,17 +42,17 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
         err << "lexorin: no such package file: " << package << Qt::endl;
         return 1;
     }
-    DataFolder = FindDataFolder();
-    if (!QDir().mkpath(DataFolder)) {
-        err << "lexorin: cannot create the data folder " << DataFolder << Qt::endl;
+    const QString dataFolder = FindDataFolder();
+    if (!QDir().mkpath(dataFolder)) {
+        err << "lexorin: cannot create the data folder " << dataFolder << Qt::endl;
         return 1;
     }
     ImportResult result;
     try {
         Database db;
-        OpenDataFolderDatabase(db, DataFolder);
+        OpenDataFolderDatabase(db, dataFolder);
         TailList tails;
-        WhatTailsWeHave(db, tails);
+        WhatTailsWeHave(db, tails, dataFolder);
         result = ImportPackage(db, package, tails);
     } catch (const DbError& e) {
         err << "lexorin: " << e.message() << Qt::endl;
@@ -70,12 +70,12 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
             << Qt::endl;
         return 1;
     }
-    out << "Imported tail " << result.tail << " into " << DataFolder << Qt::endl;
-    const TailTextsCopy texts = CopyTailTexts(package, result.tail, DataFolder);
+    out << "Imported tail " << result.tail << " into " << dataFolder << Qt::endl;
+    const TailTextsCopy texts = CopyTailTexts(package, result.tail, dataFolder);
     if (texts.found || !texts.error.isEmpty())
         out << TailTextsReport(texts, false) << Qt::endl;
     else
-        out << "No text files beside the package: copy them into " << DataFolder + result.tail
+        out << "No text files beside the package: copy them into " << dataFolder + result.tail
             << "/" << Qt::endl;
     if (!texts.error.isEmpty()) {
         err << "lexorin: " << texts.error << Qt::endl;

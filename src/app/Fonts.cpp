@@ -4,14 +4,6 @@
 #include <QScreen>
 #include <cmath>
 
-LxFont WordFont;
-LxFont PhraseFont;
-LxFont ScreenVariableFont;
-LxFont ScreenFixedFont;
-LxFont PrintVariableFont;
-LxFont PrintFixedFont;
-ColorValue HighlightColor = 8741123;
-
 QColor ToQColor(ColorValue v)
 {
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
@@ -68,7 +60,7 @@ void SubstituteDesignFaces()
         QFont::insertSubstitution("Arial Narrow", "Liberation Sans Narrow");
 }
 
-static LxFont Make(const LxFont& base, const char* face, int points, bool bold, ColorValue color)
+LxFont MakeFont(const LxFont& base, const char* face, int points, bool bold, ColorValue color)
 {
     LxFont f = base;
     f.font.setFamily(QString::fromLatin1(face));
@@ -77,16 +69,4 @@ static LxFont Make(const LxFont& base, const char* face, int points, bool bold, 
     f.font.setItalic(false);
     f.color = color;
     return f;
-}
-
-void CreateFontSet(double ppi)
-{
-    const LxFont main = MainFont();
-    WordFont = Make(main, "Courier New", SizeFromN(1344, ppi), true, 5399080);
-    PhraseFont = Make(WordFont, "Arial", SizeFromN(1152, ppi), true, 857523);
-    ScreenVariableFont = Make(main, "Times New Roman", SizeFromN(1152, ppi), false, main.color);
-    ScreenFixedFont = Make(main, "Courier New", SizeFromN(1344, ppi), false, main.color);
-    PrintVariableFont = Make(main, "Times New Roman", 12, false, main.color);
-    PrintFixedFont = Make(main, "Courier New", 12, false, main.color);
-    HighlightColor = 8741123;
 }

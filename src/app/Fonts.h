@@ -30,15 +30,5 @@ QFont FontN(const QString& face, int N, bool bold = false);
 // Liberation Sans Narrow) stand in, not the much wider default sans face.
 void SubstituteDesignFaces();
 
-extern LxFont WordFont;
-extern LxFont PhraseFont;
-extern LxFont ScreenVariableFont;
-extern LxFont ScreenFixedFont;
-extern LxFont PrintVariableFont;
-extern LxFont PrintFixedFont;
-extern ColorValue HighlightColor;
-
-// Sets the font set and HighlightColor to their start-up values (sizes by the
-// size rule at the given pixels per inch). BackColor and TranscriptionColor are
-// fixed: texts/Transcription.h.
-void CreateFontSet(double pixelsPerInch);
+// One font of the start-up set: `base` with the given face, size, weight and colour.
+LxFont MakeFont(const LxFont& base, const char* face, int points, bool bold, ColorValue color);

@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString DataFolder;
-bool RussianInterface = true;
 
 QString FindDataFolder()
 {

@@ -2,16 +2,10 @@
 // Run-time values shared by every part of the program for the whole run.
 #include <QString>
 
-// Path of the data folder, ending in "/". Holds LexorinDB.db, LXSettings.txt
-// and one folder per tail. Fixed at start-up.
-extern QString DataFolder;
-// true: Russian interface, false: English.
-extern bool RussianInterface;
-
-// Chooses the Russian or the English text by RussianInterface.
-inline QString Tr(const char* ru, const char* en)
+// Chooses the Russian (russian: true) or the English text.
+inline QString Tr(bool russian, const char* ru, const char* en)
 {
-    return RussianInterface ? QString::fromUtf8(ru) : QString::fromUtf8(en);
+    return russian ? QString::fromUtf8(ru) : QString::fromUtf8(en);
 }
 
 // The per-user data folder (XDG data home) + "Lexorin/", or the first

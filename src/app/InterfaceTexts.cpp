@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include "app/Globals.h"
 
 namespace {
 
@@ -134,19 +133,14 @@ QString UiText(const char* key, bool russian)
     return QString::fromUtf8(text);
 }
 
-QString UiText(const char* key)
-{
-    return UiText(key, RussianInterface);
-}
-
-QStringList UiItems(const char* key)
+QStringList UiItems(const char* key, bool russian)
 {
     QStringList out;
     for (int i = 0;; ++i) {
         const QByteArray item = QByteArray(key) + '.' + QByteArray::number(i);
         if (!Find(item.constData()))
             break;
-        out << UiText(item.constData());
+        out << UiText(item.constData(), russian);
     }
     return out;
 }

@@ -22,9 +22,7 @@ const QList<InterfaceText>& InterfaceTextTable();
 
 // The text of a key in the given language; an unknown key gives the key itself.
 QString UiText(const char* key, bool russian);
-// The text of a key in the current language (RussianInterface).
-QString UiText(const char* key);
-// Items "<key>.0", "<key>.1", ... as long as they exist, in the current language.
-QStringList UiItems(const char* key);
+// Items "<key>.0", "<key>.1", ... as long as they exist, in the given language.
+QStringList UiItems(const char* key, bool russian);
 // Whether the key has a Russian text (some controls are set in English only).
 bool UiHasRussian(const char* key);

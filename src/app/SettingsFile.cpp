@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/FileRead.h"
+#include "store/FileRead.h"
 #include "store/Tails.h"
 
 namespace {

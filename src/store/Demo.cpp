@@ -45,7 +45,7 @@ bool InstallDemoTail(Database& db, const QString& dataFolder, QString& error)
         return false;
     }
     TailList tails;
-    WhatTailsWeHave(db, tails);
+    WhatTailsWeHave(db, tails, dataFolder);
     const ImportResult r = ImportPackage(db, package, tails);
     if (r.outcome != ImportOutcome::Imported) {
         error = r.error.isEmpty() ? QStringLiteral("the demo package was refused") : r.error;

@@ -1,6 +1,6 @@
 #include "store/Package.h"
 
-#include "app/FileRead.h"
+#include "store/FileRead.h"
 #include "store/Database.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/FileRead.h"
+#include "store/FileRead.h"
 
 namespace {
 

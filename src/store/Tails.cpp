@@ -1,15 +1,12 @@
 #include "store/Tails.h"
 
-#include "app/FileRead.h"
-#include "app/Globals.h"
+#include "store/FileRead.h"
 #include "store/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
-
-std::function<void(const QString& message)> FileNotFoundHandler;
 
 // ---------------------------------------------------------------- code pages
 
@@ -102,9 +99,9 @@ QString LatinLower(const QString& s)
 
 // ---------------------------------------------------------------- files
 
-QString FindCaseInsensitive(const QString& relative)
+QString FindCaseInsensitive(const QString& dataFolder, const QString& relative)
 {
-    QString path = DataFolder;
+    QString path = dataFolder;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return QString();
     if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
@@ -161,12 +158,12 @@ static QStringList SplitLines(const QString& text)
     return lines;
 }
 
-bool ReadAndMerge(QString FN, QString& P)
+bool ReadAndMerge(const QString& dataFolder, QString FN, QString& P, QString* missingName)
 {
-    QString path = FindCaseInsensitive(FN);
+    QString path = FindCaseInsensitive(dataFolder, FN);
     if (path.isEmpty()) {
         FN += QLatin1Char('l');
-        path = FindCaseInsensitive(FN);
+        path = FindCaseInsensitive(dataFolder, FN);
     }
     P.clear();
     // Only a regular file of a sane size is read: a FIFO, a device or a
@@ -183,17 +180,20 @@ bool ReadAndMerge(QString FN, QString& P)
         }
         return true;
     }
-    const QString message = RussianInterface
-        ? QStringLiteral(u"Файл ") + FN + QStringLiteral(u" не найден.")
-        : QStringLiteral("File ") + FN + QStringLiteral(" not found.");
-    if (FileNotFoundHandler)
-        FileNotFoundHandler(message);
+    if (missingName)
+        *missingName = FN;
     return false;
+}
+
+QString FileNotFoundMessage(const QString& fileName, bool russian)
+{
+    return russian ? QStringLiteral(u"Файл ") + fileName + QStringLiteral(u" не найден.")
+                   : QStringLiteral("File ") + fileName + QStringLiteral(" not found.");
 }
 
 // ---------------------------------------------------------------- tail list
 
-QStringList WhatTailsWeHave(Database& db, TailList& tails)
+QStringList WhatTailsWeHave(Database& db, TailList& tails, const QString& dataFolder)
 {
     tails.clear();
     Query q(db);
@@ -207,10 +207,10 @@ QStringList WhatTailsWeHave(Database& db, TailList& tails)
     q.close();
     if (tails.isEmpty())
         tails.append(TailEntry{});
-    return MissingFilesReport(tails);
+    return MissingFilesReport(dataFolder, tails);
 }
 
-QStringList MissingFilesReport(const TailList& tails)
+QStringList MissingFilesReport(const QString& dataFolder, const TailList& tails)
 {
     struct Stem {
         const char* name;
@@ -230,9 +230,9 @@ QStringList MissingFilesReport(const TailList& tails)
         // The placeholder of an empty database names no tail and no folder.
         if (tail.name.isEmpty())
             continue;
-        const QString folder = FindCaseInsensitive(tail.name);
+        const QString folder = FindCaseInsensitive(dataFolder, tail.name);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            report << QStringLiteral(u"Не найдена папка '") + DataFolder + tail.name
+            report << QStringLiteral(u"Не найдена папка '") + dataFolder + tail.name
                           + QLatin1Char('\'');
             continue;
         }
@@ -260,7 +260,7 @@ QStringList MissingFilesReport(const TailList& tails)
             const QString html = QLatin1String(s.name) + QStringLiteral(".html");
             const QString htm = QLatin1String(s.name) + QStringLiteral(".htm");
             if (!exact(html) && !exact(htm) && !anyCase(html) && !anyCase(htm))
-                report << QStringLiteral(u" В папке \"") + DataFolder + tail.name
+                report << QStringLiteral(u" В папке \"") + dataFolder + tail.name
                               + QString::fromUtf16(s.ending);
         }
     }
@@ -286,13 +286,4 @@ QString TitleFromNovText(const QString& novText, const QString& name, bool capit
     if (!found)
         return LatinUpper(QStringLiteral("...") + name);
     return capitals ? LatinUpper(title) : title;
-}
-
-QString TailTitle(const QString& name, bool capitals)
-{
-    QString text;
-    // The placeholder of an empty database has no folder to read a title from.
-    if (!name.isEmpty())
-        ReadAndMerge(name + QStringLiteral("/nov.htm"), text);
-    return TitleFromNovText(text, name, capitals);
 }

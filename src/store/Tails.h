@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class Database;
 
@@ -14,28 +13,29 @@ struct TailEntry {
 // a named tail still gives one entry with an empty name.
 using TailList = QList<TailEntry>;
 
+// dataFolder below is the data folder's path ending in "/" (Store::dataFolder).
+
 // Rebuilds `tails` from the database (Query "Select Distinct TN, Tail from voc
 // where Tail<>''" / "Order by TN") and returns the missing-file report lines
-// (Russian only) for DataFolder. Throws DbError.
-QStringList WhatTailsWeHave(Database& db, TailList& tails);
+// (Russian only) for dataFolder. Throws DbError.
+QStringList WhatTailsWeHave(Database& db, TailList& tails, const QString& dataFolder);
 
 // The missing-file report alone for the given tails.
-QStringList MissingFilesReport(const TailList& tails);
+QStringList MissingFilesReport(const QString& dataFolder, const TailList& tails);
 
-// Called by ReadAndMerge when a file is missing, with the message to show
-// ("Файл <FN> не найден." or "File <FN> not found."). The windows install a
-// handler that shows the error box; by default nothing is shown.
-extern std::function<void(const QString& message)> FileNotFoundHandler;
-
-// Reads DataFolder + FN (FN ends in ".htm"; falls back to FN + "l"), decoding
+// Reads dataFolder + FN (FN ends in ".htm"; falls back to FN + "l"), decoding
 // Windows-1251. Folder and file names are matched without regard to case.
 // P receives the lines each followed by "\n", or stays empty when missing.
-// Returns true when the file was read.
-bool ReadAndMerge(QString FN, QString& P);
+// Returns true when the file was read; otherwise `missingName`, when given,
+// receives the last name tried (FN, or FN + "l" when no FN exists).
+bool ReadAndMerge(const QString& dataFolder, QString FN, QString& P, QString* missingName = nullptr);
 
-// The path of DataFolder + relative, each component matched without regard to
+// The message for a missing file: "Файл <FN> не найден." or "File <FN> not found.".
+QString FileNotFoundMessage(const QString& fileName, bool russian);
+
+// The path of dataFolder + relative, each component matched without regard to
 // letter case; empty when nothing matches.
-QString FindCaseInsensitive(const QString& relative);
+QString FindCaseInsensitive(const QString& dataFolder, const QString& relative);
 
 // Windows-1251 bytes to text (through a real code-page decoder).
 QString DecodeWin1251(const QByteArray& bytes);
@@ -50,7 +50,6 @@ QString Koi2Win(const QString& text);
 // quotes from the 10th character on, else "..." + name. `capitals` converts
 // Latin a-z to capitals (the list title); the import keeps the quoted text
 // unchanged. The fallback "..." + name is always in capitals.
-QString TailTitle(const QString& name, bool capitals = true);
 // Title rule on given nov text (empty text: fallback).
 QString TitleFromNovText(const QString& novText, const QString& name, bool capitals = true);
 

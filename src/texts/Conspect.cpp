@@ -189,11 +189,11 @@ int FindInConspect(const QList<ConspectRow>& rows, const HeadWord& head)
     return -1;
 }
 
-QString NotInConspectNote(bool phraseMode)
+QString NotInConspectNote(bool phraseMode, bool russian)
 {
     if (phraseMode)
-        return Tr("в конспект не входит", "not in the conspect");
-    return Tr("(в конспект не входит)", "(not in the conspect)");
+        return Tr(russian, "в конспект не входит", "not in the conspect");
+    return Tr(russian, "(в конспект не входит)", "(not in the conspect)");
 }
 
 ConspectLookup ConspectKeyClick(const ConspectRow& row, bool lowerHalf)

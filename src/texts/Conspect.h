@@ -56,7 +56,7 @@ int FindInConspect(const QList<ConspectRow>& rows, const HeadWord& head);
 
 // The note shown when the head word (not empty) has no row: in phrase mode
 // the text of ExtraOutLabel, otherwise the line added to the word window.
-QString NotInConspectNote(bool phraseMode);
+QString NotInConspectNote(bool phraseMode, bool russian);
 
 // What a click on a key cell brings up (GridMouseUp: `lowerHalf` says whether
 // the click lies in the lower half of the row; GridKeyPress with Enter passes

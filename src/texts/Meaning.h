@@ -23,7 +23,7 @@ bool MeaningUsesRootWord(QChar type);
 // RootWordByRootNumber (the row of the same tail with that WNomer).
 QString RootNumberQueryText(const QString& word);
 
-// The vocabulary file of a word, relative to DataFolder: tail + "/os.htm" for
+// The vocabulary file of a word, relative to the data folder: tail + "/os.htm" for
 // the types O, Q and V, tail + "/ds.htm" for every other type; "/cos.htm" and
 // "/cds.htm" under conspect coverage. ReadAndMerge tries ".html" itself.
 QString MeaningFileName(const QString& tail, QChar type, bool conspectCoverage);

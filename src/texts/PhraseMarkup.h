@@ -9,7 +9,7 @@ struct PhraseMarkup {
     bool longPhrase = false;  // long: on the first line; short: on the second
     QString text;         // the phrase line(s) of the word window: "\n" + shown
                           // when short, shown when long
-    // The coloured span (HighlightColor), 0-based in `shown`; -1 / 0 for none.
+    // The coloured span (the highlight colour), 0-based in `shown`; -1 / 0 for none.
     int highlightStart = -1;
     int highlightLength = 0;
     bool highlightDone = false;   // something is coloured

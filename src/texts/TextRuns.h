@@ -12,8 +12,8 @@
 // Which screen font a run switches to.
 enum class RunFont {
     Unchanged,  // keep face and size
-    Fixed,      // `ScreenFixedFont` face, its size + sizeDelta
-    Variable,   // `ScreenVariableFont` face, its size + sizeDelta
+    Fixed,      // the screen fixed font's face, its size + sizeDelta
+    Variable,   // the screen variable font's face, its size + sizeDelta
 };
 
 // One formatting run. Runs are applied in list order and merge: a run only

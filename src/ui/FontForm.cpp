@@ -142,9 +142,9 @@ TFontForm::TFontForm(QWidget* parent) : QWidget(parent, FontsFlags)
     setFixedSize(384, 251);
     BuildControls();
     Retranslate();
-    WorkWordFont = WordFont;
-    WorkPhraseFont = PhraseFont;
-    WorkHighlightColor = HighlightColor;
+    WorkWordFont = Form1->prefs.WordFont;
+    WorkPhraseFont = Form1->prefs.PhraseFont;
+    WorkHighlightColor = Form1->prefs.HighlightColor;
 }
 
 void TFontForm::BuildControls()
@@ -226,20 +226,20 @@ void TFontForm::BuildControls()
 
 void TFontForm::Retranslate()
 {
-    Label1->setText(UiText("fonts.Label1"));
-    Label2->setText(UiText("fonts.Label2"));
-    WordFontButton->setText(UiText("fonts.WordFontButton"));
-    PhraseFontButton->setText(UiText("fonts.PhraseFontButton"));
-    WordColorButton->setText(UiText("fonts.WordColorButton"));
-    PhraseColorButton->setText(UiText("fonts.PhraseColorButton"));
-    HighlightButton->setText(UiText("fonts.HighlightButton"));
-    BibliographyCheckBox->setText(UiText("fonts.BibliographyCheckBox"));
-    CancelButton->setText(UiText("fonts.CancelButton"));
-    CloseButton->setText(UiText("fonts.CloseButton"));
-    FilesGroup->setTitle(UiText("fonts.FilesGroup"));
-    ToScreenLabel->setText(UiText("fonts.ToScreenLabel"));
+    Label1->setText(UiText("fonts.Label1", Form1->prefs.RussianInterface));
+    Label2->setText(UiText("fonts.Label2", Form1->prefs.RussianInterface));
+    WordFontButton->setText(UiText("fonts.WordFontButton", Form1->prefs.RussianInterface));
+    PhraseFontButton->setText(UiText("fonts.PhraseFontButton", Form1->prefs.RussianInterface));
+    WordColorButton->setText(UiText("fonts.WordColorButton", Form1->prefs.RussianInterface));
+    PhraseColorButton->setText(UiText("fonts.PhraseColorButton", Form1->prefs.RussianInterface));
+    HighlightButton->setText(UiText("fonts.HighlightButton", Form1->prefs.RussianInterface));
+    BibliographyCheckBox->setText(UiText("fonts.BibliographyCheckBox", Form1->prefs.RussianInterface));
+    CancelButton->setText(UiText("fonts.CancelButton", Form1->prefs.RussianInterface));
+    CloseButton->setText(UiText("fonts.CloseButton", Form1->prefs.RussianInterface));
+    FilesGroup->setTitle(UiText("fonts.FilesGroup", Form1->prefs.RussianInterface));
+    ToScreenLabel->setText(UiText("fonts.ToScreenLabel", Form1->prefs.RussianInterface));
     ToScreenLabel->adjustSize();
-    ToPrintLabel->setText(UiText("fonts.ToPrintLabel"));
+    ToPrintLabel->setText(UiText("fonts.ToPrintLabel", Form1->prefs.RussianInterface));
     ToPrintLabel->adjustSize();
 }
 
@@ -252,20 +252,20 @@ void TFontForm::showEvent(QShowEvent* e)
 
 void TFontForm::FormShow()
 {
-    // 1. Fonts of the samples and the command row.
+    // Fonts of the samples and the command row.
     SampleWordWindow->setFont(FontN("Courier New", 1344, true));
     SamplePhraseWindow->setFont(FontN("Arial", 960, true));
     for (QPushButton* b : {OKButton, CancelButton, DefaultButton, CloseButton})
         b->setFont(FontN("Arial", 960));
-    // 2, 3. A fresh working state and what Cancel goes back to.
-    WorkWordFont = WordFont;
-    WorkPhraseFont = PhraseFont;
-    WorkHighlightColor = HighlightColor;
+    // A fresh working state and what Cancel goes back to.
+    WorkWordFont = Form1->prefs.WordFont;
+    WorkPhraseFont = Form1->prefs.PhraseFont;
+    WorkHighlightColor = Form1->prefs.HighlightColor;
     SavedWordFont = SaveFont(WorkWordFont);
     SavedPhraseFont = SaveFont(WorkPhraseFont);
     SavedHighlightColor = WorkHighlightColor;
     SavedBibliography = BibliographyCheckBox->isChecked();
-    // 4.
+    // The samples in the working fonts.
     ShowSampleWord();
     ShowSamplePhrase();
 }
@@ -323,9 +323,9 @@ void TFontForm::HighlightButtonClick()
 
 void TFontForm::OKButtonClick()
 {
-    WordFont = WorkWordFont;
-    PhraseFont = WorkPhraseFont;
-    HighlightColor = WorkHighlightColor;
+    Form1->prefs.WordFont = WorkWordFont;
+    Form1->prefs.PhraseFont = WorkPhraseFont;
+    Form1->prefs.HighlightColor = WorkHighlightColor;
     close();
 }
 
@@ -348,7 +348,7 @@ void TFontForm::CloseButtonClick()
 
 void TFontForm::DefaultButtonClick()
 {
-    // 1. The word, the phrase and the highlight (working copies until OK).
+    // The word, the phrase and the highlight (working copies until OK).
     WorkWordFont.font.setFamily("Courier New");
     WorkWordFont.font.setPointSize(14);
     WorkWordFont.font.setBold(true);
@@ -362,22 +362,21 @@ void TFontForm::DefaultButtonClick()
     WorkHighlightColor = 8741123;
     ShowSampleWord();
     ShowSamplePhrase();
-    // 2.
     BibliographyCheckBox->setChecked(true);
-    // 3. The file fonts, at once.
-    ScreenVariableFont.font.setFamily("Times New Roman");
-    ScreenVariableFont.font.setPointSize(ScreenSizeFromN(1152));
-    ScreenFixedFont.font.setFamily("Courier New");
-    ScreenFixedFont.font.setPointSize(ScreenSizeFromN(1056));
-    PrintVariableFont.font.setFamily("Times New Roman");
-    PrintFixedFont.font.setFamily("Courier New");
+    // The file fonts, at once.
+    Form1->prefs.ScreenVariableFont.font.setFamily("Times New Roman");
+    Form1->prefs.ScreenVariableFont.font.setPointSize(ScreenSizeFromN(1152));
+    Form1->prefs.ScreenFixedFont.font.setFamily("Courier New");
+    Form1->prefs.ScreenFixedFont.font.setPointSize(ScreenSizeFromN(1056));
+    Form1->prefs.PrintVariableFont.font.setFamily("Times New Roman");
+    Form1->prefs.PrintFixedFont.font.setFamily("Courier New");
     if (Form1)
         Form1->RepaintAll();
 }
 
 void TFontForm::ScreenVariableButtonClick()
 {
-    if (!ChooseFont(this, ScreenVariableFont, FontChooserKind::ScreenScalable))
+    if (!ChooseFont(this, Form1->prefs.ScreenVariableFont, FontChooserKind::ScreenScalable))
         return;
     if (Form1)
         Form1->RepaintAll();
@@ -385,7 +384,7 @@ void TFontForm::ScreenVariableButtonClick()
 
 void TFontForm::ScreenFixedButtonClick()
 {
-    if (!ChooseFont(this, ScreenFixedFont, FontChooserKind::ScreenFixed))
+    if (!ChooseFont(this, Form1->prefs.ScreenFixedFont, FontChooserKind::ScreenFixed))
         return;
     if (Form1)
         Form1->RepaintAll();
@@ -393,19 +392,19 @@ void TFontForm::ScreenFixedButtonClick()
 
 void TFontForm::PrintVariableButtonClick()
 {
-    ChooseFont(this, PrintVariableFont, FontChooserKind::Printer);
+    ChooseFont(this, Form1->prefs.PrintVariableFont, FontChooserKind::Printer);
 }
 
 void TFontForm::PrintFixedButtonClick()
 {
-    ChooseFont(this, PrintFixedFont, FontChooserKind::PrinterFixed);
+    ChooseFont(this, Form1->prefs.PrintFixedFont, FontChooserKind::PrinterFixed);
 }
 
 void TFontForm::LanguageGroupClick(int index)
 {
     const bool russian = index == 0;
-    if (russian == RussianInterface)
+    if (russian == Form1->prefs.RussianInterface)
         return;
-    RussianInterface = russian;
+    Form1->prefs.RussianInterface = russian;
     ChangeInterface();
 }

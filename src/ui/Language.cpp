@@ -14,12 +14,12 @@
 
 void ChangeInterface()
 {
-    // 1, 2. The texts, and the sizes that go with them.
+    // The texts, and the sizes that go with them.
     if (Form1)
         Form1->Retranslate();
     if (Setting) {
         Setting->Retranslate();
-        const int points = ScreenSizeFromN(RussianInterface ? 768 : 960);
+        const int points = ScreenSizeFromN(Form1->prefs.RussianInterface ? 768 : 960);
         for (QPushButton* b : {Setting->UbrannoeButton, Setting->StubbornButton}) {
             QFont f = b->font();
             f.setPointSize(points);
@@ -38,7 +38,7 @@ void ChangeInterface()
         FontForm->Retranslate();
     if (HelpForm)
         HelpForm->Retranslate();
-    // 3. The labels that carry numbers or marks.
+    // The labels that carry numbers or marks.
     if (Form1)
         Form1->RelabelStateLabels();
 }

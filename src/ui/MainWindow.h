@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "drill/SearchField.h"
-#include "store/Database.h"
-#include "store/Tails.h"
+#include "app/Preferences.h"
+#include "store/Store.h"
 #include "texts/Transcription.h"
 
 class QComboBox;
@@ -38,8 +38,8 @@ public:
     ~TForm1() override;
 
     // --- Database and tails (owned for the whole run) ---
-    Database DB;
-    TailList Tails;                    // the tails of the database in TN order
+    Store store;                       // the database, its tails and the data folder
+    Preferences prefs;                 // language, fonts and colours (settings file, fonts window)
     QString StartupError;              // engine error of FormCreate, shown by FormShow
     // false while the start could not read the tails from the store: the tail
     // settings of the file are then kept at exit, not overwritten with blanks.
@@ -161,7 +161,7 @@ public:
     void ShowError(const QString& message);
 
     // --- Word mode ---
-    Query Query1{DB};                  // the drill query (word and phrase mode, marks)
+    Query Query1{store.db};            // the drill query (word and phrase mode, marks)
     void NextButtonClick();
     void NextButtonMouseUp(Qt::MouseButton button);
     void NextWord();
@@ -248,7 +248,7 @@ public:
     // marked-words browser on the list of the mark it shows (its "Tag").
     void UsvoenoButtonClick();
     void UsvoenoLabelClick();
-    Query Query4{DB};                  // the related-words query (the browse keeps its row here)
+    Query Query4{store.db};            // the related-words query (the browse keeps its row here)
     void StrelkiClick();               // Strelki or StrelkiLabel: browse the related words
     void UpStrelkaClick();             // name the main word of the shown word in OutLabel
     void RightStrelkaClick();          // show the named main word in place of the related one
@@ -263,8 +263,8 @@ public:
     void ConnectRelated();
 
     // --- Meaning and examples ---
-    Query Query2{DB};                  // the examples of the current word, walked row by row
-    Query Query3{DB};                  // the meaning's lookups
+    Query Query2{store.db};            // the examples of the current word, walked row by row
+    Query Query3{store.db};            // the meaning's lookups
     void ConnectMeaningAndExamples();  // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached

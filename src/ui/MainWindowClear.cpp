@@ -117,10 +117,10 @@ void TForm1::TextWindowEnter()
 
 void TForm1::ClearButtonClick()
 {
-    // 1. The missing-file report goes together with the next layer.
+    // The missing-file report goes together with the next layer.
     if (!FileErrorMemo->isHidden())
         FileErrorMemo->hide();
-    // 2. A word picked in a text view.
+    // A word picked in a text view.
     if (LookedUp) {
         if (RightStrelka->isHidden() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
             ClearWord();
@@ -130,7 +130,7 @@ void TForm1::ClearButtonClick()
             OutLabel->click();
         return;
     }
-    // 3-4. The meaning.
+    // The meaning.
     if (!DictWindow->isHidden()) {
         DictWindowHide();
         MeaningShown = false;
@@ -140,12 +140,12 @@ void TForm1::ClearButtonClick()
         MeaningForm->hide();
         return;
     }
-    // 5. The text view.
+    // The text view.
     if (!TextWindow->document()->isEmpty() || !Grid->isHidden()) {
         TextWindowClear();
         return;
     }
-    // 6-7. Related words.
+    // Related words.
     if (!RightStrelka->isHidden()) {
         HideRightStrelka();
         return;
@@ -154,7 +154,7 @@ void TForm1::ClearButtonClick()
         OutLabel->click();
         return;
     }
-    // 8. The word itself.
+    // The word itself.
     ClearAll();
     if (WordBox->currentIndex() < 0)
         WordBox->setCurrentIndex(1);

@@ -33,15 +33,15 @@ int Round(double x)
 }
 
 // The screen variable font's size in points.
-int GridPointSize()
+int GridPointSize(const Preferences& prefs)
 {
-    const int size = ScreenVariableFont.font.pointSize();
+    const int size = prefs.ScreenVariableFont.font.pointSize();
     return size > 0 ? size : 12;
 }
 
-QFont GridFont(bool bold, bool italic = false)
+QFont GridFont(const Preferences& prefs, bool bold, bool italic = false)
 {
-    QFont f = ScreenFontOf(RunFont::Variable);
+    QFont f = ScreenFontOf(prefs, RunFont::Variable);
     f.setBold(bold);
     f.setItalic(italic);
     return f;
@@ -52,20 +52,21 @@ QFont GridFont(bool bold, bool italic = false)
 const QColor SelectedCellColor(204, 224, 255);
 
 // GridDrawCell: one cell of the conspect table.
-void GridDrawCell(QPainter* p, int ACol, int ARow, const QRect& Rect, bool selected, int rowHeight)
+void GridDrawCell(const Preferences& prefs, QPainter* p, int ACol, int ARow, const QRect& Rect,
+                  bool selected, int rowHeight)
 {
     if (ARow < 0 || ARow >= ConspectRows.size())
         return;
     const ConspectRow& row = ConspectRows.at(ARow);
     p->save();
     p->fillRect(Rect, selected ? SelectedCellColor : BackColor());
-    const int size = GridPointSize();
+    const int size = GridPointSize(prefs);
     const int h = ConspectDefaultRowHeight(size);
 
     if (row.isSeparator()) {
         p->fillRect(Rect, QBrush(Qt::black, ACol == 0 ? Qt::BDiagPattern : Qt::FDiagPattern));
     } else if (ACol == 0) {
-        const QFont font = GridFont(true);
+        const QFont font = GridFont(prefs, true);
         const QFontMetrics fm(font);
         p->setFont(font);
         p->setPen(QColor(0, 0, 255));
@@ -90,7 +91,7 @@ void GridDrawCell(QPainter* p, int ACol, int ARow, const QRect& Rect, bool selec
         for (const CellLine& line : lines) {
             int x = left;
             for (const CellSegment& s : line) {
-                const QFont font = GridFont(s.bold, s.italic);
+                const QFont font = GridFont(prefs, s.bold, s.italic);
                 const QFontMetrics fm(font);
                 p->setFont(font);
                 p->setPen(s.color);
@@ -105,15 +106,19 @@ void GridDrawCell(QPainter* p, int ACol, int ARow, const QRect& Rect, bool selec
 
 class ConspectCellDelegate : public QStyledItemDelegate {
 public:
-    ConspectCellDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    ConspectCellDelegate(QTableWidget* grid, const Preferences& prefs)
+        : QStyledItemDelegate(grid), m_grid(grid), m_prefs(prefs)
+    {
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool selected = (option.state & QStyle::State_Selected) && m_grid->hasFocus();
-        GridDrawCell(p, index.column(), index.row(), option.rect, selected,
+        GridDrawCell(m_prefs, p, index.column(), index.row(), option.rect, selected,
                      m_grid->rowHeight(index.row()));
     }
 private:
     QTableWidget* m_grid;
+    const Preferences& m_prefs;   // the main window's, which owns the grid
 };
 
 } // namespace
@@ -121,15 +126,15 @@ private:
 void TForm1::LayOutConspectGrid()
 {
     if (!dynamic_cast<ConspectCellDelegate*>(Grid->itemDelegate()))
-        Grid->setItemDelegate(new ConspectCellDelegate(Grid));
-    Grid->setFont(GridFont(false));
-    const int size = GridPointSize();
+        Grid->setItemDelegate(new ConspectCellDelegate(Grid, prefs));
+    Grid->setFont(GridFont(prefs, false));
+    const int size = GridPointSize(prefs);
     const int h = ConspectDefaultRowHeight(size);
     Grid->verticalHeader()->setMinimumSectionSize(1);
     Grid->verticalHeader()->setDefaultSectionSize(h);
 
-    const QFontMetrics bold(GridFont(true));
-    const QFontMetrics regular(GridFont(false));
+    const QFontMetrics bold(GridFont(prefs, true));
+    const QFontMetrics regular(GridFont(prefs, false));
     ConspectLayoutInput in;
     in.rowHeight = h;
     // The client width: inside the frame, less the vertical scroll bar (the
@@ -154,7 +159,7 @@ void TForm1::LayOutConspectGrid()
 void TForm1::ConspectButtonClick()
 {
     if (ShownText != 2) {
-        // 1. The conspect window takes the view.
+        // The conspect window takes the view.
         Grid->hide();
         ConspectWindow->hide();
         ConspectWindow->clear();
@@ -173,7 +178,7 @@ void TForm1::ConspectButtonClick()
         // the conspect window reads the text window's caret.
         ShownWordMap.clear();
 
-        // 2. The file.
+        // The file.
         ShownFile = ConspectFile(tail);
         QString P;
         if (!ReadViewFile(tail, ShownFile, P)) {
@@ -183,16 +188,16 @@ void TForm1::ConspectButtonClick()
             return;
         }
 
-        // 3-4. Heading lines and the table.
+        // Heading lines and the table.
         WaitCursor wait;
         ConspectView v = ParseConspect(P);
         ShownTailTitle = v.ShownTailTitle;
         ShownHeading = v.ShownHeading;
-        ShowParsedText(ConspectWindow, v.header);
+        ShowParsedText(prefs, ConspectWindow, v.header);
         ConspectRows = v.rows;
         SelectedConspectRow = -1;
 
-        // 5. The grid over the lower part of the conspect window.
+        // The grid over the lower part of the conspect window.
         const QRect area = ConspectWindow->geometry();
         const int height = qMax(0, area.height() - 52);
         Grid->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
@@ -204,7 +209,7 @@ void TForm1::ConspectButtonClick()
     if (Grid->isHidden())
         return;
 
-    // 6. Finding the word.
+    // Finding the word.
     const HeadWord head = TextHeadWord(this);
     const int row = FindInConspect(ConspectRows, head);
     SelectedConspectRow = row;
@@ -221,7 +226,7 @@ void TForm1::ConspectButtonClick()
 
 void TForm1::NoteNotInConspect()
 {
-    const QString note = NotInConspectNote(InPhraseMode());
+    const QString note = NotInConspectNote(InPhraseMode(), prefs.RussianInterface);
     if (InPhraseMode()) {
         ExtraOutLabel->setText(note);
         QPalette pal = ExtraOutLabel->palette();
@@ -244,8 +249,8 @@ void TForm1::NoteNotInConspect()
     c.insertText(note, olive);
     // Typing goes on in the word font's colour and size.
     QTextCharFormat word;
-    word.setForeground(ToQColor(WordFont.color));
-    word.setFontPointSize(WordFont.font.pointSize());
+    word.setForeground(ToQColor(prefs.WordFont.color));
+    word.setFontPointSize(prefs.WordFont.font.pointSize());
     WordWindow->setCurrentCharFormat(word);
 }
 

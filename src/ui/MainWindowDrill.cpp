@@ -91,12 +91,12 @@ void TForm1::WriteWord(const QString& text, const QColor& colour)
 {
     QTextEdit* w = WordWindow;
     w->clear();
-    w->setFont(WordFont.font);
+    w->setFont(prefs.WordFont.font);
     QPalette p = w->palette();
     p.setColor(QPalette::Text, colour);
     w->setPalette(p);
     QTextCharFormat chars;
-    chars.setFont(WordFont.font);
+    chars.setFont(prefs.WordFont.font);
     chars.setForeground(colour);
     WriteWordWindowLine(chars, text, true);
 }
@@ -111,7 +111,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
         CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
     f.CurrentTailStem = CurrentTailStem;
     const RelatedRowsReader readRelated = [this](const QStringList& sql) {
-        Query aux(DB);
+        Query aux(store.db);
         aux.SQL = sql;
         aux.open();
         QList<RelatedRow> rows;
@@ -225,14 +225,13 @@ static void ClearTextOfOtherTail(TForm1* f, const QString& tail)
 
 void TForm1::NextButtonClick()
 {
-    // 1.
+    // The missing-file report goes; an empty material box means the main vocabulary.
     if (!FileErrorMemo->isHidden())
         FileErrorMemo->hide();
     if (WordBox->currentText().isEmpty())
         WordBox->setCurrentIndex(1);
-    // 2.
     HistoryStepForward();
-    // 3.
+    // A new word clears the labels of the previous one.
     ClearButton->setEnabled(true);
     if (!RelatedMode) {
         OutLabel->hide();
@@ -240,20 +239,19 @@ void TForm1::NextButtonClick()
         CountLabel->hide();
     }
     ExampleRound = 1;
-    // 4. The special-kind pieces are prepared with the search field
+    // The special-kind pieces are prepared with the search field
     // (CurrentSearchField) when the query is built.
     if (Setting)
         Setting->SettingTheValues();
-    // 5.
+    // The next related word, phrase or word.
     if (RelatedMode)
         NextStrelki(true);
     else if (InPhraseMode())
         NextPhrase();
     else
         NextWord();
-    // 6.
     ClearTextOfOtherTail(this, CurrentTail);
-    // 7.
+    // A typed word found fewer than twice sends the material back to the main vocabulary.
     if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !TypedWordCapital) {
         if (Query1.recordCount() < 2) {
             WordBox->setCurrentIndex(1);
@@ -274,26 +272,25 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
         return;
     if (!RelatedMode && !HistoryBackAllowed())
         return;
-    // 1.
+    // One step back in the history.
     if (!RelatedMode)
         HistoryStepBack();
     OutLabel->hide();
     ExtraOutLabel->hide();
     CountLabel->hide();
     UsvoenoButton->setEnabled(true);
-    // 2.
+    // The previous related word, phrase or word.
     if (RelatedMode)
         NextStrelki(false);
     else if (InPhraseMode())
         NextPhrase();
     else
         NextWord();
-    // 3.
+    // A meaning box of another word goes.
     if (!DictWindow->isHidden() && DictWindow->toolTip() != CurrentWord) {
         DictWindowHide();
         MeaningShown = false;
     }
-    // 4.
     if (!RelatedMode && HistoryPos <= 0)
         ClearTextOfOtherTail(this, HistoryEntry(HistoryPos).Tail);
 }
@@ -324,20 +321,20 @@ void TForm1::ShowWord(bool newWord)
 
 void TForm1::NextWord()
 {
-    // 1.
-    WordWindow->setFont(WordFont.font);
+    // The word window in the word font, no marks.
+    WordWindow->setFont(prefs.WordFont.font);
     WordWindow->setAlignment(Qt::AlignHCenter);
     HideAllMarks();
     EKrugLabel->hide();
 
     if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
-        // 3.
+        // A round that has ended is announced once.
         if (RoundNumber > 1 && RoundChanged) {
             ShowKrug(RoundNumber);
             RoundChanged = false;
         }
         SetProgonLabel();
-        // 4.
+        // A stale work list, a look-up or the end of a browse of related words builds the list again.
         bool found = false;
         try {
             if (WorkListStale || !LookupWord.isEmpty() || RelatedMode) {
@@ -347,7 +344,7 @@ void TForm1::NextWord()
                     WordBox->setCurrentIndex(1);
                 RebuildWorkList(Query1, query.SQL);
             }
-            // 5-8.
+            // Draw the new word: in order in run-through or for a typed capital, else at random.
             PickRule rule;
             rule.InOrder = InProgonMode()
                 || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && TypedWordCapital);
@@ -359,46 +356,44 @@ void TForm1::NextWord()
             ShowError(e.message());
         }
         if (found) {
-            WriteWord(CurrentWord, ToQColor(WordFont.color));
+            WriteWord(CurrentWord, ToQColor(prefs.WordFont.color));
             ShowWord(true);
         } else {
-            // 9.
+            // Nothing to draw: say so and start afresh next time.
             WriteWord(MaterialIsTypedWord()
                           ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
                                 + QString::fromUtf8("\" не найдено.")
                           : QStringLiteral("---"),
-                      ToQColor(WordFont.color));
+                      ToQColor(prefs.WordFont.color));
             ClearTranscriptionBox();
             KrugLabel->hide();
             DisableEntryButtons();
             WorkListStale = true;
         }
     } else {
-        // 10.
+        // Looking back: the word from the history.
         const RandomWord entry = HistoryEntry(HistoryPos);
-        WriteWord(entry.Word, ToQColor(WordFont.color));
+        WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         MakeCurrent(entry);
         ShowWord(false);
         ShowHistoryRound(entry.PNomer);
         SetProgonLabel();
     }
-    // 11.
     HideMeaningFormOfOtherWord();
     WordWindowInput();
 }
 
 void TForm1::ModeGroupClick(int index)
 {
-    // 1.
     if (index != PreviousMode)
         ClearAll();
     PreviousMode = index;
-    // 2.
+    // Run-through over several tails has no Next.
     if (index != 2)
         NextButton->setEnabled(true);
     else if (ManyTailsSpecified())
         NextButton->setEnabled(false);
-    // 3.
+    // The transcription box shares the word panel in word mode and run-through.
     const int full = DictWindow->width();
     if (index != 1 && TranscriptionBoxOpen) {
         WordWindow->resize(full - 280 - 22, WordWindow->height());
@@ -415,7 +410,7 @@ void TForm1::ModeGroupClick(int index)
         OpenBar->raise();
         OpenBarSmall->raise();
     }
-    // 4.
+    // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {
         PreviousWordBoxIndex = WordBox->currentIndex();
         WordBox->setCurrentIndex(1);
@@ -437,12 +432,11 @@ void TForm1::FieldGroupClick(int index)
 
 void TForm1::TailBoxChange()
 {
-    // 1.
     CurrentTail.clear();
     if (MaterialIsTypedWord())
         WordBox->setCurrentIndex(1);
     FocusModeGroup(this);
-    // 2.
+    // The " список" entry opens the options window; a tail entry opens its texts.
     const bool several = TailBox->count() > 1;
     const int index = TailBox->currentIndex();
     if (several && index == 1) {
@@ -466,7 +460,6 @@ void TForm1::TailBoxChange()
             NextButton->setEnabled(false);
         SetSavedTailIndex(0);
     }
-    // 3.
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
         SetProgonCaption();
@@ -475,12 +468,10 @@ void TForm1::TailBoxChange()
 
 void TForm1::WordBoxChange()
 {
-    // 1.
     if (InProgonMode())
         SetProgonCaption();
-    // 2.
     ClearAll();
-    // 3.
+    // A chosen entry hands the focus back to the mode group.
     const QString text = WordBox->currentText();
     if (WordBoxEntries(true).contains(text) || WordBoxEntries(false).contains(text))
         FocusModeGroup(this);

@@ -15,9 +15,9 @@ namespace {
 
 // "-й круг", or the English ordinal suffix: 1, 2 and 3 have their own, every
 // other number (11 to 13 and 21 to 23 included) takes "-th round".
-QString RoundText(int number)
+QString RoundText(int number, bool russian)
 {
-    if (RussianInterface)
+    if (russian)
         return QString::number(number) + QString::fromUtf8("-й круг");
     const char* suffix = number == 1 ? "-st round"
                        : number == 2 ? "-nd round"
@@ -30,7 +30,7 @@ QString RoundText(int number)
 // panel's right edge.
 void PlaceRoundLabel(TForm1* f, QLabel* label, int number)
 {
-    label->setText(RoundText(number));
+    label->setText(RoundText(number, f->prefs.RussianInterface));
     label->adjustSize();
     label->move(f->DictWindow->x() + f->DictWindow->width() - 5 - label->width(), label->y());
     label->show();
@@ -52,7 +52,7 @@ void TForm1::ShowEKrug(int EKrugNumber)
 
 void TForm1::ShowCountLabel(int What, int OutOfWhat)
 {
-    CountLabel->setText("(" + QString::number(What) + Tr(" из ", " of  ")
+    CountLabel->setText("(" + QString::number(What) + Tr(prefs.RussianInterface, " из ", " of  ")
                         + QString::number(OutOfWhat) + ")");
     CountLabel->adjustSize();
     // Kept for a redraw in the other language.
@@ -66,7 +66,7 @@ void TForm1::SetSameWordsLabel()
 {
     if (!RelatedMode) {
         SameWordsLabel->setText("(" + QString::number(Query1.recordCount())
-                                + Tr(" слова ", " words ") + "'" + CurrentWord + "')");
+                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + CurrentWord + "')");
         SameWordsLabel->adjustSize();
     }
     int left;
@@ -86,18 +86,18 @@ void TForm1::SetProgonCaption()
     QString caption;
     switch (MaterialKindOf(WordBox->currentText())) {
     case MaterialKind::DS:
-        caption = Tr("Прогон доп. словника", "Scanning extra");
+        caption = Tr(prefs.RussianInterface, "Прогон доп. словника", "Scanning extra");
         break;
     case MaterialKind::Idioms:
-        caption = Tr("Прогон идиом из словника", "Scanning idioms from");
+        caption = Tr(prefs.RussianInterface, "Прогон идиом из словника", "Scanning idioms from");
         break;
     case MaterialKind::OS:
-        caption = Tr("Прогон словника", "Scanning");
+        caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
         break;
     default:
         // Run-through scans one vocabulary: anything else means the main one.
         WordBox->setCurrentIndex(1);
-        caption = Tr("Прогон словника", "Scanning");
+        caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
         break;
     }
     if (!ManyTailsSpecified())

@@ -49,7 +49,7 @@ void TForm1::ExampleButtonClick()
 {
     ExamplesFollowCurrentWord();
     if (ExamplesFresh) {
-        // 1.1
+        // A fresh walk: the rounds start again and the phrase and meaning are kept.
         WaitCursor wait;
         ExamplesShown = true;
         EKrugLabel->hide();
@@ -58,7 +58,7 @@ void TForm1::ExampleButtonClick()
         RoundChanged = true;
         SavedPhrase = LastPhrase;
         SavedMeaning = CurrentMeaning;
-        // 1.2
+        // The examples of the current word.
         Query2.close();
         Query2.SQL = ExamplesQueryLines(CurrentWord, CurrentWordNumber,
                                         Setting && Setting->ConspectBox->isChecked());
@@ -75,10 +75,9 @@ void TForm1::ExampleButtonClick()
             RightStrelka->hide();
             UpStrelka->show();
         }
-        // 1.3
         wait.restore();
         ProgonLabel->hide();
-        // 1.4
+        // The word's label right of the arrows.
         int left = 180;
         if (!Strelki->isHidden())
             left = StrelkiLabel->x() + StrelkiLabel->width() + 10;
@@ -88,14 +87,11 @@ void TForm1::ExampleButtonClick()
         OutLabel->adjustSize();
         OutLabel->move(left, OutLabel->y());
         OutLabel->setCursor(Qt::PointingHandCursor);
-        // 1.5
-        ExtraOutLabel->setText(ExamplesLabelText(RussianInterface));
+        ExtraOutLabel->setText(ExamplesLabelText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
         ExtraOutLabel->move(OutLabel->x() + OutLabel->width() + 4, ExtraOutLabel->y());
-        // 1.6
         ExampleIndex = 1;
         ShowCountLabel(1, rows);
-        // 1.7
         if (rows > 0) {
             OutLabel->show();
             SetLabelColour(ExtraOutLabel, ExamplesGrey);
@@ -103,14 +99,13 @@ void TForm1::ExampleButtonClick()
             if (!SameWordsLabel->isHidden())
                 SetSameWordsLabel();
         }
-        // 1.8
         SetUsvoeno(0);
     }
     const int n = Query2.active() ? Query2.recordCount() : 0;
-    // 2. No examples: said in dark red over the word window; the next press asks again.
+    // No examples: said in dark red over the word window; the next press asks again.
     if (n == 0) {
         SetLabelColour(ExtraOutLabel, NoExamplesRed);
-        ExtraOutLabel->setText(NoExamplesText(RussianInterface));
+        ExtraOutLabel->setText(NoExamplesText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
         ExtraOutLabel->move(WordWindow->x() + (WordWindow->width() - ExtraOutLabel->width()) / 2,
                             ExtraOutLabel->y());
@@ -119,17 +114,15 @@ void TForm1::ExampleButtonClick()
         ExamplesFresh = true;
         return;
     }
-    // 3-4. The first row, or the next, past the last into the next round.
+    // The first row, or the next, past the last into the next round.
     ExampleWalk walk{n, Query2.recNo(), ExampleIndex, ExampleRound, ExamplesFresh};
     walk.forward();
     ExamplesFresh = false;
     Query2.moveTo(walk.row);
     ExampleIndex = walk.index;
     ExampleRound = walk.round;
-    // 5.
     if (ExampleRound > 1)
         ShowEKrug(ExampleRound);
-    // 6-8.
     ShowExampleRow(this, n);
 }
 
@@ -143,17 +136,15 @@ void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
     const int n = Query2.recordCount();
     if (n == 0)
         return;
-    // 1.
+    // One example back, before the first into the previous round.
     ExampleWalk walk{n, Query2.recNo(), ExampleIndex, ExampleRound, false};
     walk.back();
     Query2.moveTo(walk.row);
     ExampleIndex = walk.index;
     ExampleRound = walk.round;
-    // 2.
     if (ExampleRound == 1)
         EKrugLabel->hide();
     else
         ShowEKrug(ExampleRound);
-    // 3.
     ShowExampleRow(this, n);
 }

@@ -21,21 +21,21 @@
 
 void TForm1::Retranslate()
 {
-    ModeGroup->setTitle(UiText("main.ModeGroup"));
-    ModeGroup->setItems(UiItems("main.ModeGroup"));
-    FieldGroup->setTitle(UiText("main.FieldGroup"));
-    FieldGroup->setItems(UiItems("main.FieldGroup"));
-    TailGroup->setTitle(UiText("main.TailGroup"));
+    ModeGroup->setTitle(UiText("main.ModeGroup", prefs.RussianInterface));
+    ModeGroup->setItems(UiItems("main.ModeGroup", prefs.RussianInterface));
+    FieldGroup->setTitle(UiText("main.FieldGroup", prefs.RussianInterface));
+    FieldGroup->setItems(UiItems("main.FieldGroup", prefs.RussianInterface));
+    TailGroup->setTitle(UiText("main.TailGroup", prefs.RussianInterface));
     if (TailBox->count() > 1) {
         // A single tail is left as it is; the selection stays.
         const QSignalBlocker block(TailBox);
-        TailBox->setItemText(0, UiText("main.TailBox.0"));
-        TailBox->setItemText(1, UiText("main.TailBox.1"));
+        TailBox->setItemText(0, UiText("main.TailBox.0", prefs.RussianInterface));
+        TailBox->setItemText(1, UiText("main.TailBox.1", prefs.RussianInterface));
     }
-    WordGroup->setTitle(UiText("main.WordGroup"));
+    WordGroup->setTitle(UiText("main.WordGroup", prefs.RussianInterface));
     {
         const QSignalBlocker block(WordBox);
-        const QStringList items = UiItems("main.WordBox");
+        const QStringList items = UiItems("main.WordBox", prefs.RussianInterface);
         for (int i = 0; i < items.size() && i < WordBox->count(); ++i)
             WordBox->setItemText(i, items[i]);
     }
@@ -55,11 +55,11 @@ void TForm1::Retranslate()
         {UsvoenoButton, "main.UsvoenoButton"},
     };
     for (const auto& b : buttons)
-        b.first->setText(UiText(b.second));
-    if (!RussianInterface)
-        UsvoenoLabel->setText(UiText("main.UsvoenoLabel"));
+        b.first->setText(UiText(b.second, prefs.RussianInterface));
+    if (!prefs.RussianInterface)
+        UsvoenoLabel->setText(UiText("main.UsvoenoLabel", prefs.RussianInterface));
     // The next layout pass puts it back at 600.
-    CountLabel->move(RussianInterface ? 610 : 600, CountLabel->y());
+    CountLabel->move(prefs.RussianInterface ? 610 : 600, CountLabel->y());
 }
 
 void TForm1::RelabelStateLabels()
@@ -82,19 +82,19 @@ void TForm1::RepaintAll()
 {
     const int shown = ShownText;
     // The grid's rows follow the proportional font's size.
-    const int size = ScreenVariableFont.font.pointSize();
+    const int size = prefs.ScreenVariableFont.font.pointSize();
     const int rowHeight = int(std::nearbyint(size * 26.0 / 12.0));
     QHeaderView* rows = Grid->verticalHeader();
     rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), rowHeight));
     rows->setDefaultSectionSize(rowHeight);
     QFont grid = Grid->font();
-    grid.setFamily(ScreenVariableFont.font.family());
+    grid.setFamily(prefs.ScreenVariableFont.font.family());
     grid.setPointSize(size);
     Grid->setFont(grid);
     for (QTextEdit* view : {TextWindow, ConspectWindow}) {
         QFont f = view->font();
-        f.setFamily(ScreenFixedFont.font.family());
-        f.setPointSize(ScreenFixedFont.font.pointSize());
+        f.setFamily(prefs.ScreenFixedFont.font.family());
+        f.setPointSize(prefs.ScreenFixedFont.font.pointSize());
         view->setFont(f);
     }
     // The view on show is closed and shown again in the new fonts.

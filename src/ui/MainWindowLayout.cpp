@@ -43,7 +43,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int H = outerHeight;
     m_textAreaWidth = W;
 
-    // 1-2. Word panel and transcription box.
+    // Word panel and transcription box.
     WordWindow->setGeometry(149, 28, W, 75);
     TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
     if (InPhraseMode()) {
@@ -65,7 +65,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
         }
     }
 
-    // 3. Fixed places.
+    // Fixed places.
     ConspectFrame->setGeometry(149, 2, 19, 22);
     CountLabel->move(600, 7);
     EKrugLabel->move(650, 4);
@@ -87,10 +87,10 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ImageG->move(150, 0);
     ImageX->move(150, 3);
 
-    // 4. Run-through caption.
+    // Run-through caption.
     SetProgonLabel();
 
-    // 5. Button row.
+    // Button row.
     const int B = (W - 92) / 7;
     const int G = (W - 7 * B - 20) / 6;
     const int top = 28 + 75 + 13;
@@ -104,30 +104,30 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ConspectButton->setGeometry(novella + B + G, top, B, 25);
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
 
-    // 6. Bars (their left edges are set when they are shown).
+    // Bars (their left edges are set when they are shown).
     OpenBar->setGeometry(OpenBar->x(), 30, 12, 72);
     OpenBarSmall->move(OpenBarSmall->x(), 30);
     CloseBar->setGeometry(CloseBar->x(), 30, 12, 72);
 
-    // 7. Text area.
+    // Text area.
     const int areaTop = 116 + 25 + 13;
     const int areaHeight = H - 154 - 48;
     for (QWidget* w : {static_cast<QWidget*>(DictWindow), static_cast<QWidget*>(TextWindow),
                        static_cast<QWidget*>(ConspectWindow), static_cast<QWidget*>(FileErrorMemo)})
         w->setGeometry(149, areaTop, W, areaHeight);
 
-    // 8. Conspect word list under the conspect text.
+    // Conspect word list under the conspect text.
     const int gridHeight = areaHeight - 52;
     Grid->setGeometry(149, areaTop + areaHeight - gridHeight, W, gridHeight);
     Grid->verticalHeader()->setDefaultSectionSize(
-        int(std::nearbyint(ScreenVariableFont.font.pointSizeF() * 26 / 12)));
+        int(std::nearbyint(prefs.ScreenVariableFont.font.pointSizeF() * 26 / 12)));
     Grid->setColumnWidth(1, Grid->viewport()->width() - Grid->columnWidth(0) - 2);
     DummyGrid->setGeometry(Grid->geometry());
 
-    // 9. BarBtn at the text area's top right.
+    // BarBtn at the text area's top right.
     BarBtn->setGeometry(149 + W - 12 - 2, areaTop + 2, 12, 49);
 
-    // 10. A conspect list on show is drawn again for the new size.
+    // A conspect list on show is drawn again for the new size.
     if (!Grid->isHidden())
         emit conspectRedrawRequested();
 }

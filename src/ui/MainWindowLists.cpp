@@ -35,7 +35,7 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
     for (QPushButton* b : {NovellaButton, ConspectButton, PrintButton, ClearButton})
         b->setEnabled(true);
 
-    // 1. The window and the view state.
+    // The window and the view state.
     TextWindow->hide();
     TextWindow->clear();
     SetTextViewLook(TextWindow);
@@ -44,7 +44,7 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
     ShownText = mainList ? 3 : AdditionalShownText(GXZ);
     ShownFile = VocabularyFile(tail, mainList, coverage);
 
-    // 2. The file.
+    // The file.
     QString P;
     if (!ReadViewFile(tail, ShownFile, P)) {
         TextWindowClear();
@@ -52,14 +52,14 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
         return;
     }
 
-    // 3-6. Header, list, runs and the click map; a long list takes a while.
+    // Header, list, runs and the click map; a long list takes a while.
     WaitCursor wait;
     const VocabularyView v = mainList ? ParseMainVocabulary(P, coverage)
                                       : ParseAdditionalVocabulary(P, GXZ, coverage);
     ShownText = v.ShownText;
     ShownTailTitle = v.ShownTailTitle;
     ShownWordMap = v.map;
-    ShowParsedText(TextWindow, v);
+    ShowParsedText(prefs, TextWindow, v);
     QTextCursor c = TextWindow->textCursor();
     c.setPosition(0);
     TextWindow->setTextCursor(c);

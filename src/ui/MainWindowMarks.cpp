@@ -39,14 +39,14 @@ void TForm1::ConnectMarks()
 
 void TForm1::SetUsvoeno(int Kind)
 {
-    // 1-2.
+    // The label's text and colour; hidden while a word's name is shown.
     const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !RelatedMode;
     if (Kind == MarkLearnt) {
         SetLabelColour(UsvoenoLabel, QColor(85, 85, 255));
-        UsvoenoLabel->setText(Tr("усвоено", "learnt"));
+        UsvoenoLabel->setText(Tr(prefs.RussianInterface, "усвоено", "learnt"));
     } else if (Kind == MarkStubborn) {
         SetLabelColour(UsvoenoLabel, QColor(128, 128, 128));
-        UsvoenoLabel->setText(Tr("упрямое", "stubborn"));
+        UsvoenoLabel->setText(Tr(prefs.RussianInterface, "упрямое", "stubborn"));
     }
     UsvoenoLabel->adjustSize();
     if (Kind == MarkLearnt && !nameShown)
@@ -56,7 +56,7 @@ void TForm1::SetUsvoeno(int Kind)
         UsvoenoLabel->show();
     else
         UsvoenoLabel->hide();
-    // 3.
+    // Centred under the word, or right of the examples label.
     int left = WordWindow->x() + WordWindow->width() / 2 - UsvoenoLabel->width() / 2 - 1;
     if (!ExtraOutLabel->isHidden())
         left = ExtraOutLabel->x() + ExtraOutLabel->width() + 10;
@@ -64,7 +64,6 @@ void TForm1::SetUsvoeno(int Kind)
     if (!UsvoenoLabel->isHidden() && !SameWordsLabel->isHidden()
         && Overlap(UsvoenoLabel, SameWordsLabel))
         SameWordsLabel->move(UsvoenoLabel->x() + UsvoenoLabel->width() + 10, SameWordsLabel->y());
-    // 4.
     UsvoenoLabel->setProperty("Tag", Kind);
     UsvoenoButton->setEnabled(true);
 }

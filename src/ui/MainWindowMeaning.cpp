@@ -53,7 +53,7 @@ MeaningHead RootHead(TForm1* f)
     f->Query3.open();
     const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
     f->Query3.close();
-    const QString rootWord = RootWordByRootNumber(f->DB, root);
+    const QString rootWord = RootWordByRootNumber(f->store.db, root);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : HomonymCount};
 }
 
@@ -149,7 +149,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 {
     QTextEdit* box = MeaningWindow;
     const bool detached = IsDetachedBox(box);
-    // 1. Head word, homonym number and file.
+    // Head word, homonym number and file.
     MeaningShown = true;
     ConspectMeaningNumbers = ConspectMeaningTable{};
     const QChar type = TypeLetter();
@@ -167,7 +167,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     HomonymCount = head.homonym;
     const QString FN = MeaningFileName(CurrentTail, type, ConspectCoverage());
 
-    // 2. The panel takes the text area.
+    // The panel takes the text area.
     if (!detached) {
         ShownText = ShownNone;
         TextWindow->setToolTip(QString());
@@ -178,7 +178,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     NovellaButton->setEnabled(true);
     ConspectButton->setEnabled(true);
 
-    // 3. The file (a missing one is reported by the error box).
+    // The file (a missing one is reported by the error box).
     QString P;
     if (!ReadViewFile(CurrentTail, FN, P)) {
         MeaningMarkPos = 0;
@@ -187,7 +187,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
         return 0;
     }
 
-    // 4-12. The entry, laid out and formatted.
+    // The entry, laid out and formatted.
     MeaningRequest req;
     req.headWord = head.headWord;
     req.homonym = head.homonym;
@@ -205,7 +205,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     if (e.formsToWordWindow)
         AddFormsLine(WordWindow, e.forms);
 
-    // 13.
+    // The box remembers whose meaning it shows.
     box->setToolTip(head.headWord);
     if (detached && MeaningForm)
         MeaningForm->setToolTip(head.headWord);   // word mode compares the window's hint
@@ -217,7 +217,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
 {
     QTextEdit* box = ThisWindow;
-    // 2. Conspect numbering of the meanings, read once per display.
+    // Conspect numbering of the meanings, read once per display.
     const bool coverage = ConspectCoverage();
     if (coverage && ConspectMeaningNumbers[0] == 0) {
         ConspectMeaningNumbers[0] = 1;
@@ -247,16 +247,16 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         }
         ConspectMeaningNumbers = NumberConspectMeanings(rows, CurrentWordNumber, CurrentWord);
     }
-    // 3. The meaning to mark.
+    // The meaning to mark.
     const int a = MeaningToMark(CurrentMeaning, coverage, ConspectMeaningNumbers);
 
-    // 1 and 4. The old mark goes, the new one is written.
+    // The old mark goes, the new one is written.
     const MeaningMarkPlan plan = PlanMeaningMark(box->toPlainText(), MeaningMarkPos, a);
     if (plan.clearIndex >= 0)
         ReplaceCharacter(box, plan.clearIndex, u' ', nullptr);
     if (plan.starIndex >= 0) {
         QTextCharFormat star;
-        star.setFont(ScreenVariableFont.font);
+        star.setFont(prefs.ScreenVariableFont.font);
         star.setFontWeight(QFont::Bold);
         star.setFontItalic(false);
         star.setForeground(MeaningMarkColour());

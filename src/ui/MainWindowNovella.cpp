@@ -26,7 +26,7 @@ HeadWord TextHeadWord(TForm1* form)
         return HeadWord{};
     return HeadWordOf(CurrentType, CurrentWord, CurrentTranscription, [form] {
         try {
-            const QString root = RootWordByRootNumber(form->DB, CurrentRoot);
+            const QString root = RootWordByRootNumber(form->store.db, CurrentRoot);
             return HeadWord{root, HomonymCount};
         } catch (const DbError& e) {
             form->ShowError(e.message());
@@ -117,18 +117,17 @@ static bool IsTailFolderName(const QString& tail)
 bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
 {
     if (IsTailFolderName(tail))
-        return ReadAndMerge(FN, P);
+        return store.readAndMerge(FN, P);
     P.clear();
-    if (FileNotFoundHandler)
-        FileNotFoundHandler(RussianInterface ? QStringLiteral(u"Файл ") + FN + QStringLiteral(u" не найден.")
-                                             : QStringLiteral("File ") + FN + QStringLiteral(" not found."));
+    if (store.fileMissing)
+        store.fileMissing(FN);
     return false;
 }
 
 void TForm1::NovellaButtonClick()
 {
     if (ShownText != 1) {
-        // 1. The text window takes the view.
+        // The text window takes the view.
         HideConspect();
         TextWindow->hide();
         TextWindow->clear();
@@ -142,7 +141,7 @@ void TForm1::NovellaButtonClick()
             for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
                 b->setEnabled(false);
 
-        // 2-3. The file.
+        // The file.
         ShownFile = NovellaFile(tail);
         QString P;
         if (!ReadViewFile(tail, ShownFile, P)) {
@@ -153,7 +152,7 @@ void TForm1::NovellaButtonClick()
             return;
         }
 
-        // 4-9. Header, body, runs, links and the click map; a long story
+        // Header, body, runs, links and the click map; a long story
         // takes a while.
         WaitCursor wait;
         const NovellaView v = ParseNovella(P);
@@ -162,9 +161,8 @@ void TForm1::NovellaButtonClick()
         NovellaLinks = v.NovellaLinks;
         ShownTextLength = v.ShownTextLength;
         ShownWordMap = v.map;
-        ShowParsedText(TextWindow, v);
+        ShowParsedText(prefs, TextWindow, v);
 
-        // 10.
         TextWindow->show();
         TextWindow->setFocus();
     }

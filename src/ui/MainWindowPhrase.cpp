@@ -76,22 +76,22 @@ constexpr int DefaultMargin = 4;
 
 void TForm1::WriteAndBold()
 {
-    // 1.
+    // The word window in the phrase font.
     QTextEdit* w = WordWindow;
     w->clear();
-    SetWindowFont(w, PhraseFont.font, PhraseFont.color);
+    SetWindowFont(w, prefs.PhraseFont.font, prefs.PhraseFont.color);
     w->document()->setDocumentMargin(DefaultMargin);
     LastPhrase = CurrentPhrase;
 
-    // 2-6. What to show and what to colour.
+    // What to show and what to colour.
     const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
 
     QTextCharFormat chars;
-    chars.setFont(PhraseFont.font);
-    chars.setForeground(ToQColor(PhraseFont.color));
+    chars.setFont(prefs.PhraseFont.font);
+    chars.setForeground(ToQColor(prefs.PhraseFont.color));
     WriteWordWindowLine(chars, m.shown, !m.longPhrase);
 
-    // 7. The window's own font over the phrase line, then the colour.
+    // The window's own font over the phrase line, then the colour.
     CurrentPhrase = m.shown;
     WordWindowInput();
     if (m.highlightDone) {
@@ -99,12 +99,12 @@ void TForm1::WriteAndBold()
         span.setPosition(m.textHighlightStart());
         span.setPosition(m.textHighlightStart() + m.highlightLength, QTextCursor::KeepAnchor);
         QTextCharFormat colour;
-        colour.setForeground(ToQColor(HighlightColor));
+        colour.setForeground(ToQColor(prefs.HighlightColor));
         span.mergeCharFormat(colour);
         HighlightDone = true;
     }
 
-    // 8. The source line, olive, one point smaller than the window's font.
+    // The source line, olive, one point smaller than the window's font.
     if (!m.source.isEmpty()) {
         QTextCursor end(w->document());
         end.movePosition(QTextCursor::End);
@@ -124,7 +124,6 @@ void TForm1::WriteAndBold()
     QTextCursor top(w->document());
     w->setTextCursor(top);
 
-    // 9.
     w->show();
 }
 
@@ -137,12 +136,11 @@ void TForm1::NextPhrase()
         WriteAndBold();
         ShowDrilledEntry();
     };
-    // 1.
     EKrugLabel->hide();
     if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
         const SearchField field = CurrentSearchField();
         const PhraseLimit limit{field.FrazeLimitBox, field.FrazeLimitNumber};
-        // 2.
+        // Before every attempt: the marks hidden and an ended round announced.
         auto step2 = [this] {
             HideAllMarks();
             if (RoundNumber > 1 && RoundChanged) {
@@ -152,29 +150,28 @@ void TForm1::NextPhrase()
         };
         bool found = false;
         try {
-            // 3.
+            // A stale work list is built again.
             if (WorkListStale) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(field, true);
                 RebuildPhraseWorkList(Query1, query.SQL, limit);
             }
-            // 5-9 (step 2 at every attempt).
+            // Draw a phrase within the phrase limit.
             found = DrawNewPhrase(Query1, limit, step2);
         } catch (const DbError& e) {
             WorkListStale = true;
             ShowError(e.message());
         }
         if (found) {
-            // 7-8.
             showPhrase();
             for (QPushButton* b : {OSButton, DSButton, ExampleButton, NovellaButton, ConspectButton})
                 b->setEnabled(true);
         } else {
-            // 4. Nothing to show (WorkListStale stays clear unless the query failed).
+            // Nothing to show (WorkListStale stays clear unless the query failed).
             step2();
             WordWindow->clear();
             KrugLabel->hide();
-            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), PhraseFont.color);
+            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), prefs.PhraseFont.color);
             const QString text = MaterialIsTypedWord()
                                      ? QString::fromUtf8("Фразы со словом \"") + WordBox->currentText()
                                            + QString::fromUtf8("\" не найдены.")
@@ -184,7 +181,7 @@ void TForm1::NextPhrase()
             DisableEntryButtons();
         }
     } else {
-        // 10.
+        // Looking back: the phrase from the history.
         HideAllMarks();
         const RandomWord entry = HistoryEntry(HistoryPos);
         MakePhraseCurrent(entry);
@@ -193,7 +190,6 @@ void TForm1::NextPhrase()
         DSButton->setEnabled(true);
         ShowHistoryRound(entry.PNomer);
     }
-    // 11.
     HideMeaningFormOfOtherWord();
 }
 

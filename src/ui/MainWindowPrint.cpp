@@ -41,13 +41,13 @@ void TForm1::PrintButtonClick()
         return;
 
     QString text;
-    if (!ReadAndMerge(view.ShownFile, text))
+    if (!store.readAndMerge(view.ShownFile, text))
         return;   // the missing-file box has been shown
 
     WaitCursor wait;
     QList<VocabularyRow> rows;
     if (kind == PrintKind::MainVocabulary || kind == PrintKind::AdditionalVocabulary) {
-        Query q(DB);
+        Query q(store.db);
         q.SQL = VocabularyPrintQuery(kind, VocabularyTailName(PrintDocumentTitle(view)));
         try {
             q.open();
@@ -62,8 +62,8 @@ void TForm1::PrintButtonClick()
     }
 
     PrintSettings settings;
-    settings.VariableFont = PrintVariableFont.font.family();
-    settings.FixedFont = PrintFixedFont.font.family();
+    settings.VariableFont = prefs.PrintVariableFont.font.family();
+    settings.FixedFont = prefs.PrintFixedFont.font.family();
     settings.ScreenPixelsPerInch = ScreenPixelsPerInch();
     settings.GridKeyColumnWidth = Grid ? Grid->columnWidth(0) : 0;
     settings.GridRowHeight = Grid ? Grid->verticalHeader()->defaultSectionSize() : 26;

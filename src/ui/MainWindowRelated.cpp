@@ -43,8 +43,8 @@ void ShowBrowseLabels(TForm1* f)
     f->OutLabelJumps = false;
     f->OutLabel->show();
     const bool one = f->StrelkiLabel->property("Tag").toInt() == 1;
-    f->ExtraOutLabel->setText(one ? Tr("-  родственное слово из ДС", "-  a related word from DS")
-                                  : Tr("-  родственные слова из ДС", "-  related words from DS"));
+    f->ExtraOutLabel->setText(one ? Tr(f->prefs.RussianInterface, "-  родственное слово из ДС", "-  a related word from DS")
+                                  : Tr(f->prefs.RussianInterface, "-  родственные слова из ДС", "-  related words from DS"));
     SetGrey(f->ExtraOutLabel);
     f->ExtraOutLabel->adjustSize();
     f->ExtraOutLabel->move(f->OutLabel->x() + f->OutLabel->width() + 4, f->ExtraOutLabel->y());
@@ -72,7 +72,7 @@ void TForm1::ConnectRelated()
 
 void TForm1::StrelkiClick()
 {
-    // 6 first: a refused query leaves the drilled word as it is.
+    // The query first: a refused query leaves the drilled word as it is.
     try {
         Query4.close();
         Query4.SQL = RelatedWordsQuery(CurrentWordNumber, CurrentTail);
@@ -81,22 +81,20 @@ void TForm1::StrelkiClick()
         ShowError(e.message());
         return;
     }
-    // 1.
+    // A browse starts in its first round.
     WaitCursor wait;
     RelatedRound = 1;
     KrugLabel->hide();
     EKrugLabel->hide();
     ProgonLabel->hide();
     RoundChanged = true;
-    // 2-3.
     OutLabel->setToolTip("\"" + FirstCapital(CurrentWord) + "\"");
     ShowBrowseLabels(this);
-    // 4.
+    // A word whose related words are all shown has no Next.
     if (StrelkiLabel->property("Tag").toInt() == 1)
         NextButton->setEnabled(false);
-    // 5.
+    // The drilled word is kept for the way back.
     KeepCurrentWord();
-    // 7.
     Query4.first();
     HideAllMarks();
     RelatedPos = 1;
@@ -106,12 +104,11 @@ void TForm1::StrelkiClick()
 
 void TForm1::NextStrelki(bool Vpered)
 {
-    // 1.
     WordWindow->setAlignment(Qt::AlignHCenter);
     HideAllMarks();
     EKrugLabel->hide();
     const int rows = Query4.recordCount();
-    // 2. The first call of a browse finds Strelki still shown.
+    // The first call of a browse finds Strelki still shown.
     if (Strelki->isHidden()) {
         const RelatedStep step = StepRelated({RelatedPos, RelatedRound}, rows, Vpered);
         RelatedPos = step.pos;
@@ -124,10 +121,9 @@ void TForm1::NextStrelki(bool Vpered)
             ShowKrug(RelatedRound);
         ShowBrowseLabels(this);
     }
-    // 3.
     Strelki->hide();
     StrelkiLabel->hide();
-    // 4.
+    // The related word of the row becomes the current word.
     if (rows > 0 && !Query4.eof()) {
         CurrentWord = CutTo(Query4.asString("Word"), WordLength);
         CurrentRoot = Query4.asInteger("Root");
@@ -147,12 +143,11 @@ void TForm1::NextStrelki(bool Vpered)
         CurrentMark = 0;
     }
     SetUsvoeno(CurrentMark);
-    // 5.
+    // Shown in olive.
     WriteWord(CurrentWord, QColor(144, 144, 48));
     WordWindowInput();
     ShowMarks();
     ShowCurrentTranscription(this);
-    // 6.
     if (RelatedPos == 0)
         RelatedPos = 1;
     ShowCountLabel(RelatedPos, rows);
@@ -160,15 +155,14 @@ void TForm1::NextStrelki(bool Vpered)
 
 void TForm1::UpStrelkaClick()
 {
-    // 1.
     QString w;
     try {
-        w = RootWordByRootNumber(DB, CurrentRoot);
+        w = RootWordByRootNumber(store.db, CurrentRoot);
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
     }
-    // 2.
+    // The root word as a link to its main word.
     OutLabel->setText(FirstCapital(w));
     OutLabel->adjustSize();
     OutLabel->move(RightStrelka->x() + 25, 4);
@@ -182,7 +176,7 @@ void TForm1::UpStrelkaClick()
 
 void TForm1::RightStrelkaClick()
 {
-    // 3 first: with the main word missing from the store there is nothing
+    // The main word first: with it missing from the store there is nothing
     // to show in place of the related one.
     try {
         Query4.close();
@@ -195,34 +189,32 @@ void TForm1::RightStrelkaClick()
     if (Query4.recordCount() == 0)
         return;
     Query4.first();
-    // 1.
     WaitCursor wait;
     JumpedToMain = true;
     if (InPhraseMode())
         SavedPhrase = LastPhrase;
-    // 2.
+    // The related word is kept for the way back.
     KeepCurrentWord();
-    // 3.
     HideAllMarks();
-    // 4. CurrentRoot and CurrentMark stay the related word's.
+    // CurrentRoot and CurrentMark stay the related word's.
     CurrentWord = CutTo(Query4.asString("Word"), WordLength);
     CurrentWordNumber = Query4.asInteger("WNomer");
     CurrentType = Query4.asString("Type").left(1);
     CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
     CurrentInConspect = Query4.asInteger("Conspect") == 1;
     const int mainMark = Query4.asInteger("Mark");
-    // 5.
+    // The main word in red.
     WriteWord(CurrentWord, QColor(208, 0, 0));
     ShowMarks();
     ShowCurrentTranscription(this);
-    // 6.
+    // The kept word's name leads back.
     OutLabel->setText("\"" + FirstCapital(SavedWord) + "\"");
     OutLabel->adjustSize();
     OutLabel->setCursor(Qt::PointingHandCursor);
     OutLabelJumps = false;
     OutLabel->show();
     CountLabel->hide();
-    // 7. The main word cannot be marked from here.
+    // The main word cannot be marked from here.
     SetUsvoeno(mainMark);
     UsvoenoButton->setEnabled(false);
     WordWindowInput();
@@ -230,7 +222,7 @@ void TForm1::RightStrelkaClick()
 
 void TForm1::OutLabelClick()
 {
-    // 1.
+    // Back from examples or a related word: the labels of the drill again.
     if (InProgonMode())
         ProgonLabel->show();
     OutLabel->hide();
@@ -246,7 +238,7 @@ void TForm1::OutLabelClick()
     if (RoundNumber > 1)
         ShowKrug(RoundNumber);
     WordWindow->clear();
-    // 2.
+    // Leaving a browse of related words: the kept word again.
     if (RelatedMode) {
         RightStrelka->hide();
         UpStrelka->hide();
@@ -256,13 +248,13 @@ void TForm1::OutLabelClick()
         CurrentRoot = SavedRoot;   // the main word's count of related words
         SetUsvoeno(SavedMark);
     }
-    // 3.
+    // Leaving the main word of a related word: the kept word again.
     if (JumpedToMain) {
         JumpedToMain = false;
         SetUsvoeno(SavedMark);
         RestoreKeptWord();
     }
-    // 4.
+    // The word or phrase written again with its marks.
     HideAllMarks();
     if (InPhraseMode()) {
         CurrentPhrase = SavedPhrase;
@@ -271,14 +263,13 @@ void TForm1::OutLabelClick()
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(CurrentWord, ToQColor(WordFont.color));
+        WriteWord(CurrentWord, ToQColor(prefs.WordFont.color));
         WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();
         CurrentMeaning = 0;
         RelatedMode = false;
     }
-    // 5.
     if (IsRelatedType(CurrentType) && CurrentRoot != 0)
         UpStrelka->show();
     NextButton->setEnabled(true);

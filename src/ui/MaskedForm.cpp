@@ -125,18 +125,18 @@ void TMaskedForm::FormCreate()
 
 void TMaskedForm::Retranslate()
 {
-    RemovedBox->setText(Tr("Усвоенные", "Learnt"));
-    StubbornBox->setText(Tr("\" Упрямые\"", "Stubborn"));
-    RemainedBox->setText(Tr("Остальные", "Remained"));
-    SendBackButton->setText(Tr("Вернуть", "Restore"));
-    RemoveButton->setText(Tr("В усвоенные", "To \"learnt\""));
-    ToStubbornButton->setText(Tr("В \"упрямые\"", "To \"stubborn\""));
-    LookButton->setText(Tr("Смотреть", "Look"));
-    CloseButton->setText(Tr("Закрыть", "Close"));
-    SearchFieldOnlyBox->setText(Tr("Только", "Only in the"));
-    Label1->setText(Tr("в поле поиска", "   search field"));
-    PoSlovnikamButton->setText(Tr("по словникам", "Vocabulary order"));
-    PoAlfavituButton->setText(Tr("по алфавиту", "Alphabet order"));
+    RemovedBox->setText(Tr(Form1->prefs.RussianInterface, "Усвоенные", "Learnt"));
+    StubbornBox->setText(Tr(Form1->prefs.RussianInterface, "\" Упрямые\"", "Stubborn"));
+    RemainedBox->setText(Tr(Form1->prefs.RussianInterface, "Остальные", "Remained"));
+    SendBackButton->setText(Tr(Form1->prefs.RussianInterface, "Вернуть", "Restore"));
+    RemoveButton->setText(Tr(Form1->prefs.RussianInterface, "В усвоенные", "To \"learnt\""));
+    ToStubbornButton->setText(Tr(Form1->prefs.RussianInterface, "В \"упрямые\"", "To \"stubborn\""));
+    LookButton->setText(Tr(Form1->prefs.RussianInterface, "Смотреть", "Look"));
+    CloseButton->setText(Tr(Form1->prefs.RussianInterface, "Закрыть", "Close"));
+    SearchFieldOnlyBox->setText(Tr(Form1->prefs.RussianInterface, "Только", "Only in the"));
+    Label1->setText(Tr(Form1->prefs.RussianInterface, "в поле поиска", "   search field"));
+    PoSlovnikamButton->setText(Tr(Form1->prefs.RussianInterface, "по словникам", "Vocabulary order"));
+    PoAlfavituButton->setText(Tr(Form1->prefs.RussianInterface, "по алфавиту", "Alphabet order"));
 }
 
 // --- Lists ---
@@ -190,7 +190,7 @@ void TMaskedForm::NewQuery(const QString& NewSQL)
         return;
     WaitCursor wait;
     if (!RemovedQuery)
-        RemovedQuery = std::make_unique<Query>(Form1->DB);
+        RemovedQuery = std::make_unique<Query>(Form1->store.db);
     RemovedQuery->close();
     RemovedQuery->SQL = MarkedQuery(NewSQL, CurrentFilter());
     m_lastQuery = RemovedQuery->SQL;
@@ -328,7 +328,7 @@ bool TMaskedForm::MoveSelected(int Mark)
             words << ListBox1->item(i)->text();
     for (const QString& word : words) {
         try {
-            Form1->DB.exec(MoveWordStatement(word, Mark));
+            Form1->store.db.exec(MoveWordStatement(word, Mark));
         } catch (const DbError& e) {
             Form1->ShowError(e.message());
             return false;

@@ -107,23 +107,23 @@ void TMaskingForm::FormCreate()
 
 void TMaskingForm::Retranslate()
 {
-    DaButton->setText(Tr("Да", "Yes"));
-    StubbornDaButton->setText(Tr("Да", "Yes"));
-    NetButton->setText(Tr("Нет", "No"));
-    StubbornNetButton->setText(Tr("Нет", "No"));
-    UbrannoeButton->setText(Tr("Усвоенные", "Learnt"));
-    StubbornButton->setText(Tr("Упрямые", "Stubborn"));
+    DaButton->setText(Tr(Form1->prefs.RussianInterface, "Да", "Yes"));
+    StubbornDaButton->setText(Tr(Form1->prefs.RussianInterface, "Да", "Yes"));
+    NetButton->setText(Tr(Form1->prefs.RussianInterface, "Нет", "No"));
+    StubbornNetButton->setText(Tr(Form1->prefs.RussianInterface, "Нет", "No"));
+    UbrannoeButton->setText(Tr(Form1->prefs.RussianInterface, "Усвоенные", "Learnt"));
+    StubbornButton->setText(Tr(Form1->prefs.RussianInterface, "Упрямые", "Stubborn"));
     // The long Russian captions take the smaller size.
-    const QFont browse = FontN("Arial", RussianInterface ? 768 : 960);
+    const QFont browse = FontN("Arial", Form1->prefs.RussianInterface ? 768 : 960);
     UbrannoeButton->setFont(browse);
     StubbornButton->setFont(browse);
 
     Label1->setText(CurrentMark == MarkLearnt
-                        ? Tr("Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
-                        : Tr("Пометить как усвоенное?", "Mark as learnt?"));
+                        ? Tr(Form1->prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
+                        : Tr(Form1->prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
     Label2->setText(CurrentMark == MarkStubborn
-                        ? Tr("Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
-                        : Tr("Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
+                        ? Tr(Form1->prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
+                        : Tr(Form1->prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
     CentreLabel(this, Label1, Row1Top - 28, 22);
     CentreLabel(this, Label2, Row2Top - 28, 22);
 }
@@ -216,7 +216,7 @@ void TMaskingForm::ChangeMark(int kind)
     WaitCursor wait;
     const int K = ToggledMark(kind, CurrentMark);
     if (!MarkQuery)
-        MarkQuery = std::make_unique<Query>(Form1->DB);
+        MarkQuery = std::make_unique<Query>(Form1->store.db);
     MarkQuery->close();
     MarkQuery->SQL = QStringList{MarkWordStatement(CurrentWord, CurrentWordNumber, CurrentTail, K)};
     try {

@@ -22,11 +22,6 @@
 
 namespace {
 
-QString SettingsPath()
-{
-    return DataFolder + "LXSettings.txt";
-}
-
 // Font sizes the file may set; any other keeps the default size.
 constexpr int SmallestFontSize = 6;
 constexpr int LargestFontSize = 72;
@@ -69,7 +64,7 @@ QString Flags(const QListWidget* list)
 
 bool TForm1::ReadSettings()
 {
-    const std::optional<SettingsData> data = ReadSettingsFile(SettingsPath());
+    const std::optional<SettingsData> data = ReadSettingsFile(store.settingsPath());
     if (!data)
         return false;
     ApplySettings(*data);
@@ -82,23 +77,23 @@ void TForm1::WriteSettings()
     // A start that could not read the store shows no tails: the file keeps
     // the tail selection it had.
     if (!StoreReadAtStart) {
-        if (const std::optional<SettingsData> before = ReadSettingsFile(SettingsPath())) {
+        if (const std::optional<SettingsData> before = ReadSettingsFile(store.settingsPath())) {
             data.activeTails = before->activeTails;
             data.tailIndex = before->tailIndex;
             data.tailChecks = before->tailChecks;
         }
     }
     QString error;
-    if (WriteSettingsFile(SettingsPath(), data, &error))
+    if (WriteSettingsFile(store.settingsPath(), data, &error))
         return;
     // The run still ends; the old file (if any) stays as it was.
-    ShowMessageBox(this, Tr("Не удалось записать файл настроек ", "Cannot write the settings file ")
-                             + SettingsPath() + ": " + error);
+    ShowMessageBox(this, Tr(prefs.RussianInterface, "Не удалось записать файл настроек ", "Cannot write the settings file ")
+                             + store.settingsPath() + ": " + error);
 }
 
 void TForm1::ApplySettings(const SettingsData& d)
 {
-    // 1. Geometry (outer sizes); a window partly off the screen is centred.
+    // Geometry (outer sizes); a window partly off the screen is centred.
     // A size the screen cannot show, or a window that lies on no screen at
     // all, is a rejected value: the window is centred at its designed size,
     // as without a file. (64-bit sums: the values may be anything.)
@@ -127,7 +122,7 @@ void TForm1::ApplySettings(const SettingsData& d)
         resize(d.width - FrameWidth, d.height - FrameHeight);
     }
 
-    // 2, 3. Mode and coverage.
+    // Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
     FieldGroup->setItemIndex(d.field);
     ConspectField = d.field == 1;
@@ -137,13 +132,13 @@ void TForm1::ApplySettings(const SettingsData& d)
     if (d.field == 1)
         Setting->ConspectBox->setChecked(true);
 
-    // 4. Material.
+    // Material.
     {
         const QSignalBlocker block(WordBox);
         WordBox->setCurrentIndex(d.wordBoxIndex);
     }
 
-    // 5. The active tails: TailBox, the options window's list and the tails
+    // The active tails: TailBox, the options window's list and the tails
     // window's active list, in the order of the line.
     {
         const QSignalBlocker block(TailBox);
@@ -157,7 +152,7 @@ void TForm1::ApplySettings(const SettingsData& d)
             const QStringList entries = line.mid(1).split(',');
             for (const QString& entry : entries) {
                 const QString name = LatinLower(entry.section('/', 0, 0));
-                for (const TailEntry& t : Tails) {
+                for (const TailEntry& t : store.tails) {
                     if (LatinLower(t.name) != name)
                         continue;
                     const QString title = "..." + entry.toUpper();
@@ -176,22 +171,20 @@ void TForm1::ApplySettings(const SettingsData& d)
         } else {
             TailBoxContentFromDB();
         }
-        // 6.
         TailBox->setCurrentIndex(d.tailIndex);
     }
     Setting->SavedTailIndex = TailBox->currentIndex();
 
-    // 7.
     TranscriptionBoxOpen = d.transcriptionBoxOpen;
 
-    // 8. The options window's boxes.
+    // The options window's boxes.
     Setting->OSBox->setChecked(d.osBox);
     Setting->DSBox->setChecked(d.dsBox);
     Setting->IdiomBox->setChecked(d.idiomBox);
     Setting->KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
     Setting->KromeStubbornBox->setChecked(d.kromeStubborn);
 
-    // 9. The check marks of the tail list; items past the line stay unchecked.
+    // The check marks of the tail list; items past the line stay unchecked.
     {
         QListWidget* list = Setting->TailsBox;
         const QSignalBlocker block(list);
@@ -201,7 +194,7 @@ void TForm1::ApplySettings(const SettingsData& d)
                                              : Qt::Unchecked);
     }
 
-    // 10, 11. Special kinds and the phrase limit.
+    // Special kinds and the phrase limit.
     Setting->QCheck->setChecked(d.qCheck);
     Setting->ZCheck->setChecked(d.zCheck);
     Setting->GCheck->setChecked(d.gCheck);
@@ -213,36 +206,36 @@ void TForm1::ApplySettings(const SettingsData& d)
     Setting->FrazeLimitNumber->setVisible(d.frazeLimit);
     Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
 
-    // 12, 13. Word and phrase fonts, the highlight.
-    SetFont(WordFont, d.wordFont);
-    SetFont(PhraseFont, d.phraseFont);
-    HighlightColor = d.highlightColor;
+    // Word and phrase fonts, the highlight.
+    SetFont(prefs.WordFont, d.wordFont);
+    SetFont(prefs.PhraseFont, d.phraseFont);
+    prefs.HighlightColor = d.highlightColor;
 
-    // 14. Screen fonts; the Grid takes the proportional one, TextWindow the
+    // Screen fonts; the Grid takes the proportional one, TextWindow the
     // face of the fixed-pitch one.
-    ScreenVariableFont.font.setFamily(d.screenVariableFace);
+    prefs.ScreenVariableFont.font.setFamily(d.screenVariableFace);
     if (SaneFontSize(d.screenVariableSize))
-        ScreenVariableFont.font.setPointSize(d.screenVariableSize);
-    ScreenFixedFont.font.setFamily(d.screenFixedFace);
+        prefs.ScreenVariableFont.font.setPointSize(d.screenVariableSize);
+    prefs.ScreenFixedFont.font.setFamily(d.screenFixedFace);
     {
         QFont f = Grid->font();
-        f.setFamily(ScreenVariableFont.font.family());
-        f.setPointSize(ScreenVariableFont.font.pointSize());
+        f.setFamily(prefs.ScreenVariableFont.font.family());
+        f.setPointSize(prefs.ScreenVariableFont.font.pointSize());
         Grid->setFont(f);
     }
     if (SaneFontSize(d.screenFixedSize))
-        ScreenFixedFont.font.setPointSize(d.screenFixedSize);
+        prefs.ScreenFixedFont.font.setPointSize(d.screenFixedSize);
     {
         QFont f = TextWindow->font();
-        f.setFamily(ScreenFixedFont.font.family());
+        f.setFamily(prefs.ScreenFixedFont.font.family());
         TextWindow->setFont(f);
     }
 
-    // 15-17. Print faces, the bibliography line, the language.
-    PrintVariableFont.font.setFamily(d.printVariableFace);
-    PrintFixedFont.font.setFamily(d.printFixedFace);
+    // Print faces, the bibliography line, the language.
+    prefs.PrintVariableFont.font.setFamily(d.printVariableFace);
+    prefs.PrintFixedFont.font.setFamily(d.printFixedFace);
     FontForm->BibliographyCheckBox->setChecked(d.bibliography);
-    RussianInterface = d.russian;
+    prefs.RussianInterface = d.russian;
 }
 
 SettingsData TForm1::CollectSettings() const
@@ -290,16 +283,16 @@ SettingsData TForm1::CollectSettings() const
     d.frazeLimit = Setting->FrazeLimitBox->isChecked();
     d.frazeLimitIndex = Setting->FrazeLimitNumber->currentIndex();
 
-    d.wordFont = ValuesOf(WordFont);
-    d.phraseFont = ValuesOf(PhraseFont);
-    d.highlightColor = HighlightColor;
-    d.screenVariableFace = ScreenVariableFont.font.family();
-    d.screenVariableSize = ScreenVariableFont.font.pointSize();
-    d.screenFixedFace = ScreenFixedFont.font.family();
-    d.screenFixedSize = ScreenFixedFont.font.pointSize();
-    d.printVariableFace = PrintVariableFont.font.family();
-    d.printFixedFace = PrintFixedFont.font.family();
+    d.wordFont = ValuesOf(prefs.WordFont);
+    d.phraseFont = ValuesOf(prefs.PhraseFont);
+    d.highlightColor = prefs.HighlightColor;
+    d.screenVariableFace = prefs.ScreenVariableFont.font.family();
+    d.screenVariableSize = prefs.ScreenVariableFont.font.pointSize();
+    d.screenFixedFace = prefs.ScreenFixedFont.font.family();
+    d.screenFixedSize = prefs.ScreenFixedFont.font.pointSize();
+    d.printVariableFace = prefs.PrintVariableFont.font.family();
+    d.printFixedFace = prefs.PrintFixedFont.font.family();
     d.bibliography = FontForm->BibliographyCheckBox->isChecked();
-    d.russian = RussianInterface;
+    d.russian = prefs.RussianInterface;
     return d;
 }

@@ -182,7 +182,7 @@ void TSetting::OKButtonClick()
     }
     TForm1* f = Form1;
 
-    // 1. Nothing changed: just close (the tail box and boxes are restored).
+    // Nothing changed: just close (the tail box and boxes are restored).
     {
         const TSavedOptions now = CurrentOptions();
         const TSavedOptions& was = SavedOptions;
@@ -208,7 +208,7 @@ void TSetting::OKButtonClick()
     // The boxes as the learner left them, for the steps below.
     const SearchField chosen = SearchFieldPart();
 
-    // 2. The tail list.
+    // The tail list.
     const int count = TailsBox->count();
     const int n = checkedCount();
     const bool all = n == count;
@@ -220,7 +220,7 @@ void TSetting::OKButtonClick()
             break;
         }
 
-    // 3, 4. Nothing to draw from.
+    // Nothing to draw from.
     if (none && TailBoxShowsList()) {
         f->NextButton->setEnabled(false);
         if (ErrorForm)
@@ -236,7 +236,7 @@ void TSetting::OKButtonClick()
         return;
     }
 
-    // 5. The tail box.
+    // The tail box.
     if (all) {
         SelectTailBoxEntry(f->TailBox, 0);
         SavedTailIndex = 0;
@@ -256,12 +256,12 @@ void TSetting::OKButtonClick()
         BuildTailsConditionFromChecks();
     }
 
-    // 6.
+    // The tail box follows the checked tails.
     RunTailBoxChange();
     if (TailBoxShowsList())
         f->NextButton->setEnabled(false);
 
-    // 7, 8. The vocabularies to the material box.
+    // The vocabularies to the material box.
     PreparingExtraMarks();
     const VocabularyChoice v = ChooseVocabularies(chosen);
     MixedVocabulary = v.MixedVocabulary;
@@ -276,11 +276,10 @@ void TSetting::OKButtonClick()
         }
     }
 
-    // 9. Coverage (FieldGroupClick keeps ConspectField with the group).
+    // Coverage (FieldGroupClick keeps ConspectField with the group).
     if (f->FieldGroup->itemIndex() != 2)
         ChooseFieldGroupItem(chosen.ConspectBox ? 1 : 0);
 
-    // 10-12.
     if (!f->InProgonMode())
         f->NextButton->setEnabled(true);
     if (MaskedForm)

@@ -146,7 +146,7 @@ void TSetting::BuildControls()
 
 void TSetting::Retranslate()
 {
-    PolePoiska->setTitle(UiText("options.PolePoiska"));
+    PolePoiska->setTitle(UiText("options.PolePoiska", Form1->prefs.RussianInterface));
     const QList<QPair<QAbstractButton*, const char*>> texts = {
         {NovellaBox, "options.NovellaBox"},
         {ConspectBox, "options.ConspectBox"},
@@ -166,7 +166,7 @@ void TSetting::Retranslate()
         {StubbornButton, "options.StubbornButton"},
     };
     for (const auto& t : texts)
-        t.first->setText(UiText(t.second));
+        t.first->setText(UiText(t.second, Form1->prefs.RussianInterface));
     OKButton->setText(QStringLiteral("OK"));
     DefaultButton->setText(QStringLiteral("Default"));
 }

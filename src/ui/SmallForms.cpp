@@ -1,4 +1,5 @@
 #include "ui/SmallForms.h"
+#include "ui/MainWindow.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -112,7 +113,7 @@ TFilesOKForm::TFilesOKForm(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("TFilesOKForm");
     setWindowTitle("Checked");
     setFixedSize(ClientSizeOf(159, 103));
-    Label1 = new QLabel(UiText("filesok.Label1"), this);
+    Label1 = new QLabel(UiText("filesok.Label1", Form1->prefs.RussianInterface), this);
     Label1->setObjectName("Label1");
     Label1->setFont(FontN("Arial", 960, true));
     Label1->move(6, 11);
@@ -124,7 +125,7 @@ TFilesOKForm::TFilesOKForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void TFilesOKForm::Retranslate()
 {
-    Label1->setText(UiText("filesok.Label1"));
+    Label1->setText(UiText("filesok.Label1", Form1->prefs.RussianInterface));
     Label1->adjustSize();
     Label1->resize(Label1->width(), 16);
 }

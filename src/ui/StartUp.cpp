@@ -32,23 +32,23 @@
 
 void TForm1::FormCreate()
 {
-    DB.close();
-    DataFolder = FindDataFolder();
+    store.db.close();
+    store.DataFolder = FindDataFolder();
     // A new learner has no data folder or database yet: the database is made
     // with both tables and given the demo tail, so the first start shows material.
     // A database file with neither table (an empty file) only gets the tables.
     try {
-        if (OpenDataFolderDatabase(DB, DataFolder)) {
+        if (OpenDataFolderDatabase(store.db, store.DataFolder)) {
             QString error;
-            if (!InstallDemoTail(DB, DataFolder, error))
+            if (!InstallDemoTail(store.db, store.DataFolder, error))
                 StartupError = error;
         }
     } catch (const DbError& e) {
         StartupError = e.message();
     }
-    FileNotFoundHandler = [](const QString& message) {
+    store.fileMissing = [this](const QString& fileName) {
         if (ErrorForm)
-            ErrorForm->ShowMessage(message);
+            ErrorForm->ShowMessage(FileNotFoundMessage(fileName, prefs.RussianInterface));
     };
     connect(OptionsButton, &QPushButton::clicked, this, [] {
         if (!Setting)
@@ -71,7 +71,7 @@ void TForm1::ShowError(const QString& message)
 bool TForm1::RebuildTails(QPlainTextEdit* report)
 {
     try {
-        const QStringList lines = WhatTailsWeHave(DB, Tails);
+        const QStringList lines = store.whatTailsWeHave();
         report->setPlainText(lines.join('\n'));
         return true;
     } catch (const DbError& e) {
@@ -85,12 +85,12 @@ void TForm1::TailBoxContentFromDB()
     const QSignalBlocker block(TailBox);
     TailBox->addItem(QString::fromUtf8(" любой"));
     TailBox->addItem(QString::fromUtf8(" список"));
-    if (Tails.isEmpty() && !RebuildTails(FileErrorMemo))
+    if (store.tails.isEmpty() && !RebuildTails(FileErrorMemo))
         return;
-    for (const TailEntry& t : Tails) {
-        const QString title = TailTitle(t.name);
+    for (const TailEntry& t : store.tails) {
+        const QString title = store.tailTitle(t.name);
         TailBox->addItem(title);
-        if (Tails.size() == 1) {
+        if (store.tails.size() == 1) {
             TailBox->clear();
             TailBox->addItem(title);
             return;
@@ -132,21 +132,21 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormShow()
 {
-    // 1-3. Colours, the transcription box and its glyph strip.
+    // Colours, the transcription box and its glyph strip.
     // (BackColor and TranscriptionColor are fixed values.)
     Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
     UpdateTranscriptionWindow();
     PhoneticSymbols->setPixmap(QPixmap::fromImage(Transcription.PhoneticSymbols()));
     PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
     PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
-    // 4. No text view.
+    // No text view.
     ShownText = ShownNone;
-    // 5-7. Fonts.
+    // Fonts.
     SetControlFonts();
     QPalette p = WordWindow->palette();
     p.setColor(QPalette::Base, BackColor());
     WordWindow->setPalette(p);
-    CreateFontSet(ScreenPixelsPerInch());
+    prefs.CreateFontSet(ScreenPixelsPerInch());
 
     const bool storeFailed = !StartupError.isEmpty();
     if (storeFailed) {
@@ -154,11 +154,11 @@ void TForm1::FormShow()
         StartupError.clear();
     }
 
-    // 8. Tails and the missing-file report.
-    StoreReadAtStart = !storeFailed && DB.isOpen() && RebuildTails(FileErrorMemo);
+    // Tails and the missing-file report.
+    StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo);
 
-    // 9. Settings, or the defaults.
-    RussianInterface = true;
+    // Settings, or the defaults.
+    prefs.RussianInterface = true;
     if (!ReadSettings()) {
         const QRect screen = this->screen()->geometry();
         move(screen.x() + (screen.width() - (DesignedClientWidth + FrameWidth)) / 2,
@@ -167,7 +167,7 @@ void TForm1::FormShow()
         const QSignalBlocker block(TailBox);
         TailBox->clear();
         Setting->TailsBox->clear();
-        if (DB.isOpen())
+        if (store.db.isOpen())
             TailBoxContentFromDB();
         if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
             && TailBox->itemText(1) == QString::fromUtf8(" список"))
@@ -178,8 +178,8 @@ void TForm1::FormShow()
         WordBox->setCurrentIndex(1);
     }
 
-    // 10. Language: every window in English before the first drawing.
-    if (RussianInterface) {
+    // Language: every window in English before the first drawing.
+    if (prefs.RussianInterface) {
         FontForm->LanguageGroup->setItemIndex(0);
     } else {
         ChangeInterface();
@@ -187,11 +187,11 @@ void TForm1::FormShow()
         CountLabel->move(600, CountLabel->y());
     }
 
-    // 11. Empty panels.
+    // Empty panels.
     WordWindow->clear();
     TextWindow->clear();
 
-    // 12. Drill state.
+    // Drill state.
     CurrentTail.clear();
     CurrentWordNumber = 0;
     CurrentRoot = 0;
@@ -212,10 +212,10 @@ void TForm1::FormShow()
     LookupWord.clear();
     RelatedRound = 1;
 
-    // 13. The transcription box beside the word panel.
+    // The transcription box beside the word panel.
     AdjustAllSizes();
 
-    // 14. Buttons of a single tail.
+    // Buttons of a single tail.
     if (!ManyTailsSpecified()) {
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
             b->setEnabled(true);
@@ -223,17 +223,17 @@ void TForm1::FormShow()
         NextButton->setEnabled(false);
     }
 
-    // 15. The missing-file report over the text area.
+    // The missing-file report over the text area.
     if (!FileErrorMemo->document()->isEmpty()) {
         FileErrorMemo->show();
         FileErrorMemo->raise();
         ClearButton->setEnabled(true);
     }
 
-    // 16. Run-through caption.
+    // Run-through caption.
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
-        const QString caption = Tr("Прогон словника", "Scanning");
+        const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
         ProgonLabel->setText(ManyTailsSpecified()
                                  ? caption
                                  : caption + " \"" + TailBox->currentText() + "\"");
@@ -256,7 +256,7 @@ void TForm1::FormClose()
         WriteSettings();
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         showNormal();
-    DB.close();
+    store.db.close();
 }
 
 void TForm1::closeEvent(QCloseEvent* e)

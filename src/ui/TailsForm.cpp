@@ -64,8 +64,8 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
         connect(l, &ClickLabel::clicked, this, &TTailsForm::DeselectAll);
         return l;
     };
-    Label1 = label("Label1", 15, UiText("tails.Label1"));
-    Label2 = label("Label2", 147, UiText("tails.Label2"));
+    Label1 = label("Label1", 15, UiText("tails.Label1", Form1->prefs.RussianInterface));
+    Label2 = label("Label2", 147, UiText("tails.Label2", Form1->prefs.RussianInterface));
 
     auto list = [this](const char* name, int left) {
         auto* l = new QListWidget(this);
@@ -94,12 +94,12 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     RemoveButton = button("RemoveButton", 105, 75, 27, 22, "->", arrows);
     SendBackButton = button("SendBackButton", 105, 120, 27, 22, "<-", arrows);
     CheckFilesButton = button("CheckFilesButton", 236, 60, 92, 21,
-                              UiText("tails.CheckFilesButton"), narrow);
-    AddButton = button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton"),
+                              UiText("tails.CheckFilesButton", Form1->prefs.RussianInterface), narrow);
+    AddButton = button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton", Form1->prefs.RussianInterface),
                        narrow);
     EraseButton = button("EraseButton", 236, 130, 92, 21,
-                         UiText("tails.EraseButton"), narrow);
-    CloseButton = button("CloseButton", 236, 165, 92, 21, UiText("tails.CloseButton"),
+                         UiText("tails.EraseButton", Form1->prefs.RussianInterface), narrow);
+    CloseButton = button("CloseButton", 236, 165, 92, 21, UiText("tails.CloseButton", Form1->prefs.RussianInterface),
                          FontN("Arial", 768));
     RemoveButton->setEnabled(false);
     SendBackButton->setEnabled(false);
@@ -116,14 +116,14 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
 void TTailsForm::Retranslate()
 {
     for (ClickLabel* l : {Label1, Label2}) {
-        l->setText(UiText(l == Label1 ? "tails.Label1" : "tails.Label2"));
+        l->setText(UiText(l == Label1 ? "tails.Label1" : "tails.Label2", Form1->prefs.RussianInterface));
         l->adjustSize();
         l->resize(l->width(), 16);
     }
-    CheckFilesButton->setText(UiText("tails.CheckFilesButton"));
-    AddButton->setText(UiText("tails.AddButton"));
-    EraseButton->setText(UiText("tails.EraseButton"));
-    CloseButton->setText(UiText("tails.CloseButton"));
+    CheckFilesButton->setText(UiText("tails.CheckFilesButton", Form1->prefs.RussianInterface));
+    AddButton->setText(UiText("tails.AddButton", Form1->prefs.RussianInterface));
+    EraseButton->setText(UiText("tails.EraseButton", Form1->prefs.RussianInterface));
+    CloseButton->setText(UiText("tails.CloseButton", Form1->prefs.RussianInterface));
 }
 
 QStringList TTailsForm::leftItems() const
@@ -151,14 +151,14 @@ void TTailsForm::Open()
         for (int i = 2; i < tailBox->count(); ++i)
             LeftListBox->addItem(tailBox->itemText(i));
     const QStringList active = leftItems();
-    for (const TailEntry& t : Form1->Tails) {
+    for (const TailEntry& t : Form1->store.tails) {
         const QString own = "..." + LatinUpper(t.name);
         bool isActive = false;
         for (const QString& a : active)
             if (a.section('/', 0, 0) == own)
                 isActive = true;
         if (!isActive)
-            RightListBox->addItem(TailTitle(t.name));
+            RightListBox->addItem(Form1->store.tailTitle(t.name));
     }
     m_filling = false;
     show();
@@ -254,10 +254,10 @@ void TTailsForm::NewSetOfTails()
     const QSignalBlocker block(tailBox);
     tailBox->clear();
     Setting->TailsBox->clear();
-    tailBox->addItem(UiText("main.TailBox.0"));
-    tailBox->addItem(UiText("main.TailBox.1"));
+    tailBox->addItem(UiText("main.TailBox.0", Form1->prefs.RussianInterface));
+    tailBox->addItem(UiText("main.TailBox.1", Form1->prefs.RussianInterface));
     const QStringList active = leftItems();
-    for (const TailEntry& t : Form1->Tails)
+    for (const TailEntry& t : Form1->store.tails)
         for (const QString& item : active) {
             const QString text = item.mid(3);
             if (LatinUpper(text.section('/', 0, 0)) == LatinUpper(t.name)) {
@@ -304,7 +304,7 @@ void TTailsForm::ImportFile(const QString& path)
     WaitCursor wait;
     ImportResult r;
     try {
-        r = ImportPackage(Form1->DB, path, Form1->Tails);
+        r = ImportPackage(Form1->store.db, path, Form1->store.tails);
     } catch (const DbError& e) {
         r.outcome = ImportOutcome::Damaged;
         r.error = e.message();
@@ -320,11 +320,11 @@ void TTailsForm::ImportFile(const QString& path)
     // import has committed, so the title below comes from its novella.
     TailTextsCopy texts;
     if (r.outcome == ImportOutcome::Imported)
-        texts = CopyTailTexts(path, r.tail, DataFolder);
+        texts = CopyTailTexts(path, r.tail, Form1->store.DataFolder);
     if (r.outcome == ImportOutcome::Imported) {
         // The title as the novella writes it; only the fallback for a
         // missing title is in capitals.
-        const QString title = TailTitle(r.tail, false);
+        const QString title = Form1->store.tailTitle(r.tail, false);
         m_filling = true;
         for (int i = RightListBox->count() - 1; i >= 0; --i)
             if (RightListBox->item(i)->text() == title)
@@ -339,7 +339,7 @@ void TTailsForm::ImportFile(const QString& path)
     if (r.outcome == ImportOutcome::Damaged)
         ErrorForm->ShowMessage(r.error.isEmpty() ? QString("File is damaged.") : r.error);
     else if (texts.found || !texts.error.isEmpty())
-        ShowMessageBox(this, TailTextsReport(texts, RussianInterface));
+        ShowMessageBox(this, TailTextsReport(texts, Form1->prefs.RussianInterface));
 }
 
 void TTailsForm::EraseButtonClick()
@@ -347,7 +347,7 @@ void TTailsForm::EraseButtonClick()
     WaitCursor wait;
     for (QListWidgetItem* item : Selected(RightListBox)) {
         try {
-            EraseTail(Form1->DB, LatinLower(NameOfTitle(item->text())));
+            EraseTail(Form1->store.db, LatinLower(NameOfTitle(item->text())));
         } catch (const DbError& e) {
             wait.restore();
             Form1->ShowError(e.message());

@@ -5,13 +5,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/Fonts.h"
+#include "app/Preferences.h"
 #include "texts/Meaning.h"
 #include "texts/Transcription.h"
 
-QFont ScreenFontOf(RunFont font, int sizeDelta)
+QFont ScreenFontOf(const Preferences& prefs, RunFont font, int sizeDelta)
 {
-    const LxFont& source = font == RunFont::Variable ? ScreenVariableFont : ScreenFixedFont;
+    const LxFont& source = font == RunFont::Variable ? prefs.ScreenVariableFont : prefs.ScreenFixedFont;
     QFont f(source.font.family());
     const int size = source.font.pointSize() > 0 ? source.font.pointSize() : 12;
     f.setPointSize(qMax(1, size + sizeDelta));
@@ -30,11 +30,11 @@ void SetTextViewLook(QTextEdit* view)
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-QTextCharFormat RunCharFormat(const TextRun& run)
+QTextCharFormat RunCharFormat(const Preferences& prefs, const TextRun& run)
 {
     QTextCharFormat f;
     if (run.font != RunFont::Unchanged) {
-        const QFont font = ScreenFontOf(run.font, run.sizeDelta);
+        const QFont font = ScreenFontOf(prefs, run.font, run.sizeDelta);
         f.setFontFamilies({font.family()});
         f.setFontPointSize(font.pointSize());
     }
@@ -49,9 +49,9 @@ QTextCharFormat RunCharFormat(const TextRun& run)
     return f;
 }
 
-void ShowParsedText(QTextEdit* view, const ParsedText& parsed)
+void ShowParsedText(const Preferences& prefs, QTextEdit* view, const ParsedText& parsed)
 {
-    QFont base = ScreenFontOf(parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
+    QFont base = ScreenFontOf(prefs, parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
     if (parsed.base.sizeN != 0)
         base.setPointSize(ScreenSizeFromN(parsed.base.sizeN));
 
@@ -75,7 +75,7 @@ void ShowParsedText(QTextEdit* view, const ParsedText& parsed)
             continue;
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(RunCharFormat(run));
+        c.mergeCharFormat(RunCharFormat(prefs, run));
     }
     c.endEditBlock();
     c.setPosition(0);

@@ -10,10 +10,11 @@
 
 class QEvent;
 class QTextEdit;
+struct Preferences;
 
-// The screen font a run or a base look asks for: `ScreenFixedFont` or
-// `ScreenVariableFont`, its face at its size + sizeDelta, regular.
-QFont ScreenFontOf(RunFont font, int sizeDelta = 0);
+// The screen font a run or a base look asks for: the preferences'
+// ScreenFixedFont or ScreenVariableFont, its face at its size + sizeDelta, regular.
+QFont ScreenFontOf(const Preferences& prefs, RunFont font, int sizeDelta = 0);
 
 // The look the text views share: background BackColor, no word wrap,
 // a caret the arrow keys move (so that Enter can act on a word).
@@ -22,9 +23,9 @@ void SetTextViewLook(QTextEdit* view);
 // Replaces the window's text with `parsed.text` in its base look (regular,
 // black) and applies the runs in order, each merged into what is there.
 // The text is put in and the runs applied in one edit of the document.
-void ShowParsedText(QTextEdit* view, const ParsedText& parsed);
+void ShowParsedText(const Preferences& prefs, QTextEdit* view, const ParsedText& parsed);
 // What a run merges into the text it covers.
-QTextCharFormat RunCharFormat(const TextRun& run);
+QTextCharFormat RunCharFormat(const Preferences& prefs, const TextRun& run);
 
 // Replaces the meaning box's text with the entry's text in the box's base
 // look (its font, bold, MeaningBaseColour), aligned as the entry asks, and

@@ -89,7 +89,7 @@ private slots:
         QFETCH(QString, label);
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 4, "learnt", "O", 0, 1});
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         f->ClearAll();
         QStringList shown;
         for (int i = 0; i < 3; ++i) {
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, text);
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         f->ShowKrug(number);
         QCOMPARE(f->KrugLabel->text(), text);
         f->ShowEKrug(number);
@@ -162,7 +162,7 @@ private slots:
         f->ShowCountLabel(2, 5);
         QCOMPARE(f->CountLabel->text(), U("(2 из 5)"));
         QVERIFY(!f->CountLabel->isHidden());
-        RussianInterface = false;
+        Form1->prefs.RussianInterface = false;
         f->ShowCountLabel(3, 5);
         QCOMPARE(f->CountLabel->text(), QString("(3 of  5)"));
         QCOMPARE(f->CountLabel->property("Tag").toInt(), 3);
@@ -210,7 +210,7 @@ private slots:
         QFETCH(int, selected);
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         f->ModeGroup->item(2)->click();
         f->WordBox->setCurrentIndex(entry);
         emit f->WordBox->activated(entry);
@@ -311,7 +311,7 @@ private slots:
         for (int i = 0; i < dogs; ++i)
             rows << Row{"ab", 10 + i, "dog", "D"};
         TForm1* f = StartWith(d, {"ab"}, rows);
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
         QCOMPARE(CurrentType, QString("D"));

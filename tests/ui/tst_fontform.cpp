@@ -69,7 +69,6 @@ private slots:
         m_data = nullptr;
         ChooseFontHook = nullptr;
         ChooseColorHook = nullptr;
-        RussianInterface = true;
         m_kinds.clear();
     }
 
@@ -84,14 +83,14 @@ private slots:
         QCOMPARE(FontForm->SampleWordWindow->document()->firstBlock().blockFormat().alignment()
                      & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        QCOMPARE(FontAt(FontForm->SampleWordWindow, 0).family(), WordFont.font.family());
-        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(WordFont.color));
+        QCOMPARE(FontAt(FontForm->SampleWordWindow, 0).family(), Form1->prefs.WordFont.font.family());
+        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(Form1->prefs.WordFont.color));
         QTextEdit* phrase = FontForm->SamplePhraseWindow;
         QCOMPARE(phrase->toPlainText(), QString(" One word is highlighted."));
         for (int i = 0; i < 25; ++i) {
             const bool high = i >= 13 && i <= 23;
-            QCOMPARE(ColourAt(phrase, i), ToQColor(high ? HighlightColor : PhraseFont.color));
-            QCOMPARE(FontAt(phrase, i).family(), PhraseFont.font.family());
+            QCOMPARE(ColourAt(phrase, i), ToQColor(high ? Form1->prefs.HighlightColor : Form1->prefs.PhraseFont.color));
+            QCOMPARE(FontAt(phrase, i).family(), Form1->prefs.PhraseFont.font.family());
         }
         QVERIFY(!phrase->textCursor().hasSelection());
         QCOMPARE(FontForm->FilesGroup->title(), QString::fromUtf8("Вывод файлов"));
@@ -119,10 +118,10 @@ private slots:
         const QMap<QString, LxFont*> edited = {
             {"WordFontButton", &FontForm->WorkWordFont},
             {"PhraseFontButton", &FontForm->WorkPhraseFont},
-            {"ScreenVariableButton", &ScreenVariableFont},
-            {"ScreenFixedButton", &ScreenFixedFont},
-            {"PrintVariableButton", &PrintVariableFont},
-            {"PrintFixedButton", &PrintFixedFont},
+            {"ScreenVariableButton", &Form1->prefs.ScreenVariableFont},
+            {"ScreenFixedButton", &Form1->prefs.ScreenFixedFont},
+            {"PrintVariableButton", &Form1->prefs.PrintVariableFont},
+            {"PrintFixedButton", &Form1->prefs.PrintFixedFont},
         };
         const LxFont before = *edited[button];
         Choose("DejaVu Sans", 19, false, 0);
@@ -138,11 +137,11 @@ private slots:
         Open();
         ChooseFontHook = [](QWidget*, LxFont&, FontChooserKind) { return false; };
         ChooseColorHook = [](QWidget*, ColorValue&) { return false; };
-        const QString face = ScreenFixedFont.font.family();
+        const QString face = Form1->prefs.ScreenFixedFont.font.family();
         const ColorValue color = FontForm->WorkWordFont.color;
         FontForm->ScreenFixedButton->click();
         FontForm->WordColorButton->click();
-        QCOMPARE(ScreenFixedFont.font.family(), face);
+        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), face);
         QCOMPARE(FontForm->WorkWordFont.color, color);
     }
 
@@ -150,13 +149,13 @@ private slots:
     void closeDropsTheWorkingState()
     {
         Open();
-        const ColorValue old = WordFont.color;
+        const ColorValue old = Form1->prefs.WordFont.color;
         Choose("DejaVu Sans", 19, false, 0x0000FF);
         FontForm->WordColorButton->click();
         QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
         FontForm->CloseButton->click();
         QVERIFY(!FontForm->isVisible());
-        QCOMPARE(WordFont.color, old);
+        QCOMPARE(Form1->prefs.WordFont.color, old);
         Setting->FontButton->click();
         QCOMPARE(FontForm->WorkWordFont.color, old);
         QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(old));
@@ -172,17 +171,17 @@ private slots:
         QCOMPARE(ColourAt(FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
         FontForm->OKButton->click();
         QVERIFY(!FontForm->isVisible());
-        QCOMPARE(WordFont.font.family(), QString("DejaVu Serif"));
-        QCOMPARE(PhraseFont.color, 0x00FF00);
-        QCOMPARE(HighlightColor, 0x00FF00);
+        QCOMPARE(Form1->prefs.WordFont.font.family(), QString("DejaVu Serif"));
+        QCOMPARE(Form1->prefs.PhraseFont.color, 0x00FF00);
+        QCOMPARE(Form1->prefs.HighlightColor, 0x00FF00);
     }
 
     // Cancel goes back to the state of the showing; then OK keeps it.
     void cancelThenOk()
     {
         Open();
-        const LxFont phrase = PhraseFont;
-        const ColorValue highlight = HighlightColor;
+        const LxFont phrase = Form1->prefs.PhraseFont;
+        const ColorValue highlight = Form1->prefs.HighlightColor;
         Choose("DejaVu Sans Mono", 21, false, 0x123456);
         FontForm->PhraseFontButton->click();
         FontForm->HighlightButton->click();
@@ -194,10 +193,10 @@ private slots:
         QCOMPARE(FontAt(FontForm->SamplePhraseWindow, 2).family(), phrase.font.family());
         QCOMPARE(ColourAt(FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
         FontForm->OKButton->click();
-        QCOMPARE(PhraseFont.font.family(), phrase.font.family());
-        QCOMPARE(PhraseFont.font.pointSize(), phrase.font.pointSize());
-        QCOMPARE(PhraseFont.font.bold(), phrase.font.bold());
-        QCOMPARE(HighlightColor, highlight);
+        QCOMPARE(Form1->prefs.PhraseFont.font.family(), phrase.font.family());
+        QCOMPARE(Form1->prefs.PhraseFont.font.pointSize(), phrase.font.pointSize());
+        QCOMPARE(Form1->prefs.PhraseFont.font.bold(), phrase.font.bold());
+        QCOMPARE(Form1->prefs.HighlightColor, highlight);
     }
 
     // Cancel leaves the file fonts and the language as they were changed.
@@ -208,10 +207,10 @@ private slots:
         FontForm->ScreenFixedButton->click();
         QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
         FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!RussianInterface);
+        QVERIFY(!Form1->prefs.RussianInterface);
         FontForm->CancelButton->click();
-        QCOMPARE(ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
-        QVERIFY(!RussianInterface);
+        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
+        QVERIFY(!Form1->prefs.RussianInterface);
         QCOMPARE(FontForm->CancelButton->text(), QString("Cancel"));
     }
 
@@ -272,20 +271,20 @@ private slots:
         QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(5399080));
         QVERIFY(FontForm->BibliographyCheckBox->isChecked());
         // The file fonts at once: the screen fixed font is 11 points at 96 dpi.
-        QCOMPARE(ScreenFixedFont.font.family(), QString("Courier New"));
-        QCOMPARE(ScreenFixedFont.font.pointSize(), SizeFromN(1056, ScreenPixelsPerInch()));
+        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), QString("Courier New"));
+        QCOMPARE(Form1->prefs.ScreenFixedFont.font.pointSize(), SizeFromN(1056, ScreenPixelsPerInch()));
         QCOMPARE(SizeFromN(1056, 96), 11);
-        QCOMPARE(ScreenVariableFont.font.family(), QString("Times New Roman"));
-        QCOMPARE(ScreenVariableFont.font.pointSize(), SizeFromN(1152, ScreenPixelsPerInch()));
-        QCOMPARE(PrintVariableFont.font.family(), QString("Times New Roman"));
-        QCOMPARE(PrintFixedFont.font.family(), QString("Courier New"));
+        QCOMPARE(Form1->prefs.ScreenVariableFont.font.family(), QString("Times New Roman"));
+        QCOMPARE(Form1->prefs.ScreenVariableFont.font.pointSize(), SizeFromN(1152, ScreenPixelsPerInch()));
+        QCOMPARE(Form1->prefs.PrintVariableFont.font.family(), QString("Times New Roman"));
+        QCOMPARE(Form1->prefs.PrintFixedFont.font.family(), QString("Courier New"));
         QCOMPARE(f->Grid->font().family(), QString("Times New Roman"));
         QCOMPARE(f->Grid->verticalHeader()->defaultSectionSize(),
-                 qRound(ScreenVariableFont.font.pointSize() * 26 / 12.0));
-        QCOMPARE(f->TextWindow->font().pointSize(), ScreenFixedFont.font.pointSize());
+                 qRound(Form1->prefs.ScreenVariableFont.font.pointSize() * 26 / 12.0));
+        QCOMPARE(f->TextWindow->font().pointSize(), Form1->prefs.ScreenFixedFont.font.pointSize());
         // The word font itself changes only with OK.
-        QCOMPARE(WordFont.color, 5399080);
-        QVERIFY(WordFont.font.family() != QString("DejaVu Serif"));
+        QCOMPARE(Form1->prefs.WordFont.color, 5399080);
+        QVERIFY(Form1->prefs.WordFont.font.family() != QString("DejaVu Serif"));
     }
 };
 

@@ -123,7 +123,7 @@ private slots:
             QVERIFY2(t.en && *t.en, t.key);
             QVERIFY2(t.ru || QByteArray(t.key) == "main.UsvoenoLabel", t.key);
         }
-        QCOMPARE(UiItems("main.WordBox"),
+        QCOMPARE(UiItems("main.WordBox", true),
                  QStringList({U(" весь"), U(" из ОС"), U(" из ДС"), U(" идиомы")}));
     }
 
@@ -146,7 +146,7 @@ private slots:
         f->ShowCountLabel(3, 10);
         QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
         FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!RussianInterface);
+        QVERIFY(!Form1->prefs.RussianInterface);
         QCOMPARE(Differences(false), QStringList());
         QCOMPARE(f->TailBox->currentIndex(), 3);
         QCOMPARE(f->WordBox->currentText(), QString(" from DS"));
@@ -164,10 +164,10 @@ private slots:
         QCOMPARE(HelpForm->windowTitle(), QString("Lexorin - Help"));
         // Picking the language in force changes nothing.
         FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!RussianInterface);
+        QVERIFY(!Form1->prefs.RussianInterface);
 
         FontForm->LanguageGroup->item(0)->click();
-        QVERIFY(RussianInterface);
+        QVERIFY(Form1->prefs.RussianInterface);
         QCOMPARE(Differences(true), QStringList());
         QCOMPARE(f->TailBox->itemText(0), U(" любой"));
         QCOMPARE(f->TailBox->itemText(1), U(" список"));

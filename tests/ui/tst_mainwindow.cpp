@@ -156,7 +156,7 @@ private slots:
         DataFixture d;
         QVERIFY(!QFileInfo::exists(d.folder()));
         TForm1* f = Start();
-        QVERIFY(f->DB.isOpen());
+        QVERIFY(f->store.db.isOpen());
         QVERIFY(QFileInfo::exists(d.dbPath()));
         QCOMPARE(d.count("select count(*) from voc where Tail='demo'"), 33);
         QCOMPARE(d.count("select count(*) from phrases"), 58);
@@ -203,7 +203,7 @@ private slots:
             db.exec(made);
         }
         TForm1* f = Start();
-        QVERIFY(f->DB.isOpen());
+        QVERIFY(f->store.db.isOpen());
         QCOMPARE(d.count("select count(*) from sqlite_master where type='table'"), tables);
         if (tables == 1) {
             QCOMPARE(d.count("select count(*) from sqlite_master"), 1);

@@ -74,7 +74,7 @@ private slots:
         DemoFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         CurrentWord = "beacon";
         CurrentMark = mark;
         f->UsvoenoButton->setEnabled(true);
@@ -284,10 +284,10 @@ private slots:
         TypeWord(f, "shore");
         Mark(f, &TMaskingForm::StubbornDaButton);
         f->UsvoenoButton->setEnabled(false);
-        RussianInterface = false;
+        Form1->prefs.RussianInterface = false;
         f->SetUsvoeno(f->UsvoenoLabel->property("Tag").toInt());
         QCOMPARE(f->UsvoenoLabel->text(), QString("stubborn"));
-        RussianInterface = true;
+        Form1->prefs.RussianInterface = true;
         f->ModifyUsvoenoChain("shore", 1);
         QCOMPARE(CurrentMark, 1);
         QCOMPARE(HistoryEntry(0).Usvoeno, 1);

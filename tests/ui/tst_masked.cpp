@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(m->ToStubbornButton->text(), U("В \"упрямые\""));
         QCOMPARE(m->SearchFieldOnlyBox->text(), U(" Только"));
 
-        RussianInterface = false;
+        Form1->prefs.RussianInterface = false;
         m->Retranslate();
         QCOMPARE(m->RemovedBox->text(), QString("Learnt"));
         QCOMPARE(m->RemainedBox->text(), QString("Remained"));
@@ -416,7 +416,7 @@ private slots:
         TailsForm->Open();
         openRemained();
         MaskedForm->hide();
-        Form1->DB.exec("update voc set Mark=0 where Word='pear'");
+        Form1->store.db.exec("update voc set Mark=0 where Word='pear'");
         TailsForm->NewSetOfTails();
         QVERIFY(MaskedForm->Items().contains("pear"));
     }

@@ -60,7 +60,6 @@ class TestMeaningView : public QObject {
 private slots:
     void init()
     {
-        RussianInterface = true;
         HomonymCount = 0;
         MeaningShown = false;
         MeaningMarkPos = 0;
@@ -164,13 +163,14 @@ private slots:
         f->DictWindowHide();
         MeaningShown = false;
         QString reported;
-        FileNotFoundHandler = [&reported](const QString& m) { reported = m; };
+        const auto shown = f->store.fileMissing;
+        f->store.fileMissing = [&reported](const QString& m) { reported = m; };
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isHidden());
         QVERIFY(reported.contains("os.htm"));
         QVERIFY(!MeaningShown);
-        FileNotFoundHandler = nullptr;
+        f->store.fileMissing = shown;
     }
 
     // Forms go to the word window in olive (once); in phrase mode they stand
@@ -287,7 +287,7 @@ private slots:
         QFETCH(QString, round2);
         MeaningFixture d;
         TForm1* f = Start();
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         SetWord("beacon", "O", "b'i:k6n", 1);
         auto count = [&](int i) { return "(" + QString::number(i) + of + "3)"; };
 
@@ -329,7 +329,7 @@ private slots:
         const int at = int(f->WordWindow->toPlainText().indexOf("beacon"));
         QTextCursor c(f->WordWindow->document());
         c.setPosition(at + 1);
-        QCOMPARE(c.charFormat().foreground().color(), ToQColor(HighlightColor));
+        QCOMPARE(c.charFormat().foreground().color(), ToQColor(Form1->prefs.HighlightColor));
     }
 
     // Only conspect phrases with the conspect box; none at all: the dark-red
@@ -347,7 +347,7 @@ private slots:
         QFETCH(QString, none);
         MeaningFixture d;
         TForm1* f = Start();
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         Setting->ConspectBox->setChecked(true);
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->ExampleButton->click();

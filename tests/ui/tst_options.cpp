@@ -101,7 +101,7 @@ private slots:
         QVERIFY(!Setting->ImageG->pixmap().isNull());
         QVERIFY(Setting->FrazeLimitNumber->isHidden());
 
-        RussianInterface = false;
+        Form1->prefs.RussianInterface = false;
         Setting->Retranslate();
         QCOMPARE(Setting->PolePoiska->title(), QString("Search Field"));
         QCOMPARE(Setting->NoneButton->text(), QString("Clear"));

@@ -32,7 +32,7 @@ QList<int> Highlighted(QTextEdit* w)
     QList<int> positions;
     const int n = w->document()->characterCount() - 1;
     for (int i = 0; i < n; ++i)
-        if (ColourAt(w, i) == ToQColor(HighlightColor))
+        if (ColourAt(w, i) == ToQColor(Form1->prefs.HighlightColor))
             positions << i;
     return positions;
 }
@@ -107,10 +107,10 @@ private slots:
         const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
         QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
         // The rest of the phrase line is in the phrase font.
-        QCOMPARE(ColourAt(w, 1), ToQColor(PhraseFont.color));
+        QCOMPARE(ColourAt(w, 1), ToQColor(Form1->prefs.PhraseFont.color));
         QTextCursor c(w->document());
         c.setPosition(2);
-        QCOMPARE(c.charFormat().font().family(), PhraseFont.font.family());
+        QCOMPARE(c.charFormat().font().family(), Form1->prefs.PhraseFont.font.family());
         QVERIFY(w->document()->begin().next().blockFormat().alignment().testFlag(Qt::AlignHCenter));
         if (stored.contains('<')) {
             const QTextBlock source = w->document()->lastBlock();

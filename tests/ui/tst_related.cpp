@@ -39,7 +39,7 @@ private slots:
         DemoFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
-        RussianInterface = russian;
+        Form1->prefs.RussianInterface = russian;
         TypeWord(f, "anchor");
         QCOMPARE(Shown(f), QString("anchor"));
         QVERIFY(!f->Strelki->isHidden());
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
         QVERIFY(f->OutLabel->isHidden() && f->ExtraOutLabel->isHidden() && f->CountLabel->isHidden());
         QVERIFY(!f->ImageO->isHidden());
-        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), ToQColor(WordFont.color));
+        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), ToQColor(Form1->prefs.WordFont.color));
     }
 
     // fog has a single related word: Next is off during the browse.

@@ -124,25 +124,25 @@ private slots:
         Setting->XCheck->setChecked(false);
         Setting->FrazeLimitBox->setChecked(true);
         Setting->FrazeLimitNumber->setCurrentIndex(4);
-        WordFont.font = QFont("DejaVu Sans");
-        WordFont.font.setPointSize(17);
-        WordFont.font.setItalic(true);
-        WordFont.color = 0x123456;
-        PhraseFont.font = QFont("Liberation Serif");
-        PhraseFont.font.setPointSize(13);
-        PhraseFont.font.setBold(true);
-        PhraseFont.font.setItalic(true);
-        PhraseFont.color = 0x00FF00;
-        HighlightColor = 0x0000FF;
-        ScreenVariableFont.font.setFamily("DejaVu Serif");
-        ScreenVariableFont.font.setPointSize(15);
-        ScreenFixedFont.font.setFamily("DejaVu Sans Mono");
-        ScreenFixedFont.font.setPointSize(9);
-        PrintVariableFont.font.setFamily("Liberation Sans");
-        PrintFixedFont.font.setFamily("Liberation Mono");
+        Form1->prefs.WordFont.font = QFont("DejaVu Sans");
+        Form1->prefs.WordFont.font.setPointSize(17);
+        Form1->prefs.WordFont.font.setItalic(true);
+        Form1->prefs.WordFont.color = 0x123456;
+        Form1->prefs.PhraseFont.font = QFont("Liberation Serif");
+        Form1->prefs.PhraseFont.font.setPointSize(13);
+        Form1->prefs.PhraseFont.font.setBold(true);
+        Form1->prefs.PhraseFont.font.setItalic(true);
+        Form1->prefs.PhraseFont.color = 0x00FF00;
+        Form1->prefs.HighlightColor = 0x0000FF;
+        Form1->prefs.ScreenVariableFont.font.setFamily("DejaVu Serif");
+        Form1->prefs.ScreenVariableFont.font.setPointSize(15);
+        Form1->prefs.ScreenFixedFont.font.setFamily("DejaVu Sans Mono");
+        Form1->prefs.ScreenFixedFont.font.setPointSize(9);
+        Form1->prefs.PrintVariableFont.font.setFamily("Liberation Sans");
+        Form1->prefs.PrintFixedFont.font.setFamily("Liberation Mono");
         FontForm->BibliographyCheckBox->setChecked(false);
         FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!RussianInterface);
+        QVERIFY(!Form1->prefs.RussianInterface);
         f->close();
 
         const QStringList lines = FileLines(d.folder() + "LXSettings.txt");
@@ -152,7 +152,7 @@ private slots:
         DestroyWindows();
 
         f = Start();
-        QVERIFY(!RussianInterface);
+        QVERIFY(!Form1->prefs.RussianInterface);
         QCOMPARE(f->pos(), QPoint(10, 20));
         QCOMPARE(f->size(), QSize(760, 450));
         QCOMPARE(f->ModeGroup->itemIndex(), 1);
@@ -187,26 +187,26 @@ private slots:
         QVERIFY(Setting->FrazeLimitBox->isChecked());
         QVERIFY(!Setting->FrazeLimitNumber->isHidden());
         QCOMPARE(Setting->FrazeLimitNumber->currentIndex(), 4);
-        QCOMPARE(WordFont.font.family(), QString("DejaVu Sans"));
-        QCOMPARE(WordFont.font.pointSize(), 17);
-        QCOMPARE(WordFont.color, 0x123456);
-        QVERIFY(!WordFont.font.bold());
-        QVERIFY(WordFont.font.italic());
-        QCOMPARE(PhraseFont.font.family(), QString("Liberation Serif"));
-        QCOMPARE(PhraseFont.font.pointSize(), 13);
-        QCOMPARE(PhraseFont.color, 0x00FF00);
-        QVERIFY(PhraseFont.font.bold());
-        QVERIFY(PhraseFont.font.italic());
-        QCOMPARE(HighlightColor, 0x0000FF);
-        QCOMPARE(ScreenVariableFont.font.family(), QString("DejaVu Serif"));
-        QCOMPARE(ScreenVariableFont.font.pointSize(), 15);
+        QCOMPARE(Form1->prefs.WordFont.font.family(), QString("DejaVu Sans"));
+        QCOMPARE(Form1->prefs.WordFont.font.pointSize(), 17);
+        QCOMPARE(Form1->prefs.WordFont.color, 0x123456);
+        QVERIFY(!Form1->prefs.WordFont.font.bold());
+        QVERIFY(Form1->prefs.WordFont.font.italic());
+        QCOMPARE(Form1->prefs.PhraseFont.font.family(), QString("Liberation Serif"));
+        QCOMPARE(Form1->prefs.PhraseFont.font.pointSize(), 13);
+        QCOMPARE(Form1->prefs.PhraseFont.color, 0x00FF00);
+        QVERIFY(Form1->prefs.PhraseFont.font.bold());
+        QVERIFY(Form1->prefs.PhraseFont.font.italic());
+        QCOMPARE(Form1->prefs.HighlightColor, 0x0000FF);
+        QCOMPARE(Form1->prefs.ScreenVariableFont.font.family(), QString("DejaVu Serif"));
+        QCOMPARE(Form1->prefs.ScreenVariableFont.font.pointSize(), 15);
         QCOMPARE(f->Grid->font().family(), QString("DejaVu Serif"));
         QCOMPARE(f->Grid->font().pointSize(), 15);
-        QCOMPARE(ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
-        QCOMPARE(ScreenFixedFont.font.pointSize(), 9);
+        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(Form1->prefs.ScreenFixedFont.font.pointSize(), 9);
         QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
-        QCOMPARE(PrintVariableFont.font.family(), QString("Liberation Sans"));
-        QCOMPARE(PrintFixedFont.font.family(), QString("Liberation Mono"));
+        QCOMPARE(Form1->prefs.PrintVariableFont.font.family(), QString("Liberation Sans"));
+        QCOMPARE(Form1->prefs.PrintFixedFont.font.family(), QString("Liberation Mono"));
         QVERIFY(!FontForm->BibliographyCheckBox->isChecked());
         QCOMPARE(FontForm->LanguageGroup->itemIndex(), 1);
         QCOMPARE(f->NextButton->text(), QString("Next"));
@@ -298,7 +298,7 @@ private slots:
             QCOMPARE(f->size(), QSize(748, 442));
         }
         const bool fontKept = fontSize == 14;
-        for (const LxFont* font : {&WordFont, &PhraseFont, &ScreenVariableFont, &ScreenFixedFont}) {
+        for (const LxFont* font : {&Form1->prefs.WordFont, &Form1->prefs.PhraseFont, &Form1->prefs.ScreenVariableFont, &Form1->prefs.ScreenFixedFont}) {
             QVERIFY(font->font.pointSize() >= 6 && font->font.pointSize() <= 72);
             if (fontKept)
                 QCOMPARE(font->font.pointSize(), 14);

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=5"), 3);
         QCOMPARE(TailsForm->rightItems(), QStringList({"...AB/Apples"}));   // starts in reserve
         QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
-        QCOMPARE(Form1->Tails.size(), 4);
+        QCOMPARE(Form1->store.tails.size(), 4);
         QCOMPARE(m_messages, 0);
         QVERIFY(!ErrorForm->isVisible());
     }
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(ReadBytes(d.folder() + "tiny/nov.htm"), ReadBytes(texts.filePath("nov.htm")));
         QVERIFY(QFileInfo::exists(d.folder() + "tiny/os.html"));
         QVERIFY(!QFileInfo::exists(d.folder() + "tiny/cds.htm"));
-        QCOMPARE(TailsForm->rightItems(), QStringList({TailTitle("tiny", false)}));
+        QCOMPARE(TailsForm->rightItems(), QStringList({Form1->store.tailTitle("tiny", false)}));
         QVERIFY(TailsForm->rightItems().first() != "...TINY");
         // The learner is told what was copied and what is still missing.
         QCOMPARE(m_messages, 1);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(d.count("select count(*) from voc"), 2);
         QVERIFY(QFileInfo::exists(d.folder() + "bb/nov.htm"));
         QVERIFY(TailsForm->rightItems().isEmpty());
-        QCOMPARE(Form1->Tails.size(), 2);
+        QCOMPARE(Form1->store.tails.size(), 2);
         QVERIFY(!TailsForm->EraseButton->isEnabled());
 
         // The erased tail is no longer checked; everything else is present.

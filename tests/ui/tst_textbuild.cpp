@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/Fonts.h"
+#include "app/Preferences.h"
 #include "store/Tails.h"
 #include "texts/Conspect.h"
 #include "texts/Meaning.h"
@@ -22,6 +23,9 @@
 namespace {
 
 // The file as ReadAndMerge gives it: Windows-1251, lines ended by "\n".
+// The font set of preferences not yet filled by the start, as the views see it.
+const Preferences Defaults;
+
 QString FileText(const QString& path)
 {
     QString t = DecodeWin1251(ReadBytes(path));
@@ -34,7 +38,7 @@ QString FileText(const QString& path)
 // The text put in, then each run merged in as a separate change.
 void RunByRun(QTextEdit* view, const ParsedText& parsed)
 {
-    QFont base = ScreenFontOf(parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
+    QFont base = ScreenFontOf(Defaults, parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
     if (parsed.base.sizeN != 0)
         base.setPointSize(ScreenSizeFromN(parsed.base.sizeN));
     view->clear();
@@ -53,7 +57,7 @@ void RunByRun(QTextEdit* view, const ParsedText& parsed)
             continue;
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(RunCharFormat(run));
+        c.mergeCharFormat(RunCharFormat(Defaults, run));
     }
     c.setPosition(0);
     view->setTextCursor(c);
@@ -153,7 +157,7 @@ private slots:
         QTextEdit oneEdit, runByRun;
         SetTextViewLook(&oneEdit);
         SetTextViewLook(&runByRun);
-        ShowParsedText(&oneEdit, parsed);
+        ShowParsedText(Defaults, &oneEdit, parsed);
         RunByRun(&runByRun, parsed);
         CompareDocuments(oneEdit, runByRun);
     }

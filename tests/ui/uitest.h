@@ -82,7 +82,6 @@ inline void Type(const QString& ch, int key = 0)
 inline void EndWindowTest()
 {
     DestroyWindows();
-    RussianInterface = true;
 }
 
 // The drill state as a new run of the program has it.

@@ -114,13 +114,10 @@ private slots:
         QCOMPARE(l.LookupWord, QStringLiteral("air"));
         QVERIFY(!ConspectKeyClick(v.rows.at(3), false).valid);
 
-        RussianInterface = true;
-        QCOMPARE(NotInConspectNote(false), QStringLiteral("(в конспект не входит)"));
-        QCOMPARE(NotInConspectNote(true), QStringLiteral("в конспект не входит"));
-        RussianInterface = false;
-        QCOMPARE(NotInConspectNote(false), QStringLiteral("(not in the conspect)"));
-        QCOMPARE(NotInConspectNote(true), QStringLiteral("not in the conspect"));
-        RussianInterface = true;
+        QCOMPARE(NotInConspectNote(false, true), QStringLiteral("(в конспект не входит)"));
+        QCOMPARE(NotInConspectNote(true, true), QStringLiteral("в конспект не входит"));
+        QCOMPARE(NotInConspectNote(false, false), QStringLiteral("(not in the conspect)"));
+        QCOMPARE(NotInConspectNote(true, false), QStringLiteral("not in the conspect"));
     }
 
     void layoutOfTheFixture()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/Globals.h"
+#include "app/Preferences.h"
 
 class TestGlobals : public QObject {
     Q_OBJECT
@@ -29,11 +30,12 @@ private slots:
     }
     void textsFollowTheLanguage()
     {
-        RussianInterface = true;
-        QCOMPARE(Tr("Закрыть", "Close"), QString::fromUtf8("Закрыть"));
-        RussianInterface = false;
-        QCOMPARE(Tr("Закрыть", "Close"), QString("Close"));
-        RussianInterface = true;
+        QCOMPARE(Tr(true, "Закрыть", "Close"), QString::fromUtf8("Закрыть"));
+        QCOMPARE(Tr(false, "Закрыть", "Close"), QString("Close"));
+        Preferences prefs;
+        QCOMPARE(prefs.tr("Закрыть", "Close"), QString::fromUtf8("Закрыть"));
+        prefs.RussianInterface = false;
+        QCOMPARE(prefs.tr("Закрыть", "Close"), QString("Close"));
     }
 };
 

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "app/Globals.h"
 #include "store/Database.h"
 #include "store/Package.h"
 #include "store/Tails.h"
@@ -17,6 +16,7 @@ class TestPackage : public QObject {
     Q_OBJECT
     QTemporaryDir* m_dir = nullptr;
     Database m_db;
+    QString m_dataFolder;   // the data folder of the test, ending in "/"
 
     QString writePackage(const QString& fileName, const QByteArray& bytes)
     {
@@ -53,7 +53,7 @@ class TestPackage : public QObject {
     TailList tails()
     {
         TailList t;
-        WhatTailsWeHave(m_db, t);
+        WhatTailsWeHave(m_db, t, m_dataFolder);
         return t;
     }
     int count(const QString& sql)
@@ -74,7 +74,7 @@ private slots:
     {
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
-        DataFolder = m_dir->path() + "/";
+        m_dataFolder = m_dir->path() + "/";
         m_db.open(m_dir->filePath("LexorinDB.db"));
         m_db.ensureSchema();
     }
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(r.outcome == ImportOutcome::Damaged);
         QCOMPARE(dump(), before);
         QCOMPARE(count("Select count(*) from voc where Mark=1"), 1);
-        QVERIFY(!QFileInfo::exists(DataFolder + "x"));
+        QVERIFY(!QFileInfo::exists(m_dataFolder + "x"));
     }
 
     void damagedNewTailLeavesNothing()
@@ -511,23 +511,23 @@ private slots:
         // The data folder inside the temporary folder, so that its parent can be watched.
         m_db.close();
         QVERIFY(QDir(m_dir->path()).mkpath("data/in"));
-        DataFolder = m_dir->filePath("data") + "/";
-        m_db.open(DataFolder + "LexorinDB.db");
+        m_dataFolder = m_dir->filePath("data") + "/";
+        m_db.open(m_dataFolder + "LexorinDB.db");
         m_db.ensureSchema();
-        const QString path = DataFolder + "in/hostile.lxw";
+        const QString path = m_dataFolder + "in/hostile.lxw";
         QVERIFY(WriteBytes(path, Lines({"7", tail, "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."})));
         const auto entries = [](const QString& dir) {
             return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         };
         const QStringList outside = entries(m_dir->path());
-        const QStringList inside = entries(DataFolder);
+        const QStringList inside = entries(m_dataFolder);
 
         QVERIFY(!ParsePackage(ReadBytes(path)));
         QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Damaged);
         QCOMPARE(count("Select count(*) from voc"), 0);
         QCOMPARE(entries(m_dir->path()), outside);
-        QCOMPARE(entries(DataFolder), inside);
-        QCOMPARE(entries(DataFolder + "in"), QStringList{"hostile.lxw"});
+        QCOMPARE(entries(m_dataFolder), inside);
+        QCOMPARE(entries(m_dataFolder + "in"), QStringList{"hostile.lxw"});
     }
 
     void engineErrorRollsBack()

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "app/Globals.h"
 #include "store/Database.h"
+#include "store/Store.h"
 #include "store/Tails.h"
 #include "testutil.h"
 
@@ -9,9 +9,11 @@
 class TestTails : public QObject {
     Q_OBJECT
     QTemporaryDir* m_dir = nullptr;
+    Store* m_store = nullptr;
     QStringList m_messages;
+    bool m_russian = true;   // the language of the missing-file messages
 
-    QString data(const QString& rel) { return DataFolder + rel; }
+    QString data(const QString& rel) { return m_store->DataFolder + rel; }
     void addTail(Database& db, int tn, const QString& name)
     {
         db.exec(QString("Insert into voc (TN, Tail, WNomer, Word) values (%1, '%2', 1, 'w')")
@@ -24,15 +26,18 @@ private slots:
     {
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
-        DataFolder = m_dir->path() + "/Lexorin/";
-        QDir().mkpath(DataFolder);
-        RussianInterface = true;
+        m_store = new Store(m_dir->path() + "/Lexorin/");
+        QDir().mkpath(m_store->DataFolder);
+        m_russian = true;
         m_messages.clear();
-        FileNotFoundHandler = [this](const QString& m) { m_messages << m; };
+        m_store->fileMissing = [this](const QString& name) {
+            m_messages << FileNotFoundMessage(name, m_russian);
+        };
     }
     void cleanup()
     {
-        FileNotFoundHandler = nullptr;
+        delete m_store;
+        m_store = nullptr;
         delete m_dir;
         m_dir = nullptr;
     }
@@ -87,11 +92,11 @@ private slots:
         WriteBytes(data("abc/nov.htm"), "nov short");
         WriteBytes(data("abc/nov.html"), "nov long");
         QString P;
-        QVERIFY(ReadAndMerge("abc/ds.htm", P));
+        QVERIFY(m_store->readAndMerge("abc/ds.htm", P));
         QCOMPARE(P, QString("ds short\n"));
-        QVERIFY(ReadAndMerge("abc/os.htm", P));
+        QVERIFY(m_store->readAndMerge("abc/os.htm", P));
         QCOMPARE(P, QString("os long\n"));
-        QVERIFY(ReadAndMerge("abc/nov.htm", P));
+        QVERIFY(m_store->readAndMerge("abc/nov.htm", P));
         QCOMPARE(P, QString("nov short\n"));
         QVERIFY(m_messages.isEmpty());
     }
@@ -114,7 +119,7 @@ private slots:
         QFETCH(QString, text);
         WriteBytes(data("abc/cct.htm"), bytes);
         QString P = "old";
-        QVERIFY(ReadAndMerge("abc/cct.htm", P));
+        QVERIFY(m_store->readAndMerge("abc/cct.htm", P));
         QCOMPARE(P, text);
     }
 
@@ -122,20 +127,20 @@ private slots:
     {
         WriteBytes(data("Abc/NOV.Htm"), "found");
         QString P;
-        QVERIFY(ReadAndMerge("ABC/nov.htm", P));
+        QVERIFY(m_store->readAndMerge("ABC/nov.htm", P));
         QCOMPARE(P, QString("found\n"));
-        QCOMPARE(FindCaseInsensitive("abc/nov.htm"), data("Abc/NOV.Htm"));
-        QCOMPARE(FindCaseInsensitive("abc/none.htm"), QString());
-        QCOMPARE(FindCaseInsensitive("../Lexorin/Abc"), QString());
+        QCOMPARE(m_store->findCaseInsensitive("abc/nov.htm"), data("Abc/NOV.Htm"));
+        QCOMPARE(m_store->findCaseInsensitive("abc/none.htm"), QString());
+        QCOMPARE(m_store->findCaseInsensitive("../Lexorin/Abc"), QString());
     }
 
     void readAndMergeMissingFile()
     {
         QString P = "old";
-        QVERIFY(!ReadAndMerge("abc/cct.htm", P));
+        QVERIFY(!m_store->readAndMerge("abc/cct.htm", P));
         QCOMPARE(P, QString());
-        RussianInterface = false;
-        QVERIFY(!ReadAndMerge("abc/cct.htm", P));
+        m_russian = false;
+        QVERIFY(!m_store->readAndMerge("abc/cct.htm", P));
         QCOMPARE(m_messages,
                  QStringList({QString::fromUtf8("Файл abc/cct.html не найден."),
                               QString("File abc/cct.html not found.")}));
@@ -150,13 +155,13 @@ private slots:
         QVERIFY(QDir().mkpath(data("abc")));
         QVERIFY(MakeSpecialFile(kind, data("abc/nov.htm")));
         QString P = "old";
-        QVERIFY(!ReadAndMerge("abc/nov.htm", P));
+        QVERIFY(!m_store->readAndMerge("abc/nov.htm", P));
         QCOMPARE(P, QString());
         QCOMPARE(m_messages, QStringList{QString::fromUtf8("Файл abc/nov.htm не найден.")});
         // A link to a regular file is read.
         QVERIFY(WriteBytes(data("real.htm"), "text"));
         QVERIFY(QFile::link(data("real.htm"), data("abc/os.htm")));
-        QVERIFY(ReadAndMerge("abc/os.htm", P));
+        QVERIFY(m_store->readAndMerge("abc/os.htm", P));
         QCOMPARE(P, QString("text\n"));
     }
 
@@ -167,7 +172,7 @@ private slots:
         db.ensureSchema();
         TailList tails;
         // No named tail: one node with an empty name, and nothing to report.
-        QCOMPARE(WhatTailsWeHave(db, tails), QStringList());
+        QCOMPARE(WhatTailsWeHave(db, tails, m_store->DataFolder), QStringList());
         QCOMPARE(tails.size(), 1);
         QCOMPARE(tails[0].name, QString());
 
@@ -182,34 +187,34 @@ private slots:
         for (const QString stem : {"nov", "os", "ds", "cct", "cos", "cds"})
             WriteBytes(data("abcdefgh/") + stem + ".htm", "x");
 
-        const QStringList report = WhatTailsWeHave(db, tails);
+        const QStringList report = WhatTailsWeHave(db, tails, m_store->DataFolder);
         QStringList names;
         for (const TailEntry& t : tails)
             names << t.name;
         QCOMPARE(names, QStringList({"abcdefgh", "part", "gone", "part"}));
-        const QString part = " В папке \"" + DataFolder + "part";
+        const QString part = " В папке \"" + m_store->DataFolder + "part";
         const QStringList partLines = {
             part + QString::fromUtf8("\" не найден файл \"cct\" (конспект)"),
             part + QString::fromUtf8("\" не найден файл \"cos\" (осн. словник к конспекту)"),
             part + QString::fromUtf8("\" не найден файл \"cds\" (доп. словник к конспекту)"),
         };
         QCOMPARE(report, partLines + QStringList{QString::fromUtf8("Не найдена папка '")
-                                                 + DataFolder + "gone'"}
+                                                 + m_store->DataFolder + "gone'"}
                              + partLines);
 
         // Without the data folder, every tail gets the folder line and nothing else.
-        QVERIFY(QDir(DataFolder).removeRecursively());
-        const QStringList none = MissingFilesReport(tails);
+        QVERIFY(QDir(m_store->DataFolder).removeRecursively());
+        const QStringList none = MissingFilesReport(m_store->DataFolder, tails);
         QCOMPARE(none.size(), 4);
         for (const QString& line : none)
-            QVERIFY(line.startsWith(QString::fromUtf8("Не найдена папка '") + DataFolder));
+            QVERIFY(line.startsWith(QString::fromUtf8("Не найдена папка '") + m_store->DataFolder));
     }
 
     void allSixFileLines()
     {
         QDir().mkpath(data("bare"));
-        const QStringList report = MissingFilesReport({TailEntry{"bare"}});
-        const QString head = " В папке \"" + DataFolder + "bare\" не найден файл ";
+        const QStringList report = MissingFilesReport(m_store->DataFolder, {TailEntry{"bare"}});
+        const QString head = " В папке \"" + m_store->DataFolder + "bare\" не найден файл ";
         QCOMPARE(report,
                  QStringList({head + QString::fromUtf8("\"nov\" (новелла)"),
                               head + QString::fromUtf8("\"os\" (осн. словник к новелле)"),
@@ -255,15 +260,15 @@ private slots:
         QDir().mkpath(data("tiny"));
         for (const QString& f : QDir(src).entryList(QDir::Files))
             QVERIFY(QFile::copy(src + "/" + f, data("tiny/") + f));
-        QCOMPARE(TailTitle("tiny"), QString("TINY TALE"));
-        QCOMPARE(TailTitle("TINY", false), QString("Tiny Tale"));
-        QVERIFY(MissingFilesReport({TailEntry{"tiny"}}).isEmpty());
+        QCOMPARE(m_store->tailTitle("tiny"), QString("TINY TALE"));
+        QCOMPARE(m_store->tailTitle("TINY", false), QString("Tiny Tale"));
+        QVERIFY(MissingFilesReport(m_store->DataFolder, {TailEntry{"tiny"}}).isEmpty());
         QString P;
-        QVERIFY(ReadAndMerge("tiny/nov.htm", P));
+        QVERIFY(m_store->readAndMerge("tiny/nov.htm", P));
         QVERIFY(Koi2Win(P).contains(QString::fromUtf8("Жили-были apple")));
         QVERIFY(m_messages.isEmpty());
 
-        QCOMPARE(TailTitle("lost"), QString("...LOST"));
+        QCOMPARE(m_store->tailTitle("lost"), QString("...LOST"));
         QCOMPARE(m_messages, QStringList{QString::fromUtf8("Файл lost/nov.html не найден.")});
     }
 

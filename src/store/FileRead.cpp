@@ -1,4 +1,4 @@
-#include "app/FileRead.h"
+#include "store/FileRead.h"
 
 #include <QFile>
 
