@@ -24,8 +24,11 @@ QtSpeaker::QtSpeaker(const QString& engine, QObject* parent) : QObject(parent)
         return;
     }
     m_tts = new QTextToSpeech(name, this);
-    if (m_tts->errorReason() == QTextToSpeech::ErrorReason::Initialization
-        || m_tts->engine().isEmpty()) {
+    // Qt 6.4's flite engine reports Initialization as its error reason after a
+    // good start too; only an engine in the Error state failed to start.
+    if (m_tts->engine().isEmpty()
+        || (m_tts->state() == QTextToSpeech::Error
+            && m_tts->errorReason() == QTextToSpeech::ErrorReason::Initialization)) {
         setProblem(SpeechProblem::NoEngine, m_tts->errorString());
         return;
     }
@@ -50,7 +53,9 @@ QtSpeaker::QtSpeaker(const QString& engine, QObject* parent) : QObject(parent)
     } else {
         m_tts->setVoice(voices.at(chosen));
     }
-    if (m_tts->errorReason() != QTextToSpeech::ErrorReason::NoError)
+    // No audio device: the engine says so at once, in the Ready state.
+    if (m_tts->errorReason() == QTextToSpeech::ErrorReason::Playback
+        || m_tts->state() == QTextToSpeech::Error)
         setProblem(SpeechProblem::NoAudio, m_tts->errorString());
     connect(m_tts, &QTextToSpeech::errorOccurred, this,
             [this](QTextToSpeech::ErrorReason reason, const QString& message) {
@@ -63,9 +68,26 @@ QtSpeaker::QtSpeaker(const QString& engine, QObject* parent) : QObject(parent)
 
 QtSpeaker::~QtSpeaker()
 {
-    // Closing while speaking: the engine is stopped before it is destroyed.
+    // Closing while speaking: Qt 6.4's flite engine must not be destroyed
+    // while its thread synthesises, so it is stopped and the stop awaited
+    // first (the thread takes the stop once the text in hand is done).
     if (m_tts && m_tts->state() == QTextToSpeech::Speaking)
-        m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
+        AwaitStop(m_tts);
+}
+
+void AwaitStop(QTextToSpeech* tts)
+{
+    QEventLoop loop;
+    QObject::connect(tts, &QTextToSpeech::stateChanged, &loop,
+                     [&loop](QTextToSpeech::State state) {
+                         if (state != QTextToSpeech::Speaking)
+                             loop.quit();
+                     });
+    // A guard, should an engine never report the stop.
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    tts->stop(QTextToSpeech::BoundaryHint::Immediate);
+    if (tts->state() == QTextToSpeech::Speaking)
+        loop.exec();
 }
 
 void QtSpeaker::setProblem(SpeechProblem problem, const QString& detail)

@@ -34,6 +34,10 @@ private:
     QString m_detail;
 };
 
+// Stops `tts` and waits until the engine took the stop (at most 3 seconds):
+// Qt 6.4's flite engine crashes when destroyed while it synthesises.
+void AwaitStop(QTextToSpeech* tts);
+
 // The engine Qt should use: "flite" when listed, else the first one, else "".
 QString PreferredSpeechEngine(const QStringList& engines);
 

@@ -160,21 +160,21 @@ void WordSpeech::buildWindow()
     m_window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_window->setObjectName("SpeechForm");
-    m_window->setFixedSize(320, 170);
+    m_window->setFixedSize(340, 190);
     m_stateLabel = new QLabel(m_window);
     m_stateLabel->setObjectName("SpeechStateLabel");
-    m_stateLabel->setGeometry(12, 8, 296, 44);
+    m_stateLabel->setGeometry(12, 8, 316, 62);
     m_stateLabel->setWordWrap(true);
     m_stateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_onNextBox = new QCheckBox(m_window);
     m_onNextBox->setObjectName("SpeakOnNextBox");
-    m_onNextBox->setGeometry(12, 58, 296, 20);
+    m_onNextBox->setGeometry(12, 76, 316, 20);
     m_rateLabel = new QLabel(m_window);
     m_rateLabel->setObjectName("SpeechRateLabel");
-    m_rateLabel->setGeometry(12, 86, 110, 20);
+    m_rateLabel->setGeometry(12, 106, 110, 20);
     m_rateSlider = new QSlider(Qt::Horizontal, m_window);
     m_rateSlider->setObjectName("SpeechRateSlider");
-    m_rateSlider->setGeometry(126, 86, 182, 20);
+    m_rateSlider->setGeometry(126, 106, 202, 20);
     m_rateSlider->setRange(MinSpeechRatePercent, MaxSpeechRatePercent);
     m_rateSlider->setSingleStep(10);
     m_rateSlider->setPageStep(10);
@@ -182,11 +182,11 @@ void WordSpeech::buildWindow()
     m_rateSlider->setTickPosition(QSlider::TicksBelow);
     m_sayButton = new QPushButton(m_window);
     m_sayButton->setObjectName("SpeakTestButton");
-    m_sayButton->setGeometry(12, 130, 140, 26);
+    m_sayButton->setGeometry(12, 150, 140, 26);
     m_sayButton->setAutoDefault(false);
     m_closeButton = new QPushButton(m_window);
     m_closeButton->setObjectName("SpeechCloseButton");
-    m_closeButton->setGeometry(218, 130, 90, 26);
+    m_closeButton->setGeometry(238, 150, 90, 26);
     m_closeButton->setAutoDefault(false);
     m_window->installEventFilter(this);
 
@@ -222,7 +222,7 @@ void WordSpeech::updateControls()
     const bool ok = canSpeak();
     m_window->setWindowTitle(Tr("Lexorin - Озвучивание", "Lexorin - Speech"));
     m_stateLabel->setText(ok ? Tr("Голос: ", "Voice: ") + speaker().description() : hint());
-    m_onNextBox->setText(Tr("Произносить каждое новое слово («Вперед»)",
+    m_onNextBox->setText(Tr("Произносить новое слово по «Вперед»",
                             "Speak each new word (Next)"));
     m_rateLabel->setText(Tr("Скорость: ", "Rate: ") + QString::number(m_prefs.ratePercent)
                          + "%");
