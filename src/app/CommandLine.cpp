@@ -22,6 +22,8 @@ bool IsConsoleOption(const char* arg)
     for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import"})
         if (std::strcmp(arg, name) == 0 || (std::strncmp(arg, "--import=", 9) == 0))
             return true;
+    if (std::strcmp(arg, "--say") == 0 || std::strncmp(arg, "--say=", 6) == 0)
+        return true;
     return false;
 }
 
@@ -84,7 +86,7 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
     return 0;
 }
 
-std::optional<int> RunCommandLine(QCoreApplication& app)
+std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -97,6 +99,11 @@ std::optional<int> RunCommandLine(QCoreApplication& app)
                   "text files found beside it, and exits.",
         "FILE.lxw");
     parser.addOption(import);
+    const QCommandLineOption sayOption(
+        "say", "Speaks TEXT as the windows speak a word and exits: 0 when it was handed to a "
+               "speech engine, 1 when no engine or English voice is installed.",
+        "TEXT");
+    parser.addOption(sayOption);
     if (!parser.parse(app.arguments())) {
         QTextStream(stderr) << "lexorin: " << parser.errorText() << Qt::endl;
         return 2;
@@ -117,6 +124,14 @@ std::optional<int> RunCommandLine(QCoreApplication& app)
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
         return ImportFromCommandLine(parser.value(import), out, err);
+    }
+    if (parser.isSet(sayOption)) {
+        QTextStream out(stdout), err(stderr);
+        if (!say) {
+            err << "lexorin: --say: this program was built without speech" << Qt::endl;
+            return 1;
+        }
+        return say(parser.value(sayOption), out, err);
     }
     return std::nullopt;
 }

@@ -24,6 +24,7 @@ class QColor;
 class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
+class WordSpeech;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -293,6 +294,11 @@ public:
     void RepaintAll();
     void HelpButtonClick();
 
+    // --- Speech (MainWindowSpeech.cpp) ---
+    void SetSpeech(WordSpeech* speech);   // owned by this window from now on
+    WordSpeech* Speech() const { return m_speech; }
+    void SpeakCurrent();                  // the speak key: the word or phrase shown
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();
@@ -346,4 +352,5 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;
+    WordSpeech* m_speech = nullptr;
 };

@@ -93,6 +93,8 @@ void TForm1::FormKeyPress(const QString& ch)
     } else if (IsOneOf(ch, "kcкц")) {
         if (ConspectButton->isEnabled())
             ConspectButton->click();
+    } else if (IsOneOf(ch, "vв")) {
+        SpeakCurrent();
     } else if (IsOneOf(ch, "tт")) {
         if (TranscriptionBoxInView())
             CloseBarClick();

@@ -5,12 +5,14 @@
 
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
+#include "speech/QtSpeaker.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
+#include "ui/WordSpeech.h"
 
 TForm1* StartWindows()
 {
@@ -26,6 +28,7 @@ TForm1* StartWindows()
     MeaningForm = new TMeaningForm;
     HelpForm = new THelpForm;
     ErrorTailsForm = new TErrorTailsForm;
+    InstallSpeech(Form1, FontForm);
     Form1->show();
     return Form1;
 }
@@ -56,7 +59,7 @@ int StartLexorin(QApplication& app)
 {
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
-    if (const std::optional<int> rc = RunCommandLine(app))
+    if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine))
         return *rc;
     StartWindows();
     // Start-up measurement (bench/bench_startup): leave as soon as the main

@@ -44,9 +44,14 @@ for f in /usr/bin/lexorin /usr/share/lexorin/help.html \
   grep -qx "$f" "$TMP/list.txt" || fail "the package lacks $f"
 done
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
-for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 fonts-liberation fonts-liberation2; do
+for d in libqt6widgets6 libqt6printsupport6 libqt6texttospeech6 libsqlite3-0 \
+         fonts-liberation fonts-liberation2; do
   echo "$DEPENDS" | grep -q "\b$d\b" || fail "Depends lacks $d: $DEPENDS"
 done
+# The offline speech engine is a plugin loaded by name: recommended.
+RECOMMENDS=$(dpkg-deb -f "$DEB" Recommends)
+echo "$RECOMMENDS" | grep -q "\bqt6-speech-flite-plugin\b" \
+  || fail "Recommends lacks qt6-speech-flite-plugin: $RECOMMENDS"
 
 ROOT="$TMP/root"
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x"

@@ -1,0 +1,75 @@
+#pragma once
+// Speech in the windows: the current word or phrase of the main window spoken
+// on a click on the transcription box or the word window, on the speak key
+// and, when the learner wants it, on Next; and the small speech window with
+// its preferences, opened from the fonts window.
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "app/Speaker.h"
+#include "app/SpeechPrefs.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QWidget;
+class TForm1;
+
+using SpeakerFactory = std::function<std::unique_ptr<Speaker>()>;
+
+class WordSpeech : public QObject {
+public:
+    // The speaker is made by `factory` when first needed; the preferences are
+    // read from `prefsPath` and written back there when changed.
+    WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory, QString prefsPath);
+    ~WordSpeech() override;
+
+    // The speak key, a click on the word: speaks what the word window shows.
+    void speakCurrent();
+    // What speakCurrent would say now (empty: nothing).
+    QString currentText() const;
+    void stop();
+
+    Speaker& speaker();
+    bool canSpeak();                 // the speaker has no problem
+    QString hint();                  // the hint of the speech controls
+    const SpeechPrefs& prefs() const { return m_prefs; }
+    void setPrefs(const SpeechPrefs& prefs);   // applied and written at once
+
+    // The speech window (objectName "SpeechForm"), made on first use.
+    QWidget* window();
+    void showWindow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void updateControls();
+
+    TForm1* m_form;
+    QPointer<QWidget> m_fontForm;   // destroyed before the main window
+    SpeakerFactory m_factory;
+    std::unique_ptr<Speaker> m_speaker;
+    QString m_prefsPath;
+    SpeechPrefs m_prefs;
+    QPoint m_pressAt;
+
+    QPointer<QPushButton> m_openButton;    // in the fonts window
+    QWidget* m_window = nullptr;
+    QLabel* m_stateLabel = nullptr;
+    QCheckBox* m_onNextBox = nullptr;
+    QLabel* m_rateLabel = nullptr;
+    QSlider* m_rateSlider = nullptr;
+    QPushButton* m_sayButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+};
+
+// Hands the main window its speech: the engine of Qt's speech module, made on
+// first use, and the preferences of SpeechPrefsPath(); the speech window's
+// button goes into the fonts window.
+void InstallSpeech(TForm1* form, QWidget* fontForm);

@@ -1,0 +1,373 @@
+// Speech in the windows against a fake speaker: what is spoken for a word,
+// for a phrase with its source part and highlight marks, on the speak key and
+// on clicks; stopping on a new word; speaking on Next; the speech window's
+// preferences kept out of the settings file; the controls disabled without an
+// engine. Then the real engine, where one is installed, and lexorin --say.
+#include <QCheckBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTextEdit>
+#include <QTextToSpeech>
+#include <memory>
+
+#include "app/SpeechPrefs.h"
+#include "demofixture.h"
+#include "speech/QtSpeaker.h"
+#include "texts/SpokenText.h"
+#include "ui/FontForm.h"
+#include "ui/SmallForms.h"
+#include "ui/WordSpeech.h"
+
+namespace {
+
+struct FakeLog {
+    QStringList said;
+    int stops = 0;
+    double rate = 0;
+    int made = 0;
+};
+
+class FakeSpeaker : public Speaker {
+public:
+    FakeSpeaker(std::shared_ptr<FakeLog> log, SpeechProblem problem)
+        : m_log(std::move(log)), m_problem(problem) {}
+    SpeechProblem problem() const override { return m_problem; }
+    QString problemDetail() const override { return {}; }
+    QString description() const override { return "fake, test (en_US)"; }
+    void say(const QString& text) override { m_log->said << text; }
+    void stop() override { ++m_log->stops; }
+    void setRate(double rate) override { m_log->rate = rate; }
+
+private:
+    std::shared_ptr<FakeLog> m_log;
+    SpeechProblem m_problem;
+};
+
+// The windows with a fake speaker and preferences in `prefsPath`.
+// The log outlives the windows: the speaker is stopped as they are destroyed.
+WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QString& prefsPath,
+                       SpeechProblem problem = SpeechProblem::None)
+{
+    auto* speech = new WordSpeech(
+        f, FontForm,
+        [log, problem] {
+            ++log->made;
+            return std::make_unique<FakeSpeaker>(log, problem);
+        },
+        prefsPath);
+    f->SetSpeech(speech);
+    return speech;
+}
+
+void ShowPhrase(TForm1* f, const QString& word, const QString& stored)
+{
+    CurrentWord = word;
+    CurrentPhrase = stored;
+    f->WriteAndBold();
+}
+
+void ShowWordText(TForm1* f, const QString& word)
+{
+    CurrentWord = word;
+    f->WordWindow->setPlainText("\n" + word);
+}
+
+} // namespace
+
+class TestSpeech : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_config;
+    QString prefsPath() const { return m_config.path() + "/lexorin/speech.conf"; }
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+    void init()
+    {
+        ResetDrillState();
+        QFile::remove(prefsPath());
+    }
+    void cleanup() { EndWindowTest(); }
+
+    void speakKeyAndClicks()
+    {
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        FakeSpeech(f, log, prefsPath());
+        QCOMPARE(log->made, 0);   // nothing made before it is needed
+
+        // Nothing shown: nothing said.
+        f->SpeakCurrent();
+        QVERIFY(log->said.isEmpty());
+
+        // A drilled word of the demo tail, by the key in both layouts.
+        const QString shown = Next(f);
+        QVERIFY(!shown.isEmpty());
+        f->NextButton->setFocus();
+        Type("v");
+        Type(QString::fromUtf8("в"));
+        QCOMPARE(log->said, QStringList({SpokenWord(CurrentWord), SpokenWord(CurrentWord)}));
+        QCOMPARE(log->rate, SpeechPrefs{}.rate());
+
+        // A click on the transcription box and on the word window.
+        log->said.clear();
+        QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
+        QTest::mouseClick(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        QCOMPARE(log->said, QStringList({SpokenWord(CurrentWord), SpokenWord(CurrentWord)}));
+        // The right button and a selection drag say nothing.
+        QTest::mouseClick(f->TranscriptionWindow, Qt::RightButton);
+        QTest::mousePress(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
+        QTest::mouseRelease(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
+        QCOMPARE(log->said.size(), 2);
+
+        // The word with its bracket abbreviation.
+        log->said.clear();
+        ShowWordText(f, "take [sb] in");
+        Type("v");
+        QCOMPARE(log->said, QStringList{"take somebody in"});
+
+        // A phrase: without its source part and without the highlight.
+        log->said.clear();
+        ShowPhrase(f, "take [sb] in", "She #took him in# at once.<Doe, 'Sea'>");
+        QVERIFY(f->WordWindow->toPlainText().contains("(Doe, \"Sea\")"));
+        Type("v");
+        QCOMPARE(log->said, QStringList{"She took him in at once."});
+
+        // Hostile text shown as the word: plain and cut.
+        log->said.clear();
+        QString hostile = "<speak>\"x\" & ";
+        while (hostile.size() < 10000)
+            hostile += "word ";
+        ShowWordText(f, hostile);
+        Type("v");
+        QCOMPARE(log->said.size(), 1);
+        QVERIFY(log->said.first().size() <= MaxSpokenLength);
+        QVERIFY(!log->said.first().contains('<'));
+    }
+
+    void examplesAreSpoken()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        FakeSpeech(f, log, prefsPath());
+        // A word of the demo tail with examples.
+        for (int i = 0; i < 40 && !f->ExampleButton->isEnabled(); ++i)
+            Next(f);
+        QVERIFY(f->ExampleButton->isEnabled());
+        f->ExampleButton->click();
+        QVERIFY(!CurrentPhrase.isEmpty());
+        f->SpeakCurrent();
+        QCOMPARE(log->said, QStringList{SpokenPhrase(CurrentPhrase)});
+        QVERIFY(!log->said.first().contains('#'));
+        QVERIFY(f->WordWindow->toPlainText().contains(log->said.first()));
+    }
+
+    void newWordStopsAndSpeakOnNext()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        WordSpeech* speech = FakeSpeech(f, log, prefsPath());
+        Next(f);
+        f->SpeakCurrent();
+        QCOMPARE(log->said.size(), 1);
+
+        // Off by default: Next stops the word and says nothing.
+        const int stops = log->stops;
+        Next(f);
+        QVERIFY(log->stops > stops);
+        QCOMPARE(log->said.size(), 1);
+        // History back stops it as well.
+        f->SpeakCurrent();
+        const int before = log->stops;
+        Back(f);
+        QVERIFY(log->stops > before);
+
+        // On: each new word is said once it is shown, by the button and by the space key.
+        SpeechPrefs p = speech->prefs();
+        p.speakOnNext = true;
+        speech->setPrefs(p);
+        log->said.clear();
+        Next(f);
+        QCOMPARE(log->said, QStringList{SpokenWord(CurrentWord)});
+        f->NextButton->setFocus();
+        Type(" ", Qt::Key_Space);
+        QCOMPARE(log->said.last(), SpokenWord(CurrentWord));
+        QVERIFY(log->said.size() >= 2);
+    }
+
+    void speechWindowAndSettingsFile()
+    {
+        DemoFixture d;
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(FittingSettings()));
+        // One run of the windows with the speech window opened, its options
+        // toggled or not; the settings file as the exit leaves it.
+        auto run = [&](bool toggle) {
+            TForm1* f = Start();
+            auto log = std::make_shared<FakeLog>();
+            WordSpeech* speech = FakeSpeech(f, log, prefsPath());
+            FontForm->show();
+            auto* open = FontForm->findChild<QPushButton*>("SpeechButton");
+            QVERIFY(open);
+            QCOMPARE(open->geometry(), QRect(12, 215, 44, 24));
+            QCOMPARE(FontForm->size(), QSize(384, 251));
+            open->click();
+            QWidget* w = speech->window();
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->objectName(), QString("SpeechForm"));
+            auto* box = w->findChild<QCheckBox*>("SpeakOnNextBox");
+            auto* slider = w->findChild<QSlider*>("SpeechRateSlider");
+            auto* state = w->findChild<QLabel*>("SpeechStateLabel");
+            QVERIFY(box && slider && state);
+            QVERIFY(box->isEnabled() && slider->isEnabled());
+            QVERIFY(state->text().contains("fake, test"));
+            if (toggle) {
+                QVERIFY(!box->isChecked());
+                QCOMPARE(slider->value(), -20);
+                // The preferences file follows at once.
+                box->setChecked(true);
+                slider->setValue(-40);
+                QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
+                QCOMPARE(log->rate, -0.4);
+                box->setChecked(false);
+                QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{false, -40}));
+            }
+            FontForm->close();
+            f->close();
+            EndWindowTest();
+        };
+        // The first exit completes the tail checks the fixture's file leaves
+        // empty; from the second on the file is settled.
+        run(false);
+        run(false);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray settings = ReadBytes(d.folder() + "LXSettings.txt");
+        QVERIFY(!settings.isEmpty());
+        QVERIFY(!QFile::exists(prefsPath()));   // nothing toggled, nothing written
+        run(true);
+        QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), settings);
+
+        // The next start reads the preferences back.
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        QCOMPARE(FakeSpeech(f, log, prefsPath())->prefs(), (SpeechPrefs{false, -40}));
+    }
+
+    void noEngineDisablesTheControls_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::newRow("no engine") << int(SpeechProblem::NoEngine);
+        QTest::newRow("no voice") << int(SpeechProblem::NoVoice);
+        QTest::newRow("no audio") << int(SpeechProblem::NoAudio);
+    }
+
+    void noEngineDisablesTheControls()
+    {
+        QFETCH(int, problem);
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        int boxes = 0;
+        MessageBoxHook = [&](QWidget*, const QString&) { ++boxes; };
+        WordSpeech* speech = FakeSpeech(f, log, prefsPath(), SpeechProblem(problem));
+        SpeechPrefs p;
+        p.speakOnNext = true;
+        speech->setPrefs(p);
+        Next(f);
+        Type("v");
+        QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
+        Next(f);
+        QVERIFY(log->said.isEmpty());
+        QCOMPARE(boxes, 0);
+        QVERIFY(!ErrorForm->isVisible());
+        MessageBoxHook = nullptr;
+
+        speech->showWindow();
+        QWidget* w = speech->window();
+        for (const char* name : {"SpeakOnNextBox", "SpeechRateSlider", "SpeakTestButton"}) {
+            auto* c = w->findChild<QWidget*>(name);
+            QVERIFY2(c && !c->isEnabled(), name);
+            QVERIFY(!c->toolTip().isEmpty());
+        }
+        QVERIFY(w->findChild<QWidget*>("SpeechCloseButton")->isEnabled());
+        const QString hint = w->findChild<QLabel*>("SpeechStateLabel")->text();
+        if (problem != int(SpeechProblem::NoAudio))
+            QVERIFY2(hint.contains("qt6-speech-flite-plugin"), qPrintable(hint));
+        QCOMPARE(hint, speech->hint());
+        // The hint in English with the English interface.
+        RussianInterface = false;
+        QVERIFY(speech->hint().startsWith("Speech unavailable"));
+    }
+
+    void closingWhileSpeaking()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        FakeSpeech(f, log, prefsPath());
+        Next(f);
+        f->SpeakCurrent();
+        const int stops = log->stops;
+        f->close();
+        DestroyWindows();
+        QVERIFY(log->stops > stops);
+    }
+
+    // The real engine, where one is installed: made, asked to speak, and
+    // destroyed while speaking, without blocking.
+    void realEngineSmoke()
+    {
+        if (QTextToSpeech::availableEngines().isEmpty())
+            QSKIP("no speech engine installed");
+        auto speaker = std::make_unique<QtSpeaker>();
+        if (speaker->problem() == SpeechProblem::NoEngine
+            || speaker->problem() == SpeechProblem::NoVoice)
+            QSKIP(qPrintable(SpeechProblemHint(speaker->problem(), {}, false)));
+        QVERIFY(speaker->description().contains('('));
+        speaker->setRate(SpeechPrefs{}.rate());
+        speaker->say(SpokenWord("take [sb] in"));
+        speaker->say(PlainSpeech(QString(10000, 'x')));
+        speaker->stop();
+        speaker->say("beacon");
+        speaker.reset();
+    }
+
+    void sayFromTheCommandLine()
+    {
+        const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
+        if (exe.isEmpty())
+            QSKIP("LEXORIN_EXE not set");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");   // --say needs no display
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(exe, {"--say", "take somebody in"});
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QtSpeaker probe;
+        if (probe.problem() == SpeechProblem::NoEngine || probe.problem() == SpeechProblem::NoVoice) {
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(err.contains("qt6-speech-flite-plugin"), qPrintable(err));
+        } else {
+            QVERIFY2(p.exitCode() == 0, qPrintable(out + err));
+            QVERIFY2(out.contains("take somebody in"), qPrintable(out));
+            if (probe.problem() == SpeechProblem::NoAudio)
+                QVERIFY2(err.contains("no audio device"), qPrintable(err));
+        }
+        // Nothing to say: a clear refusal.
+        p.start(exe, {"--say", "[n]"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("nothing to say"));
+    }
+};
+
+QTEST_MAIN(TestSpeech)
+#include "tst_speech.moc"
