@@ -79,8 +79,8 @@ QString WordSpeech::hint()
 {
     const SpeechProblem p = speaker().problem();
     if (p != SpeechProblem::None)
-        return SpeechProblemHint(p, speaker().problemDetail(), RussianInterface);
-    return Tr("Щелчок или клавиша V: произнести слово", "Click or press V to hear the word");
+        return SpeechProblemHint(p, speaker().problemDetail(), m_form->prefs.RussianInterface);
+    return m_form->prefs.tr("Щелчок или клавиша V: произнести слово", "Click or press V to hear the word");
 }
 
 QString WordSpeech::currentText() const
@@ -214,20 +214,20 @@ void WordSpeech::buildWindow()
 void WordSpeech::updateControls()
 {
     if (m_openButton) {
-        m_openButton->setText(Tr("Голос", "Voice"));
-        m_openButton->setToolTip(Tr("Озвучивание слов", "Speaking the words"));
+        m_openButton->setText(m_form->prefs.tr("Голос", "Voice"));
+        m_openButton->setToolTip(m_form->prefs.tr("Озвучивание слов", "Speaking the words"));
     }
     if (!m_window)
         return;
     const bool ok = canSpeak();
-    m_window->setWindowTitle(Tr("Lexorin - Озвучивание", "Lexorin - Speech"));
-    m_stateLabel->setText(ok ? Tr("Голос: ", "Voice: ") + speaker().description() : hint());
-    m_onNextBox->setText(Tr("Произносить новое слово по «Вперед»",
+    m_window->setWindowTitle(m_form->prefs.tr("Lexorin - Озвучивание", "Lexorin - Speech"));
+    m_stateLabel->setText(ok ? m_form->prefs.tr("Голос: ", "Voice: ") + speaker().description() : hint());
+    m_onNextBox->setText(m_form->prefs.tr("Произносить новое слово по «Вперед»",
                             "Speak each new word (Next)"));
-    m_rateLabel->setText(Tr("Скорость: ", "Rate: ") + QString::number(m_prefs.ratePercent)
+    m_rateLabel->setText(m_form->prefs.tr("Скорость: ", "Rate: ") + QString::number(m_prefs.ratePercent)
                          + "%");
-    m_sayButton->setText(Tr("Произнести (V)", "Say it (V)"));
-    m_closeButton->setText(Tr("Закрыть", "Close"));
+    m_sayButton->setText(m_form->prefs.tr("Произнести (V)", "Say it (V)"));
+    m_closeButton->setText(m_form->prefs.tr("Закрыть", "Close"));
     {
         const QSignalBlocker a(m_onNextBox), b(m_rateSlider);
         m_onNextBox->setChecked(m_prefs.speakOnNext);

@@ -299,7 +299,7 @@ private slots:
             QVERIFY2(hint.contains("qt6-speech-flite-plugin"), qPrintable(hint));
         QCOMPARE(hint, speech->hint());
         // The hint in English with the English interface.
-        RussianInterface = false;
+        Form1->prefs.RussianInterface = false;
         QVERIFY(speech->hint().startsWith("Speech unavailable"));
     }
 
