@@ -109,8 +109,10 @@ TForm1::~TForm1()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    // The hooks call into this window; the children they watch outlive this
-    // destructor (focus-out while they are torn down), so drop the hooks now.
+    // The hooks and the speech filter call into this window; the children they
+    // watch outlive this destructor (focus-out while they are torn down), so
+    // drop them now.
+    SetSpeech(nullptr);
     const QList<QObject*> all = findChildren<QObject*>();
     for (QObject* o : all)
         if (auto* hook = dynamic_cast<EventHook*>(o))
