@@ -12,9 +12,8 @@
 #include <ctime>
 #include <memory>
 
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/Queries.h"
-#include "drill/WordMode.h"
 #include "store/Database.h"
 
 namespace {
@@ -124,17 +123,18 @@ void ReportRatio()
 {
     Store& s = TheStore();
     Query q(s.db);
+    Drill drill;
     double bare = 1e9, rebuild = 1e9;
     for (int i = 0; i < 7; ++i) {
         double start = CpuSeconds();
         BareLoop(s.db.handle(), s.sqlText);
         bare = std::min(bare, CpuSeconds() - start);
         start = CpuSeconds();
-        RebuildWorkList(q, s.sql);
+        drill.RebuildWorkList(q, s.sql);
         rebuild = std::min(rebuild, CpuSeconds() - start);
     }
     std::printf("ratio=%.3f (rebuild %.2f ms / bare query %.2f ms, best CPU time of 7, %d rows)\n",
-                rebuild / bare, rebuild * 1e3, bare * 1e3, WorkList.count());
+                rebuild / bare, rebuild * 1e3, bare * 1e3, drill.WorkList.count());
 }
 
 void BM_BareQuery(benchmark::State& state)
@@ -151,12 +151,13 @@ BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
 void BM_RebuildWorkList(benchmark::State& state)
 {
     Store& s = TheStore();
+    Drill drill;
     Query q(s.db);
     for (auto _ : state) {
-        WorkListStale = true;
-        RebuildWorkList(q, s.sql);
+        drill.WorkListStale = true;
+        drill.RebuildWorkList(q, s.sql);
     }
-    state.counters["rows"] = WorkList.count();
+    state.counters["rows"] = drill.WorkList.count();
 }
 BENCHMARK(BM_RebuildWorkList)->Unit(benchmark::kMillisecond);
 
@@ -166,18 +167,18 @@ BENCHMARK(BM_RebuildWorkList)->Unit(benchmark::kMillisecond);
 void BM_PickWithoutRebuild(benchmark::State& state)
 {
     Store& s = TheStore();
+    Drill drill;
     Query q(s.db);
-    RebuildWorkList(q, s.sql);
-    const int full = WorkList.count();
-    BackForwardErase();
-    LookupWord.clear();
+    drill.RebuildWorkList(q, s.sql);
+    const int full = drill.WorkList.count();
+    drill.BackForwardErase();
     for (auto _ : state) {
-        if (WorkList.count() < full / 2) {
+        if (drill.WorkList.count() < full / 2) {
             state.PauseTiming();
-            BuildWorkList(WorkList, q);
+            BuildWorkList(drill.WorkList, q);
             state.ResumeTiming();
         }
-        DrawNewWord(q, PickRule{}, false);
+        drill.DrawNewWord(q, PickRule{}, false, false);
     }
     state.counters["list"] = full;
 }

@@ -1,11 +1,8 @@
-#include "drill/PhraseMode.h"
+#include "drill/Drill.h"
 
-#include "drill/WordMode.h"
 #include "store/Database.h"
 
-bool HighlightDone = false;
-
-void BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit& limit)
+void BuildPhraseRecords(WorkListRing& list, Query& q)
 {
     list.clear();
     const int tail = q.fieldIndex(QStringLiteral("Tail"));
@@ -38,13 +35,18 @@ void BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit& limit)
         r.Conspect = q.asInteger(konspekt) == 1;
         list.append(std::move(r));
     }
+}
+
+void Drill::BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit& limit)
+{
+    BuildPhraseRecords(list, q);
     if (limit.On) {
         PhraseCountList.clear();
         PhraseListActive = true;
     }
 }
 
-void RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& limit)
+void Drill::RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& limit)
 {
     WorkListStale = true;
     q.close();
@@ -54,7 +56,7 @@ void RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& 
     WorkListStale = false;
 }
 
-bool CountPhraseOf(const QString& word, int limit)
+bool Drill::CountPhraseOf(const QString& word, int limit)
 {
     for (PhraseCount& node : PhraseCountList) {
         if (node.Word == word)
@@ -64,15 +66,14 @@ bool CountPhraseOf(const QString& word, int limit)
     return 1 <= limit;
 }
 
-// The list ran empty: the next round, from the rows of the same query.
-static void EndRound(Query& q, const PhraseLimit& limit)
+void Drill::EndPhraseRound(Query& q, const PhraseLimit& limit)
 {
     ++RoundNumber;
     RoundChanged = true;
     BuildPhraseWorkList(WorkList, q, limit);
 }
 
-bool DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void()>& attempt,
+bool Drill::DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void()>& attempt,
                    const std::function<int(int)>& pick)
 {
     if (q.recordCount() == 0 || WorkList.isEmpty())
@@ -85,7 +86,7 @@ bool DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void(
             // Over the limit: out of this round unseen.
             WorkList.take(n);
             if (WorkList.isEmpty())
-                EndRound(q, limit);
+                EndPhraseRound(q, limit);
             continue;
         }
         RandomWord r = WorkList.take(n);
@@ -93,12 +94,12 @@ bool DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void(
         r.PNomer = RoundNumber;
         PushHistory(r);
         if (WorkList.isEmpty())
-            EndRound(q, limit);
+            EndPhraseRound(q, limit);
         return true;
     }
 }
 
-void MakePhraseCurrent(const RandomWord& r)
+void Drill::MakePhraseCurrent(const RandomWord& r)
 {
     MakeCurrent(r);
     CurrentPhrase = r.Phrase;

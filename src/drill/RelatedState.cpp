@@ -1,17 +1,6 @@
-#include "drill/RelatedState.h"
+#include "drill/Drill.h"
 
-#include "drill/DrillState.h"
-
-QString SavedWord;
-int SavedWordNumber = 0;
-QString SavedType;
-int SavedMark = 0;
-bool SavedInConspect = false;
-QString SavedTranscription;
-int SavedRoot = 0;
-int RelatedPos = 0;
-
-void KeepCurrentWord()
+void Drill::KeepCurrentWord()
 {
     SavedWord = CurrentWord;
     SavedWordNumber = CurrentWordNumber;
@@ -23,7 +12,7 @@ void KeepCurrentWord()
     SavedRoot = CurrentRoot;
 }
 
-void RestoreKeptWord()
+void Drill::RestoreKeptWord()
 {
     CurrentWord = SavedWord;
     CurrentWordNumber = SavedWordNumber;

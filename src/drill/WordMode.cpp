@@ -1,10 +1,10 @@
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 
 #include <algorithm>
 
 #include "store/Database.h"
 
-void RebuildWorkList(Query& q, const QStringList& sql)
+void Drill::RebuildWorkList(Query& q, const QStringList& sql)
 {
     WorkListStale = true;
     q.close();
@@ -14,7 +14,7 @@ void RebuildWorkList(Query& q, const QStringList& sql)
     WorkListStale = false;
 }
 
-bool DrawNewWord(Query& q, const PickRule& rule, bool phraseMode)
+bool Drill::DrawNewWord(Query& q, const PickRule& rule, bool phraseMode, bool lookingUp)
 {
     // A list that ran dry without being rebuilt (a looked-up word, or the
     // query run again elsewhere with no rows) has nothing to pick.
@@ -28,7 +28,7 @@ bool DrawNewWord(Query& q, const PickRule& rule, bool phraseMode)
         r.Phrase.clear();
         PushHistory(r);
     }
-    if (WorkList.isEmpty() && LookupWord.isEmpty()) {
+    if (WorkList.isEmpty() && !lookingUp) {
         ++RoundNumber;
         RoundChanged = true;
         BuildWorkList(WorkList, q);
@@ -36,7 +36,7 @@ bool DrawNewWord(Query& q, const PickRule& rule, bool phraseMode)
     return true;
 }
 
-void MakeCurrent(const RandomWord& r)
+void Drill::MakeCurrent(const RandomWord& r)
 {
     CurrentTail = r.Tail;
     CurrentWord = r.Word;
@@ -48,7 +48,7 @@ void MakeCurrent(const RandomWord& r)
     CurrentTranscription = r.Transcription;
 }
 
-RandomWord CurrentRecord()
+RandomWord Drill::CurrentRecord() const
 {
     RandomWord r;
     r.Tail = CurrentTail;
@@ -62,7 +62,7 @@ RandomWord CurrentRecord()
     return r;
 }
 
-RandomWord& HistoryEntry(int k)
+RandomWord& Drill::HistoryEntry(int k)
 {
     if (History.size() != HistorySize)
         BackForwardErase();
@@ -70,7 +70,7 @@ RandomWord& HistoryEntry(int k)
     return History[k + HistorySize - 1];
 }
 
-void PushHistory(const RandomWord& r)
+void Drill::PushHistory(const RandomWord& r)
 {
     // Entry k + 1 into entry k for k = -100 .. -1, the oldest dropping out.
     HistoryEntry(0);   // a history of its full size
@@ -78,7 +78,7 @@ void PushHistory(const RandomWord& r)
     HistoryEntry(0) = r;
 }
 
-bool HistoryBackAllowed()
+bool Drill::HistoryBackAllowed()
 {
     if (HistoryPos < -(HistorySize - 2))
         return false;
@@ -88,14 +88,14 @@ bool HistoryBackAllowed()
     return HistoryPos < 1 || !HistoryEntry(0).Word.isEmpty();
 }
 
-void HistoryStepBack()
+void Drill::HistoryStepBack()
 {
     if (HistoryPos >= 1)
         HistoryPos = 0;
     --HistoryPos;
 }
 
-void HistoryStepForward()
+void Drill::HistoryStepForward()
 {
     if (HistoryPos < 1)
         ++HistoryPos;

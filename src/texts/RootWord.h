@@ -5,8 +5,6 @@
 class Database;
 
 // The word with WNomer = RootNumber in `tail` (first row), or empty when the
-// store has none. Sets `HomonymCount` (texts/TextAreaState.h) from that row's
-// transcription code: its homonym digit, or 0. Throws DbError.
-QString RootWordByRootNumber(Database& db, int RootNumber, const QString& tail);
-// The same in `CurrentTail`.
-QString RootWordByRootNumber(Database& db, int RootNumber);
+// store has none. Sets `homonymCount` from that row's transcription code: its
+// homonym digit, or 0. Throws DbError.
+QString RootWordByRootNumber(Database& db, int RootNumber, const QString& tail, int& homonymCount);

@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <functional>
 
+#include "drill/Drill.h"
 #include "drill/SearchField.h"
 #include "app/Preferences.h"
 #include "store/Store.h"
+#include "texts/TextArea.h"
 #include "texts/Transcription.h"
 
 class QComboBox;
@@ -41,6 +43,8 @@ public:
     // --- Database and tails (owned for the whole run) ---
     Store store;                       // the database, its tails and the data folder
     Preferences prefs;                 // language, fonts and colours (settings file, fonts window)
+    Drill drill;                       // the current word, the work list, the history and the rounds
+    TextArea area;                     // what the text area shows, and the word looked up in it
     QString StartupError;              // engine error of FormCreate, shown by FormShow
     // false while the start could not read the tails from the store: the tail
     // settings of the file are then kept at exit, not overwritten with blanks.

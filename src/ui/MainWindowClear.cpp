@@ -11,7 +11,7 @@
 
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/Placeholders.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -36,18 +36,18 @@ static void ClearWordState(TForm1* f)
 {
     f->ClearTranscriptionBox();
     HideDrillLabels(f);
-    RoundNumber = 1;
-    ExampleRound = 1;
-    RelatedRound = 1;
-    CurrentWord.clear();
-    CurrentTranscription.clear();
-    CurrentMeaning = 0;
-    CurrentWordNumber = 0;
-    CurrentRoot = 0;
-    ReleaseWorkLists();
-    ExamplesFresh = true;
-    LookedUp = false;
-    BackForwardErase();
+    f->drill.RoundNumber = 1;
+    f->drill.ExampleRound = 1;
+    f->drill.RelatedRound = 1;
+    f->drill.CurrentWord.clear();
+    f->drill.CurrentTranscription.clear();
+    f->drill.CurrentMeaning = 0;
+    f->drill.CurrentWordNumber = 0;
+    f->drill.CurrentRoot = 0;
+    f->drill.ReleaseWorkLists();
+    f->drill.ExamplesFresh = true;
+    f->drill.LookedUp = false;
+    f->drill.BackForwardErase();
     if (f->ManyTailsSpecified())
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             b->setEnabled(false);
@@ -62,9 +62,9 @@ void TForm1::ClearAll()
     DictWindowHide();
     if (MeaningForm)
         MeaningForm->hide();
-    MeaningShown = false;
+    drill.MeaningShown = false;
     ClearWordState(this);
-    if (ShownText == ShownNone)
+    if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
     EndRelatedStates();
     SetProgonLabel();
@@ -99,7 +99,7 @@ void TForm1::TextWindowClear()
     p.setColor(QPalette::Base, BackColor());
     TextWindow->setPalette(p);
     TextWindow->setToolTip(QString());
-    ShownText = ShownNone;
+    area.ShownText = ShownNone;
     const bool off = ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
     for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
         b->setEnabled(!off);
@@ -112,7 +112,7 @@ void TForm1::TextWindowEnter()
 {
     DictWindowHide();
     if (!(MeaningForm && MeaningForm->isVisible()))
-        MeaningShown = false;
+        drill.MeaningShown = false;
 }
 
 void TForm1::ClearButtonClick()
@@ -121,7 +121,7 @@ void TForm1::ClearButtonClick()
     if (!FileErrorMemo->isHidden())
         FileErrorMemo->hide();
     // A word picked in a text view.
-    if (LookedUp) {
+    if (drill.LookedUp) {
         if (RightStrelka->isHidden() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
             ClearWord();
         else if (!RightStrelka->isHidden())
@@ -133,7 +133,7 @@ void TForm1::ClearButtonClick()
     // The meaning.
     if (!DictWindow->isHidden()) {
         DictWindowHide();
-        MeaningShown = false;
+        drill.MeaningShown = false;
         return;
     }
     if (MeaningForm && MeaningForm->isVisible()) {
@@ -158,5 +158,5 @@ void TForm1::ClearButtonClick()
     ClearAll();
     if (WordBox->currentIndex() < 0)
         WordBox->setCurrentIndex(1);
-    CurrentTail.clear();
+    drill.CurrentTail.clear();
 }

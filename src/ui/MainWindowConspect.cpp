@@ -17,9 +17,9 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "texts/ConspectLayout.h"
-#include "texts/TextAreaState.h"
+#include "texts/TextArea.h"
 #include "texts/Transcription.h"
 #include "ui/TextViews.h"
 #include "ui/Widgets.h"
@@ -52,12 +52,12 @@ QFont GridFont(const Preferences& prefs, bool bold, bool italic = false)
 const QColor SelectedCellColor(204, 224, 255);
 
 // GridDrawCell: one cell of the conspect table.
-void GridDrawCell(const Preferences& prefs, QPainter* p, int ACol, int ARow, const QRect& Rect,
+void GridDrawCell(const Preferences& prefs, const TextArea& area, QPainter* p, int ACol, int ARow, const QRect& Rect,
                   bool selected, int rowHeight)
 {
-    if (ARow < 0 || ARow >= ConspectRows.size())
+    if (ARow < 0 || ARow >= area.ConspectRows.size())
         return;
-    const ConspectRow& row = ConspectRows.at(ARow);
+    const ConspectRow& row = area.ConspectRows.at(ARow);
     p->save();
     p->fillRect(Rect, selected ? SelectedCellColor : BackColor());
     const int size = GridPointSize(prefs);
@@ -106,19 +106,20 @@ void GridDrawCell(const Preferences& prefs, QPainter* p, int ACol, int ARow, con
 
 class ConspectCellDelegate : public QStyledItemDelegate {
 public:
-    ConspectCellDelegate(QTableWidget* grid, const Preferences& prefs)
-        : QStyledItemDelegate(grid), m_grid(grid), m_prefs(prefs)
+    ConspectCellDelegate(QTableWidget* grid, const Preferences& prefs, const TextArea& area)
+        : QStyledItemDelegate(grid), m_grid(grid), m_prefs(prefs), m_area(area)
     {
     }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool selected = (option.state & QStyle::State_Selected) && m_grid->hasFocus();
-        GridDrawCell(m_prefs, p, index.column(), index.row(), option.rect, selected,
+        GridDrawCell(m_prefs, m_area, p, index.column(), index.row(), option.rect, selected,
                      m_grid->rowHeight(index.row()));
     }
 private:
     QTableWidget* m_grid;
     const Preferences& m_prefs;   // the main window's, which owns the grid
+    const TextArea& m_area;
 };
 
 } // namespace
@@ -126,7 +127,7 @@ private:
 void TForm1::LayOutConspectGrid()
 {
     if (!dynamic_cast<ConspectCellDelegate*>(Grid->itemDelegate()))
-        Grid->setItemDelegate(new ConspectCellDelegate(Grid, prefs));
+        Grid->setItemDelegate(new ConspectCellDelegate(Grid, prefs, area));
     Grid->setFont(GridFont(prefs, false));
     const int size = GridPointSize(prefs);
     const int h = ConspectDefaultRowHeight(size);
@@ -140,11 +141,11 @@ void TForm1::LayOutConspectGrid()
     // The client width: inside the frame, less the vertical scroll bar (the
     // grid may still be hidden, so its viewport is not laid out yet).
     in.clientWidth = Grid->contentsRect().width() - Grid->verticalScrollBar()->sizeHint().width();
-    in.FirstGridLayout = FirstGridLayout;
+    in.FirstGridLayout = area.FirstGridLayout;
     in.boldWidth = [&bold](const QString& s) { return bold.horizontalAdvance(s); };
     in.regularWidth = [&regular](const QString& s) { return regular.horizontalAdvance(s); };
-    const ConspectLayout layout = ExpandGridRows(ConspectRows, in);
-    FirstGridLayout = false;
+    const ConspectLayout layout = ExpandGridRows(area.ConspectRows, in);
+    area.FirstGridLayout = false;
 
     Grid->clearSelection();
     Grid->setRowCount(0);
@@ -158,30 +159,30 @@ void TForm1::LayOutConspectGrid()
 
 void TForm1::ConspectButtonClick()
 {
-    if (ShownText != 2) {
+    if (area.ShownText != 2) {
         // The conspect window takes the view.
         Grid->hide();
         ConspectWindow->hide();
         ConspectWindow->clear();
         SetTextViewLook(ConspectWindow);
-        ShownText = 2;
+        area.ShownText = 2;
         ConspectWindow->show();
         ConspectWindow->raise();
         const QString tail = TextViewTail();
         ConspectButton->setEnabled(false);
         for (QPushButton* b : {NovellaButton, PrintButton, ClearButton})
             b->setEnabled(true);
-        if (CurrentWord.isEmpty())
+        if (drill.CurrentWord.isEmpty())
             for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
                 b->setEnabled(false);
         // The text window under the conspect keeps no live words: a click in
         // the conspect window reads the text window's caret.
-        ShownWordMap.clear();
+        area.ShownWordMap.clear();
 
         // The file.
-        ShownFile = ConspectFile(tail);
+        area.ShownFile = ConspectFile(tail);
         QString P;
-        if (!ReadViewFile(tail, ShownFile, P)) {
+        if (!ReadViewFile(tail, area.ShownFile, P)) {
             // Nothing is shown: the view is closed again, so that the
             // conspect button does not stay disabled over an empty window.
             TextWindowClear();
@@ -191,11 +192,11 @@ void TForm1::ConspectButtonClick()
         // Heading lines and the table.
         WaitCursor wait;
         ConspectView v = ParseConspect(P);
-        ShownTailTitle = v.ShownTailTitle;
-        ShownHeading = v.ShownHeading;
+        area.ShownTailTitle = v.ShownTailTitle;
+        area.ShownHeading = v.ShownHeading;
         ShowParsedText(prefs, ConspectWindow, v.header);
-        ConspectRows = v.rows;
-        SelectedConspectRow = -1;
+        area.ConspectRows = v.rows;
+        area.SelectedConspectRow = -1;
 
         // The grid over the lower part of the conspect window.
         const QRect area = ConspectWindow->geometry();
@@ -211,8 +212,8 @@ void TForm1::ConspectButtonClick()
 
     // Finding the word.
     const HeadWord head = TextHeadWord(this);
-    const int row = FindInConspect(ConspectRows, head);
-    SelectedConspectRow = row;
+    const int row = FindInConspect(area.ConspectRows, head);
+    area.SelectedConspectRow = row;
     if (row >= 0) {
         Grid->setCurrentCell(row, 0);
         Grid->scrollTo(Grid->model()->index(row, 0), QAbstractItemView::PositionAtTop);
@@ -256,10 +257,10 @@ void TForm1::NoteNotInConspect()
 
 void TForm1::BarBtnClick()
 {
-    const QRect area = ConspectWindow->geometry();
-    Grid->setGeometry(area.left(), area.bottom() + 1 - area.height(), area.width(), area.height());
-    if (SelectedConspectRow >= 0 && SelectedConspectRow < Grid->rowCount())
-        Grid->setCurrentCell(SelectedConspectRow, 0);
+    const QRect box = ConspectWindow->geometry();
+    Grid->setGeometry(box.left(), box.bottom() + 1 - box.height(), box.width(), box.height());
+    if (area.SelectedConspectRow >= 0 && area.SelectedConspectRow < Grid->rowCount())
+        Grid->setCurrentCell(area.SelectedConspectRow, 0);
     Grid->setFocus();
     BarBtn->hide();
 }
@@ -267,15 +268,15 @@ void TForm1::BarBtnClick()
 void TForm1::GridMouseUp(QPoint position)
 {
     const QModelIndex index = Grid->indexAt(position);
-    if (!index.isValid() || index.column() != 0 || index.row() >= ConspectRows.size())
+    if (!index.isValid() || index.column() != 0 || index.row() >= area.ConspectRows.size())
         return;
     const QRect cell = Grid->visualRect(index);
     const bool lowerHalf = position.y() - cell.top() >= cell.height() / 2;
-    const ConspectLookup lookup = ConspectKeyClick(ConspectRows.at(index.row()), lowerHalf);
+    const ConspectLookup lookup = ConspectKeyClick(area.ConspectRows.at(index.row()), lowerHalf);
     if (!lookup.valid)
         return;
-    LookupWord = lookup.LookupWord;
-    LookupIndex = lookup.LookupIndex;
+    area.LookupWord = lookup.LookupWord;
+    area.LookupIndex = lookup.LookupIndex;
     ShowLookedUpWord();
 }
 
@@ -285,11 +286,11 @@ bool TForm1::GridKeyPress(int key)
         return false;
     // The current cell stays when the focus leaves and the selection goes.
     const QModelIndex index = Grid->currentIndex();
-    if (index.isValid() && index.column() == 0 && index.row() < ConspectRows.size()) {
-        const ConspectLookup lookup = ConspectKeyClick(ConspectRows.at(index.row()), false);
+    if (index.isValid() && index.column() == 0 && index.row() < area.ConspectRows.size()) {
+        const ConspectLookup lookup = ConspectKeyClick(area.ConspectRows.at(index.row()), false);
         if (lookup.valid) {
-            LookupWord = lookup.LookupWord;
-            LookupIndex = lookup.LookupIndex;
+            area.LookupWord = lookup.LookupWord;
+            area.LookupIndex = lookup.LookupIndex;
             ShowLookedUpWord();
         }
     }
@@ -299,8 +300,8 @@ bool TForm1::GridKeyPress(int key)
 void TForm1::GridMouseMove(QPoint position)
 {
     const QModelIndex index = Grid->indexAt(position);
-    const bool key = index.isValid() && index.column() == 0 && index.row() < ConspectRows.size()
-                     && !ConspectRows.at(index.row()).isSeparator();
+    const bool key = index.isValid() && index.column() == 0 && index.row() < area.ConspectRows.size()
+                     && !area.ConspectRows.at(index.row()).isSeparator();
     Grid->viewport()->setCursor(key ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -21,10 +21,8 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/Queries.h"
-#include "drill/RelatedState.h"
-#include "drill/WordMode.h"
 #include "texts/Transcription.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -69,9 +67,9 @@ bool TForm1::MaterialIsTypedWord() const
 
 void TForm1::HideMeaningFormOfOtherWord()
 {
-    if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != CurrentWord) {
+    if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != drill.CurrentWord) {
         MeaningForm->hide();
-        MeaningShown = false;
+        drill.MeaningShown = false;
     }
 }
 
@@ -103,13 +101,13 @@ void TForm1::WriteWord(const QString& text, const QColor& colour)
 
 DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 {
-    WorkListStale = false;
-    CurrentTailStem.clear();
+    drill.WorkListStale = false;
+    drill.CurrentTailStem.clear();
     if (!ManyTailsSpecified())
-        CurrentTailStem = TailStem(TailBox->currentText());
+        drill.CurrentTailStem = TailStem(TailBox->currentText());
     else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
-        CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
-    f.CurrentTailStem = CurrentTailStem;
+        drill.CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
+    f.CurrentTailStem = drill.CurrentTailStem;
     const RelatedRowsReader readRelated = [this](const QStringList& sql) {
         Query aux(store.db);
         aux.SQL = sql;
@@ -121,17 +119,17 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
     };
     const DrillQuery query = phrase ? PhraseQuery(f, readRelated) : WordQuery(f, readRelated);
     if (query.TypedWord)
-        TypedWordCapital = query.TypedWordCapital;
+        drill.TypedWordCapital = query.TypedWordCapital;
     return query;
 }
 
 void TForm1::ShowDrilledEntry()
 {
-    SetUsvoeno(CurrentMark);
-    Transcription.ShowTranscription(CurrentTranscription);
+    SetUsvoeno(drill.CurrentMark);
+    Transcription.ShowTranscription(drill.CurrentTranscription);
     UpdateTranscriptionWindow();
-    const QString t = CurrentType;
-    if (IsRelatedType(t) && CurrentRoot != 0) {
+    const QString t = drill.CurrentType;
+    if (IsRelatedType(t) && drill.CurrentRoot != 0) {
         UpStrelka->show();
         Strelki->hide();
     } else {
@@ -146,7 +144,7 @@ void TForm1::DisableEntryButtons()
     MeaningButton->setEnabled(false);
     UsvoenoButton->setEnabled(false);
     ExampleButton->setEnabled(false);
-    if (CurrentTail.isEmpty()) {
+    if (drill.CurrentTail.isEmpty()) {
         OSButton->setEnabled(false);
         DSButton->setEnabled(false);
     }
@@ -157,8 +155,8 @@ void TForm1::ShowHistoryRound(int PNomer)
     if (PNomer < 2) {
         KrugLabel->hide();
     } else {
-        RoundNumber = PNomer;
-        ShowKrug(RoundNumber);
+        drill.RoundNumber = PNomer;
+        ShowKrug(drill.RoundNumber);
     }
 }
 
@@ -198,11 +196,11 @@ SearchField TForm1::CurrentSearchField() const
     // The special-kind pieces are recomputed before every step.
     PreparingExtraMarks(f);
 
-    f.ConspectField = ConspectField;
-    f.StubbornField = StubbornField;
-    f.CurrentTailStem = CurrentTailStem;
-    f.LookupWord = LookupWord;
-    f.ShownText = ShownText;
+    f.ConspectField = drill.ConspectField;
+    f.StubbornField = drill.StubbornField;
+    f.CurrentTailStem = drill.CurrentTailStem;
+    f.LookupWord = area.LookupWord;
+    f.ShownText = area.ShownText;
     return f;
 }
 
@@ -217,8 +215,8 @@ static void ClearTextOfOtherTail(TForm1* f, const QString& tail)
     p.setColor(QPalette::Base, BackColor());
     f->TextWindow->setPalette(p);
     f->TextWindow->setToolTip(QString());
-    ShownText = ShownNone;
-    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != CurrentWord)
+    f->area.ShownText = ShownNone;
+    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != f->drill.CurrentWord)
         f->DictWindowHide();
     f->PrintButton->setEnabled(false);
 }
@@ -230,33 +228,33 @@ void TForm1::NextButtonClick()
         FileErrorMemo->hide();
     if (WordBox->currentText().isEmpty())
         WordBox->setCurrentIndex(1);
-    HistoryStepForward();
+    drill.HistoryStepForward();
     // A new word clears the labels of the previous one.
     ClearButton->setEnabled(true);
-    if (!RelatedMode) {
+    if (!drill.RelatedMode) {
         OutLabel->hide();
         ExtraOutLabel->hide();
         CountLabel->hide();
     }
-    ExampleRound = 1;
+    drill.ExampleRound = 1;
     // The special-kind pieces are prepared with the search field
     // (CurrentSearchField) when the query is built.
     if (Setting)
         Setting->SettingTheValues();
     // The next related word, phrase or word.
-    if (RelatedMode)
+    if (drill.RelatedMode)
         NextStrelki(true);
     else if (InPhraseMode())
         NextPhrase();
     else
         NextWord();
-    ClearTextOfOtherTail(this, CurrentTail);
+    ClearTextOfOtherTail(this, drill.CurrentTail);
     // A typed word found fewer than twice sends the material back to the main vocabulary.
-    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !TypedWordCapital) {
+    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital) {
         if (Query1.recordCount() < 2) {
             WordBox->setCurrentIndex(1);
-            RoundNumber = 0;
-            WorkListStale = true;
+            drill.RoundNumber = 0;
+            drill.WorkListStale = true;
             SameWordsLabel->hide();
         } else {
             SetSameWordsLabel();
@@ -270,42 +268,42 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    if (!RelatedMode && !HistoryBackAllowed())
+    if (!drill.RelatedMode && !drill.HistoryBackAllowed())
         return;
     // One step back in the history.
-    if (!RelatedMode)
-        HistoryStepBack();
+    if (!drill.RelatedMode)
+        drill.HistoryStepBack();
     OutLabel->hide();
     ExtraOutLabel->hide();
     CountLabel->hide();
     UsvoenoButton->setEnabled(true);
     // The previous related word, phrase or word.
-    if (RelatedMode)
+    if (drill.RelatedMode)
         NextStrelki(false);
     else if (InPhraseMode())
         NextPhrase();
     else
         NextWord();
     // A meaning box of another word goes.
-    if (!DictWindow->isHidden() && DictWindow->toolTip() != CurrentWord) {
+    if (!DictWindow->isHidden() && DictWindow->toolTip() != drill.CurrentWord) {
         DictWindowHide();
-        MeaningShown = false;
+        drill.MeaningShown = false;
     }
-    if (!RelatedMode && HistoryPos <= 0)
-        ClearTextOfOtherTail(this, HistoryEntry(HistoryPos).Tail);
+    if (!drill.RelatedMode && drill.HistoryPos <= 0)
+        ClearTextOfOtherTail(this, drill.HistoryEntry(drill.HistoryPos).Tail);
 }
 
 void TForm1::ShowWord(bool newWord)
 {
     // The arrows of a main word with related words (the mark label and
     // transcription do not depend on them).
-    const bool main = CurrentType == "O" || CurrentType == "G";
-    if (main && CurrentRoot != 0) {
+    const bool main = drill.CurrentType == "O" || drill.CurrentType == "G";
+    if (main && drill.CurrentRoot != 0) {
         RightStrelka->hide();
         UpStrelka->hide();
         Strelki->show();
-        StrelkiLabel->setText(QString::number(CurrentRoot));
-        StrelkiLabel->setProperty("Tag", CurrentRoot);
+        StrelkiLabel->setText(QString::number(drill.CurrentRoot));
+        StrelkiLabel->setProperty("Tag", drill.CurrentRoot);
         StrelkiLabel->adjustSize();
         StrelkiLabel->show();
     } else {
@@ -327,36 +325,36 @@ void TForm1::NextWord()
     HideAllMarks();
     EKrugLabel->hide();
 
-    if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
+    if (drill.HistoryPos >= 1 || !area.LookupWord.isEmpty()) {
         // A round that has ended is announced once.
-        if (RoundNumber > 1 && RoundChanged) {
-            ShowKrug(RoundNumber);
-            RoundChanged = false;
+        if (drill.RoundNumber > 1 && drill.RoundChanged) {
+            ShowKrug(drill.RoundNumber);
+            drill.RoundChanged = false;
         }
         SetProgonLabel();
         // A stale work list, a look-up or the end of a browse of related words builds the list again.
         bool found = false;
         try {
-            if (WorkListStale || !LookupWord.isEmpty() || RelatedMode) {
+            if (drill.WorkListStale || !area.LookupWord.isEmpty() || drill.RelatedMode) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
                 if (query.MaterialToOS)
                     WordBox->setCurrentIndex(1);
-                RebuildWorkList(Query1, query.SQL);
+                drill.RebuildWorkList(Query1, query.SQL);
             }
             // Draw the new word: in order in run-through or for a typed capital, else at random.
             PickRule rule;
             rule.InOrder = InProgonMode()
-                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && TypedWordCapital);
-            rule.Lookup = !LookupWord.isEmpty();
-            rule.LookupIndex = LookupIndex;
-            found = DrawNewWord(Query1, rule, InPhraseMode());
+                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital);
+            rule.Lookup = !area.LookupWord.isEmpty();
+            rule.LookupIndex = area.LookupIndex;
+            found = drill.DrawNewWord(Query1, rule, InPhraseMode(), !area.LookupWord.isEmpty());
         } catch (const DbError& e) {
-            WorkListStale = true;
+            drill.WorkListStale = true;
             ShowError(e.message());
         }
         if (found) {
-            WriteWord(CurrentWord, ToQColor(prefs.WordFont.color));
+            WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
             ShowWord(true);
         } else {
             // Nothing to draw: say so and start afresh next time.
@@ -368,13 +366,13 @@ void TForm1::NextWord()
             ClearTranscriptionBox();
             KrugLabel->hide();
             DisableEntryButtons();
-            WorkListStale = true;
+            drill.WorkListStale = true;
         }
     } else {
         // Looking back: the word from the history.
-        const RandomWord entry = HistoryEntry(HistoryPos);
+        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos);
         WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
-        MakeCurrent(entry);
+        drill.MakeCurrent(entry);
         ShowWord(false);
         ShowHistoryRound(entry.PNomer);
         SetProgonLabel();
@@ -385,9 +383,9 @@ void TForm1::NextWord()
 
 void TForm1::ModeGroupClick(int index)
 {
-    if (index != PreviousMode)
+    if (index != drill.PreviousMode)
         ClearAll();
-    PreviousMode = index;
+    drill.PreviousMode = index;
     // Run-through over several tails has no Next.
     if (index != 2)
         NextButton->setEnabled(true);
@@ -412,27 +410,27 @@ void TForm1::ModeGroupClick(int index)
     }
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {
-        PreviousWordBoxIndex = WordBox->currentIndex();
+        drill.PreviousWordBoxIndex = WordBox->currentIndex();
         WordBox->setCurrentIndex(1);
         SetProgonCaption();
     } else {
         ProgonLabel->hide();
-        if (PreviousWordBoxIndex != -2)
-            WordBox->setCurrentIndex(PreviousWordBoxIndex == -1 ? 1 : PreviousWordBoxIndex);
+        if (drill.PreviousWordBoxIndex != -2)
+            WordBox->setCurrentIndex(drill.PreviousWordBoxIndex == -1 ? 1 : drill.PreviousWordBoxIndex);
     }
 }
 
 void TForm1::FieldGroupClick(int index)
 {
-    if ((index == 1) != ConspectField || (index == 2) != StubbornField)
+    if ((index == 1) != drill.ConspectField || (index == 2) != drill.StubbornField)
         ClearAll();
-    ConspectField = index == 1;
-    StubbornField = index == 2;
+    drill.ConspectField = index == 1;
+    drill.StubbornField = index == 2;
 }
 
 void TForm1::TailBoxChange()
 {
-    CurrentTail.clear();
+    drill.CurrentTail.clear();
     if (MaterialIsTypedWord())
         WordBox->setCurrentIndex(1);
     FocusModeGroup(this);
@@ -450,7 +448,7 @@ void TForm1::TailBoxChange()
         ClearAll();
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
             b->setEnabled(true);
-        CurrentTail = TailStem(TailBox->currentText()).toLower();
+        drill.CurrentTail = TailStem(TailBox->currentText()).toLower();
         SetSavedTailIndex(index);
     } else {
         ClearAll();

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "ui/Widgets.h"
 
@@ -64,9 +64,9 @@ void TForm1::ShowCountLabel(int What, int OutOfWhat)
 
 void TForm1::SetSameWordsLabel()
 {
-    if (!RelatedMode) {
+    if (!drill.RelatedMode) {
         SameWordsLabel->setText("(" + QString::number(Query1.recordCount())
-                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + CurrentWord + "')");
+                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord + "')");
         SameWordsLabel->adjustSize();
     }
     int left;
@@ -120,7 +120,7 @@ void TForm1::HideAllMarks()
 void TForm1::ShowMarks()
 {
     QLabel* picture = nullptr;
-    const QString t = CurrentType;
+    const QString t = drill.CurrentType;
     if (t == "O")
         picture = ImageO;
     else if (t == "D")
@@ -137,7 +137,7 @@ void TForm1::ShowMarks()
         picture = ImageX;
     if (picture)
         picture->show();
-    if (CurrentInConspect) {
+    if (drill.CurrentInConspect) {
         ConspectFrame->show();
         ConspectFrame->lower();
     }

@@ -8,9 +8,9 @@
 #include <QTextEdit>
 
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "texts/ExamplesText.h"
-#include "texts/MeaningExamplesState.h"
+#include "texts/TextArea.h"
 #include "ui/MeaningForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -33,34 +33,34 @@ void SetLabelColour(QLabel* label, const QColor& colour)
 // Steps 6 to 8: the row on display becomes the current phrase.
 static void ShowExampleRow(TForm1* f, int n)
 {
-    CurrentPhrase = f->Query2.asString("Phrase");
-    CurrentMeaning = f->Query2.asInteger("Meaning");
+    f->drill.CurrentPhrase = f->Query2.asString("Phrase");
+    f->drill.CurrentMeaning = f->Query2.asInteger("Meaning");
     f->WriteAndBold();
-    if (MeaningMarkPos > 0) {
+    if (f->area.MeaningMarkPos > 0) {
         if (!f->DictWindow->isHidden())
             f->HighlightMeaning(f->DictWindow);
         else if (MeaningForm && MeaningForm->isVisible())
             f->HighlightMeaning(MeaningForm->DictWindow);
     }
-    f->ShowCountLabel(ExampleIndex, n);
+    f->ShowCountLabel(f->drill.ExampleIndex, n);
 }
 
 void TForm1::ExampleButtonClick()
 {
-    ExamplesFollowCurrentWord();
-    if (ExamplesFresh) {
+    drill.ExamplesFollowCurrentWord();
+    if (drill.ExamplesFresh) {
         // A fresh walk: the rounds start again and the phrase and meaning are kept.
         WaitCursor wait;
-        ExamplesShown = true;
+        drill.ExamplesShown = true;
         EKrugLabel->hide();
         KrugLabel->hide();
-        ExampleRound = 1;
-        RoundChanged = true;
-        SavedPhrase = LastPhrase;
-        SavedMeaning = CurrentMeaning;
+        drill.ExampleRound = 1;
+        drill.RoundChanged = true;
+        drill.SavedPhrase = drill.LastPhrase;
+        drill.SavedMeaning = drill.CurrentMeaning;
         // The examples of the current word.
         Query2.close();
-        Query2.SQL = ExamplesQueryLines(CurrentWord, CurrentWordNumber,
+        Query2.SQL = ExamplesQueryLines(drill.CurrentWord, drill.CurrentWordNumber,
                                         Setting && Setting->ConspectBox->isChecked());
         try {
             Query2.open();
@@ -69,7 +69,7 @@ void TForm1::ExampleButtonClick()
             ShowError(e.message());
             return;
         }
-        ExamplesKey = CurrentExamplesKey();
+        drill.ExamplesKey = drill.CurrentExamplesKey();
         const int rows = Query2.recordCount();
         if (rows > 0 && !RightStrelka->isHidden()) {
             RightStrelka->hide();
@@ -83,14 +83,14 @@ void TForm1::ExampleButtonClick()
             left = StrelkiLabel->x() + StrelkiLabel->width() + 10;
         else if (!UpStrelka->isHidden())
             left = 200;
-        OutLabel->setText(ExamplesWordLabelText(CurrentWord));
+        OutLabel->setText(ExamplesWordLabelText(drill.CurrentWord));
         OutLabel->adjustSize();
         OutLabel->move(left, OutLabel->y());
         OutLabel->setCursor(Qt::PointingHandCursor);
         ExtraOutLabel->setText(ExamplesLabelText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
         ExtraOutLabel->move(OutLabel->x() + OutLabel->width() + 4, ExtraOutLabel->y());
-        ExampleIndex = 1;
+        drill.ExampleIndex = 1;
         ShowCountLabel(1, rows);
         if (rows > 0) {
             OutLabel->show();
@@ -111,18 +111,18 @@ void TForm1::ExampleButtonClick()
                             ExtraOutLabel->y());
         ExtraOutLabel->show();
         OutLabel->hide();
-        ExamplesFresh = true;
+        drill.ExamplesFresh = true;
         return;
     }
     // The first row, or the next, past the last into the next round.
-    ExampleWalk walk{n, Query2.recNo(), ExampleIndex, ExampleRound, ExamplesFresh};
+    ExampleWalk walk{n, Query2.recNo(), drill.ExampleIndex, drill.ExampleRound, drill.ExamplesFresh};
     walk.forward();
-    ExamplesFresh = false;
+    drill.ExamplesFresh = false;
     Query2.moveTo(walk.row);
-    ExampleIndex = walk.index;
-    ExampleRound = walk.round;
-    if (ExampleRound > 1)
-        ShowEKrug(ExampleRound);
+    drill.ExampleIndex = walk.index;
+    drill.ExampleRound = walk.round;
+    if (drill.ExampleRound > 1)
+        ShowEKrug(drill.ExampleRound);
     ShowExampleRow(this, n);
 }
 
@@ -130,21 +130,21 @@ void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton || OutLabel->isHidden())
         return;
-    ExamplesFollowCurrentWord();
-    if (ExamplesFresh || !Query2.active())
+    drill.ExamplesFollowCurrentWord();
+    if (drill.ExamplesFresh || !Query2.active())
         return;
     const int n = Query2.recordCount();
     if (n == 0)
         return;
     // One example back, before the first into the previous round.
-    ExampleWalk walk{n, Query2.recNo(), ExampleIndex, ExampleRound, false};
+    ExampleWalk walk{n, Query2.recNo(), drill.ExampleIndex, drill.ExampleRound, false};
     walk.back();
     Query2.moveTo(walk.row);
-    ExampleIndex = walk.index;
-    ExampleRound = walk.round;
-    if (ExampleRound == 1)
+    drill.ExampleIndex = walk.index;
+    drill.ExampleRound = walk.round;
+    if (drill.ExampleRound == 1)
         EKrugLabel->hide();
     else
-        ShowEKrug(ExampleRound);
+        ShowEKrug(drill.ExampleRound);
     ShowExampleRow(this, n);
 }

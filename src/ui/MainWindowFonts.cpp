@@ -11,7 +11,7 @@
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
 #include "ui/MainWindow.h"
@@ -70,9 +70,9 @@ void TForm1::RelabelStateLabels()
     UsvoenoButton->setEnabled(markEnabled);
     // The round labels and the counter, shown again with their numbers.
     if (!KrugLabel->isHidden())
-        ShowKrug(RoundNumber);
+        ShowKrug(drill.RoundNumber);
     if (!EKrugLabel->isHidden())
-        ShowEKrug(ExampleRound);
+        ShowEKrug(drill.ExampleRound);
     if (!CountLabel->isHidden())
         ShowCountLabel(CountLabel->property("Tag").toInt(),
                        CountLabel->property("Hint").toString().toInt());
@@ -80,7 +80,7 @@ void TForm1::RelabelStateLabels()
 
 void TForm1::RepaintAll()
 {
-    const int shown = ShownText;
+    const int shown = area.ShownText;
     // The grid's rows follow the proportional font's size.
     const int size = prefs.ScreenVariableFont.font.pointSize();
     const int rowHeight = int(std::nearbyint(size * 26.0 / 12.0));

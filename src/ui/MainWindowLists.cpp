@@ -6,8 +6,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "drill/DrillState.h"
-#include "texts/TextAreaState.h"
+#include "drill/Drill.h"
+#include "texts/TextArea.h"
 #include "texts/VocabularyList.h"
 #include "ui/TextViews.h"
 #include "ui/Windows.h"
@@ -31,7 +31,7 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
 {
     HideConspect();
     DictWindowHide();
-    MeaningShown = false;
+    drill.MeaningShown = false;
     for (QPushButton* b : {NovellaButton, ConspectButton, PrintButton, ClearButton})
         b->setEnabled(true);
 
@@ -41,12 +41,12 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
     SetTextViewLook(TextWindow);
     const bool coverage = ConspectCoverage();
     const QString tail = TextViewTail();
-    ShownText = mainList ? 3 : AdditionalShownText(GXZ);
-    ShownFile = VocabularyFile(tail, mainList, coverage);
+    area.ShownText = mainList ? 3 : AdditionalShownText(GXZ);
+    area.ShownFile = VocabularyFile(tail, mainList, coverage);
 
     // The file.
     QString P;
-    if (!ReadViewFile(tail, ShownFile, P)) {
+    if (!ReadViewFile(tail, area.ShownFile, P)) {
         TextWindowClear();
         TextWindow->hide();
         return;
@@ -56,9 +56,9 @@ void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
     WaitCursor wait;
     const VocabularyView v = mainList ? ParseMainVocabulary(P, coverage)
                                       : ParseAdditionalVocabulary(P, GXZ, coverage);
-    ShownText = v.ShownText;
-    ShownTailTitle = v.ShownTailTitle;
-    ShownWordMap = v.map;
+    area.ShownText = v.ShownText;
+    area.ShownTailTitle = v.ShownTailTitle;
+    area.ShownWordMap = v.map;
     ShowParsedText(prefs, TextWindow, v);
     QTextCursor c = TextWindow->textCursor();
     c.setPosition(0);

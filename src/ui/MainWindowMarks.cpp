@@ -8,7 +8,7 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/MarksQuery.h"
 #include "ui/MaskedForm.h"
 #include "ui/MaskingForm.h"
@@ -40,7 +40,7 @@ void TForm1::ConnectMarks()
 void TForm1::SetUsvoeno(int Kind)
 {
     // The label's text and colour; hidden while a word's name is shown.
-    const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !RelatedMode;
+    const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !drill.RelatedMode;
     if (Kind == MarkLearnt) {
         SetLabelColour(UsvoenoLabel, QColor(85, 85, 255));
         UsvoenoLabel->setText(Tr(prefs.RussianInterface, "усвоено", "learnt"));

@@ -14,20 +14,19 @@
 #include <QTextEdit>
 
 #include "app/Fonts.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "texts/Meaning.h"
-#include "texts/MeaningExamplesState.h"
+#include "texts/TextArea.h"
 #include "texts/RootWord.h"
-#include "texts/TextAreaState.h"
 #include "ui/MeaningForm.h"
 #include "ui/TextViews.h"
 #include "ui/Windows.h"
 
 namespace {
 
-QChar TypeLetter()
+QChar TypeLetter(const Drill& drill)
 {
-    return CurrentType.isEmpty() ? QChar() : CurrentType.at(0);
+    return drill.CurrentType.isEmpty() ? QChar() : drill.CurrentType.at(0);
 }
 
 DrillMode CurrentMode(const TForm1* f)
@@ -49,12 +48,12 @@ bool IsDetachedBox(const QTextEdit* box)
 MeaningHead RootHead(TForm1* f)
 {
     f->Query3.close();
-    f->Query3.SQL = QStringList{RootNumberQueryText(CurrentWord)};
+    f->Query3.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord)};
     f->Query3.open();
     const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
     f->Query3.close();
-    const QString rootWord = RootWordByRootNumber(f->store.db, root);
-    return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : HomonymCount};
+    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail, f->area.HomonymCount);
+    return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
 
 // The forms of the word as a new olive line at the end of the word window.
@@ -112,11 +111,11 @@ void TForm1::MeaningButtonClick()
 {
     if (MeaningForm && MeaningForm->isVisible()) {
         MeaningForm->hide();
-        MeaningShown = false;
+        drill.MeaningShown = false;
     }
     // A meaning hidden by other means (the detached window closed by its
     // close box) is shown anew rather than marked unseen.
-    if (MeaningShown && !DictWindow->isHidden()) {
+    if (drill.MeaningShown && !DictWindow->isHidden()) {
         HighlightMeaning(DictWindow);
         return;
     }
@@ -137,7 +136,7 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
     const int lines = ShowMeaning(MeaningForm->DictWindow);
     if (lines <= 0)
         return;
-    MeaningForm->setWindowTitle(CurrentWord);
+    MeaningForm->setWindowTitle(drill.CurrentWord);
     MeaningForm->SetHeightForLines(lines);
     MeaningForm->DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MeaningForm->DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -150,9 +149,9 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     QTextEdit* box = MeaningWindow;
     const bool detached = IsDetachedBox(box);
     // Head word, homonym number and file.
-    MeaningShown = true;
-    ConspectMeaningNumbers = ConspectMeaningTable{};
-    const QChar type = TypeLetter();
+    drill.MeaningShown = true;
+    area.ConspectMeaningNumbers = ConspectMeaningTable{};
+    const QChar type = TypeLetter(drill);
     MeaningHead head;
     if (MeaningUsesRootWord(type)) {
         try {
@@ -162,14 +161,14 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
             head = MeaningHead{};
         }
     } else {
-        head = ChooseMeaningHead(CurrentWord, type, CurrentTranscription, QString(), QString());
+        head = ChooseMeaningHead(drill.CurrentWord, type, drill.CurrentTranscription, QString(), QString());
     }
-    HomonymCount = head.homonym;
-    const QString FN = MeaningFileName(CurrentTail, type, ConspectCoverage());
+    area.HomonymCount = head.homonym;
+    const QString FN = MeaningFileName(drill.CurrentTail, type, ConspectCoverage());
 
     // The panel takes the text area.
     if (!detached) {
-        ShownText = ShownNone;
+        area.ShownText = ShownNone;
         TextWindow->setToolTip(QString());
         HideConspect();
         box->raise();
@@ -180,10 +179,10 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 
     // The file (a missing one is reported by the error box).
     QString P;
-    if (!ReadViewFile(CurrentTail, FN, P)) {
-        MeaningMarkPos = 0;
+    if (!ReadViewFile(drill.CurrentTail, FN, P)) {
+        area.MeaningMarkPos = 0;
         // Nothing is on display.
-        MeaningShown = false;
+        drill.MeaningShown = false;
         return 0;
     }
 
@@ -194,8 +193,8 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     req.type = type;
     req.mode = CurrentMode(this);
     // Examples are in the word window once a press has shown one of this word.
-    ExamplesFollowCurrentWord();
-    req.examplesShown = ExamplesShown && !ExamplesFresh;
+    drill.ExamplesFollowCurrentWord();
+    req.examplesShown = drill.ExamplesShown && !drill.ExamplesFresh;
     req.boxWidth = box->width();
     const QFontMetrics metrics(DummyGrid->font());
     req.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };
@@ -210,7 +209,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     if (detached && MeaningForm)
         MeaningForm->setToolTip(head.headWord);   // word mode compares the window's hint
     box->show();
-    MeaningMarkPos = 0;
+    area.MeaningMarkPos = 0;
     return e.boxLines();
 }
 
@@ -219,13 +218,13 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
     QTextEdit* box = ThisWindow;
     // Conspect numbering of the meanings, read once per display.
     const bool coverage = ConspectCoverage();
-    if (coverage && ConspectMeaningNumbers[0] == 0) {
-        ConspectMeaningNumbers[0] = 1;
+    if (coverage && area.ConspectMeaningNumbers[0] == 0) {
+        area.ConspectMeaningNumbers[0] = 1;
         // The rows of the table from the word's first row on, while the word
         // number stays (table order).
         const QString first = "(select min(rowid) from phrases where NomerSlova="
-                              + QString::number(CurrentWordNumber) + " and Slovo='"
-                              + TwoQuotes(CurrentWord) + "')";
+                              + QString::number(drill.CurrentWordNumber) + " and Slovo='"
+                              + TwoQuotes(drill.CurrentWord) + "')";
         QList<PhraseRowInfo> rows;
         try {
             Query3.close();
@@ -233,7 +232,7 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
                 "Select NomerSlova, Slovo, Meaning, Konspekt from phrases",
                 "where rowid >= " + first,
                 "and rowid < coalesce((select min(rowid) from phrases where rowid > " + first
-                    + " and NomerSlova <> " + QString::number(CurrentWordNumber)
+                    + " and NomerSlova <> " + QString::number(drill.CurrentWordNumber)
                     + "), 9223372036854775807)",
                 "order by rowid"};
             Query3.open();
@@ -245,13 +244,13 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         } catch (const DbError& e) {
             ShowError(e.message());
         }
-        ConspectMeaningNumbers = NumberConspectMeanings(rows, CurrentWordNumber, CurrentWord);
+        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber, drill.CurrentWord);
     }
     // The meaning to mark.
-    const int a = MeaningToMark(CurrentMeaning, coverage, ConspectMeaningNumbers);
+    const int a = MeaningToMark(drill.CurrentMeaning, coverage, area.ConspectMeaningNumbers);
 
     // The old mark goes, the new one is written.
-    const MeaningMarkPlan plan = PlanMeaningMark(box->toPlainText(), MeaningMarkPos, a);
+    const MeaningMarkPlan plan = PlanMeaningMark(box->toPlainText(), area.MeaningMarkPos, a);
     if (plan.clearIndex >= 0)
         ReplaceCharacter(box, plan.clearIndex, u' ', nullptr);
     if (plan.starIndex >= 0) {
@@ -267,5 +266,5 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         box->ensureCursorVisible();
         MeaningButton->setFocus();
     }
-    MeaningMarkPos = plan.markPos;
+    area.MeaningMarkPos = plan.markPos;
 }

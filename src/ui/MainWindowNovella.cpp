@@ -11,23 +11,24 @@
 #include <QToolButton>
 
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "texts/Novella.h"
 #include "texts/RootWord.h"
-#include "texts/TextAreaState.h"
+#include "texts/TextArea.h"
 #include "ui/TextViews.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
 
 HeadWord TextHeadWord(TForm1* form)
 {
-    if (CurrentWord.isEmpty())
+    if (form->drill.CurrentWord.isEmpty())
         return HeadWord{};
-    return HeadWordOf(CurrentType, CurrentWord, CurrentTranscription, [form] {
+    return HeadWordOf(form->drill.CurrentType, form->drill.CurrentWord, form->drill.CurrentTranscription, [form] {
         try {
-            const QString root = RootWordByRootNumber(form->store.db, CurrentRoot);
-            return HeadWord{root, HomonymCount};
+            const QString root = RootWordByRootNumber(form->store.db, form->drill.CurrentRoot, form->drill.CurrentTail,
+                                                      form->area.HomonymCount);
+            return HeadWord{root, form->area.HomonymCount};
         } catch (const DbError& e) {
             form->ShowError(e.message());
             return HeadWord{};
@@ -93,9 +94,9 @@ bool TForm1::ConspectCoverage() const
 
 QString TForm1::TextViewTail()
 {
-    if (!CurrentWord.isEmpty()) {
-        TextWindow->setToolTip(CurrentTail);
-        return CurrentTail;
+    if (!drill.CurrentWord.isEmpty()) {
+        TextWindow->setToolTip(drill.CurrentTail);
+        return drill.CurrentTail;
     }
     const QString stem = LatinLower(TailStem(TailBox->currentText()));
     TextWindow->setToolTip(stem);
@@ -126,25 +127,25 @@ bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
 
 void TForm1::NovellaButtonClick()
 {
-    if (ShownText != 1) {
+    if (area.ShownText != 1) {
         // The text window takes the view.
         HideConspect();
         TextWindow->hide();
         TextWindow->clear();
         SetTextViewLook(TextWindow);
         const QString tail = TextViewTail();
-        ShownText = 1;
+        area.ShownText = 1;
         NovellaButton->setEnabled(false);
         for (QPushButton* b : {ConspectButton, PrintButton, ClearButton})
             b->setEnabled(true);
-        if (CurrentWord.isEmpty())
+        if (drill.CurrentWord.isEmpty())
             for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
                 b->setEnabled(false);
 
         // The file.
-        ShownFile = NovellaFile(tail);
+        area.ShownFile = NovellaFile(tail);
         QString P;
-        if (!ReadViewFile(tail, ShownFile, P)) {
+        if (!ReadViewFile(tail, area.ShownFile, P)) {
             // Nothing is shown: the view is closed again, so that the
             // buttons do not stay as if the novella were there.
             TextWindowClear();
@@ -156,11 +157,11 @@ void TForm1::NovellaButtonClick()
         // takes a while.
         WaitCursor wait;
         const NovellaView v = ParseNovella(P);
-        ShownTailTitle = v.ShownTailTitle;
-        ShownHeading = v.ShownHeading;
-        NovellaLinks = v.NovellaLinks;
-        ShownTextLength = v.ShownTextLength;
-        ShownWordMap = v.map;
+        area.ShownTailTitle = v.ShownTailTitle;
+        area.ShownHeading = v.ShownHeading;
+        area.NovellaLinks = v.NovellaLinks;
+        area.ShownTextLength = v.ShownTextLength;
+        area.ShownWordMap = v.map;
         ShowParsedText(prefs, TextWindow, v);
 
         TextWindow->show();
@@ -171,14 +172,14 @@ void TForm1::NovellaButtonClick()
 
     // Finding the word.
     NovellaView links;
-    links.NovellaLinks = NovellaLinks;
-    links.ShownTextLength = ShownTextLength;
+    links.NovellaLinks = area.NovellaLinks;
+    links.ShownTextLength = area.ShownTextLength;
     const TextTarget t = FindInNovella(links, TextHeadWord(this));
     TextWindow->setFocus();
     const int end = int(TextWindow->document()->characterCount()) - 1;
     QTextCursor c = TextWindow->textCursor();
     if (c.position() < t.position) {
-        c.setPosition(qBound(0, ShownTextLength, end));
+        c.setPosition(qBound(0, area.ShownTextLength, end));
         TextWindow->setTextCursor(c);
         TextWindow->ensureCursorVisible();
     }
@@ -191,13 +192,13 @@ void TForm1::NovellaButtonClick()
 
 bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
 {
-    LookupIndex.clear();
+    area.LookupIndex.clear();
     // A click puts the caret where it lands; the map is read at the text
     // window's caret whichever view was clicked.
     if (view == TextWindow)
         TextWindow->setTextCursor(TextWindow->cursorForPosition(position));
     const CaretCell at = CaretCellOf(TextWindow);
-    const WordMapClick click = InterpretWordMapCell(ShownWordMap.cell(at.line, at.column), ShownText);
+    const WordMapClick click = InterpretWordMapCell(area.ShownWordMap.cell(at.line, at.column), area.ShownText);
     switch (click.kind) {
     case WordMapClick::Nothing:
         return false;
@@ -207,8 +208,8 @@ bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
         ShowDS(click.GXZ);
         return true;
     case WordMapClick::Word:
-        LookupWord = click.LookupWord;
-        LookupIndex = click.LookupIndex;
+        area.LookupWord = click.LookupWord;
+        area.LookupIndex = click.LookupIndex;
         ShowLookedUpWord();
         return false;
     }
@@ -217,10 +218,10 @@ bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
 
 void TForm1::ShowLookedUpWord()
 {
-    LookedUp = true;
+    drill.LookedUp = true;
     if (LookedUpWordHook)
         LookedUpWordHook();
     NextWord();
-    LookupWord.clear();
-    WorkListStale = true;
+    area.LookupWord.clear();
+    drill.WorkListStale = true;
 }

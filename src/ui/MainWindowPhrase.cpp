@@ -15,10 +15,8 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
-#include "drill/DrillState.h"
-#include "drill/PhraseMode.h"
+#include "drill/Drill.h"
 #include "drill/Queries.h"
-#include "drill/WordMode.h"
 #include "texts/PhraseMarkup.h"
 #include "ui/Placeholders.h"
 #include "ui/Widgets.h"
@@ -81,10 +79,10 @@ void TForm1::WriteAndBold()
     w->clear();
     SetWindowFont(w, prefs.PhraseFont.font, prefs.PhraseFont.color);
     w->document()->setDocumentMargin(DefaultMargin);
-    LastPhrase = CurrentPhrase;
+    drill.LastPhrase = drill.CurrentPhrase;
 
     // What to show and what to colour.
-    const PhraseMarkup m = MarkUpPhrase(CurrentPhrase, CurrentWord, BibliographyOn(), w->width());
+    const PhraseMarkup m = MarkUpPhrase(drill.CurrentPhrase, drill.CurrentWord, BibliographyOn(), w->width());
 
     QTextCharFormat chars;
     chars.setFont(prefs.PhraseFont.font);
@@ -92,7 +90,7 @@ void TForm1::WriteAndBold()
     WriteWordWindowLine(chars, m.shown, !m.longPhrase);
 
     // The window's own font over the phrase line, then the colour.
-    CurrentPhrase = m.shown;
+    drill.CurrentPhrase = m.shown;
     WordWindowInput();
     if (m.highlightDone) {
         QTextCursor span(w->document());
@@ -101,7 +99,7 @@ void TForm1::WriteAndBold()
         QTextCharFormat colour;
         colour.setForeground(ToQColor(prefs.HighlightColor));
         span.mergeCharFormat(colour);
-        HighlightDone = true;
+        drill.HighlightDone = true;
     }
 
     // The source line, olive, one point smaller than the window's font.
@@ -132,34 +130,34 @@ void TForm1::NextPhrase()
     // The current phrase written and its word shown (phrase mode shows no
     // arrow of related words, only the up arrow of a related word).
     auto showPhrase = [this] {
-        HighlightDone = false;
+        drill.HighlightDone = false;
         WriteAndBold();
         ShowDrilledEntry();
     };
     EKrugLabel->hide();
-    if (HistoryPos >= 1 || !LookupWord.isEmpty()) {
+    if (drill.HistoryPos >= 1 || !area.LookupWord.isEmpty()) {
         const SearchField field = CurrentSearchField();
         const PhraseLimit limit{field.FrazeLimitBox, field.FrazeLimitNumber};
         // Before every attempt: the marks hidden and an ended round announced.
         auto step2 = [this] {
             HideAllMarks();
-            if (RoundNumber > 1 && RoundChanged) {
-                ShowKrug(RoundNumber);
-                RoundChanged = false;
+            if (drill.RoundNumber > 1 && drill.RoundChanged) {
+                ShowKrug(drill.RoundNumber);
+                drill.RoundChanged = false;
             }
         };
         bool found = false;
         try {
             // A stale work list is built again.
-            if (WorkListStale) {
+            if (drill.WorkListStale) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(field, true);
-                RebuildPhraseWorkList(Query1, query.SQL, limit);
+                drill.RebuildPhraseWorkList(Query1, query.SQL, limit);
             }
             // Draw a phrase within the phrase limit.
-            found = DrawNewPhrase(Query1, limit, step2);
+            found = drill.DrawNewPhrase(Query1, limit, step2);
         } catch (const DbError& e) {
-            WorkListStale = true;
+            drill.WorkListStale = true;
             ShowError(e.message());
         }
         if (found) {
@@ -183,8 +181,8 @@ void TForm1::NextPhrase()
     } else {
         // Looking back: the phrase from the history.
         HideAllMarks();
-        const RandomWord entry = HistoryEntry(HistoryPos);
-        MakePhraseCurrent(entry);
+        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos);
+        drill.MakePhraseCurrent(entry);
         showPhrase();
         OSButton->setEnabled(true);
         DSButton->setEnabled(true);

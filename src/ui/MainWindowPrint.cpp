@@ -6,11 +6,11 @@
 #include <QTableWidget>
 
 #include "app/Fonts.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "print/PrintJob.h"
 #include "store/Database.h"
 #include "store/Tails.h"
-#include "texts/TextAreaState.h"
+#include "texts/TextArea.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
@@ -29,10 +29,10 @@ void TForm1::PrintButtonClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     PrintView view;
-    view.ShownText = ShownText;
-    view.ShownFile = ::ShownFile;
-    view.ShownTailTitle = ::ShownTailTitle;
-    view.ShownHeading = ::ShownHeading;
+    view.ShownText = area.ShownText;
+    view.ShownFile = area.ShownFile;
+    view.ShownTailTitle = area.ShownTailTitle;
+    view.ShownHeading = area.ShownHeading;
     printer.setDocName(PrintJobTitle(view));
     if (!AskPrinter(&printer, this))
         return;

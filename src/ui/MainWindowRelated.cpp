@@ -9,9 +9,8 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/MarksQuery.h"
-#include "drill/RelatedState.h"
 #include "texts/PhraseMarkup.h"
 #include "texts/RootWord.h"
 #include "ui/Widgets.h"
@@ -28,7 +27,7 @@ void SetGrey(QLabel* label)
 
 void ShowCurrentTranscription(TForm1* f)
 {
-    f->Transcription.ShowTranscription(CurrentTranscription);
+    f->Transcription.ShowTranscription(f->drill.CurrentTranscription);
     f->UpdateTranscriptionWindow();
 }
 
@@ -75,7 +74,7 @@ void TForm1::StrelkiClick()
     // The query first: a refused query leaves the drilled word as it is.
     try {
         Query4.close();
-        Query4.SQL = RelatedWordsQuery(CurrentWordNumber, CurrentTail);
+        Query4.SQL = RelatedWordsQuery(drill.CurrentWordNumber, drill.CurrentTail);
         Query4.open();
     } catch (const DbError& e) {
         ShowError(e.message());
@@ -83,22 +82,22 @@ void TForm1::StrelkiClick()
     }
     // A browse starts in its first round.
     WaitCursor wait;
-    RelatedRound = 1;
+    drill.RelatedRound = 1;
     KrugLabel->hide();
     EKrugLabel->hide();
     ProgonLabel->hide();
-    RoundChanged = true;
-    OutLabel->setToolTip("\"" + FirstCapital(CurrentWord) + "\"");
+    drill.RoundChanged = true;
+    OutLabel->setToolTip("\"" + FirstCapital(drill.CurrentWord) + "\"");
     ShowBrowseLabels(this);
     // A word whose related words are all shown has no Next.
     if (StrelkiLabel->property("Tag").toInt() == 1)
         NextButton->setEnabled(false);
     // The drilled word is kept for the way back.
-    KeepCurrentWord();
+    drill.KeepCurrentWord();
     Query4.first();
     HideAllMarks();
-    RelatedPos = 1;
-    RelatedMode = true;
+    drill.RelatedPos = 1;
+    drill.RelatedMode = true;
     NextStrelki(true);
 }
 
@@ -110,54 +109,54 @@ void TForm1::NextStrelki(bool Vpered)
     const int rows = Query4.recordCount();
     // The first call of a browse finds Strelki still shown.
     if (Strelki->isHidden()) {
-        const RelatedStep step = StepRelated({RelatedPos, RelatedRound}, rows, Vpered);
-        RelatedPos = step.pos;
-        RelatedRound = step.round;
+        const RelatedStep step = StepRelated({drill.RelatedPos, drill.RelatedRound}, rows, Vpered);
+        drill.RelatedPos = step.pos;
+        drill.RelatedRound = step.round;
         if (rows > 0)
-            Query4.moveTo(RelatedPos - 1);
-        if (RelatedRound < 2)
+            Query4.moveTo(drill.RelatedPos - 1);
+        if (drill.RelatedRound < 2)
             KrugLabel->hide();
         else
-            ShowKrug(RelatedRound);
+            ShowKrug(drill.RelatedRound);
         ShowBrowseLabels(this);
     }
     Strelki->hide();
     StrelkiLabel->hide();
     // The related word of the row becomes the current word.
     if (rows > 0 && !Query4.eof()) {
-        CurrentWord = CutTo(Query4.asString("Word"), WordLength);
-        CurrentRoot = Query4.asInteger("Root");
-        CurrentWordNumber = Query4.asInteger("WNomer");
-        CurrentType = Query4.asString("Type").left(1);
-        CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
-        CurrentInConspect = Query4.asInteger("Conspect") == 1;
-        CurrentMark = Query4.asInteger("Mark");
+        drill.CurrentWord = CutTo(Query4.asString("Word"), WordLength);
+        drill.CurrentRoot = Query4.asInteger("Root");
+        drill.CurrentWordNumber = Query4.asInteger("WNomer");
+        drill.CurrentType = Query4.asString("Type").left(1);
+        drill.CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
+        drill.CurrentInConspect = Query4.asInteger("Conspect") == 1;
+        drill.CurrentMark = Query4.asInteger("Mark");
     } else {
         // The stored count disagrees with the rows: an empty word.
-        CurrentWord.clear();
-        CurrentRoot = 0;
-        CurrentWordNumber = 0;
-        CurrentType.clear();
-        CurrentTranscription.clear();
-        CurrentInConspect = false;
-        CurrentMark = 0;
+        drill.CurrentWord.clear();
+        drill.CurrentRoot = 0;
+        drill.CurrentWordNumber = 0;
+        drill.CurrentType.clear();
+        drill.CurrentTranscription.clear();
+        drill.CurrentInConspect = false;
+        drill.CurrentMark = 0;
     }
-    SetUsvoeno(CurrentMark);
+    SetUsvoeno(drill.CurrentMark);
     // Shown in olive.
-    WriteWord(CurrentWord, QColor(144, 144, 48));
+    WriteWord(drill.CurrentWord, QColor(144, 144, 48));
     WordWindowInput();
     ShowMarks();
     ShowCurrentTranscription(this);
-    if (RelatedPos == 0)
-        RelatedPos = 1;
-    ShowCountLabel(RelatedPos, rows);
+    if (drill.RelatedPos == 0)
+        drill.RelatedPos = 1;
+    ShowCountLabel(drill.RelatedPos, rows);
 }
 
 void TForm1::UpStrelkaClick()
 {
     QString w;
     try {
-        w = RootWordByRootNumber(store.db, CurrentRoot);
+        w = RootWordByRootNumber(store.db, drill.CurrentRoot, drill.CurrentTail, area.HomonymCount);
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
@@ -180,7 +179,7 @@ void TForm1::RightStrelkaClick()
     // to show in place of the related one.
     try {
         Query4.close();
-        Query4.SQL = MainWordQuery(CurrentRoot, CurrentTail);
+        Query4.SQL = MainWordQuery(drill.CurrentRoot, drill.CurrentTail);
         Query4.open();
     } catch (const DbError& e) {
         ShowError(e.message());
@@ -190,25 +189,25 @@ void TForm1::RightStrelkaClick()
         return;
     Query4.first();
     WaitCursor wait;
-    JumpedToMain = true;
+    drill.JumpedToMain = true;
     if (InPhraseMode())
-        SavedPhrase = LastPhrase;
+        drill.SavedPhrase = drill.LastPhrase;
     // The related word is kept for the way back.
-    KeepCurrentWord();
+    drill.KeepCurrentWord();
     HideAllMarks();
     // CurrentRoot and CurrentMark stay the related word's.
-    CurrentWord = CutTo(Query4.asString("Word"), WordLength);
-    CurrentWordNumber = Query4.asInteger("WNomer");
-    CurrentType = Query4.asString("Type").left(1);
-    CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
-    CurrentInConspect = Query4.asInteger("Conspect") == 1;
+    drill.CurrentWord = CutTo(Query4.asString("Word"), WordLength);
+    drill.CurrentWordNumber = Query4.asInteger("WNomer");
+    drill.CurrentType = Query4.asString("Type").left(1);
+    drill.CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
+    drill.CurrentInConspect = Query4.asInteger("Conspect") == 1;
     const int mainMark = Query4.asInteger("Mark");
     // The main word in red.
-    WriteWord(CurrentWord, QColor(208, 0, 0));
+    WriteWord(drill.CurrentWord, QColor(208, 0, 0));
     ShowMarks();
     ShowCurrentTranscription(this);
     // The kept word's name leads back.
-    OutLabel->setText("\"" + FirstCapital(SavedWord) + "\"");
+    OutLabel->setText("\"" + FirstCapital(drill.SavedWord) + "\"");
     OutLabel->adjustSize();
     OutLabel->setCursor(Qt::PointingHandCursor);
     OutLabelJumps = false;
@@ -230,47 +229,47 @@ void TForm1::OutLabelClick()
     if (!SameWordsLabel->isHidden())
         SetSameWordsLabel();
     CountLabel->hide();
-    ExampleRound = 1;
-    RelatedRound = 1;
-    ExamplesFresh = true;
+    drill.ExampleRound = 1;
+    drill.RelatedRound = 1;
+    drill.ExamplesFresh = true;
     KrugLabel->hide();
     EKrugLabel->hide();
-    if (RoundNumber > 1)
-        ShowKrug(RoundNumber);
+    if (drill.RoundNumber > 1)
+        ShowKrug(drill.RoundNumber);
     WordWindow->clear();
     // Leaving a browse of related words: the kept word again.
-    if (RelatedMode) {
+    if (drill.RelatedMode) {
         RightStrelka->hide();
         UpStrelka->hide();
         Strelki->show();
         StrelkiLabel->show();
-        RestoreKeptWord();
-        CurrentRoot = SavedRoot;   // the main word's count of related words
-        SetUsvoeno(SavedMark);
+        drill.RestoreKeptWord();
+        drill.CurrentRoot = drill.SavedRoot;   // the main word's count of related words
+        SetUsvoeno(drill.SavedMark);
     }
     // Leaving the main word of a related word: the kept word again.
-    if (JumpedToMain) {
-        JumpedToMain = false;
-        SetUsvoeno(SavedMark);
-        RestoreKeptWord();
+    if (drill.JumpedToMain) {
+        drill.JumpedToMain = false;
+        SetUsvoeno(drill.SavedMark);
+        drill.RestoreKeptWord();
     }
     // The word or phrase written again with its marks.
     HideAllMarks();
     if (InPhraseMode()) {
-        CurrentPhrase = SavedPhrase;
-        CurrentMeaning = SavedMeaning;
+        drill.CurrentPhrase = drill.SavedPhrase;
+        drill.CurrentMeaning = drill.SavedMeaning;
         WriteAndBold();
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(CurrentWord, ToQColor(prefs.WordFont.color));
+        WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
         WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();
-        CurrentMeaning = 0;
-        RelatedMode = false;
+        drill.CurrentMeaning = 0;
+        drill.RelatedMode = false;
     }
-    if (IsRelatedType(CurrentType) && CurrentRoot != 0)
+    if (IsRelatedType(drill.CurrentType) && drill.CurrentRoot != 0)
         UpStrelka->show();
     NextButton->setEnabled(true);
 }
@@ -287,9 +286,9 @@ void TForm1::HideRightStrelka()
 
 void TForm1::EndRelatedStates()
 {
-    if (RelatedMode && !(InProgonMode() && ManyTailsSpecified()))
+    if (drill.RelatedMode && !(InProgonMode() && ManyTailsSpecified()))
         NextButton->setEnabled(true);
-    RelatedMode = false;
-    JumpedToMain = false;
+    drill.RelatedMode = false;
+    drill.JumpedToMain = false;
 }
 

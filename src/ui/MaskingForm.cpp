@@ -10,9 +10,8 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/MarksQuery.h"
-#include "drill/WordMode.h"
 #include "store/Database.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
@@ -118,10 +117,10 @@ void TMaskingForm::Retranslate()
     UbrannoeButton->setFont(browse);
     StubbornButton->setFont(browse);
 
-    Label1->setText(CurrentMark == MarkLearnt
+    Label1->setText(Form1->drill.CurrentMark == MarkLearnt
                         ? Tr(Form1->prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
                         : Tr(Form1->prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
-    Label2->setText(CurrentMark == MarkStubborn
+    Label2->setText(Form1->drill.CurrentMark == MarkStubborn
                         ? Tr(Form1->prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
                         : Tr(Form1->prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
     CentreLabel(this, Label1, Row1Top - 28, 22);
@@ -137,13 +136,13 @@ void TMaskingForm::showEvent(QShowEvent* e)
 
 void TMaskingForm::FitWordLabel()
 {
-    WordLabel->setText(CurrentWord);
+    WordLabel->setText(Form1->drill.CurrentWord);
     QFont f = WordLabel->font();
     f.setPointSize(16);
-    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(CurrentWord) > width() - 20)
+    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(Form1->drill.CurrentWord) > width() - 20)
         f.setPointSize(f.pointSize() - 1);
     WordLabel->setFont(f);
-    const int w = QFontMetrics(f).horizontalAdvance(CurrentWord) + 4;
+    const int w = QFontMetrics(f).horizontalAdvance(Form1->drill.CurrentWord) + 4;
     const int h = QFontMetrics(f).height() + 4;
     WordLabel->setGeometry((width() - w) / 2, 12, w, h);
 }
@@ -214,11 +213,11 @@ void TMaskingForm::ChangeMark(int kind)
     if (!Form1)
         return;
     WaitCursor wait;
-    const int K = ToggledMark(kind, CurrentMark);
+    const int K = ToggledMark(kind, Form1->drill.CurrentMark);
     if (!MarkQuery)
         MarkQuery = std::make_unique<Query>(Form1->store.db);
     MarkQuery->close();
-    MarkQuery->SQL = QStringList{MarkWordStatement(CurrentWord, CurrentWordNumber, CurrentTail, K)};
+    MarkQuery->SQL = QStringList{MarkWordStatement(Form1->drill.CurrentWord, Form1->drill.CurrentWordNumber, Form1->drill.CurrentTail, K)};
     try {
         MarkQuery->open();
     } catch (const DbError& e) {
@@ -239,7 +238,7 @@ void TMaskingForm::ChangeMark(int kind)
             drill.close();
             drill.open();
         } catch (const DbError& e) {
-            WorkListStale = true;
+            Form1->drill.WorkListStale = true;
             Form1->ShowError(e.message());
         }
     }
@@ -247,11 +246,11 @@ void TMaskingForm::ChangeMark(int kind)
     if (MaskedForm && MaskedForm->isVisible())
         MaskedForm->Refresh();
 
-    if (History.size() == HistorySize) {
-        RandomWord& entry = HistoryEntry(HistoryPos >= 1 ? 0 : HistoryPos);
-        if (entry.Word == CurrentWord)
+    if (Form1->drill.History.size() == HistorySize) {
+        RandomWord& entry = Form1->drill.HistoryEntry(Form1->drill.HistoryPos >= 1 ? 0 : Form1->drill.HistoryPos);
+        if (entry.Word == Form1->drill.CurrentWord)
             entry.Usvoeno = K;
     }
-    CurrentMark = K;
+    Form1->drill.CurrentMark = K;
     Form1->SetUsvoeno(K);
 }

@@ -12,7 +12,7 @@
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "app/SettingsFile.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/FontForm.h"
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
@@ -125,8 +125,8 @@ void TForm1::ApplySettings(const SettingsData& d)
     // Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
     FieldGroup->setItemIndex(d.field);
-    ConspectField = d.field == 1;
-    StubbornField = d.field == 2;
+    drill.ConspectField = d.field == 1;
+    drill.StubbornField = d.field == 2;
     if (d.field == 0 || d.field == 2)
         Setting->NovellaBox->setChecked(true);
     if (d.field == 1)

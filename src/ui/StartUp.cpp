@@ -21,7 +21,7 @@
 #include "texts/Transcription.h"
 #include "app/Globals.h"
 #include "store/Demo.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/FontForm.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -140,7 +140,7 @@ void TForm1::FormShow()
     PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
     PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
     // No text view.
-    ShownText = ShownNone;
+    area.ShownText = ShownNone;
     // Fonts.
     SetControlFonts();
     QPalette p = WordWindow->palette();
@@ -192,25 +192,25 @@ void TForm1::FormShow()
     TextWindow->clear();
 
     // Drill state.
-    CurrentTail.clear();
-    CurrentWordNumber = 0;
-    CurrentRoot = 0;
-    CurrentMark = 0;
-    CurrentInConspect = false;
-    CurrentWord.clear();
-    CurrentTranscription.clear();
-    SavedPhrase.clear();
-    LastPhrase.clear();
-    CurrentMeaning = 0;
-    SavedMeaning = 0;
-    BackForwardErase();
-    PreviousMode = ModeGroup->itemIndex();
+    drill.CurrentTail.clear();
+    drill.CurrentWordNumber = 0;
+    drill.CurrentRoot = 0;
+    drill.CurrentMark = 0;
+    drill.CurrentInConspect = false;
+    drill.CurrentWord.clear();
+    drill.CurrentTranscription.clear();
+    drill.SavedPhrase.clear();
+    drill.LastPhrase.clear();
+    drill.CurrentMeaning = 0;
+    drill.SavedMeaning = 0;
+    drill.BackForwardErase();
+    drill.PreviousMode = ModeGroup->itemIndex();
     Setting->SettingTheValues();
     // A tail box restored on " список" needs its tail condition before any OK.
     if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
         Setting->BuildTailsConditionFromChecks();
-    LookupWord.clear();
-    RelatedRound = 1;
+    area.LookupWord.clear();
+    drill.RelatedRound = 1;
 
     // The transcription box beside the word panel.
     AdjustAllSizes();
@@ -239,7 +239,7 @@ void TForm1::FormShow()
                                  : caption + " \"" + TailBox->currentText() + "\"");
         ProgonLabel->adjustSize();
         SetProgonLabel();
-        PreviousWordBoxIndex = -2;
+        drill.PreviousWordBoxIndex = -2;
     } else {
         ProgonLabel->hide();
     }

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 
 #include "app/Globals.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "texts/SpokenText.h"
 #include "ui/MainWindow.h"
 
@@ -85,7 +85,7 @@ QString WordSpeech::hint()
 
 QString WordSpeech::currentText() const
 {
-    return WhatToSpeak(m_form->WordWindow->toPlainText(), CurrentWord, CurrentPhrase);
+    return WhatToSpeak(m_form->WordWindow->toPlainText(), m_form->drill.CurrentWord, m_form->drill.CurrentPhrase);
 }
 
 void WordSpeech::speakCurrent()

@@ -6,8 +6,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "drill/DrillState.h"
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 #include "ui/Widgets.h"
 #include "demofixture.h"
 
@@ -67,12 +66,9 @@ QList<Row> Words(const QString& tail, int n, int from = 1)
 class TestDrill : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetDrillState(); }
     void cleanup()
     {
         EndWindowTest();
-        LookupWord.clear();
-        LookupIndex.clear();
     }
 
     // After a reset, three words come each once; the fourth Next starts round 2.
@@ -235,7 +231,7 @@ private slots:
         QSet<QString> tails;
         for (int i = 0; i < 4; ++i) {
             Next(f);
-            tails << CurrentTail;
+            tails << Form1->drill.CurrentTail;
         }
         QCOMPARE(tails, QSet<QString>({"ab", "cd"}));
         // A single tail chosen enables Next in run-through again.
@@ -243,9 +239,9 @@ private slots:
         f->TailBox->setCurrentIndex(3);
         emit f->TailBox->activated(3);
         QVERIFY(f->NextButton->isEnabled());
-        QCOMPARE(CurrentTail, QString("cd"));
+        QCOMPARE(Form1->drill.CurrentTail, QString("cd"));
         QCOMPARE(Next(f), QString("w1"));
-        QCOMPARE(CurrentTail, QString("cd"));
+        QCOMPARE(Form1->drill.CurrentTail, QString("cd"));
     }
 
     // Five words, three back, three forward, then a new word.
@@ -270,7 +266,7 @@ private slots:
         QVERIFY(!shown.contains(fresh));
         // A left click on Next is no back step.
         QTest::mouseClick(f->NextButton, Qt::LeftButton);
-        QCOMPARE(HistoryPos, 1);
+        QCOMPARE(Form1->drill.HistoryPos, 1);
     }
 
     void backStopsAtTheFirstWord()
@@ -282,13 +278,13 @@ private slots:
         const QString first = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
-        QCOMPARE(HistoryPos, 1);
+        QCOMPARE(Form1->drill.HistoryPos, 1);
         const QString second = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
         Back(f);
         QCOMPARE(Shown(f), first);
-        QCOMPARE(HistoryPos, -1);
+        QCOMPARE(Form1->drill.HistoryPos, -1);
         QCOMPARE(Next(f), second);
     }
 
@@ -314,7 +310,7 @@ private slots:
         Form1->prefs.RussianInterface = russian;
         EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
-        QCOMPARE(CurrentType, QString("D"));
+        QCOMPARE(Form1->drill.CurrentType, QString("D"));
         if (label.isEmpty()) {
             QVERIFY(f->SameWordsLabel->isHidden());
             QCOMPARE(f->WordBox->currentIndex(), 1);
@@ -352,7 +348,7 @@ private slots:
         QCOMPARE(f->WordWindow->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ExampleButton->isEnabled());
-        QVERIFY(WorkListStale);
+        QVERIFY(Form1->drill.WorkListStale);
         // Fewer than two rows: the next Next drills the main vocabulary.
         QCOMPARE(f->WordBox->currentIndex(), 1);
         QVERIFY(f->SameWordsLabel->isHidden());
@@ -363,7 +359,7 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
         QCOMPARE(Next(f), QString("---"));
-        QVERIFY(WorkListStale);
+        QVERIFY(Form1->drill.WorkListStale);
         QVERIFY(f->KrugLabel->isHidden());
     }
 
@@ -420,11 +416,11 @@ private slots:
         const QString w = Next(f);
         f->ModeGroup->item(0)->click();   // the same mode: the drill goes on
         QCOMPARE(Shown(f), w);
-        QVERIFY(!WorkListStale);
+        QVERIFY(!Form1->drill.WorkListStale);
         f->ModeGroup->item(1)->click();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(WorkListStale);
-        QCOMPARE(HistoryEntry(0).Word, QString());
+        QVERIFY(Form1->drill.WorkListStale);
+        QCOMPARE(Form1->drill.HistoryEntry(0).Word, QString());
         QCOMPARE(f->WordWindow->width(), f->DictWindow->width());
         f->ModeGroup->item(0)->click();
         QCOMPARE(f->WordWindow->width(), f->DictWindow->width() - 302);
@@ -440,11 +436,11 @@ private slots:
         QVERIFY(!f->WordWindow->toPlainText().isEmpty());
         f->FieldGroup->item(1)->click();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(ConspectField);
+        QVERIFY(Form1->drill.ConspectField);
         QCOMPARE(Next(f), QString("summary"));
         QCOMPARE(Next(f), QString("summary"));
         f->FieldGroup->item(0)->click();
-        QVERIFY(!ConspectField);
+        QVERIFY(!Form1->drill.ConspectField);
     }
 
     void materialChangeClears()
@@ -466,15 +462,15 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
                                                         << Row{"ab", 9, "pilot", "O", 2, 1});
         Next(f);
-        LookupWord = "pilot";
-        LookupIndex = "2";
+        Form1->area.LookupWord = "pilot";
+        Form1->area.LookupIndex = "2";
         f->NextWord();
         QCOMPARE(Shown(f), QString("pilot"));
-        QCOMPARE(CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
-        QCOMPARE(HistoryEntry(0).Word, QString("pilot"));
-        LookupWord.clear();
-        LookupIndex.clear();
-        WorkListStale = true;
+        QCOMPARE(Form1->drill.CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
+        QCOMPARE(Form1->drill.HistoryEntry(0).Word, QString("pilot"));
+        Form1->area.LookupWord.clear();
+        Form1->area.LookupIndex.clear();
+        Form1->drill.WorkListStale = true;
         QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
     }
 };

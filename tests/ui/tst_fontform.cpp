@@ -11,7 +11,7 @@
 #include <QTextEdit>
 
 #include "app/Fonts.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "store/Package.h"
 #include "ui/FontForm.h"
 #include "ui/Settings.h"
@@ -237,14 +237,14 @@ private slots:
             f->ShowDS("100");
         else
             f->findChild<QPushButton*>(button)->click();
-        QCOMPARE(ShownText, shown);
+        QCOMPARE(Form1->area.ShownText, shown);
         const QString text = f->TextWindow->toPlainText();
         QVERIFY(!text.isEmpty());
         Setting->show();
         Setting->FontButton->click();
         Choose("DejaVu Sans Mono", 9, false, 0);
         FontForm->ScreenFixedButton->click();
-        QCOMPARE(ShownText, shown);
+        QCOMPARE(Form1->area.ShownText, shown);
         QVERIFY(f->TextWindow->isVisible());
         QCOMPARE(f->TextWindow->toPlainText(), text);
         QCOMPARE(f->TextWindow->document()->defaultFont().family(), QString("DejaVu Sans Mono"));

@@ -8,7 +8,7 @@
 
 #include "app/InterfaceTexts.h"
 #include "app/SettingsFile.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
 #include "ui/Placeholders.h"
@@ -141,8 +141,8 @@ private slots:
                               U("masked.SearchFieldOnlyBox: ' Только' instead of 'Только'")}));
         f->TailBox->setCurrentIndex(3);
         f->WordBox->setCurrentIndex(2);
-        RoundNumber = 2;
-        f->ShowKrug(RoundNumber);
+        Form1->drill.RoundNumber = 2;
+        f->ShowKrug(Form1->drill.RoundNumber);
         f->ShowCountLabel(3, 10);
         QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
         FontForm->LanguageGroup->item(1)->click();

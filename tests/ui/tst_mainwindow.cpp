@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "app/Fonts.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/WorkList.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -93,8 +93,8 @@ private slots:
         QVERIFY(!f->TranscriptionWindow->isHidden());
         QVERIFY(!f->CloseBar->isHidden());
         QVERIFY(f->OpenBar->isHidden());
-        QCOMPARE(History.size(), HistorySize);
-        QCOMPARE(HistoryPos, 1);
+        QCOMPARE(Form1->drill.History.size(), HistorySize);
+        QCOMPARE(Form1->drill.HistoryPos, 1);
         // Control fonts follow the size rule (96 dpi here).
         QCOMPARE(f->NextButton->font().pointSize(), ScreenSizeFromN(1056));
         QCOMPARE(f->WordWindow->font().pointSize(), ScreenSizeFromN(1536));
@@ -367,29 +367,29 @@ private slots:
         TForm1* f = Start();
         QVERIFY(!f->FileErrorMemo->isHidden());
         f->WordWindow->setPlainText("apple");
-        CurrentWord = "apple";
+        Form1->drill.CurrentWord = "apple";
         f->TextWindow->setPlainText("novella text");
-        ShownText = 1;
+        Form1->area.ShownText = 1;
         f->DictWindow->show();
-        MeaningShown = true;
+        Form1->drill.MeaningShown = true;
         f->MeaningButton->setEnabled(true);
         f->NextButton->setFocus();
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // report and meaning panel
         QVERIFY(f->FileErrorMemo->isHidden());
         QVERIFY(f->DictWindow->isHidden());
-        QVERIFY(!MeaningShown);
+        QVERIFY(!Form1->drill.MeaningShown);
         QCOMPARE(f->TextWindow->toPlainText(), QString("novella text"));
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the text view
         QVERIFY(f->TextWindow->toPlainText().isEmpty());
-        QCOMPARE(ShownText, ShownNone);
+        QCOMPARE(Form1->area.ShownText, ShownNone);
         QCOMPARE(f->WordWindow->toPlainText(), QString("apple"));
         QVERIFY(f->ClearButton->isEnabled());
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the word itself
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(CurrentWord.isEmpty());
+        QVERIFY(Form1->drill.CurrentWord.isEmpty());
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ClearButton->isEnabled());
         QVERIFY(f->NovellaButton->isEnabled());   // a single tail stays selected
@@ -399,27 +399,27 @@ private slots:
     {
         DataFixture d;
         TForm1* f = Start();
-        RoundNumber = 3;
-        CurrentWordNumber = 12;
-        WorkList << RandomWord{};
-        WorkListStale = false;
-        PhraseListActive = true;
-        PhraseCountList << PhraseCount{"apple", 2};
-        LookedUp = true;
-        RelatedMode = true;
-        HistoryPos = 7;
+        Form1->drill.RoundNumber = 3;
+        Form1->drill.CurrentWordNumber = 12;
+        Form1->drill.WorkList << RandomWord{};
+        Form1->drill.WorkListStale = false;
+        Form1->drill.PhraseListActive = true;
+        Form1->drill.PhraseCountList << PhraseCount{"apple", 2};
+        Form1->drill.LookedUp = true;
+        Form1->drill.RelatedMode = true;
+        Form1->drill.HistoryPos = 7;
         f->KrugLabel->show();
         f->ImageO->show();
         f->ClearAll();
-        QCOMPARE(RoundNumber, 1);
-        QCOMPARE(CurrentWordNumber, 0);
-        QVERIFY(WorkList.isEmpty());
-        QVERIFY(WorkListStale);
-        QVERIFY(PhraseCountList.isEmpty());
-        QVERIFY(!PhraseListActive);
-        QVERIFY(!LookedUp);
-        QVERIFY(!RelatedMode);
-        QCOMPARE(HistoryPos, 1);
+        QCOMPARE(Form1->drill.RoundNumber, 1);
+        QCOMPARE(Form1->drill.CurrentWordNumber, 0);
+        QVERIFY(Form1->drill.WorkList.isEmpty());
+        QVERIFY(Form1->drill.WorkListStale);
+        QVERIFY(Form1->drill.PhraseCountList.isEmpty());
+        QVERIFY(!Form1->drill.PhraseListActive);
+        QVERIFY(!Form1->drill.LookedUp);
+        QVERIFY(!Form1->drill.RelatedMode);
+        QCOMPARE(Form1->drill.HistoryPos, 1);
         QVERIFY(f->KrugLabel->isHidden());
         QVERIFY(f->ImageO->isHidden());
     }

@@ -6,8 +6,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 
-#include "drill/DrillState.h"
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 #include "ui/MaskedForm.h"
 #include "ui/MaskingForm.h"
 #include "ui/SmallForms.h"
@@ -38,11 +37,9 @@ bool ErrorShown()
 class TestMarks : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetDrillState(); }
     void cleanup()
     {
         EndWindowTest();
-        CurrentMark = 0;
     }
 
     void dialogControlsAndCaptions_data()
@@ -75,8 +72,8 @@ private slots:
         QVERIFY(d.imported);
         TForm1* f = Start();
         Form1->prefs.RussianInterface = russian;
-        CurrentWord = "beacon";
-        CurrentMark = mark;
+        Form1->drill.CurrentWord = "beacon";
+        Form1->drill.CurrentMark = mark;
         f->UsvoenoButton->setEnabled(true);
         f->UsvoenoButton->click();
         TMaskingForm* m = MaskingForm;
@@ -111,7 +108,7 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = Start();
-        CurrentWord = "a very long phrase that never fits the dialog at sixteen points";
+        Form1->drill.CurrentWord = "a very long phrase that never fits the dialog at sixteen points";
         f->UsvoenoButton->setEnabled(true);
         f->UsvoenoButton->click();
         QVERIFY(MaskingForm->WordLabel->font().pointSize() < 16);
@@ -127,7 +124,7 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = CurrentWordNumber;
+        const int number = Form1->drill.CurrentWordNumber;
         const int rows = f->Query1.recordCount();
         QVERIFY(rows > 3);
         QVERIFY(f->UsvoenoLabel->isHidden());
@@ -135,20 +132,20 @@ private slots:
 
         Mark(f, &TMaskingForm::DaButton);
         QCOMPARE(d.mark(word, number), 1);
-        QCOMPARE(CurrentMark, 1);
+        QCOMPARE(Form1->drill.CurrentMark, 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         QCOMPARE(f->UsvoenoLabel->palette().color(QPalette::WindowText), QColor(85, 85, 255));
         QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 1);
         QCOMPARE(f->UsvoenoLabel->x(), f->WordWindow->x() + f->WordWindow->width() / 2
                                            - f->UsvoenoLabel->width() / 2 - 1);
-        QCOMPARE(HistoryEntry(0).Usvoeno, 1);
+        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 1);
 
         // Again: the mark goes.
         Mark(f, &TMaskingForm::DaButton);
         QCOMPARE(d.mark(word, number), 0);
         QVERIFY(f->UsvoenoLabel->isHidden());
-        QCOMPARE(HistoryEntry(0).Usvoeno, 0);
+        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 0);
         Mark(f, &TMaskingForm::DaButton);
         QCOMPARE(d.mark(word, number), 1);
         QVERIFY(!ErrorShown());
@@ -158,7 +155,7 @@ private slots:
         QCOMPARE(f->Query1.recordCount(), rows - 1);
         auto step = [f] {
             Next(f);
-            return CurrentWordNumber;
+            return Form1->drill.CurrentWordNumber;
         };
         QSet<int> thisRound{number};
         for (int i = 1; i < rows; ++i)
@@ -223,9 +220,9 @@ private slots:
         d.exec("update voc set Mark=2 where Tail='demo' and Word='fog'");
         TForm1* f = Start();
         f->FieldGroup->item(2)->click();
-        QVERIFY(StubbornField);
+        QVERIFY(Form1->drill.StubbornField);
         QCOMPARE(Next(f), QString("fog"));
-        QCOMPARE(CurrentMark, 2);
+        QCOMPARE(Form1->drill.CurrentMark, 2);
         QVERIFY(f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 2);
         QVERIFY(f->UsvoenoButton->isEnabled());
@@ -246,7 +243,7 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "o'clock");
         QCOMPARE(Shown(f), QString("o'clock"));
-        const int number = CurrentWordNumber;
+        const int number = Form1->drill.CurrentWordNumber;
         Mark(f, &TMaskingForm::DaButton);
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark("o'clock", number), 1);
@@ -265,8 +262,8 @@ private slots:
         Back(f);
         QCOMPARE(Shown(f), first);
         Mark(f, &TMaskingForm::DaButton);
-        QCOMPARE(HistoryEntry(-1).Usvoeno, 1);
-        QCOMPARE(HistoryEntry(0).Usvoeno, 0);
+        QCOMPARE(Form1->drill.HistoryEntry(-1).Usvoeno, 1);
+        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 0);
         QCOMPARE(Next(f), second);
         QVERIFY(f->UsvoenoLabel->isHidden());
         Back(f);
@@ -289,8 +286,8 @@ private slots:
         QCOMPARE(f->UsvoenoLabel->text(), QString("stubborn"));
         Form1->prefs.RussianInterface = true;
         f->ModifyUsvoenoChain("shore", 1);
-        QCOMPARE(CurrentMark, 1);
-        QCOMPARE(HistoryEntry(0).Usvoeno, 1);
+        QCOMPARE(Form1->drill.CurrentMark, 1);
+        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 1);
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         f->ModifyUsvoenoChain("shore", 0);
         QVERIFY(f->UsvoenoLabel->isHidden());

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/MaskedForm.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -98,9 +98,6 @@ private slots:
     void cleanup()
     {
         EndWindowTest();
-        BackForwardErase();
-        CurrentWord.clear();
-        CurrentMark = 0;
     }
 
     void controlsAndCaptions()
@@ -232,19 +229,19 @@ private slots:
         openRemained();
         QCOMPARE(MaskedForm->Items().count("zebra"), 2);
         // The drill knows the word: the history and the current word follow the move.
-        BackForwardErase();
-        History[3].Word = "zebra";
-        History[4].Word = "apple";
-        CurrentWord = "zebra";
+        Form1->drill.BackForwardErase();
+        Form1->drill.History[3].Word = "zebra";
+        Form1->drill.History[4].Word = "apple";
+        Form1->drill.CurrentWord = "zebra";
         select({row("zebra")});
         QVERIFY(MaskedForm->RemoveButton->isEnabled());
         MaskedForm->RemoveButton->click();
         QCOMPARE(MaskedForm->Items().count("zebra"), 0);
         QVERIFY(countShows(7));
         QCOMPARE(marks(d, "zebra", 1), 2);
-        QCOMPARE(History[3].Usvoeno, 1);
-        QCOMPARE(History[4].Usvoeno, 0);
-        QCOMPARE(CurrentMark, 1);
+        QCOMPARE(Form1->drill.History[3].Usvoeno, 1);
+        QCOMPARE(Form1->drill.History[4].Usvoeno, 0);
+        QCOMPARE(Form1->drill.CurrentMark, 1);
         QVERIFY(!MaskedForm->RemoveButton->isEnabled() && !MaskedForm->LookButton->isEnabled());
 
         MaskedForm->RemovedBox->click();
@@ -256,7 +253,7 @@ private slots:
         QVERIFY(MaskedForm->Items().isEmpty());
         QCOMPARE(marks(d, "zebra", 0), 2);
         QCOMPARE(marks(d, "lemon", 0), 1);
-        QCOMPARE(CurrentMark, 0);
+        QCOMPARE(Form1->drill.CurrentMark, 0);
         QVERIFY(!MaskedForm->SendBackButton->isEnabled());
     }
 
@@ -402,7 +399,7 @@ private slots:
         QCOMPARE(next.count(), 1);
         // Word mode showed the typed word; with a single row it goes back to
         // the main vocabularies for the next Next.
-        QCOMPARE(CurrentWord, QString("apple"));
+        QCOMPARE(Form1->drill.CurrentWord, QString("apple"));
         QVERIFY(Form1->WordWindow->toPlainText().contains("apple"));
         QCOMPARE(Form1->WordBox->currentIndex(), 1);
     }

@@ -13,11 +13,9 @@
 #include <QTextEdit>
 
 #include "app/Fonts.h"
-#include "drill/DrillState.h"
-#include "drill/PhraseMode.h"
+#include "drill/Drill.h"
 #include "store/Package.h"
-#include "texts/MeaningExamplesState.h"
-#include "texts/TextAreaState.h"
+#include "texts/TextArea.h"
 #include "ui/FontForm.h"
 #include "ui/MeaningForm.h"
 #include "ui/Settings.h"
@@ -39,15 +37,15 @@ struct MeaningFixture : DemoFixture {
 static void SetWord(const QString& word, const QString& type, const QString& code,
                     int number = 0, int root = 0, const QString& tail = "demo")
 {
-    CurrentWord = word;
-    CurrentTail = tail;
-    CurrentType = type;
-    CurrentTranscription = code;
-    CurrentWordNumber = number;
-    CurrentRoot = root;
-    CurrentMeaning = 0;
-    ExamplesFresh = true;
-    ExamplesShown = false;
+    Form1->drill.CurrentWord = word;
+    Form1->drill.CurrentTail = tail;
+    Form1->drill.CurrentType = type;
+    Form1->drill.CurrentTranscription = code;
+    Form1->drill.CurrentWordNumber = number;
+    Form1->drill.CurrentRoot = root;
+    Form1->drill.CurrentMeaning = 0;
+    Form1->drill.ExamplesFresh = true;
+    Form1->drill.ExamplesShown = false;
     Form1->WordWindow->setPlainText(word);
     Form1->MeaningButton->setEnabled(type != "G");
     Form1->ExampleButton->setEnabled(true);
@@ -58,12 +56,6 @@ static QString Box() { return Form1->DictWindow->toPlainText(); }
 class TestMeaningView : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        HomonymCount = 0;
-        MeaningShown = false;
-        MeaningMarkPos = 0;
-    }
     void cleanup() { EndWindowTest(); }
 
     // A main word: its entry with the word and the transcription blanked.
@@ -75,7 +67,7 @@ private slots:
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isVisible());
-        QVERIFY(MeaningShown);
+        QVERIFY(Form1->drill.MeaningShown);
         const QString text = Box();
         QVERIFY(text.contains(U("1. сигнальный огонь, маяк")));
         QVERIFY(text.contains(U("сущ.")));
@@ -102,7 +94,7 @@ private slots:
 
         // A one-line entry stands centred on the third line.
         SetWord("fog", "O", "f*g", 17);
-        MeaningShown = false;
+        Form1->drill.MeaningShown = false;
         f->MeaningButton->click();
         QCOMPARE(Box(), U("\n\n- сущ. туман"));
         QCOMPARE(f->DictWindow->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
@@ -161,7 +153,7 @@ private slots:
         // press tries again instead of marking a meaning nobody sees.
         QFile::remove(d.folder() + "demo/os.htm");
         f->DictWindowHide();
-        MeaningShown = false;
+        Form1->drill.MeaningShown = false;
         QString reported;
         const auto shown = f->store.fileMissing;
         f->store.fileMissing = [&reported](const QString& m) { reported = m; };
@@ -169,7 +161,7 @@ private slots:
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isHidden());
         QVERIFY(reported.contains("os.htm"));
-        QVERIFY(!MeaningShown);
+        QVERIFY(!Form1->drill.MeaningShown);
         f->store.fileMissing = shown;
     }
 
@@ -190,14 +182,14 @@ private slots:
         // Shown again after Clear: the forms line is not repeated.
         f->ClearButton->setEnabled(true);
         f->ClearButtonClick();
-        QVERIFY(!MeaningShown);
+        QVERIFY(!Form1->drill.MeaningShown);
         f->MeaningButton->click();
         QCOMPARE(f->WordWindow->toPlainText(), QString("go\nwent/gone"));
 
         // Phrase mode: the head line carries the forms.
         SetWord("go", "O", "g6~", 1, 0, "extra");
         f->ModeGroup->setItemIndex(1);
-        MeaningShown = false;
+        Form1->drill.MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(Box().startsWith(" go went/gone\n"));
         QCOMPARE(f->WordWindow->toPlainText(), QString("go"));
@@ -205,7 +197,7 @@ private slots:
 
         // Twelve lines: no empty first line, and a scroll bar.
         SetWord("sea", "O", "si:", 2, 0, "extra");
-        MeaningShown = false;
+        Form1->drill.MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(!Box().startsWith('\n'));
         QCOMPARE(f->DictWindow->document()->blockCount(), 13);
@@ -227,7 +219,7 @@ private slots:
         QCOMPARE(MeaningForm->DictWindow->height(), 13 * 27 - TMeaningForm::FrameHeight);
         QVERIFY(MeaningForm->DictWindow->toPlainText().contains(U("12. ")));
 
-        CurrentMeaning = 12;
+        Form1->drill.CurrentMeaning = 12;
         QTest::mouseClick(f->MeaningButton, Qt::RightButton);
         const QString text = MeaningForm->DictWindow->toPlainText();
         QCOMPARE(text.count('*'), 1);
@@ -239,7 +231,7 @@ private slots:
         QVERIFY(f->DictWindow->isVisible());
 
         // A short entry keeps the least height; a Q word's caption is the word.
-        MeaningShown = false;
+        Form1->drill.MeaningShown = false;
         f->DictWindowHide();
         SetWord("rescuer", "Q", "r'eskju:6", 28, 16);
         QTest::mouseClick(f->MeaningButton, Qt::RightButton);
@@ -256,11 +248,11 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("shallop", "X", "$'@l6p", 33);
-        HighlightDone = false;
+        Form1->drill.HighlightDone = false;
         f->ExampleButton->click();
         const QString source = "(from the story \"Fire on the Cape\")";
         QVERIFY2(f->WordWindow->toPlainText().contains(source), qPrintable(f->WordWindow->toPlainText()));
-        QVERIFY(HighlightDone);
+        QVERIFY(Form1->drill.HighlightDone);
         FontForm->BibliographyCheckBox->setChecked(false);
         f->ExampleButton->click();   // the only example again
         QVERIFY(f->WordWindow->toPlainText().contains("went ashore in the shallop"));
@@ -296,28 +288,28 @@ private slots:
         QCOMPARE(f->OutLabel->text(), QString("\"Beacon\""));
         QCOMPARE(f->ExtraOutLabel->text(), extra);
         QCOMPARE(f->CountLabel->text(), count(1));
-        QVERIFY(ExamplesShown);
-        QVERIFY(!ExamplesFresh);
+        QVERIFY(Form1->drill.ExamplesShown);
+        QVERIFY(!Form1->drill.ExamplesFresh);
         QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
-        QCOMPARE(CurrentMeaning, 1);
+        QCOMPARE(Form1->drill.CurrentMeaning, 1);
         f->ExampleButton->click();
         f->ExampleButton->click();
         QCOMPARE(f->CountLabel->text(), count(3));
         QVERIFY(f->WordWindow->toPlainText().contains("Her letters were a beacon"));
-        QCOMPARE(CurrentMeaning, 2);
+        QCOMPARE(Form1->drill.CurrentMeaning, 2);
         QVERIFY(f->EKrugLabel->isHidden());
 
         // Past the last: the first again in the second round.
         f->ExampleButton->click();
         QCOMPARE(f->CountLabel->text(), count(1));
-        QCOMPARE(ExampleRound, 2);
+        QCOMPARE(Form1->drill.ExampleRound, 2);
         QVERIFY(f->EKrugLabel->isVisible());
         QCOMPARE(f->EKrugLabel->text(), round2);
 
         // Back into the first round, then down to its first example.
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
         QCOMPARE(f->CountLabel->text(), count(3));
-        QCOMPARE(ExampleRound, 1);
+        QCOMPARE(Form1->drill.ExampleRound, 1);
         QVERIFY(f->EKrugLabel->isHidden());
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
@@ -364,7 +356,7 @@ private slots:
         QCOMPARE(f->ExtraOutLabel->palette().color(QPalette::WindowText), QColor(192, 0, 0));
         QCOMPARE(f->ExtraOutLabel->x(),
                  f->WordWindow->x() + (f->WordWindow->width() - f->ExtraOutLabel->width()) / 2);
-        QVERIFY(ExamplesFresh);
+        QVERIFY(Form1->drill.ExamplesFresh);
         QCOMPARE(f->WordWindow->toPlainText(), QString("shore"));
         // Without the conspect box the next press finds them.
         Setting->NovellaBox->setChecked(true);
@@ -382,7 +374,7 @@ private slots:
         f->ExampleButton->click();
         QVERIFY(f->ExtraOutLabel->isVisible());
         QVERIFY(f->OutLabel->isHidden());
-        MeaningShown = false;
+        Form1->drill.MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(Box().contains(U("Словник не содержит перевода.")));
     }
@@ -394,7 +386,7 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         EnterWord(f, "beacon");
-        QCOMPARE(CurrentWord, QString("beacon"));
+        QCOMPARE(Form1->drill.CurrentWord, QString("beacon"));
         QVERIFY(f->MeaningButton->isEnabled());
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isVisible());
@@ -403,7 +395,7 @@ private slots:
         QVERIFY(f->CountLabel->text().startsWith("(2 "));
 
         EnterWord(f, "keeper");
-        QCOMPARE(CurrentWord, QString("keeper"));
+        QCOMPARE(Form1->drill.CurrentWord, QString("keeper"));
         QVERIFY(f->DictWindow->isHidden());
         f->ExampleButton->click();
         QCOMPARE(f->CountLabel->text(), U("(1 из 3)"));
@@ -426,7 +418,7 @@ private slots:
         f->MeaningButton->click();   // second press: the mark
         QCOMPARE(Box().count('*'), 1);
         QVERIFY(Box().contains(U("* 1. ")));
-        QVERIFY(MeaningMarkPos > 0);
+        QVERIFY(Form1->area.MeaningMarkPos > 0);
         const int star = int(Box().indexOf('*'));
         QCOMPARE(ColourAt(f->DictWindow, star), QColor(213, 0, 106));
         // No forms for this word: the word window shows the phrase.
@@ -450,14 +442,14 @@ private slots:
         f->MeaningButton->click();
         QVERIFY(Box().contains(U("2. ")));
         QVERIFY(Box().contains(U("разбить")));
-        CurrentMeaning = 3;          // the second meaning with conspect phrases
+        Form1->drill.CurrentMeaning = 3;          // the second meaning with conspect phrases
         f->MeaningButton->click();
-        QCOMPARE(ConspectMeaningNumbers[0], 1);
-        QCOMPARE(ConspectMeaningNumbers[1], 0);
-        QCOMPARE(ConspectMeaningNumbers[2], 1);
-        QCOMPARE(ConspectMeaningNumbers[3], 2);
+        QCOMPARE(Form1->area.ConspectMeaningNumbers[0], 1);
+        QCOMPARE(Form1->area.ConspectMeaningNumbers[1], 0);
+        QCOMPARE(Form1->area.ConspectMeaningNumbers[2], 1);
+        QCOMPARE(Form1->area.ConspectMeaningNumbers[3], 2);
         QVERIFY(Box().contains(U("* 2. ")));
-        CurrentMeaning = 1;          // no conspect number: nothing marked
+        Form1->drill.CurrentMeaning = 1;          // no conspect number: nothing marked
         f->MeaningButton->click();
         QVERIFY(!Box().contains('*'));
     }

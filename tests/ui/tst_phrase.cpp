@@ -13,9 +13,7 @@
 #include <QToolButton>
 
 #include "app/Fonts.h"
-#include "drill/DrillState.h"
-#include "drill/PhraseMode.h"
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/PhraseMarkup.h"
 #include "ui/Settings.h"
@@ -48,9 +46,9 @@ QList<int> Range(int from, int length)
 // Shows a stored phrase of a word as phrase mode does.
 void Write(TForm1* f, const QString& word, const QString& stored)
 {
-    CurrentWord = word;
-    CurrentPhrase = stored;
-    HighlightDone = false;
+    Form1->drill.CurrentWord = word;
+    Form1->drill.CurrentPhrase = stored;
+    Form1->drill.HighlightDone = false;
     f->WriteAndBold();
 }
 
@@ -67,7 +65,6 @@ TForm1* StartPhraseMode()
 class TestPhrase : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetDrillState(); }
     void cleanup() { EndWindowTest(); }
 
     // WriteAndBold: the span coloured, the rest in the phrase font's colour,
@@ -101,9 +98,9 @@ private slots:
         QTextEdit* w = f->WordWindow;
         Write(f, word, stored);
         QCOMPARE(w->toPlainText(), text);
-        QCOMPARE(LastPhrase, stored);
-        QCOMPARE(CurrentPhrase, text.section('\n', 1, 1));
-        QCOMPARE(HighlightDone, !coloured.isEmpty());
+        QCOMPARE(Form1->drill.LastPhrase, stored);
+        QCOMPARE(Form1->drill.CurrentPhrase, text.section('\n', 1, 1));
+        QCOMPARE(Form1->drill.HighlightDone, !coloured.isEmpty());
         const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
         QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
         // The rest of the phrase line is in the phrase font.
@@ -132,7 +129,7 @@ private slots:
         Write(f, "beacon", stored);
         const QString text = f->WordWindow->toPlainText();
         QCOMPARE(text, " " + stored);
-        QCOMPARE(CurrentPhrase, " " + stored);
+        QCOMPARE(Form1->drill.CurrentPhrase, " " + stored);
         QCOMPARE(Highlighted(f->WordWindow), Range(int(text.indexOf("beacon")), 6));
     }
 
@@ -148,35 +145,35 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             f->NextButton->click();
             shown << f->WordWindow->toPlainText();
-            stored << LastPhrase;
-            QVERIFY(!CurrentWord.isEmpty());
-            QVERIFY2(f->WordWindow->toPlainText().contains(CurrentPhrase), qPrintable(CurrentPhrase));
-            QCOMPARE(HistoryEntry(0).Phrase, LastPhrase);
-            QCOMPARE(HistoryEntry(0).Meaning, CurrentMeaning);
-            QCOMPARE(HistoryEntry(0).PNomer, 1);
-            const PhraseMarkup m = MarkUpPhrase(LastPhrase, CurrentWord, true, f->WordWindow->width());
+            stored << Form1->drill.LastPhrase;
+            QVERIFY(!Form1->drill.CurrentWord.isEmpty());
+            QVERIFY2(f->WordWindow->toPlainText().contains(Form1->drill.CurrentPhrase), qPrintable(Form1->drill.CurrentPhrase));
+            QCOMPARE(Form1->drill.HistoryEntry(0).Phrase, Form1->drill.LastPhrase);
+            QCOMPARE(Form1->drill.HistoryEntry(0).Meaning, Form1->drill.CurrentMeaning);
+            QCOMPARE(Form1->drill.HistoryEntry(0).PNomer, 1);
+            const PhraseMarkup m = MarkUpPhrase(Form1->drill.LastPhrase, Form1->drill.CurrentWord, true, f->WordWindow->width());
             QCOMPARE(Highlighted(f->WordWindow),
                      m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
             QVERIFY(f->ExampleButton->isEnabled());
-            QCOMPARE(f->MeaningButton->isEnabled(), CurrentType != "G");
+            QCOMPARE(f->MeaningButton->isEnabled(), Form1->drill.CurrentType != "G");
         }
         // Three steps back, three forward, then a new phrase.
         for (int k = 1; k <= 3; ++k) {
             QTest::mouseClick(f->NextButton, Qt::RightButton);
-            QCOMPARE(HistoryPos, -k);
+            QCOMPARE(Form1->drill.HistoryPos, -k);
             QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
-            QCOMPARE(LastPhrase, stored.at(5 - k));
-            QCOMPARE(CurrentPhrase, MarkUpPhrase(stored.at(5 - k), CurrentWord, true,
+            QCOMPARE(Form1->drill.LastPhrase, stored.at(5 - k));
+            QCOMPARE(Form1->drill.CurrentPhrase, MarkUpPhrase(stored.at(5 - k), Form1->drill.CurrentWord, true,
                                                  f->WordWindow->width()).shown);
         }
         for (int k = 2; k >= 0; --k) {
             f->NextButton->click();
-            QCOMPARE(HistoryPos, k == 0 ? 0 : -k);
+            QCOMPARE(Form1->drill.HistoryPos, k == 0 ? 0 : -k);
             QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
         }
         f->NextButton->click();
-        QCOMPARE(HistoryPos, 1);
-        QCOMPARE(HistoryEntry(-1).Phrase, stored.at(5));
+        QCOMPARE(Form1->drill.HistoryPos, 1);
+        QCOMPARE(Form1->drill.HistoryEntry(-1).Phrase, stored.at(5));
     }
 
     // With the limit on and L = 1, a round shows one phrase of each word; the
@@ -195,13 +192,13 @@ private slots:
         for (f->Query1.first(); !f->Query1.eof(); f->Query1.next(), ++rows)
             words.insert(f->Query1.asString("Word"));
         QVERIFY(rows > words.size());
-        QStringList round1{CurrentWord};
-        for (int i = 0; i < 200 && HistoryEntry(0).PNomer == 1; ++i) {
+        QStringList round1{Form1->drill.CurrentWord};
+        for (int i = 0; i < 200 && Form1->drill.HistoryEntry(0).PNomer == 1; ++i) {
             f->NextButton->click();
-            if (HistoryEntry(0).PNomer == 1)
-                round1 << CurrentWord;
+            if (Form1->drill.HistoryEntry(0).PNomer == 1)
+                round1 << Form1->drill.CurrentWord;
         }
-        QCOMPARE(HistoryEntry(0).PNomer, 2);
+        QCOMPARE(Form1->drill.HistoryEntry(0).PNomer, 2);
         QCOMPARE(round1.size(), words.size());
         QCOMPARE(QSet<QString>(round1.begin(), round1.end()), words);
         QVERIFY(!f->KrugLabel->isHidden());
@@ -221,7 +218,7 @@ private slots:
         QCOMPARE(f->WordWindow->font().family(), QString("Courier New"));
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ExampleButton->isEnabled());
-        QVERIFY(!WorkListStale);
+        QVERIFY(!Form1->drill.WorkListStale);
     }
 
     // Phrase mode widens the word panel over the open box and offers the

@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "drill/DrillState.h"
-#include "texts/TextAreaState.h"
+#include "drill/Drill.h"
+#include "texts/TextArea.h"
 #include "store/Package.h"
 #include "uitest.h"
 
@@ -17,7 +17,6 @@ private slots:
     {
         DestroyWindows();
         PrintDialogHook = nullptr;
-        ShownText = ShownNone;
     }
 
     void printsTheShownView_data()
@@ -58,10 +57,10 @@ private slots:
             printer->setOutputFileName(pdf);
             return true;
         };
-        ShownText = shown;
-        ::ShownFile = "demo/" + file;
-        ::ShownTailTitle = shown <= 2 ? "    (\"...DEMO/BEACON\")" : "\"...DEMO/BEACON\"";
-        ::ShownHeading = "heading";
+        Form1->area.ShownText = shown;
+        Form1->area.ShownFile = "demo/" + file;
+        Form1->area.ShownTailTitle = shown <= 2 ? "    (\"...DEMO/BEACON\")" : "\"...DEMO/BEACON\"";
+        Form1->area.ShownHeading = "heading";
         Form1->PrintButtonClick();
         QCOMPARE(seenTitle, jobTitle);
         QVERIFY(QFileInfo(pdf).size() > 1000);
@@ -90,11 +89,11 @@ private slots:
             printer->setOutputFileName(pdf);
             return accept;
         };
-        ShownText = 3;
-        ::ShownFile = "aa/os.htm";
-        ::ShownTailTitle = "\"AA\"";
+        Form1->area.ShownText = 3;
+        Form1->area.ShownFile = "aa/os.htm";
+        Form1->area.ShownTailTitle = "\"AA\"";
         Form1->PrintButtonClick();      // cancelled
-        ShownText = ShownNone;
+        Form1->area.ShownText = ShownNone;
         accept = true;
         Form1->PrintButtonClick();      // nothing printable
         QCOMPARE(asked, 2);

@@ -4,10 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "drill/DrillState.h"
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 #include "app/Fonts.h"
-#include "drill/RelatedState.h"
 #include "ui/MaskingForm.h"
 #include "ui/Widgets.h"
 #include "demofixture.h"
@@ -17,7 +15,6 @@ static QString U(const char* s) { return QString::fromUtf8(s); }
 class TestRelated : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetDrillState(); }
     void cleanup() { EndWindowTest(); }
 
     // anchor has two related words (at anchor, anchorage): the counter walks
@@ -44,13 +41,13 @@ private slots:
         QCOMPARE(Shown(f), QString("anchor"));
         QVERIFY(!f->Strelki->isHidden());
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
-        const int anchorNumber = CurrentWordNumber;
+        const int anchorNumber = Form1->drill.CurrentWordNumber;
 
         f->Strelki->click();
-        QVERIFY(RelatedMode);
+        QVERIFY(Form1->drill.RelatedMode);
         QCOMPARE(Shown(f), QString("at anchor"));
-        QCOMPARE(CurrentType, QString("I"));
-        QCOMPARE(CurrentRoot, anchorNumber);
+        QCOMPARE(Form1->drill.CurrentType, QString("I"));
+        QCOMPARE(Form1->drill.CurrentRoot, anchorNumber);
         QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
         QVERIFY(!f->CountLabel->isHidden());
         QVERIFY(f->Strelki->isHidden() && f->StrelkiLabel->isHidden());
@@ -82,14 +79,14 @@ private slots:
         QCOMPARE(f->CountLabel->text(), "(2" + of + "2)");
         QVERIFY(f->KrugLabel->isHidden());
         // The history was not touched by the browse.
-        QCOMPARE(HistoryEntry(0).Word, QString("anchor"));
+        QCOMPARE(Form1->drill.HistoryEntry(0).Word, QString("anchor"));
 
         // The quoted word returns to it.
         f->OutLabel->click();
-        QVERIFY(!RelatedMode);
+        QVERIFY(!Form1->drill.RelatedMode);
         QCOMPARE(Shown(f), QString("anchor"));
-        QCOMPARE(CurrentWordNumber, anchorNumber);
-        QCOMPARE(CurrentRoot, 2);
+        QCOMPARE(Form1->drill.CurrentWordNumber, anchorNumber);
+        QCOMPARE(Form1->drill.CurrentRoot, 2);
         QVERIFY(!f->Strelki->isHidden() && !f->StrelkiLabel->isHidden());
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
         QVERIFY(f->OutLabel->isHidden() && f->ExtraOutLabel->isHidden() && f->CountLabel->isHidden());
@@ -116,7 +113,7 @@ private slots:
         f->StrelkiLabel->click();
         QVERIFY(!f->NextButton->isEnabled());
         f->FieldGroup->item(1)->click();
-        QVERIFY(!RelatedMode);
+        QVERIFY(!Form1->drill.RelatedMode);
         QVERIFY(f->NextButton->isEnabled());
     }
 
@@ -160,19 +157,19 @@ private slots:
         f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
         f->OutLabel->click();
         QCOMPARE(Shown(f), QString("tide"));
-        QCOMPARE(CurrentMark, 1);
+        QCOMPARE(Form1->drill.CurrentMark, 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
 
         TypeWord(f, "foggy");
         f->UpStrelka->click();
         f->OutLabel->click();   // jumps to "fog"
-        QVERIFY(JumpedToMain);
+        QVERIFY(Form1->drill.JumpedToMain);
         d.exec("update voc set Mark=2 where Word='foggy'");
         f->ModifyUsvoenoChain("foggy", 2);
         f->OutLabel->click();   // back to "foggy"
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(CurrentMark, 2);
+        QCOMPARE(Form1->drill.CurrentMark, 2);
         QCOMPARE(f->UsvoenoLabel->text(), U("упрямое"));
     }
 
@@ -199,11 +196,11 @@ private slots:
         QCOMPARE(Shown(f), QString("foggy"));
 
         f->OutLabel->click();   // names the main word: jumps to it
-        QVERIFY(JumpedToMain);
+        QVERIFY(Form1->drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("fog"));
-        QCOMPARE(CurrentWord, QString("fog"));
-        QCOMPARE(CurrentType, QString("O"));
-        QCOMPARE(CurrentRoot, 17);   // the related word's
+        QCOMPARE(Form1->drill.CurrentWord, QString("fog"));
+        QCOMPARE(Form1->drill.CurrentType, QString("O"));
+        QCOMPARE(Form1->drill.CurrentRoot, 17);   // the related word's
         QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(208, 0, 0));
         QCOMPARE(f->OutLabel->text(), QString("\"Foggy\""));
         QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
@@ -211,13 +208,13 @@ private slots:
         QVERIFY(!f->ImageO->isHidden());
         QVERIFY(f->UsvoenoLabel->isHidden());
         QVERIFY(!f->UsvoenoButton->isEnabled());
-        QCOMPARE(SavedWord, QString("foggy"));
+        QCOMPARE(Form1->drill.SavedWord, QString("foggy"));
 
         f->OutLabel->click();   // back
-        QVERIFY(!JumpedToMain);
+        QVERIFY(!Form1->drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(CurrentType, QString("D"));
-        QCOMPARE(CurrentMark, 1);
+        QCOMPARE(Form1->drill.CurrentType, QString("D"));
+        QCOMPARE(Form1->drill.CurrentMark, 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         QVERIFY(f->UsvoenoButton->isEnabled());
@@ -246,16 +243,16 @@ private slots:
         QCOMPARE(Shown(f), QString("wreck"));
         Esc();
         QCOMPARE(Shown(f), QString("wreckage"));
-        QVERIFY(!JumpedToMain);
+        QVERIFY(!Form1->drill.JumpedToMain);
         Esc();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(CurrentWord.isEmpty());
+        QVERIFY(Form1->drill.CurrentWord.isEmpty());
 
         TypeWord(f, "wreck");
         f->Strelki->click();
         QCOMPARE(Shown(f), QString("wreckage"));
         Esc();
-        QVERIFY(!RelatedMode);
+        QVERIFY(!Form1->drill.RelatedMode);
         QCOMPARE(Shown(f), QString("wreck"));
         QVERIFY(!f->Strelki->isHidden());
         Esc();
@@ -272,7 +269,7 @@ private slots:
         TypeWord(f, "keeper");
         QCOMPARE(f->StrelkiLabel->text(), QString("3"));
         f->Strelki->click();
-        QVERIFY(RelatedMode);
+        QVERIFY(Form1->drill.RelatedMode);
         QCOMPARE(Shown(f), QString());
         QVERIFY(f->CountLabel->isHidden());
         QCOMPARE(Next(f), QString());
@@ -293,7 +290,7 @@ private slots:
         f->UpStrelka->click();
         QCOMPARE(f->OutLabel->text(), QString());
         f->RightStrelka->click();
-        QVERIFY(!JumpedToMain);
+        QVERIFY(!Form1->drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("driftwood"));
     }
 };

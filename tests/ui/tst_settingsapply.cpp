@@ -11,7 +11,7 @@
 
 #include "app/Fonts.h"
 #include "app/SettingsFile.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "ui/FontForm.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(f->ModeGroup->itemIndex(), 1);
         QCOMPARE(f->FieldGroup->itemIndex(), 1);
         QVERIFY(Setting->ConspectBox->isChecked());
-        QVERIFY(ConspectField);
-        QVERIFY(!StubbornField);
+        QVERIFY(Form1->drill.ConspectField);
+        QVERIFY(!Form1->drill.StubbornField);
         QCOMPARE(f->WordBox->currentIndex(), 0);
         QCOMPARE(Items(f->TailBox),
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));

@@ -63,14 +63,14 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
 
 void ShowPhrase(TForm1* f, const QString& word, const QString& stored)
 {
-    CurrentWord = word;
-    CurrentPhrase = stored;
+    Form1->drill.CurrentWord = word;
+    Form1->drill.CurrentPhrase = stored;
     f->WriteAndBold();
 }
 
 void ShowWordText(TForm1* f, const QString& word)
 {
-    CurrentWord = word;
+    Form1->drill.CurrentWord = word;
     f->WordWindow->setPlainText("\n" + word);
 }
 
@@ -84,7 +84,6 @@ private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
     void init()
     {
-        ResetDrillState();
         QFile::remove(prefsPath());
     }
     void cleanup() { EndWindowTest(); }
@@ -108,14 +107,14 @@ private slots:
         f->NextButton->setFocus();
         Type("v");
         Type(QString::fromUtf8("в"));
-        QCOMPARE(log->said, QStringList({SpokenWord(CurrentWord), SpokenWord(CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(Form1->drill.CurrentWord), SpokenWord(Form1->drill.CurrentWord)}));
         QCOMPARE(log->rate, SpeechPrefs{}.rate());
 
         // A click on the transcription box and on the word window.
         log->said.clear();
         QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
         QTest::mouseClick(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-        QCOMPARE(log->said, QStringList({SpokenWord(CurrentWord), SpokenWord(CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(Form1->drill.CurrentWord), SpokenWord(Form1->drill.CurrentWord)}));
         // The right button and a selection drag say nothing.
         QTest::mouseClick(f->TranscriptionWindow, Qt::RightButton);
         QTest::mousePress(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
@@ -158,9 +157,9 @@ private slots:
             Next(f);
         QVERIFY(f->ExampleButton->isEnabled());
         f->ExampleButton->click();
-        QVERIFY(!CurrentPhrase.isEmpty());
+        QVERIFY(!Form1->drill.CurrentPhrase.isEmpty());
         f->SpeakCurrent();
-        QCOMPARE(log->said, QStringList{SpokenPhrase(CurrentPhrase)});
+        QCOMPARE(log->said, QStringList{SpokenPhrase(Form1->drill.CurrentPhrase)});
         QVERIFY(!log->said.first().contains('#'));
         QVERIFY(f->WordWindow->toPlainText().contains(log->said.first()));
     }
@@ -192,10 +191,10 @@ private slots:
         speech->setPrefs(p);
         log->said.clear();
         Next(f);
-        QCOMPARE(log->said, QStringList{SpokenWord(CurrentWord)});
+        QCOMPARE(log->said, QStringList{SpokenWord(Form1->drill.CurrentWord)});
         f->NextButton->setFocus();
         Type(" ", Qt::Key_Space);
-        QCOMPARE(log->said.last(), SpokenWord(CurrentWord));
+        QCOMPARE(log->said.last(), SpokenWord(Form1->drill.CurrentWord));
         QVERIFY(log->said.size() >= 2);
     }
 

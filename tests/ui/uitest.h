@@ -9,7 +9,7 @@
 
 #include "app/Globals.h"
 #include "app/SettingsFile.h"
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "store/Database.h"
 #include "testutil.h"
 #include "ui/MainWindow.h"
@@ -82,21 +82,6 @@ inline void Type(const QString& ch, int key = 0)
 inline void EndWindowTest()
 {
     DestroyWindows();
-}
-
-// The drill state as a new run of the program has it.
-inline void ResetDrillState()
-{
-    WorkList.clear();
-    WorkListStale = true;
-    RoundNumber = 0;
-    RoundChanged = false;
-    TypedWordCapital = false;
-    ConspectField = false;
-    StubbornField = false;
-    CurrentTailStem.clear();
-    RelatedMode = false;
-    JumpedToMain = false;
 }
 
 // The foreground colour of the character at `position` of a text box.

@@ -1,10 +1,9 @@
 #pragma once
-// A scratch store and the drill state for the drill tests that run without
-// windows.
+// A scratch store and a drill for the drill tests that run without windows.
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "drill/DrillState.h"
+#include "drill/Drill.h"
 #include "drill/WorkList.h"
 #include "store/Database.h"
 
@@ -18,22 +17,14 @@ inline bool OpenScratchStore(const QTemporaryDir& dir, Database& db)
     return true;
 }
 
-// A fresh drill as after a reset: no work list, round 1, nothing looked up,
-// no current word or phrase, the history erased.
-inline void ResetDrill()
+// A drill as the program has it after the clear operations: round 1, the
+// history erased, nothing current.
+inline Drill ClearedDrill()
 {
-    WorkList.clear();
-    WorkListStale = true;
-    RoundNumber = 1;
-    RoundChanged = false;
-    LookupWord.clear();
-    LookupIndex.clear();
-    PhraseCountList.clear();
-    PhraseListActive = false;
-    CurrentWord.clear();
-    CurrentPhrase.clear();
-    CurrentMeaning = 0;
-    BackForwardErase();
+    Drill d;
+    d.RoundNumber = 1;
+    d.BackForwardErase();
+    return d;
 }
 
 // One text field of every record, in order: Fields(records, &RandomWord::Word).

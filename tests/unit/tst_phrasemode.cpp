@@ -2,9 +2,7 @@
 // its count list, rounds and the history of phrases.
 #include <QtTest>
 
-#include "drill/DrillState.h"
-#include "drill/PhraseMode.h"
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 #include "drilltest.h"
 #include "store/Database.h"
 
@@ -33,6 +31,7 @@ class TestPhraseMode : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     Database m_db;
+    Drill drill = ClearedDrill();
 
     // One voc row per distinct word, one phrases row per Row, in order.
     void store(const QList<Row>& rows)
@@ -65,7 +64,7 @@ class TestPhraseMode : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
-    void init() { ResetDrill(); }
+    void init() { drill = ClearedDrill(); }
 
     // The first row always makes a record, later rows only with a phrase;
     // the fields come from the row, cut to their lengths.
@@ -78,10 +77,10 @@ private slots:
                {"blank", 2, ""},
                {longWord, 3, longPhrase, 4, 0}});
         Query q(m_db);
-        RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
-        QVERIFY(!WorkListStale);
-        QCOMPARE(WorkList.count(), 3);
-        const QList<RandomWord> records = WorkList.records();
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        QVERIFY(!drill.WorkListStale);
+        QCOMPARE(drill.WorkList.count(), 3);
+        const QList<RandomWord> records = drill.WorkList.records();
         QCOMPARE(Fields(records, &RandomWord::Phrase), QStringList({"", "one", QString(255, QChar('p'))}));
         const RandomWord& one = records.at(1);
         QCOMPARE(one.Word, QString("first"));
@@ -96,12 +95,12 @@ private slots:
         QCOMPARE(records.at(2).Word.size(), WordLength);
         QVERIFY(!records.at(2).Conspect);
         // Without the limit no count list is made.
-        QVERIFY(!PhraseListActive);
+        QVERIFY(!drill.PhraseListActive);
 
         // When the first row has no phrase it is still the only record.
         store({{"alone", 1, ""}});
-        RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
-        QCOMPARE(WorkList.count(), 1);
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        QCOMPARE(drill.WorkList.count(), 1);
     }
 
     // A drawn phrase is current with its meaning and goes into the history
@@ -110,46 +109,46 @@ private slots:
     {
         store({{"a", 1, "alpha", 3}, {"b", 2, "beta", 5}});
         Query q(m_db);
-        RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
         const auto head = [](int count) { return count; };
-        QVERIFY(DrawNewPhrase(q, PhraseLimit{}, {}, head));
-        QCOMPARE(CurrentPhrase, QString("alpha"));
-        QCOMPARE(CurrentMeaning, 3);
-        QCOMPARE(CurrentWord, QString("a"));
-        QVERIFY(DrawNewPhrase(q, PhraseLimit{}, {}, head));
-        QCOMPARE(CurrentPhrase, QString("beta"));
+        QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
+        QCOMPARE(drill.CurrentPhrase, QString("alpha"));
+        QCOMPARE(drill.CurrentMeaning, 3);
+        QCOMPARE(drill.CurrentWord, QString("a"));
+        QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
+        QCOMPARE(drill.CurrentPhrase, QString("beta"));
         // The list ran out: round 2 from the same rows.
-        QCOMPARE(RoundNumber, 2);
-        QVERIFY(RoundChanged);
-        QCOMPARE(WorkList.count(), 2);
-        QCOMPARE(HistoryEntry(0).Phrase, QString("beta"));
-        QCOMPARE(HistoryEntry(0).Meaning, 5);
-        QCOMPARE(HistoryEntry(0).PNomer, 1);
-        QCOMPARE(HistoryEntry(-1).Phrase, QString("alpha"));
+        QCOMPARE(drill.RoundNumber, 2);
+        QVERIFY(drill.RoundChanged);
+        QCOMPARE(drill.WorkList.count(), 2);
+        QCOMPARE(drill.HistoryEntry(0).Phrase, QString("beta"));
+        QCOMPARE(drill.HistoryEntry(0).Meaning, 5);
+        QCOMPARE(drill.HistoryEntry(0).PNomer, 1);
+        QCOMPARE(drill.HistoryEntry(-1).Phrase, QString("alpha"));
 
-        QVERIFY(HistoryBackAllowed());
-        HistoryStepBack();
-        MakePhraseCurrent(HistoryEntry(HistoryPos));
-        QCOMPARE(CurrentPhrase, QString("alpha"));
-        QCOMPARE(CurrentMeaning, 3);
+        QVERIFY(drill.HistoryBackAllowed());
+        drill.HistoryStepBack();
+        drill.MakePhraseCurrent(drill.HistoryEntry(drill.HistoryPos));
+        QCOMPARE(drill.CurrentPhrase, QString("alpha"));
+        QCOMPARE(drill.CurrentMeaning, 3);
 
         // A query without rows gives nothing to draw.
         store({});
-        RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
-        QVERIFY(!DrawNewPhrase(q, PhraseLimit{}, {}, head));
-        QVERIFY(!WorkListStale);
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        QVERIFY(!drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
+        QVERIFY(!drill.WorkListStale);
     }
 
     void countList()
     {
-        QVERIFY(CountPhraseOf("go", 2));
-        QVERIFY(CountPhraseOf("go", 2));
-        QVERIFY(!CountPhraseOf("go", 2));
+        QVERIFY(drill.CountPhraseOf("go", 2));
+        QVERIFY(drill.CountPhraseOf("go", 2));
+        QVERIFY(!drill.CountPhraseOf("go", 2));
         // Exact, case-sensitive comparison.
-        QVERIFY(CountPhraseOf("Go", 2));
-        QCOMPARE(PhraseCountList.size(), 2);
-        QCOMPARE(PhraseCountList.at(0).Count, 3);
-        QCOMPARE(PhraseCountList.at(1).Count, 1);
+        QVERIFY(drill.CountPhraseOf("Go", 2));
+        QCOMPARE(drill.PhraseCountList.size(), 2);
+        QCOMPARE(drill.PhraseCountList.at(0).Count, 3);
+        QCOMPARE(drill.PhraseCountList.at(1).Count, 1);
     }
 
     // Within a round at most L phrases of a word are shown, and exactly
@@ -175,18 +174,18 @@ private slots:
         const QMap<QString, int> phrases{{"go", 3}, {"see", 2}, {"be", 1}, {"Go", 2}};
         const PhraseLimit L{on, limit};
         Query q(m_db);
-        RebuildPhraseWorkList(q, PhraseRows(), L);
-        QCOMPARE(PhraseListActive, on);
+        drill.RebuildPhraseWorkList(q, PhraseRows(), L);
+        QCOMPARE(drill.PhraseListActive, on);
 
         for (int trial = 0; trial < 5; ++trial) {
-            ResetDrill();
-            RebuildPhraseWorkList(q, PhraseRows(), L);
+            drill = ClearedDrill();
+            drill.RebuildPhraseWorkList(q, PhraseRows(), L);
             // Shown phrases by round and word.
             QMap<int, QMap<QString, QStringList>> shown;
             int attempts = 0;
-            while (RoundNumber < 4) {
-                QVERIFY(DrawNewPhrase(q, L, [&attempts] { ++attempts; }));
-                const RandomWord& r = HistoryEntry(0);
+            while (drill.RoundNumber < 4) {
+                QVERIFY(drill.DrawNewPhrase(q, L, [&attempts] { ++attempts; }));
+                const RandomWord& r = drill.HistoryEntry(0);
                 shown[r.PNomer][r.Word] << r.Phrase;
             }
             QVERIFY(attempts >= 6);
@@ -207,21 +206,21 @@ private slots:
         store({{"go", 1, "go 1"}, {"go", 1, "go 2"}});
         const PhraseLimit L{true, 1};
         Query q(m_db);
-        RebuildPhraseWorkList(q, PhraseRows(), L);
+        drill.RebuildPhraseWorkList(q, PhraseRows(), L);
         const auto head = [](int count) { return count; };
-        QVERIFY(DrawNewPhrase(q, L, {}, head));
-        QCOMPARE(CurrentPhrase, QString("go 1"));
-        QCOMPARE(RoundNumber, 1);
+        QVERIFY(drill.DrawNewPhrase(q, L, {}, head));
+        QCOMPARE(drill.CurrentPhrase, QString("go 1"));
+        QCOMPARE(drill.RoundNumber, 1);
         int attempts = 0;
-        QVERIFY(DrawNewPhrase(q, L, [&attempts] { ++attempts; }, head));
+        QVERIFY(drill.DrawNewPhrase(q, L, [&attempts] { ++attempts; }, head));
         // "go 2" was over the limit and dropped; round 2 shows "go 1" again.
         QCOMPARE(attempts, 2);
-        QCOMPARE(RoundNumber, 2);
-        QVERIFY(RoundChanged);
-        QCOMPARE(CurrentPhrase, QString("go 1"));
-        QCOMPARE(HistoryEntry(0).PNomer, 2);
-        QCOMPARE(PhraseCountList.size(), 1);
-        QCOMPARE(PhraseCountList.at(0).Count, 1);
+        QCOMPARE(drill.RoundNumber, 2);
+        QVERIFY(drill.RoundChanged);
+        QCOMPARE(drill.CurrentPhrase, QString("go 1"));
+        QCOMPARE(drill.HistoryEntry(0).PNomer, 2);
+        QCOMPARE(drill.PhraseCountList.size(), 1);
+        QCOMPARE(drill.PhraseCountList.at(0).Count, 1);
     }
 };
 

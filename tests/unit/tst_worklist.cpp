@@ -1,8 +1,7 @@
 // The work list, the pick, rounds and the history of word mode.
 #include <QtTest>
 
-#include "drill/DrillState.h"
-#include "drill/WordMode.h"
+#include "drill/Drill.h"
 #include "drilltest.h"
 #include "store/Database.h"
 
@@ -10,6 +9,7 @@ class TestWorkList : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     Database m_db;
+    Drill drill = ClearedDrill();
 
     // Words w1 .. wN of tail "ab", stored in order.
     void store(int n)
@@ -26,31 +26,31 @@ class TestWorkList : public QObject {
     static QStringList AllWords() { return {"Select * from voc where", "Tail='ab'"}; }
 
     // One Next of word mode without windows: forward in the history, or a new word.
-    static QString Next(Query& q, const PickRule& rule = {})
+    QString Next(Query& q, const PickRule& rule = {})
     {
-        HistoryStepForward();
-        if (HistoryPos < 1) {
-            MakeCurrent(HistoryEntry(HistoryPos));
-            return CurrentWord;
+        drill.HistoryStepForward();
+        if (drill.HistoryPos < 1) {
+            drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
+            return drill.CurrentWord;
         }
-        if (WorkListStale)
-            RebuildWorkList(q, AllWords());
-        if (!DrawNewWord(q, rule, false))
+        if (drill.WorkListStale)
+            drill.RebuildWorkList(q, AllWords());
+        if (!drill.DrawNewWord(q, rule, false, false))
             return QString();
-        return CurrentWord;
+        return drill.CurrentWord;
     }
-    static QString Back()
+    QString Back()
     {
-        if (!HistoryBackAllowed())
+        if (!drill.HistoryBackAllowed())
             return QString();
-        HistoryStepBack();
-        MakeCurrent(HistoryEntry(HistoryPos));
-        return CurrentWord;
+        drill.HistoryStepBack();
+        drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
+        return drill.CurrentWord;
     }
 
 private slots:
     void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
-    void init() { ResetDrill(); }
+    void init() { drill = ClearedDrill(); }
 
     void ringPicksAndUnlinks()
     {
@@ -164,10 +164,10 @@ private slots:
                   "Mark) values (1, 'ab', 7, '" + longWord + "', '" + longCode
                   + "', 'Qx', 3, 1, 2)");
         Query q(m_db);
-        RebuildWorkList(q, AllWords());
-        QVERIFY(!WorkListStale);
-        QCOMPARE(WorkList.count(), 1);
-        const RandomWord r = WorkList.peek(1);
+        drill.RebuildWorkList(q, AllWords());
+        QVERIFY(!drill.WorkListStale);
+        QCOMPARE(drill.WorkList.count(), 1);
+        const RandomWord r = drill.WorkList.peek(1);
         QCOMPARE(r.Word, longWord.left(48));
         QCOMPARE(r.Transcription, longCode.left(48));
         QCOMPARE(r.Tail, QString("ab"));
@@ -191,15 +191,15 @@ private slots:
             QStringList shown;
             for (int i = 0; i < 3; ++i) {
                 shown << Next(q);
-                QCOMPARE(RoundChanged, i == 2);
-                QCOMPARE(RoundNumber, i == 2 ? round + 1 : round);
-                QCOMPARE(HistoryEntry(0).PNomer, round);
+                QCOMPARE(drill.RoundChanged, i == 2);
+                QCOMPARE(drill.RoundNumber, i == 2 ? round + 1 : round);
+                QCOMPARE(drill.HistoryEntry(0).PNomer, round);
             }
             shown.sort();
             QCOMPARE(shown, QStringList({"w1", "w2", "w3"}));
-            RoundChanged = false;
+            drill.RoundChanged = false;
         }
-        QCOMPARE(WorkList.count(), 3);
+        QCOMPARE(drill.WorkList.count(), 3);
     }
 
     void runThroughKeepsQueryOrder()
@@ -210,40 +210,39 @@ private slots:
         for (int i = 0; i < 8; ++i)
             shown << Next(q, PickRule{true, false, {}});
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4", "w1", "w2", "w3", "w4"}));
-        QCOMPARE(RoundNumber, 3);
+        QCOMPARE(drill.RoundNumber, 3);
     }
 
     void lookedUpWordEndsNoRound()
     {
         store(2);
         Query q(m_db);
-        LookupWord = "w2";
-        RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
-        QVERIFY(DrawNewWord(q, PickRule{false, true, {}}, false));
-        QCOMPARE(CurrentWord, QString("w2"));
-        QVERIFY(WorkList.isEmpty());
-        QCOMPARE(RoundNumber, 1);
-        QVERIFY(!RoundChanged);
+        drill.RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
+        QVERIFY(drill.DrawNewWord(q, PickRule{false, true, {}}, false, true));
+        QCOMPARE(drill.CurrentWord, QString("w2"));
+        QVERIFY(drill.WorkList.isEmpty());
+        QCOMPARE(drill.RoundNumber, 1);
+        QVERIFY(!drill.RoundChanged);
         // Nothing left to pick until the list is built again.
-        QVERIFY(!DrawNewWord(q, PickRule{}, false));
+        QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, true));
     }
 
     void phraseModeLeavesHistory()
     {
         store(2);
         Query q(m_db);
-        RebuildWorkList(q, AllWords());
-        QVERIFY(DrawNewWord(q, PickRule{}, true));
-        QVERIFY(HistoryEntry(0).Word.isEmpty());
+        drill.RebuildWorkList(q, AllWords());
+        QVERIFY(drill.DrawNewWord(q, PickRule{}, true, false));
+        QVERIFY(drill.HistoryEntry(0).Word.isEmpty());
     }
 
     void emptyQueryDrawsNothing()
     {
         store(0);
         Query q(m_db);
-        RebuildWorkList(q, AllWords());
-        QVERIFY(!DrawNewWord(q, PickRule{}, false));
-        QCOMPARE(CurrentWord, QString());
+        drill.RebuildWorkList(q, AllWords());
+        QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, false));
+        QCOMPARE(drill.CurrentWord, QString());
     }
 
     // Five words, three back, three forward, then a new word.
@@ -257,30 +256,30 @@ private slots:
         QCOMPARE(Back(), shown[3]);
         QCOMPARE(Back(), shown[2]);
         QCOMPARE(Back(), shown[1]);
-        QCOMPARE(HistoryPos, -3);
+        QCOMPARE(drill.HistoryPos, -3);
         QCOMPARE(Next(q), shown[2]);
         QCOMPARE(Next(q), shown[3]);
         QCOMPARE(Next(q), shown[4]);
-        QCOMPARE(HistoryPos, 0);
+        QCOMPARE(drill.HistoryPos, 0);
         const QString fresh = Next(q);
-        QCOMPARE(HistoryPos, 1);
+        QCOMPARE(drill.HistoryPos, 1);
         QVERIFY(!shown.contains(fresh));   // the sixth word: the only one left this round
-        QCOMPARE(HistoryEntry(0).Word, fresh);
+        QCOMPARE(drill.HistoryEntry(0).Word, fresh);
     }
 
     void backStepRules()
     {
         store(3);
         Query q(m_db);
-        QVERIFY(!HistoryBackAllowed());     // nothing shown
+        QVERIFY(!drill.HistoryBackAllowed());     // nothing shown
         Next(q);
-        QVERIFY(!HistoryBackAllowed());     // no word before the current one
-        const QString first = CurrentWord;
+        QVERIFY(!drill.HistoryBackAllowed());     // no word before the current one
+        const QString first = drill.CurrentWord;
         Next(q);
         QCOMPARE(Back(), first);
-        QVERIFY(!HistoryBackAllowed());     // entry -2 is empty
+        QVERIFY(!drill.HistoryBackAllowed());     // entry -2 is empty
         QCOMPARE(Back(), QString());
-        QCOMPARE(HistoryPos, -1);
+        QCOMPARE(drill.HistoryPos, -1);
     }
 
     // With 101 words shown, 100 back steps are possible and the 101st does nothing.
@@ -293,11 +292,11 @@ private slots:
             shown << Next(q);
         for (int k = 1; k <= 100; ++k)
             QCOMPARE(Back(), shown[100 - k]);
-        QCOMPARE(HistoryPos, -100);
-        QVERIFY(!HistoryBackAllowed());
+        QCOMPARE(drill.HistoryPos, -100);
+        QVERIFY(!drill.HistoryBackAllowed());
         QCOMPARE(Back(), QString());
-        QCOMPARE(HistoryPos, -100);
-        QCOMPARE(CurrentWord, shown[0]);
+        QCOMPARE(drill.HistoryPos, -100);
+        QCOMPARE(drill.CurrentWord, shown[0]);
     }
 
     void historyKeepsTheLast101()
@@ -307,9 +306,9 @@ private slots:
         QStringList shown;
         for (int i = 0; i < 105; ++i)
             shown << Next(q);
-        QCOMPARE(History.size(), HistorySize);
-        QCOMPARE(HistoryEntry(-100).Word, shown[4]);
-        QCOMPARE(HistoryEntry(0).Word, shown[104]);
+        QCOMPARE(drill.History.size(), HistorySize);
+        QCOMPARE(drill.HistoryEntry(-100).Word, shown[4]);
+        QCOMPARE(drill.HistoryEntry(0).Word, shown[104]);
     }
 };
 

@@ -1,0 +1,199 @@
+#pragma once
+// The drill: the current word and its record, the work list, the history,
+// the rounds, the phrase limit list, the typed word, the related-words browse
+// and the examples walk, with the steps of word mode, phrase mode and the
+// related words as its methods. One object for the whole run, made by the
+// start function and handed to the windows; a test makes its own on a
+// temporary database. Nothing here touches a window: the main window adds
+// the display.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+#include "drill/WorkList.h"
+
+class Query;
+
+// A node of the phrase-limit list: how many phrases of a word were shown this round.
+struct PhraseCount {
+    QString Word;
+    int Count = 0;
+};
+
+// The phrase limit of the search field: on, and at most Limit (1 to 5)
+// phrases of one word in a round.
+struct PhraseLimit {
+    bool On = false;
+    int Limit = 3;
+};
+
+constexpr int HistorySize = 101;
+
+// A related word (D, Q, I or V): one with a main word above it.
+bool IsRelatedType(const QString& type);
+
+// Builds `list` from the rows of the open phrase query, first to last: the
+// first row always becomes a record, each later row only when its phrase is
+// not empty. Tail, Word (cut), WNomer, Transcription (cut), the first
+// character of Type, Root, Phrase (cut to PhraseLength), Meaning, Usvoeno :=
+// Mark, Conspect := (Konspekt = 1), PNomer 0. Throws DbError when a column
+// is missing.
+void BuildPhraseRecords(WorkListRing& list, Query& q);
+
+class Drill {
+public:
+    // --- The current word (and, in phrase mode, its phrase) ---
+    QString CurrentWord;
+    QString CurrentTail;
+    int CurrentWordNumber = 0;
+    QString CurrentType;
+    int CurrentRoot = 0;
+    int CurrentMark = 0;
+    bool CurrentInConspect = false;
+    QString CurrentTranscription;
+    QString CurrentPhrase;
+    QString SavedPhrase;
+    QString LastPhrase;
+    int CurrentMeaning = 0;
+    int SavedMeaning = 0;
+
+    // --- History of shown words ---
+    QVector<RandomWord> History;   // HistorySize slots once erased: entries -100 .. 0
+    int HistoryPos = 1;            // 1 while new words are drawn, -100 .. 0 looking back
+
+    // --- Work list and rounds ---
+    WorkListRing WorkList;         // its count() is the work-list count
+    bool WorkListStale = true;
+    bool RoundChanged = false;     // a round has ended: the round label is due
+    bool TypedWordCapital = false; // the typed word ends in a capital Latin letter
+    bool ConspectField = false;    // coverage "Конспекты" chosen
+    bool StubbornField = false;    // coverage "«Упрямые»" chosen
+    QString CurrentTailStem;       // TailStem of the tail box's tail (capitals)
+    QList<PhraseCount> PhraseCountList;
+    bool PhraseListActive = false;
+
+    int RoundNumber = 0;           // 1 only after the first reset
+    int ExampleRound = 1;
+    int RelatedRound = 1;
+    bool ExamplesFresh = true;
+    bool LookedUp = false;
+    bool MeaningShown = false;
+    bool RelatedMode = false;
+    bool JumpedToMain = false;
+    int PreviousMode = 0;
+    int PreviousWordBoxIndex = -2;
+
+    // The phrase display (WriteAndBold) coloured something; callers clear it
+    // first when they need it.
+    bool HighlightDone = false;
+
+    // --- The related-words browse and the jump to a main word: the drilled
+    // word kept while another word is shown in its place ---
+    QString SavedWord;
+    int SavedWordNumber = 0;
+    QString SavedType;
+    int SavedMark = 0;
+    bool SavedInConspect = false;
+    QString SavedTranscription;
+    int SavedRoot = 0;             // the kept word's Root (see KeepCurrentWord)
+    int RelatedPos = 0;            // 1-based position of the shown row in the browse
+
+    // --- The examples walk in the word window ---
+    bool ExamplesShown = false;    // examples are being stepped through
+    int ExampleIndex = 1;          // the 1-based number of the example shown
+    QString ExamplesKey;           // the word (tail, number and word) the examples query holds
+
+    // Gives the history a fresh set of HistorySize empty slots; HistoryPos := 1.
+    void BackForwardErase();
+    // Drops the work list unless it is already stale, then marks it stale;
+    // drops the phrase-limit list when it is active.
+    void ReleaseWorkLists();
+
+    // Word mode.
+
+    // Runs `sql` on the query object (closed first) and builds WorkList from
+    // all its rows; clears WorkListStale. Throws DbError (WorkListStale then
+    // stays set).
+    void RebuildWorkList(Query& q, const QStringList& sql);
+    // Draws a new word from WorkList (the query q is the open drill query):
+    // picks by `rule`, makes the record current, stores it in the history
+    // unless `phraseMode`, unlinks it, and when the list is empty and no word
+    // is looked up (`lookingUp` false), ends the round (RoundNumber + 1,
+    // RoundChanged) and builds the list again from the rows of q without
+    // running it again. Returns false, touching nothing, when there is
+    // nothing to pick.
+    bool DrawNewWord(Query& q, const PickRule& rule, bool phraseMode, bool lookingUp);
+    // The current-word state from a record, and a record of the current word.
+    void MakeCurrent(const RandomWord& r);
+    RandomWord CurrentRecord() const;
+
+    // History entry k, k from -100 (oldest) to 0 (newest).
+    RandomWord& HistoryEntry(int k);
+    // Shifts the history one place back (entry k + 1 into entry k) and stores
+    // r as entry 0.
+    void PushHistory(const RandomWord& r);
+    // Whether a back step may show an older entry: HistoryPos >= -99, the
+    // entry to be shown is not empty and, from new words, entry 0 is not
+    // empty either.
+    bool HistoryBackAllowed();
+    // The back step's move: from new words (HistoryPos 1) to entry -1, else
+    // one entry older.
+    void HistoryStepBack();
+    // The forward step's move while looking back: one entry newer; 1 = new words.
+    void HistoryStepForward();
+
+    // Phrase mode.
+
+    // Builds `list` from the rows of the open phrase query (BuildPhraseRecords);
+    // then, with the limit on, the phrase count list starts empty and
+    // PhraseListActive is set.
+    void BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit& limit);
+    // Runs `sql` on the query object (closed first) and builds the phrase
+    // work list from its rows; clears WorkListStale. Throws DbError
+    // (WorkListStale then stays set).
+    void RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& limit);
+    // Counts one more phrase of `word` in the phrase count list (exact,
+    // case-sensitive comparison; a word not there yet gets a node with count
+    // 1) and tells whether the count is within `limit`.
+    bool CountPhraseOf(const QString& word, int limit);
+    // Draws a new phrase from WorkList (q is the open phrase query). Each
+    // attempt first calls `attempt` (the display's round label); the record
+    // at a pick number from `pick` (1 .. count) is then, under the limit,
+    // counted: a record over the limit is removed from the round unseen and
+    // the draw starts again. The accepted record becomes current
+    // (CurrentPhrase the stored phrase, CurrentMeaning its meaning), goes into
+    // the history with PNomer := RoundNumber, and is unlinked. Whenever the
+    // list runs empty the round ends: RoundNumber + 1, RoundChanged, and the
+    // list is built again from the rows of q without running it (which also
+    // empties the count list). Returns false, touching nothing, when there is
+    // nothing to pick.
+    bool DrawNewPhrase(Query& q, const PhraseLimit& limit,
+                       const std::function<void()>& attempt = {},
+                       const std::function<int(int)>& pick = RandomPickNumber);
+    // The current state of a phrase record: the word's fields with the phrase
+    // and its meaning.
+    void MakePhraseCurrent(const RandomWord& r);
+
+    // Related words.
+
+    // Keeps the current word's fields (word, number, type, mark, conspect
+    // flag, transcription, meaning and Root) in the Saved... copies.
+    void KeepCurrentWord();
+    // Sets the current word's fields back from the copies (Root excluded: the
+    // caller decides whether the kept Root returns).
+    void RestoreKeptWord();
+
+    // Examples.
+
+    // The key of the current word (tail, number and word).
+    QString CurrentExamplesKey() const;
+    // Another word became current since the examples query ran: the next
+    // press starts its examples anew (ExamplesFresh := true).
+    void ExamplesFollowCurrentWord();
+
+private:
+    // The list ran empty: the next round, from the rows of the same query.
+    void EndPhraseRound(Query& q, const PhraseLimit& limit);
+};
