@@ -15,6 +15,7 @@
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "texts/Transcription.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -135,16 +136,16 @@ static constexpr Qt::WindowFlags FontsFlags = Qt::Window | Qt::CustomizeWindowHi
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
     | Qt::MSWindowsFixedSizeDialogHint;
 
-TFontForm::TFontForm(QWidget* parent) : QWidget(parent, FontsFlags)
+TFontForm::TFontForm(LexorinApp& app, QWidget* parent) : QWidget(parent, FontsFlags), app(app)
 {
     setObjectName("TFontForm");
     setWindowTitle("Lexorin - Fonts");
     setFixedSize(384, 251);
     BuildControls();
     Retranslate();
-    WorkWordFont = Form1->prefs.WordFont;
-    WorkPhraseFont = Form1->prefs.PhraseFont;
-    WorkHighlightColor = Form1->prefs.HighlightColor;
+    WorkWordFont = app.prefs.WordFont;
+    WorkPhraseFont = app.prefs.PhraseFont;
+    WorkHighlightColor = app.prefs.HighlightColor;
 }
 
 void TFontForm::BuildControls()
@@ -226,20 +227,20 @@ void TFontForm::BuildControls()
 
 void TFontForm::Retranslate()
 {
-    Label1->setText(UiText("fonts.Label1", Form1->prefs.RussianInterface));
-    Label2->setText(UiText("fonts.Label2", Form1->prefs.RussianInterface));
-    WordFontButton->setText(UiText("fonts.WordFontButton", Form1->prefs.RussianInterface));
-    PhraseFontButton->setText(UiText("fonts.PhraseFontButton", Form1->prefs.RussianInterface));
-    WordColorButton->setText(UiText("fonts.WordColorButton", Form1->prefs.RussianInterface));
-    PhraseColorButton->setText(UiText("fonts.PhraseColorButton", Form1->prefs.RussianInterface));
-    HighlightButton->setText(UiText("fonts.HighlightButton", Form1->prefs.RussianInterface));
-    BibliographyCheckBox->setText(UiText("fonts.BibliographyCheckBox", Form1->prefs.RussianInterface));
-    CancelButton->setText(UiText("fonts.CancelButton", Form1->prefs.RussianInterface));
-    CloseButton->setText(UiText("fonts.CloseButton", Form1->prefs.RussianInterface));
-    FilesGroup->setTitle(UiText("fonts.FilesGroup", Form1->prefs.RussianInterface));
-    ToScreenLabel->setText(UiText("fonts.ToScreenLabel", Form1->prefs.RussianInterface));
+    Label1->setText(UiText("fonts.Label1", app.prefs.RussianInterface));
+    Label2->setText(UiText("fonts.Label2", app.prefs.RussianInterface));
+    WordFontButton->setText(UiText("fonts.WordFontButton", app.prefs.RussianInterface));
+    PhraseFontButton->setText(UiText("fonts.PhraseFontButton", app.prefs.RussianInterface));
+    WordColorButton->setText(UiText("fonts.WordColorButton", app.prefs.RussianInterface));
+    PhraseColorButton->setText(UiText("fonts.PhraseColorButton", app.prefs.RussianInterface));
+    HighlightButton->setText(UiText("fonts.HighlightButton", app.prefs.RussianInterface));
+    BibliographyCheckBox->setText(UiText("fonts.BibliographyCheckBox", app.prefs.RussianInterface));
+    CancelButton->setText(UiText("fonts.CancelButton", app.prefs.RussianInterface));
+    CloseButton->setText(UiText("fonts.CloseButton", app.prefs.RussianInterface));
+    FilesGroup->setTitle(UiText("fonts.FilesGroup", app.prefs.RussianInterface));
+    ToScreenLabel->setText(UiText("fonts.ToScreenLabel", app.prefs.RussianInterface));
     ToScreenLabel->adjustSize();
-    ToPrintLabel->setText(UiText("fonts.ToPrintLabel", Form1->prefs.RussianInterface));
+    ToPrintLabel->setText(UiText("fonts.ToPrintLabel", app.prefs.RussianInterface));
     ToPrintLabel->adjustSize();
 }
 
@@ -258,9 +259,9 @@ void TFontForm::FormShow()
     for (QPushButton* b : {OKButton, CancelButton, DefaultButton, CloseButton})
         b->setFont(FontN("Arial", 960));
     // A fresh working state and what Cancel goes back to.
-    WorkWordFont = Form1->prefs.WordFont;
-    WorkPhraseFont = Form1->prefs.PhraseFont;
-    WorkHighlightColor = Form1->prefs.HighlightColor;
+    WorkWordFont = app.prefs.WordFont;
+    WorkPhraseFont = app.prefs.PhraseFont;
+    WorkHighlightColor = app.prefs.HighlightColor;
     SavedWordFont = SaveFont(WorkWordFont);
     SavedPhraseFont = SaveFont(WorkPhraseFont);
     SavedHighlightColor = WorkHighlightColor;
@@ -323,9 +324,9 @@ void TFontForm::HighlightButtonClick()
 
 void TFontForm::OKButtonClick()
 {
-    Form1->prefs.WordFont = WorkWordFont;
-    Form1->prefs.PhraseFont = WorkPhraseFont;
-    Form1->prefs.HighlightColor = WorkHighlightColor;
+    app.prefs.WordFont = WorkWordFont;
+    app.prefs.PhraseFont = WorkPhraseFont;
+    app.prefs.HighlightColor = WorkHighlightColor;
     close();
 }
 
@@ -364,47 +365,47 @@ void TFontForm::DefaultButtonClick()
     ShowSamplePhrase();
     BibliographyCheckBox->setChecked(true);
     // The file fonts, at once.
-    Form1->prefs.ScreenVariableFont.font.setFamily("Times New Roman");
-    Form1->prefs.ScreenVariableFont.font.setPointSize(ScreenSizeFromN(1152));
-    Form1->prefs.ScreenFixedFont.font.setFamily("Courier New");
-    Form1->prefs.ScreenFixedFont.font.setPointSize(ScreenSizeFromN(1056));
-    Form1->prefs.PrintVariableFont.font.setFamily("Times New Roman");
-    Form1->prefs.PrintFixedFont.font.setFamily("Courier New");
-    if (Form1)
-        Form1->RepaintAll();
+    app.prefs.ScreenVariableFont.font.setFamily("Times New Roman");
+    app.prefs.ScreenVariableFont.font.setPointSize(ScreenSizeFromN(1152));
+    app.prefs.ScreenFixedFont.font.setFamily("Courier New");
+    app.prefs.ScreenFixedFont.font.setPointSize(ScreenSizeFromN(1056));
+    app.prefs.PrintVariableFont.font.setFamily("Times New Roman");
+    app.prefs.PrintFixedFont.font.setFamily("Courier New");
+    if (app.Form1)
+        app.Form1->RepaintAll();
 }
 
 void TFontForm::ScreenVariableButtonClick()
 {
-    if (!ChooseFont(this, Form1->prefs.ScreenVariableFont, FontChooserKind::ScreenScalable))
+    if (!ChooseFont(this, app.prefs.ScreenVariableFont, FontChooserKind::ScreenScalable))
         return;
-    if (Form1)
-        Form1->RepaintAll();
+    if (app.Form1)
+        app.Form1->RepaintAll();
 }
 
 void TFontForm::ScreenFixedButtonClick()
 {
-    if (!ChooseFont(this, Form1->prefs.ScreenFixedFont, FontChooserKind::ScreenFixed))
+    if (!ChooseFont(this, app.prefs.ScreenFixedFont, FontChooserKind::ScreenFixed))
         return;
-    if (Form1)
-        Form1->RepaintAll();
+    if (app.Form1)
+        app.Form1->RepaintAll();
 }
 
 void TFontForm::PrintVariableButtonClick()
 {
-    ChooseFont(this, Form1->prefs.PrintVariableFont, FontChooserKind::Printer);
+    ChooseFont(this, app.prefs.PrintVariableFont, FontChooserKind::Printer);
 }
 
 void TFontForm::PrintFixedButtonClick()
 {
-    ChooseFont(this, Form1->prefs.PrintFixedFont, FontChooserKind::PrinterFixed);
+    ChooseFont(this, app.prefs.PrintFixedFont, FontChooserKind::PrinterFixed);
 }
 
 void TFontForm::LanguageGroupClick(int index)
 {
     const bool russian = index == 0;
-    if (russian == Form1->prefs.RussianInterface)
+    if (russian == app.prefs.RussianInterface)
         return;
-    Form1->prefs.RussianInterface = russian;
-    ChangeInterface();
+    app.prefs.RussianInterface = russian;
+    ChangeInterface(app);
 }

@@ -8,6 +8,8 @@
 
 #include "app/Fonts.h"
 
+class LexorinApp;
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -49,7 +51,8 @@ void RestoreFont(LxFont& f, const TSavedFont& saved);
 class TFontForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TFontForm(QWidget* parent = nullptr);
+    explicit TFontForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
 
     // The sample phrase and its highlighted word (characters 13 to 23).
     static constexpr const char* SamplePhrase = " One word is highlighted.";
@@ -119,4 +122,4 @@ private:
 };
 
 // Rewrites the texts of every window for the current RussianInterface.
-void ChangeInterface();
+void ChangeInterface(LexorinApp& app);

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -12,33 +13,33 @@
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
 
-void ChangeInterface()
+void ChangeInterface(LexorinApp& app)
 {
     // The texts, and the sizes that go with them.
-    if (Form1)
-        Form1->Retranslate();
-    if (Setting) {
-        Setting->Retranslate();
-        const int points = ScreenSizeFromN(Form1->prefs.RussianInterface ? 768 : 960);
-        for (QPushButton* b : {Setting->UbrannoeButton, Setting->StubbornButton}) {
+    if (app.Form1)
+        app.Form1->Retranslate();
+    if (app.Setting) {
+        app.Setting->Retranslate();
+        const int points = ScreenSizeFromN(app.prefs.RussianInterface ? 768 : 960);
+        for (QPushButton* b : {app.Setting->UbrannoeButton, app.Setting->StubbornButton}) {
             QFont f = b->font();
             f.setPointSize(points);
             b->setFont(f);
         }
     }
-    if (MaskingForm)
-        MaskingForm->Retranslate();
-    if (MaskedForm)
-        MaskedForm->Retranslate();
-    if (TailsForm)
-        TailsForm->Retranslate();
-    if (FilesOKForm)
-        FilesOKForm->Retranslate();
-    if (FontForm)
-        FontForm->Retranslate();
-    if (HelpForm)
-        HelpForm->Retranslate();
+    if (app.MaskingForm)
+        app.MaskingForm->Retranslate();
+    if (app.MaskedForm)
+        app.MaskedForm->Retranslate();
+    if (app.TailsForm)
+        app.TailsForm->Retranslate();
+    if (app.FilesOKForm)
+        app.FilesOKForm->Retranslate();
+    if (app.FontForm)
+        app.FontForm->Retranslate();
+    if (app.HelpForm)
+        app.HelpForm->Retranslate();
     // The labels that carry numbers or marks.
-    if (Form1)
-        Form1->RelabelStateLabels();
+    if (app.Form1)
+        app.Form1->RelabelStateLabels();
 }

@@ -11,6 +11,7 @@
 #include "store/Store.h"
 #include "texts/TextArea.h"
 #include "texts/Transcription.h"
+#include "ui/LexorinApp.h"
 
 class QComboBox;
 class QGroupBox;
@@ -37,14 +38,15 @@ public:
     static constexpr int DesignedClientWidth = 748;
     static constexpr int DesignedClientHeight = 442;
 
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
     ~TForm1() override;
 
-    // --- Database and tails (owned for the whole run) ---
-    Store store;                       // the database, its tails and the data folder
-    Preferences prefs;                 // language, fonts and colours (settings file, fonts window)
-    Drill drill;                       // the current word, the work list, the history and the rounds
-    TextArea area;                     // what the text area shows, and the word looked up in it
+    // --- The program's owners (the application object's), used all the time ---
+    Store& store;                      // the database, its tails and the data folder
+    Preferences& prefs;                // language, fonts and colours (settings file, fonts window)
+    Drill& drill;                      // the current word, the work list, the history and the rounds
+    TextArea& area;                    // what the text area shows, and the word looked up in it
     QString StartupError;              // engine error of FormCreate, shown by FormShow
     // false while the start could not read the tails from the store: the tail
     // settings of the file are then kept at exit, not overwritten with blanks.

@@ -22,6 +22,7 @@
 #include "app/Fonts.h"
 #include "drill/WorkList.h"
 #include "texts/Transcription.h"
+#include "ui/LexorinApp.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -84,7 +85,8 @@ QPixmap Asset(const char* file)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(LexorinApp& app, QWidget* parent)
+    : QWidget(parent), app(app), store(app.store), prefs(app.prefs), drill(app.drill), area(app.area)
 {
     setObjectName("TForm1");
     setWindowTitle("Lexorin 4.0");

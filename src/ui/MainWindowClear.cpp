@@ -12,6 +12,7 @@
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
 #include "drill/Drill.h"
+#include "ui/LexorinApp.h"
 #include "ui/Placeholders.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -60,16 +61,16 @@ void TForm1::ClearAll()
 {
     WordWindow->clear();
     DictWindowHide();
-    if (MeaningForm)
-        MeaningForm->hide();
+    if (app.MeaningForm)
+        app.MeaningForm->hide();
     drill.MeaningShown = false;
     ClearWordState(this);
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
     EndRelatedStates();
     SetProgonLabel();
-    if (MaskingForm && MaskingForm->isVisible())
-        MaskingForm->close();
+    if (app.MaskingForm && app.MaskingForm->isVisible())
+        app.MaskingForm->close();
 }
 
 void TForm1::ClearWord()
@@ -111,7 +112,7 @@ void TForm1::TextWindowClear()
 void TForm1::TextWindowEnter()
 {
     DictWindowHide();
-    if (!(MeaningForm && MeaningForm->isVisible()))
+    if (!(app.MeaningForm && app.MeaningForm->isVisible()))
         drill.MeaningShown = false;
 }
 
@@ -136,8 +137,8 @@ void TForm1::ClearButtonClick()
         drill.MeaningShown = false;
         return;
     }
-    if (MeaningForm && MeaningForm->isVisible()) {
-        MeaningForm->hide();
+    if (app.MeaningForm && app.MeaningForm->isVisible()) {
+        app.MeaningForm->hide();
         return;
     }
     // The text view.

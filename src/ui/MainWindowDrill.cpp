@@ -24,6 +24,7 @@
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "texts/Transcription.h"
+#include "ui/LexorinApp.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -52,10 +53,10 @@ void FocusModeGroup(TForm1* f)
 
 // The options window's remembered tail box entry, restored when it is closed
 // without OK.
-void SetSavedTailIndex(int index)
+void SetSavedTailIndex(LexorinApp& app, int index)
 {
-    if (Setting)
-        Setting->SavedTailIndex = index;
+    if (app.Setting)
+        app.Setting->SavedTailIndex = index;
 }
 
 } // namespace
@@ -67,8 +68,8 @@ bool TForm1::MaterialIsTypedWord() const
 
 void TForm1::HideMeaningFormOfOtherWord()
 {
-    if (MeaningForm && MeaningForm->isVisible() && MeaningForm->toolTip() != drill.CurrentWord) {
-        MeaningForm->hide();
+    if (app.MeaningForm && app.MeaningForm->isVisible() && app.MeaningForm->toolTip() != drill.CurrentWord) {
+        app.MeaningForm->hide();
         drill.MeaningShown = false;
     }
 }
@@ -187,7 +188,7 @@ void TForm1::ConnectDrill()
 SearchField TForm1::CurrentSearchField() const
 {
     // The options window's part: its boxes and the conditions its OK built.
-    SearchField f = Setting ? Setting->SearchFieldPart() : SearchField{};
+    SearchField f = app.Setting ? app.Setting->SearchFieldPart() : SearchField{};
     for (int i = 0; i < TailBox->count(); ++i)
         f.TailBoxItems << TailBox->itemText(i);
     f.TailBoxIndex = TailBox->currentIndex();
@@ -239,8 +240,8 @@ void TForm1::NextButtonClick()
     drill.ExampleRound = 1;
     // The special-kind pieces are prepared with the search field
     // (CurrentSearchField) when the query is built.
-    if (Setting)
-        Setting->SettingTheValues();
+    if (app.Setting)
+        app.Setting->SettingTheValues();
     // The next related word, phrase or word.
     if (drill.RelatedMode)
         NextStrelki(true);
@@ -438,10 +439,10 @@ void TForm1::TailBoxChange()
     const bool several = TailBox->count() > 1;
     const int index = TailBox->currentIndex();
     if (several && index == 1) {
-        if (Setting) {
-            Setting->SettingTheValues();
-            Setting->show();
-            Setting->raise();
+        if (app.Setting) {
+            app.Setting->SettingTheValues();
+            app.Setting->show();
+            app.Setting->raise();
         }
     } else if (!several || index >= 2) {
         TextWindowClear();
@@ -449,14 +450,14 @@ void TForm1::TailBoxChange()
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
             b->setEnabled(true);
         drill.CurrentTail = TailStem(TailBox->currentText()).toLower();
-        SetSavedTailIndex(index);
+        SetSavedTailIndex(app, index);
     } else {
         ClearAll();
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
             b->setEnabled(false);
         if (InProgonMode())
             NextButton->setEnabled(false);
-        SetSavedTailIndex(0);
+        SetSavedTailIndex(app, 0);
     }
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);

@@ -11,6 +11,7 @@
 #include "drill/Drill.h"
 #include "texts/ExamplesText.h"
 #include "texts/TextArea.h"
+#include "ui/LexorinApp.h"
 #include "ui/MeaningForm.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -39,8 +40,8 @@ static void ShowExampleRow(TForm1* f, int n)
     if (f->area.MeaningMarkPos > 0) {
         if (!f->DictWindow->isHidden())
             f->HighlightMeaning(f->DictWindow);
-        else if (MeaningForm && MeaningForm->isVisible())
-            f->HighlightMeaning(MeaningForm->DictWindow);
+        else if (f->app.MeaningForm && f->app.MeaningForm->isVisible())
+            f->HighlightMeaning(f->app.MeaningForm->DictWindow);
     }
     f->ShowCountLabel(f->drill.ExampleIndex, n);
 }
@@ -61,7 +62,7 @@ void TForm1::ExampleButtonClick()
         // The examples of the current word.
         Query2.close();
         Query2.SQL = ExamplesQueryLines(drill.CurrentWord, drill.CurrentWordNumber,
-                                        Setting && Setting->ConspectBox->isChecked());
+                                        app.Setting && app.Setting->ConspectBox->isChecked());
         try {
             Query2.open();
         } catch (const DbError& e) {

@@ -14,6 +14,7 @@
 #include "drill/Drill.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
 #include "ui/Widgets.h"
@@ -110,14 +111,14 @@ void TForm1::RepaintAll()
         else if (digits.startsWith('4'))
             ShowDS(digits.mid(1, 3));
     }
-    if (Setting && Setting->isVisible())
-        Setting->raise();
-    if (FontForm && FontForm->isVisible())
-        FontForm->raise();
+    if (app.Setting && app.Setting->isVisible())
+        app.Setting->raise();
+    if (app.FontForm && app.FontForm->isVisible())
+        app.FontForm->raise();
 }
 
 void TForm1::HelpButtonClick()
 {
-    if (HelpForm)
-        HelpForm->Open();
+    if (app.HelpForm)
+        app.HelpForm->Open();
 }

@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "drill/Drill.h"
 #include "drill/MarksQuery.h"
+#include "ui/LexorinApp.h"
 #include "ui/MaskedForm.h"
 #include "ui/MaskingForm.h"
 #include "ui/Widgets.h"
@@ -70,23 +71,23 @@ void TForm1::SetUsvoeno(int Kind)
 
 void TForm1::UsvoenoButtonClick()
 {
-    if (!MaskingForm)
+    if (!app.MaskingForm)
         return;
-    if (MaskingForm->isVisible())
-        MaskingForm->FormShow();   // captions and word anew
+    if (app.MaskingForm->isVisible())
+        app.MaskingForm->FormShow();   // captions and word anew
     else
-        MaskingForm->show();
-    MaskingForm->raise();
-    MaskingForm->activateWindow();
+        app.MaskingForm->show();
+    app.MaskingForm->raise();
+    app.MaskingForm->activateWindow();
 }
 
 void TForm1::UsvoenoLabelClick()
 {
-    if (!MaskedForm)
+    if (!app.MaskedForm)
         return;
     const int mark = UsvoenoLabel->property("Tag").toInt();
     if (mark == MarkLearnt || mark == MarkStubborn)
-        MaskedForm->SelectList(mark);
-    MaskedForm->show();
-    MaskedForm->raise();
+        app.MaskedForm->SelectList(mark);
+    app.MaskedForm->show();
+    app.MaskedForm->raise();
 }

@@ -18,6 +18,7 @@
 #include "texts/Meaning.h"
 #include "texts/TextArea.h"
 #include "texts/RootWord.h"
+#include "ui/LexorinApp.h"
 #include "ui/MeaningForm.h"
 #include "ui/TextViews.h"
 #include "ui/Windows.h"
@@ -109,8 +110,8 @@ void TForm1::ConnectMeaningAndExamples()
 
 void TForm1::MeaningButtonClick()
 {
-    if (MeaningForm && MeaningForm->isVisible()) {
-        MeaningForm->hide();
+    if (app.MeaningForm && app.MeaningForm->isVisible()) {
+        app.MeaningForm->hide();
         drill.MeaningShown = false;
     }
     // A meaning hidden by other means (the detached window closed by its
@@ -127,21 +128,21 @@ void TForm1::MeaningButtonClick()
 
 void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || !MeaningForm)
+    if (button != Qt::RightButton || !app.MeaningForm)
         return;
-    if (MeaningForm->isVisible()) {
-        HighlightMeaning(MeaningForm->DictWindow);
+    if (app.MeaningForm->isVisible()) {
+        HighlightMeaning(app.MeaningForm->DictWindow);
         return;
     }
-    const int lines = ShowMeaning(MeaningForm->DictWindow);
+    const int lines = ShowMeaning(app.MeaningForm->DictWindow);
     if (lines <= 0)
         return;
-    MeaningForm->setWindowTitle(drill.CurrentWord);
-    MeaningForm->SetHeightForLines(lines);
-    MeaningForm->DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MeaningForm->DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MeaningForm->show();
-    MeaningForm->raise();
+    app.MeaningForm->setWindowTitle(drill.CurrentWord);
+    app.MeaningForm->SetHeightForLines(lines);
+    app.MeaningForm->DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    app.MeaningForm->DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    app.MeaningForm->show();
+    app.MeaningForm->raise();
 }
 
 int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
@@ -206,8 +207,8 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 
     // The box remembers whose meaning it shows.
     box->setToolTip(head.headWord);
-    if (detached && MeaningForm)
-        MeaningForm->setToolTip(head.headWord);   // word mode compares the window's hint
+    if (detached && app.MeaningForm)
+        app.MeaningForm->setToolTip(head.headWord);   // word mode compares the window's hint
     box->show();
     area.MeaningMarkPos = 0;
     return e.boxLines();

@@ -18,6 +18,7 @@
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "texts/PhraseMarkup.h"
+#include "ui/LexorinApp.h"
 #include "ui/Placeholders.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -26,9 +27,9 @@ namespace {
 
 // The bibliography option: BibliographyCheckBox of the fonts window, which
 // is checked until the learner clears it.
-bool BibliographyOn()
+bool BibliographyOn(const LexorinApp& app)
 {
-    return !FontForm || FontForm->BibliographyCheckBox->isChecked();
+    return !app.FontForm || app.FontForm->BibliographyCheckBox->isChecked();
 }
 
 // The lines the word window shows, wrapped lines counted one by one.
@@ -82,7 +83,7 @@ void TForm1::WriteAndBold()
     drill.LastPhrase = drill.CurrentPhrase;
 
     // What to show and what to colour.
-    const PhraseMarkup m = MarkUpPhrase(drill.CurrentPhrase, drill.CurrentWord, BibliographyOn(), w->width());
+    const PhraseMarkup m = MarkUpPhrase(drill.CurrentPhrase, drill.CurrentWord, BibliographyOn(app), w->width());
 
     QTextCharFormat chars;
     chars.setFont(prefs.PhraseFont.font);

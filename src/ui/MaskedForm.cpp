@@ -18,6 +18,7 @@
 #include "app/Globals.h"
 #include "drill/MarkedQuery.h"
 #include "store/Database.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -41,7 +42,7 @@ constexpr Qt::WindowFlags MaskedFlags = Qt::Window | Qt::CustomizeWindowHint | Q
 
 } // namespace
 
-TMaskedForm::TMaskedForm(QWidget* parent) : QWidget(parent, MaskedFlags)
+TMaskedForm::TMaskedForm(LexorinApp& app, QWidget* parent) : QWidget(parent, MaskedFlags), app(app)
 {
     FormCreate();
 }
@@ -125,18 +126,18 @@ void TMaskedForm::FormCreate()
 
 void TMaskedForm::Retranslate()
 {
-    RemovedBox->setText(Tr(Form1->prefs.RussianInterface, "Усвоенные", "Learnt"));
-    StubbornBox->setText(Tr(Form1->prefs.RussianInterface, "\" Упрямые\"", "Stubborn"));
-    RemainedBox->setText(Tr(Form1->prefs.RussianInterface, "Остальные", "Remained"));
-    SendBackButton->setText(Tr(Form1->prefs.RussianInterface, "Вернуть", "Restore"));
-    RemoveButton->setText(Tr(Form1->prefs.RussianInterface, "В усвоенные", "To \"learnt\""));
-    ToStubbornButton->setText(Tr(Form1->prefs.RussianInterface, "В \"упрямые\"", "To \"stubborn\""));
-    LookButton->setText(Tr(Form1->prefs.RussianInterface, "Смотреть", "Look"));
-    CloseButton->setText(Tr(Form1->prefs.RussianInterface, "Закрыть", "Close"));
-    SearchFieldOnlyBox->setText(Tr(Form1->prefs.RussianInterface, "Только", "Only in the"));
-    Label1->setText(Tr(Form1->prefs.RussianInterface, "в поле поиска", "   search field"));
-    PoSlovnikamButton->setText(Tr(Form1->prefs.RussianInterface, "по словникам", "Vocabulary order"));
-    PoAlfavituButton->setText(Tr(Form1->prefs.RussianInterface, "по алфавиту", "Alphabet order"));
+    RemovedBox->setText(Tr(app.prefs.RussianInterface, "Усвоенные", "Learnt"));
+    StubbornBox->setText(Tr(app.prefs.RussianInterface, "\" Упрямые\"", "Stubborn"));
+    RemainedBox->setText(Tr(app.prefs.RussianInterface, "Остальные", "Remained"));
+    SendBackButton->setText(Tr(app.prefs.RussianInterface, "Вернуть", "Restore"));
+    RemoveButton->setText(Tr(app.prefs.RussianInterface, "В усвоенные", "To \"learnt\""));
+    ToStubbornButton->setText(Tr(app.prefs.RussianInterface, "В \"упрямые\"", "To \"stubborn\""));
+    LookButton->setText(Tr(app.prefs.RussianInterface, "Смотреть", "Look"));
+    CloseButton->setText(Tr(app.prefs.RussianInterface, "Закрыть", "Close"));
+    SearchFieldOnlyBox->setText(Tr(app.prefs.RussianInterface, "Только", "Only in the"));
+    Label1->setText(Tr(app.prefs.RussianInterface, "в поле поиска", "   search field"));
+    PoSlovnikamButton->setText(Tr(app.prefs.RussianInterface, "по словникам", "Vocabulary order"));
+    PoAlfavituButton->setText(Tr(app.prefs.RussianInterface, "по алфавиту", "Alphabet order"));
 }
 
 // --- Lists ---
@@ -165,32 +166,32 @@ MarkedFilter TMaskedForm::CurrentFilter() const
     MarkedFilter f;
     f.SearchFieldOnly = SearchFieldOnlyBox->isChecked();
     f.Alphabetic = PoAlfavituButton->isChecked();
-    if (Setting) {
-        for (int i = 0; i < Setting->TailsBox->count(); ++i)
-            if (Setting->TailsBox->item(i)->checkState() == Qt::Checked)
-                f.CheckedTails << Setting->TailsBox->item(i)->text();
-        f.OSBox = Setting->OSBox->isChecked();
-        f.DSBox = Setting->DSBox->isChecked();
-        f.IdiomBox = Setting->IdiomBox->isChecked();
-        f.QCheck = Setting->QCheck->isChecked();
-        f.ZCheck = Setting->ZCheck->isChecked();
-        f.GCheck = Setting->GCheck->isChecked();
-        f.XCheck = Setting->XCheck->isChecked();
-        f.ConspectBox = Setting->ConspectBox->isChecked();
+    if (app.Setting) {
+        for (int i = 0; i < app.Setting->TailsBox->count(); ++i)
+            if (app.Setting->TailsBox->item(i)->checkState() == Qt::Checked)
+                f.CheckedTails << app.Setting->TailsBox->item(i)->text();
+        f.OSBox = app.Setting->OSBox->isChecked();
+        f.DSBox = app.Setting->DSBox->isChecked();
+        f.IdiomBox = app.Setting->IdiomBox->isChecked();
+        f.QCheck = app.Setting->QCheck->isChecked();
+        f.ZCheck = app.Setting->ZCheck->isChecked();
+        f.GCheck = app.Setting->GCheck->isChecked();
+        f.XCheck = app.Setting->XCheck->isChecked();
+        f.ConspectBox = app.Setting->ConspectBox->isChecked();
     }
-    if (Form1)
-        for (int i = 0; i < Form1->TailBox->count(); ++i)
-            f.TailBoxItems << Form1->TailBox->itemText(i);
+    if (app.Form1)
+        for (int i = 0; i < app.Form1->TailBox->count(); ++i)
+            f.TailBoxItems << app.Form1->TailBox->itemText(i);
     return f;
 }
 
 void TMaskedForm::NewQuery(const QString& NewSQL)
 {
-    if (!Form1)
+    if (!app.Form1)
         return;
     WaitCursor wait;
     if (!RemovedQuery)
-        RemovedQuery = std::make_unique<Query>(Form1->store.db);
+        RemovedQuery = std::make_unique<Query>(app.store.db);
     RemovedQuery->close();
     RemovedQuery->SQL = MarkedQuery(NewSQL, CurrentFilter());
     m_lastQuery = RemovedQuery->SQL;
@@ -199,7 +200,7 @@ void TMaskedForm::NewQuery(const QString& NewSQL)
     } catch (const DbError& e) {
         // The list stays as it was.
         wait.restore();
-        Form1->ShowError(e.message());
+        app.Form1->ShowError(e.message());
         return;
     }
     m_filling = true;
@@ -247,8 +248,8 @@ void TMaskedForm::FormShow()
 {
     SearchFieldOnlyBox->setChecked(true);
     DisableActions();
-    if (Setting)
-        move(Setting->x() + Setting->frameGeometry().width(), Setting->y());
+    if (app.Setting)
+        move(app.Setting->x() + app.Setting->frameGeometry().width(), app.Setting->y());
     if (RemovedBox->isChecked() || StubbornBox->isChecked())
         Refresh();
 }
@@ -284,8 +285,8 @@ void TMaskedForm::RemainedBoxClick()
 
 void TMaskedForm::SearchFieldOnlyBoxClick()
 {
-    if (SearchFieldOnlyBox->isChecked() && Setting && !Setting->isVisible())
-        Setting->show();
+    if (SearchFieldOnlyBox->isChecked() && app.Setting && !app.Setting->isVisible())
+        app.Setting->show();
     Refresh();
 }
 
@@ -328,19 +329,19 @@ bool TMaskedForm::MoveSelected(int Mark)
             words << ListBox1->item(i)->text();
     for (const QString& word : words) {
         try {
-            Form1->store.db.exec(MoveWordStatement(word, Mark));
+            app.store.db.exec(MoveWordStatement(word, Mark));
         } catch (const DbError& e) {
-            Form1->ShowError(e.message());
+            app.Form1->ShowError(e.message());
             return false;
         }
-        Form1->ModifyUsvoenoChain(word, Mark);
+        app.Form1->ModifyUsvoenoChain(word, Mark);
     }
     return true;
 }
 
 void TMaskedForm::RemoveButtonClick()
 {
-    if (!Form1)
+    if (!app.Form1)
         return;
     WaitCursor wait;
     MoveSelected(1);
@@ -352,7 +353,7 @@ void TMaskedForm::RemoveButtonClick()
 
 void TMaskedForm::ToStubbornButtonClick()
 {
-    if (!Form1)
+    if (!app.Form1)
         return;
     WaitCursor wait;
     MoveSelected(2);
@@ -364,7 +365,7 @@ void TMaskedForm::ToStubbornButtonClick()
 
 void TMaskedForm::SendBackButtonClick()
 {
-    if (!Form1)
+    if (!app.Form1)
         return;
     WaitCursor wait;
     MoveSelected(0);
@@ -378,30 +379,30 @@ void TMaskedForm::SendBackButtonClick()
 
 void TMaskedForm::LookButtonClick()
 {
-    if (!Form1)
+    if (!app.Form1)
         return;
     QListWidgetItem* current = ListBox1->currentItem();
     const QString word = current ? current->text() : QString();
-    Form1->ClearAll();
+    app.Form1->ClearAll();
     // Word mode, as the learner's click on its item would choose it.
-    if (Form1->ModeGroup->itemIndex() != 0)
-        Form1->ModeGroup->item(0)->click();
+    if (app.Form1->ModeGroup->itemIndex() != 0)
+        app.Form1->ModeGroup->item(0)->click();
     // The word goes in as typed material, so that word mode finds it in
     // whatever vocabulary it stands and keeps to it on the next steps (the
     // looked-up form of the texts would take only one vocabulary's row).
-    Form1->WordBox->setCurrentIndex(-1);
-    Form1->WordBox->setEditText(word);
+    app.Form1->WordBox->setCurrentIndex(-1);
+    app.Form1->WordBox->setEditText(word);
     // As if Next had been pressed (whether or not the button is enabled).
-    emit Form1->NextButton->clicked();
-    Form1->activateWindow();
-    Form1->setFocus();
+    emit app.Form1->NextButton->clicked();
+    app.Form1->activateWindow();
+    app.Form1->setFocus();
     close();
     // A window that is not open is left alone: closing the options window
     // would put the tail box back on the entry of its last opening.
-    if (MaskingForm && MaskingForm->isVisible())
-        MaskingForm->close();
-    if (Setting && Setting->isVisible())
-        Setting->close();
+    if (app.MaskingForm && app.MaskingForm->isVisible())
+        app.MaskingForm->close();
+    if (app.Setting && app.Setting->isVisible())
+        app.Setting->close();
 }
 
 void TMaskedForm::ListBox1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y)

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+class LexorinApp;
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -19,7 +21,8 @@ struct MarkedFilter;
 class TMaskedForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TMaskedForm(QWidget* parent = nullptr);
+    explicit TMaskedForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
     ~TMaskedForm() override;
 
     static constexpr int ItemHeight = 13;

@@ -13,6 +13,7 @@
 #include "drill/Drill.h"
 #include "drill/MarksQuery.h"
 #include "store/Database.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
 #include "ui/SmallForms.h"
@@ -46,7 +47,7 @@ void CentreLabel(QWidget* form, QLabel* label, int top, int height)
 
 } // namespace
 
-TMaskingForm::TMaskingForm(QWidget* parent) : QWidget(parent, MaskingFlags)
+TMaskingForm::TMaskingForm(LexorinApp& app, QWidget* parent) : QWidget(parent, MaskingFlags), app(app)
 {
     FormCreate();
 }
@@ -106,23 +107,23 @@ void TMaskingForm::FormCreate()
 
 void TMaskingForm::Retranslate()
 {
-    DaButton->setText(Tr(Form1->prefs.RussianInterface, "Да", "Yes"));
-    StubbornDaButton->setText(Tr(Form1->prefs.RussianInterface, "Да", "Yes"));
-    NetButton->setText(Tr(Form1->prefs.RussianInterface, "Нет", "No"));
-    StubbornNetButton->setText(Tr(Form1->prefs.RussianInterface, "Нет", "No"));
-    UbrannoeButton->setText(Tr(Form1->prefs.RussianInterface, "Усвоенные", "Learnt"));
-    StubbornButton->setText(Tr(Form1->prefs.RussianInterface, "Упрямые", "Stubborn"));
+    DaButton->setText(Tr(app.prefs.RussianInterface, "Да", "Yes"));
+    StubbornDaButton->setText(Tr(app.prefs.RussianInterface, "Да", "Yes"));
+    NetButton->setText(Tr(app.prefs.RussianInterface, "Нет", "No"));
+    StubbornNetButton->setText(Tr(app.prefs.RussianInterface, "Нет", "No"));
+    UbrannoeButton->setText(Tr(app.prefs.RussianInterface, "Усвоенные", "Learnt"));
+    StubbornButton->setText(Tr(app.prefs.RussianInterface, "Упрямые", "Stubborn"));
     // The long Russian captions take the smaller size.
-    const QFont browse = FontN("Arial", Form1->prefs.RussianInterface ? 768 : 960);
+    const QFont browse = FontN("Arial", app.prefs.RussianInterface ? 768 : 960);
     UbrannoeButton->setFont(browse);
     StubbornButton->setFont(browse);
 
-    Label1->setText(Form1->drill.CurrentMark == MarkLearnt
-                        ? Tr(Form1->prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
-                        : Tr(Form1->prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
-    Label2->setText(Form1->drill.CurrentMark == MarkStubborn
-                        ? Tr(Form1->prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
-                        : Tr(Form1->prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
+    Label1->setText(app.drill.CurrentMark == MarkLearnt
+                        ? Tr(app.prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
+                        : Tr(app.prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
+    Label2->setText(app.drill.CurrentMark == MarkStubborn
+                        ? Tr(app.prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
+                        : Tr(app.prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
     CentreLabel(this, Label1, Row1Top - 28, 22);
     CentreLabel(this, Label2, Row2Top - 28, 22);
 }
@@ -136,21 +137,21 @@ void TMaskingForm::showEvent(QShowEvent* e)
 
 void TMaskingForm::FitWordLabel()
 {
-    WordLabel->setText(Form1->drill.CurrentWord);
+    WordLabel->setText(app.drill.CurrentWord);
     QFont f = WordLabel->font();
     f.setPointSize(16);
-    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(Form1->drill.CurrentWord) > width() - 20)
+    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(app.drill.CurrentWord) > width() - 20)
         f.setPointSize(f.pointSize() - 1);
     WordLabel->setFont(f);
-    const int w = QFontMetrics(f).horizontalAdvance(Form1->drill.CurrentWord) + 4;
+    const int w = QFontMetrics(f).horizontalAdvance(app.drill.CurrentWord) + 4;
     const int h = QFontMetrics(f).height() + 4;
     WordLabel->setGeometry((width() - w) / 2, 12, w, h);
 }
 
 void TMaskingForm::FormShow()
 {
-    if (Form1)
-        move(Form1->x() + 179, Form1->y() + 26);
+    if (app.Form1)
+        move(app.Form1->x() + 179, app.Form1->y() + 26);
     FitWordLabel();
     Retranslate();
     DaButton->setFocus();
@@ -171,7 +172,7 @@ void TMaskingForm::changeEvent(QEvent* e)
 
 void TMaskingForm::FormDeactivate()
 {
-    if (isVisible() && !(MaskedForm && MaskedForm->isVisible()))
+    if (isVisible() && !(app.MaskedForm && app.MaskedForm->isVisible()))
         close();
 }
 
@@ -192,39 +193,39 @@ void TMaskingForm::NetButtonClick()
 
 void TMaskingForm::UbrannoeButtonClick()
 {
-    if (!MaskedForm)
+    if (!app.MaskedForm)
         return;
-    MaskedForm->SelectList(MarkLearnt);
-    MaskedForm->show();
-    MaskedForm->raise();
+    app.MaskedForm->SelectList(MarkLearnt);
+    app.MaskedForm->show();
+    app.MaskedForm->raise();
 }
 
 void TMaskingForm::StubbornButtonClick()
 {
-    if (!MaskedForm)
+    if (!app.MaskedForm)
         return;
-    MaskedForm->SelectList(MarkStubborn);
-    MaskedForm->show();
-    MaskedForm->raise();
+    app.MaskedForm->SelectList(MarkStubborn);
+    app.MaskedForm->show();
+    app.MaskedForm->raise();
 }
 
 void TMaskingForm::ChangeMark(int kind)
 {
-    if (!Form1)
+    if (!app.Form1)
         return;
     WaitCursor wait;
-    const int K = ToggledMark(kind, Form1->drill.CurrentMark);
+    const int K = ToggledMark(kind, app.drill.CurrentMark);
     if (!MarkQuery)
-        MarkQuery = std::make_unique<Query>(Form1->store.db);
+        MarkQuery = std::make_unique<Query>(app.store.db);
     MarkQuery->close();
-    MarkQuery->SQL = QStringList{MarkWordStatement(Form1->drill.CurrentWord, Form1->drill.CurrentWordNumber, Form1->drill.CurrentTail, K)};
+    MarkQuery->SQL = QStringList{MarkWordStatement(app.drill.CurrentWord, app.drill.CurrentWordNumber, app.drill.CurrentTail, K)};
     try {
         MarkQuery->open();
     } catch (const DbError& e) {
         // The mark stays as it was, in the store and on the screen.
         MarkQuery->close();
         wait.restore();
-        Form1->ShowError(e.message());
+        app.Form1->ShowError(e.message());
         return;
     }
     MarkQuery->close();
@@ -232,25 +233,25 @@ void TMaskingForm::ChangeMark(int kind)
 
     // The drill query again, so that the next round's list has the new mark;
     // the records of this round's list keep the old one.
-    Query& drill = Form1->Query1;
+    Query& drill = app.Form1->Query1;
     if (!drill.SQL.isEmpty()) {
         try {
             drill.close();
             drill.open();
         } catch (const DbError& e) {
-            Form1->drill.WorkListStale = true;
-            Form1->ShowError(e.message());
+            app.drill.WorkListStale = true;
+            app.Form1->ShowError(e.message());
         }
     }
 
-    if (MaskedForm && MaskedForm->isVisible())
-        MaskedForm->Refresh();
+    if (app.MaskedForm && app.MaskedForm->isVisible())
+        app.MaskedForm->Refresh();
 
-    if (Form1->drill.History.size() == HistorySize) {
-        RandomWord& entry = Form1->drill.HistoryEntry(Form1->drill.HistoryPos >= 1 ? 0 : Form1->drill.HistoryPos);
-        if (entry.Word == Form1->drill.CurrentWord)
+    if (app.drill.History.size() == HistorySize) {
+        RandomWord& entry = app.drill.HistoryEntry(app.drill.HistoryPos >= 1 ? 0 : app.drill.HistoryPos);
+        if (entry.Word == app.drill.CurrentWord)
             entry.Usvoeno = K;
     }
-    Form1->drill.CurrentMark = K;
-    Form1->SetUsvoeno(K);
+    app.drill.CurrentMark = K;
+    app.Form1->SetUsvoeno(K);
 }

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <memory>
 
+class LexorinApp;
+
 class QLabel;
 class QPushButton;
 class Query;
@@ -11,7 +13,8 @@ class Query;
 class TMaskingForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TMaskingForm(QWidget* parent = nullptr);
+    explicit TMaskingForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
     ~TMaskingForm() override;
 
     QLabel* WordLabel = nullptr;            // the word, shrunk to fit

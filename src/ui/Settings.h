@@ -7,6 +7,8 @@
 
 #include "drill/SearchField.h"
 
+class LexorinApp;
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -18,7 +20,8 @@ class QRadioButton;
 class TSetting : public QWidget {
     Q_OBJECT
 public:
-    explicit TSetting(QWidget* parent = nullptr);
+    explicit TSetting(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
 
     // --- Controls ---
     QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes

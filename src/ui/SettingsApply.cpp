@@ -14,6 +14,7 @@
 #include "app/SettingsFile.h"
 #include "drill/Drill.h"
 #include "ui/FontForm.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
 #include "ui/TailsForm.h"
@@ -128,9 +129,9 @@ void TForm1::ApplySettings(const SettingsData& d)
     drill.ConspectField = d.field == 1;
     drill.StubbornField = d.field == 2;
     if (d.field == 0 || d.field == 2)
-        Setting->NovellaBox->setChecked(true);
+        app.Setting->NovellaBox->setChecked(true);
     if (d.field == 1)
-        Setting->ConspectBox->setChecked(true);
+        app.Setting->ConspectBox->setChecked(true);
 
     // Material.
     {
@@ -143,8 +144,8 @@ void TForm1::ApplySettings(const SettingsData& d)
     {
         const QSignalBlocker block(TailBox);
         TailBox->clear();
-        Setting->TailsBox->clear();
-        TailsForm->LeftListBox->clear();
+        app.Setting->TailsBox->clear();
+        app.TailsForm->LeftListBox->clear();
         const QString& line = d.activeTails;
         if (line.size() >= 2 && line.startsWith('*')) {
             TailBox->addItem(UiText("main.TailBox.0", true));
@@ -157,8 +158,8 @@ void TForm1::ApplySettings(const SettingsData& d)
                         continue;
                     const QString title = "..." + entry.toUpper();
                     TailBox->addItem(title);
-                    Setting->AddTail(title);
-                    TailsForm->LeftListBox->addItem(title);
+                    app.Setting->AddTail(title);
+                    app.TailsForm->LeftListBox->addItem(title);
                 }
             }
             // A single tail stands alone. (Its title is the one that was
@@ -173,20 +174,20 @@ void TForm1::ApplySettings(const SettingsData& d)
         }
         TailBox->setCurrentIndex(d.tailIndex);
     }
-    Setting->SavedTailIndex = TailBox->currentIndex();
+    app.Setting->SavedTailIndex = TailBox->currentIndex();
 
     TranscriptionBoxOpen = d.transcriptionBoxOpen;
 
     // The options window's boxes.
-    Setting->OSBox->setChecked(d.osBox);
-    Setting->DSBox->setChecked(d.dsBox);
-    Setting->IdiomBox->setChecked(d.idiomBox);
-    Setting->KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
-    Setting->KromeStubbornBox->setChecked(d.kromeStubborn);
+    app.Setting->OSBox->setChecked(d.osBox);
+    app.Setting->DSBox->setChecked(d.dsBox);
+    app.Setting->IdiomBox->setChecked(d.idiomBox);
+    app.Setting->KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
+    app.Setting->KromeStubbornBox->setChecked(d.kromeStubborn);
 
     // The check marks of the tail list; items past the line stay unchecked.
     {
-        QListWidget* list = Setting->TailsBox;
+        QListWidget* list = app.Setting->TailsBox;
         const QSignalBlocker block(list);
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setCheckState(i < d.tailChecks.size() && d.tailChecks.at(i) == '1'
@@ -195,16 +196,16 @@ void TForm1::ApplySettings(const SettingsData& d)
     }
 
     // Special kinds and the phrase limit.
-    Setting->QCheck->setChecked(d.qCheck);
-    Setting->ZCheck->setChecked(d.zCheck);
-    Setting->GCheck->setChecked(d.gCheck);
-    Setting->XCheck->setChecked(d.xCheck);
+    app.Setting->QCheck->setChecked(d.qCheck);
+    app.Setting->ZCheck->setChecked(d.zCheck);
+    app.Setting->GCheck->setChecked(d.gCheck);
+    app.Setting->XCheck->setChecked(d.xCheck);
     {
-        const QSignalBlocker block(Setting->FrazeLimitBox);
-        Setting->FrazeLimitBox->setChecked(d.frazeLimit);
+        const QSignalBlocker block(app.Setting->FrazeLimitBox);
+        app.Setting->FrazeLimitBox->setChecked(d.frazeLimit);
     }
-    Setting->FrazeLimitNumber->setVisible(d.frazeLimit);
-    Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
+    app.Setting->FrazeLimitNumber->setVisible(d.frazeLimit);
+    app.Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
 
     // Word and phrase fonts, the highlight.
     SetFont(prefs.WordFont, d.wordFont);
@@ -234,7 +235,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     // Print faces, the bibliography line, the language.
     prefs.PrintVariableFont.font.setFamily(d.printVariableFace);
     prefs.PrintFixedFont.font.setFamily(d.printFixedFace);
-    FontForm->BibliographyCheckBox->setChecked(d.bibliography);
+    app.FontForm->BibliographyCheckBox->setChecked(d.bibliography);
     prefs.RussianInterface = d.russian;
 }
 
@@ -270,18 +271,18 @@ SettingsData TForm1::CollectSettings() const
     d.tailIndex = TailBox->currentIndex();
     d.transcriptionBoxOpen = TranscriptionBoxOpen;
 
-    d.osBox = Setting->OSBox->isChecked();
-    d.dsBox = Setting->DSBox->isChecked();
-    d.idiomBox = Setting->IdiomBox->isChecked();
-    d.kromeUsvoennogo = Setting->KromeUsvoennogoBox->isChecked();
-    d.kromeStubborn = Setting->KromeStubbornBox->isChecked();
-    d.tailChecks = Flags(Setting->TailsBox);
-    d.qCheck = Setting->QCheck->isChecked();
-    d.zCheck = Setting->ZCheck->isChecked();
-    d.gCheck = Setting->GCheck->isChecked();
-    d.xCheck = Setting->XCheck->isChecked();
-    d.frazeLimit = Setting->FrazeLimitBox->isChecked();
-    d.frazeLimitIndex = Setting->FrazeLimitNumber->currentIndex();
+    d.osBox = app.Setting->OSBox->isChecked();
+    d.dsBox = app.Setting->DSBox->isChecked();
+    d.idiomBox = app.Setting->IdiomBox->isChecked();
+    d.kromeUsvoennogo = app.Setting->KromeUsvoennogoBox->isChecked();
+    d.kromeStubborn = app.Setting->KromeStubbornBox->isChecked();
+    d.tailChecks = Flags(app.Setting->TailsBox);
+    d.qCheck = app.Setting->QCheck->isChecked();
+    d.zCheck = app.Setting->ZCheck->isChecked();
+    d.gCheck = app.Setting->GCheck->isChecked();
+    d.xCheck = app.Setting->XCheck->isChecked();
+    d.frazeLimit = app.Setting->FrazeLimitBox->isChecked();
+    d.frazeLimitIndex = app.Setting->FrazeLimitNumber->currentIndex();
 
     d.wordFont = ValuesOf(prefs.WordFont);
     d.phraseFont = ValuesOf(prefs.PhraseFont);
@@ -292,7 +293,7 @@ SettingsData TForm1::CollectSettings() const
     d.screenFixedSize = prefs.ScreenFixedFont.font.pointSize();
     d.printVariableFace = prefs.PrintVariableFont.font.family();
     d.printFixedFace = prefs.PrintFixedFont.font.family();
-    d.bibliography = FontForm->BibliographyCheckBox->isChecked();
+    d.bibliography = app.FontForm->BibliographyCheckBox->isChecked();
     d.russian = prefs.RussianInterface;
     return d;
 }

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include "drill/Queries.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/SmallForms.h"
@@ -62,12 +63,12 @@ TSetting::TSavedOptions TSetting::CurrentOptions() const
 
 bool TSetting::TailBoxShowsList() const
 {
-    return Form1 && Form1->TailBox->count() > 1 && Form1->TailBox->currentIndex() == 1;
+    return app.Form1 && app.Form1->TailBox->count() > 1 && app.Form1->TailBox->currentIndex() == 1;
 }
 
 void TSetting::PreparingExtraMarks()
 {
-    const MaterialKind kind = Form1 ? MaterialKindOf(Form1->WordBox->currentText()) : MaterialKind::All;
+    const MaterialKind kind = app.Form1 ? MaterialKindOf(app.Form1->WordBox->currentText()) : MaterialKind::All;
     ExtraTypesCondition = ExtraTypesFor(kind, QCheck->isChecked(), ZCheck->isChecked(),
                                         GCheck->isChecked(), XCheck->isChecked());
 }
@@ -86,12 +87,12 @@ void TSetting::BuildTailsConditionFromChecks()
 void TSetting::SettingTheValues()
 {
     OptionsAccepted = false;
-    if (!Form1)
+    if (!app.Form1)
         return;
-    move(Form1->pos() + QPoint(144, 26));
+    move(app.Form1->pos() + QPoint(144, 26));
 
     // Coverage; the stubborn item leaves the radios as they are.
-    switch (Form1->FieldGroup->itemIndex()) {
+    switch (app.Form1->FieldGroup->itemIndex()) {
     case 0: NovellaBox->setChecked(true); break;
     case 1: ConspectBox->setChecked(true); break;
     default: break;
@@ -102,7 +103,7 @@ void TSetting::SettingTheValues()
     const int n = checkedCount();
     const int count = TailsBox->count();
     if (n == 0 || n == 1 || n == count) {
-        const int k = Form1->TailBox->currentIndex();
+        const int k = app.Form1->TailBox->currentIndex();
         if (k == 1) {
             NoneButtonClick();
         } else if (k == 0) {
@@ -122,7 +123,7 @@ void TSetting::SettingTheValues()
         OSBox->setChecked(false);
         DSBox->setChecked(false);
         IdiomBox->setChecked(false);
-        switch (MaterialKindOf(Form1->WordBox->currentText())) {
+        switch (MaterialKindOf(app.Form1->WordBox->currentText())) {
         case MaterialKind::All:
             OSBox->setChecked(true);
             DSBox->setChecked(true);
@@ -154,14 +155,14 @@ void TSetting::showEvent(QShowEvent* e)
 void TSetting::RunTailBoxChange()
 {
     // The main window's TailBoxChange listens to the learner's choices.
-    QComboBox* box = Form1->TailBox;
+    QComboBox* box = app.Form1->TailBox;
     emit box->activated(box->currentIndex());
 }
 
 void TSetting::ChooseFieldGroupItem(int index)
 {
     // Choosing another item runs FieldGroupClick, as the learner's click does.
-    RadioGroup* group = Form1->FieldGroup;
+    RadioGroup* group = app.Form1->FieldGroup;
     if (group->itemIndex() == index)
         return;
     group->setItemIndex(index);
@@ -176,11 +177,11 @@ static void SelectTailBoxEntry(QComboBox* box, int index)
 
 void TSetting::OKButtonClick()
 {
-    if (!Form1) {
+    if (!app.Form1) {
         close();
         return;
     }
-    TForm1* f = Form1;
+    TForm1* f = app.Form1;
 
     // Nothing changed: just close (the tail box and boxes are restored).
     {
@@ -223,15 +224,15 @@ void TSetting::OKButtonClick()
     // Nothing to draw from.
     if (none && TailBoxShowsList()) {
         f->NextButton->setEnabled(false);
-        if (ErrorForm)
-            ErrorForm->ShowModalMessage(QString::fromUtf8(NoTailMessage));
+        if (app.ErrorForm)
+            app.ErrorForm->ShowModalMessage(QString::fromUtf8(NoTailMessage));
         close();
         return;
     }
     if (NoTypeChosen(chosen)) {
         f->NextButton->setEnabled(false);
-        if (ErrorForm)
-            ErrorForm->ShowModalMessage(QString::fromUtf8(NoTypeMessage));
+        if (app.ErrorForm)
+            app.ErrorForm->ShowModalMessage(QString::fromUtf8(NoTypeMessage));
         close();
         return;
     }
@@ -282,8 +283,8 @@ void TSetting::OKButtonClick()
 
     if (!f->InProgonMode())
         f->NextButton->setEnabled(true);
-    if (MaskedForm)
-        MaskedForm->close();
+    if (app.MaskedForm)
+        app.MaskedForm->close();
     OptionsAccepted = true;
     close();
 }
@@ -296,14 +297,14 @@ void TSetting::CancelButtonClick()
 
 void TSetting::FormClose()
 {
-    if (FontForm)
-        FontForm->close();
-    if (ErrorForm)
-        ErrorForm->hide();
+    if (app.FontForm)
+        app.FontForm->close();
+    if (app.ErrorForm)
+        app.ErrorForm->hide();
     if (OptionsAccepted)
         return;
-    if (Form1 && SavedTailIndex >= 0 && SavedTailIndex < Form1->TailBox->count())
-        SelectTailBoxEntry(Form1->TailBox, SavedTailIndex);
+    if (app.Form1 && SavedTailIndex >= 0 && SavedTailIndex < app.Form1->TailBox->count())
+        SelectTailBoxEntry(app.Form1->TailBox, SavedTailIndex);
     const TSavedOptions& s = SavedOptions;
     QCheck->setChecked(s.QCheck);
     ZCheck->setChecked(s.ZCheck);

@@ -13,6 +13,7 @@
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
 #include "ui/Placeholders.h"
@@ -46,7 +47,7 @@ static constexpr Qt::WindowFlags OptionsFlags = Qt::Window | Qt::CustomizeWindow
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
     | Qt::MSWindowsFixedSizeDialogHint;
 
-TSetting::TSetting(QWidget* parent) : QWidget(parent, OptionsFlags)
+TSetting::TSetting(LexorinApp& app, QWidget* parent) : QWidget(parent, OptionsFlags), app(app)
 {
     setObjectName("TSetting");
     setWindowTitle("Lexorin - Options");
@@ -146,7 +147,7 @@ void TSetting::BuildControls()
 
 void TSetting::Retranslate()
 {
-    PolePoiska->setTitle(UiText("options.PolePoiska", Form1->prefs.RussianInterface));
+    PolePoiska->setTitle(UiText("options.PolePoiska", app.prefs.RussianInterface));
     const QList<QPair<QAbstractButton*, const char*>> texts = {
         {NovellaBox, "options.NovellaBox"},
         {ConspectBox, "options.ConspectBox"},
@@ -166,7 +167,7 @@ void TSetting::Retranslate()
         {StubbornButton, "options.StubbornButton"},
     };
     for (const auto& t : texts)
-        t.first->setText(UiText(t.second, Form1->prefs.RussianInterface));
+        t.first->setText(UiText(t.second, app.prefs.RussianInterface));
     OKButton->setText(QStringLiteral("OK"));
     DefaultButton->setText(QStringLiteral("Default"));
 }
@@ -263,7 +264,7 @@ void TSetting::DefaultButtonClick()
 
 void TSetting::RenewRemovedList()
 {
-    if (!MaskedForm || !MaskedForm->isVisible())
+    if (!app.MaskedForm || !app.MaskedForm->isVisible())
         return;
     RenewMaskedFormQuery();
 }
@@ -271,44 +272,44 @@ void TSetting::RenewRemovedList()
 void TSetting::RenewMaskedFormQuery()
 {
     // The browser's chosen list, when it follows the search field.
-    if (!MaskedForm || !MaskedForm->SearchFieldOnlyBox->isChecked())
+    if (!app.MaskedForm || !app.MaskedForm->SearchFieldOnlyBox->isChecked())
         return;
-    MaskedForm->Refresh();
+    app.MaskedForm->Refresh();
 }
 
 void TSetting::UbrannoeButtonClick()
 {
-    if (!MaskedForm)
+    if (!app.MaskedForm)
         return;
-    MaskedForm->SelectList(1);
-    MaskedForm->show();
-    MaskedForm->raise();
-    MaskedForm->move(MaskedForm->x(), y());
+    app.MaskedForm->SelectList(1);
+    app.MaskedForm->show();
+    app.MaskedForm->raise();
+    app.MaskedForm->move(app.MaskedForm->x(), y());
 }
 
 void TSetting::StubbornButtonClick()
 {
-    if (!MaskedForm)
+    if (!app.MaskedForm)
         return;
-    MaskedForm->SelectList(2);
-    MaskedForm->show();
-    MaskedForm->raise();
-    MaskedForm->move(MaskedForm->x(), y());
+    app.MaskedForm->SelectList(2);
+    app.MaskedForm->show();
+    app.MaskedForm->raise();
+    app.MaskedForm->move(app.MaskedForm->x(), y());
 }
 
 void TSetting::FontButtonClick()
 {
-    if (!FontForm)
+    if (!app.FontForm)
         return;
-    FontForm->move(pos() + QPoint(5, 25));
-    FontForm->show();
-    FontForm->raise();
+    app.FontForm->move(pos() + QPoint(5, 25));
+    app.FontForm->show();
+    app.FontForm->raise();
 }
 
 void TSetting::TailsButtonClick()
 {
-    if (TailsForm)
-        TailsForm->Open();
+    if (app.TailsForm)
+        app.TailsForm->Open();
 }
 
 void TSetting::keyPressEvent(QKeyEvent* e)

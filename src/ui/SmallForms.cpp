@@ -9,6 +9,7 @@
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
+#include "ui/LexorinApp.h"
 #include "ui/Settings.h"
 #include "ui/Windows.h"
 
@@ -26,7 +27,7 @@ static QPushButton* OkButton(QWidget* parent, int left, int top)
     return b;
 }
 
-TErrorForm::TErrorForm(QWidget* parent) : QDialog(parent)
+TErrorForm::TErrorForm(LexorinApp& app, QWidget* parent) : QDialog(parent), app(app)
 {
     setObjectName("TErrorForm");
     setWindowTitle("Error");
@@ -58,8 +59,8 @@ void TErrorForm::Prepare(const QString& message)
         OKButton->move(wide == designed ? 65 : (wide - OKButton->width()) / 2, OKButton->y());
     }
     Label1->setGeometry((width() - Label1->width()) / 2, 12, Label1->width(), 16);
-    if (Setting)
-        move(Setting->pos() + QPoint(76, 170));
+    if (app.Setting)
+        move(app.Setting->pos() + QPoint(76, 170));
 }
 
 void TErrorForm::ShowMessage(const QString& message)
@@ -108,12 +109,12 @@ TErrorTailsForm::TErrorTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-TFilesOKForm::TFilesOKForm(QWidget* parent) : QWidget(parent, Qt::Window)
+TFilesOKForm::TFilesOKForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::Window), app(app)
 {
     setObjectName("TFilesOKForm");
     setWindowTitle("Checked");
     setFixedSize(ClientSizeOf(159, 103));
-    Label1 = new QLabel(UiText("filesok.Label1", Form1->prefs.RussianInterface), this);
+    Label1 = new QLabel(UiText("filesok.Label1", app.prefs.RussianInterface), this);
     Label1->setObjectName("Label1");
     Label1->setFont(FontN("Arial", 960, true));
     Label1->move(6, 11);
@@ -125,7 +126,7 @@ TFilesOKForm::TFilesOKForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void TFilesOKForm::Retranslate()
 {
-    Label1->setText(UiText("filesok.Label1", Form1->prefs.RussianInterface));
+    Label1->setText(UiText("filesok.Label1", app.prefs.RussianInterface));
     Label1->adjustSize();
     Label1->resize(Label1->width(), 16);
 }

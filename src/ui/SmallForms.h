@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QWidget>
 
+class LexorinApp;
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,7 +16,8 @@ QSize ClientSizeOf(int outerWidth, int outerHeight);
 class TErrorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TErrorForm(QWidget* parent = nullptr);
+    explicit TErrorForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
     // Shows the message without waiting.
@@ -41,7 +44,8 @@ public:
 class TFilesOKForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TFilesOKForm(QWidget* parent = nullptr);
+    explicit TFilesOKForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
     // Sets the window's text in the current interface language.
     void Retranslate();
     QLabel* Label1 = nullptr;

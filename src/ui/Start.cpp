@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
 #include "speech/QtSpeaker.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
@@ -14,23 +15,19 @@
 #include "ui/Windows.h"
 #include "ui/WordSpeech.h"
 
-TForm1* StartWindows()
+void LexorinApp::CreateWindows()
 {
-    SubstituteDesignFaces();
-    Form1 = new TForm1;
-    Setting = new TSetting;
-    ErrorForm = new TErrorForm;
-    MaskingForm = new TMaskingForm;
-    MaskedForm = new TMaskedForm;
-    TailsForm = new TTailsForm;
-    FilesOKForm = new TFilesOKForm;
-    FontForm = new TFontForm;
+    Form1 = new TForm1(*this);
+    Setting = new TSetting(*this);
+    ErrorForm = new TErrorForm(*this);
+    MaskingForm = new TMaskingForm(*this);
+    MaskedForm = new TMaskedForm(*this);
+    TailsForm = new TTailsForm(*this);
+    FilesOKForm = new TFilesOKForm(*this);
+    FontForm = new TFontForm(*this);
     MeaningForm = new TMeaningForm;
     HelpForm = new THelpForm;
     ErrorTailsForm = new TErrorTailsForm;
-    InstallSpeech(Form1, FontForm);
-    Form1->show();
-    return Form1;
 }
 
 template <class T>
@@ -40,7 +37,7 @@ static void Drop(T*& w)
     w = nullptr;
 }
 
-void DestroyWindows()
+LexorinApp::~LexorinApp()
 {
     Drop(ErrorTailsForm);
     Drop(HelpForm);
@@ -55,18 +52,28 @@ void DestroyWindows()
     Drop(Form1);
 }
 
+std::unique_ptr<LexorinApp> StartWindows()
+{
+    SubstituteDesignFaces();
+    auto app = std::make_unique<LexorinApp>();
+    app->CreateWindows();
+    InstallSpeech(app->Form1, app->FontForm);
+    app->Form1->show();
+    return app;
+}
+
 int StartLexorin(QApplication& app)
 {
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine))
         return *rc;
-    StartWindows();
+    std::unique_ptr<LexorinApp> program = StartWindows();
     // Start-up measurement (bench/bench_startup): leave as soon as the main
     // window has been shown.
     if (qEnvironmentVariableIntValue("LEXORIN_EXIT_AFTER_SHOW") == 1)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int rc = app.exec();
-    DestroyWindows();
+    program.reset();
     return rc;
 }

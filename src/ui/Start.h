@@ -1,14 +1,13 @@
 #pragma once
+#include <memory>
+
 class QApplication;
-class TForm1;
+class LexorinApp;
 
-// Creates the program's eleven windows in their fixed order (the main window
-// first; see ui/Windows.h for the pointers) and shows the main window.
-// Returns the main window (objectName "TForm1").
-TForm1* StartWindows();
-
-// Deletes every window made by StartWindows and resets the pointers.
-void DestroyWindows();
+// Makes the application object: its owners, then the program's eleven
+// windows in their fixed order (the main window first; see ui/LexorinApp.h),
+// and shows the main window. Deleting the object closes everything.
+std::unique_ptr<LexorinApp> StartWindows();
 
 // Runs a console command of the command line (--help, --version, --import)
 // and returns its exit code; otherwise StartWindows(), then the event loop

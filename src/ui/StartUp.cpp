@@ -23,6 +23,7 @@
 #include "store/Demo.h"
 #include "drill/Drill.h"
 #include "ui/FontForm.h"
+#include "ui/LexorinApp.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
@@ -47,23 +48,23 @@ void TForm1::FormCreate()
         StartupError = e.message();
     }
     store.fileMissing = [this](const QString& fileName) {
-        if (ErrorForm)
-            ErrorForm->ShowMessage(FileNotFoundMessage(fileName, prefs.RussianInterface));
+        if (app.ErrorForm)
+            app.ErrorForm->ShowMessage(FileNotFoundMessage(fileName, prefs.RussianInterface));
     };
-    connect(OptionsButton, &QPushButton::clicked, this, [] {
-        if (!Setting)
+    connect(OptionsButton, &QPushButton::clicked, this, [this] {
+        if (!app.Setting)
             return;
         // Its FormShow brings the boxes in step with the selectors.
-        Setting->show();
-        Setting->raise();
+        app.Setting->show();
+        app.Setting->raise();
     });
     connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
 }
 
 void TForm1::ShowError(const QString& message)
 {
-    if (ErrorForm)
-        ErrorForm->ShowMessage(message);
+    if (app.ErrorForm)
+        app.ErrorForm->ShowMessage(message);
     else
         StartupError = message;
 }
@@ -95,7 +96,7 @@ void TForm1::TailBoxContentFromDB()
             TailBox->addItem(title);
             return;
         }
-        Setting->AddTail(title);
+        app.Setting->AddTail(title);
     }
 }
 
@@ -166,7 +167,7 @@ void TForm1::FormShow()
         resize(DesignedClientWidth, DesignedClientHeight);
         const QSignalBlocker block(TailBox);
         TailBox->clear();
-        Setting->TailsBox->clear();
+        app.Setting->TailsBox->clear();
         if (store.db.isOpen())
             TailBoxContentFromDB();
         if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
@@ -174,16 +175,16 @@ void TForm1::FormShow()
             TailBox->setCurrentIndex(TailBox->count() > 2 ? 2 : 0);
         else
             TailBox->setCurrentIndex(0);
-        Setting->SavedTailIndex = qMax(0, TailBox->currentIndex());
+        app.Setting->SavedTailIndex = qMax(0, TailBox->currentIndex());
         WordBox->setCurrentIndex(1);
     }
 
     // Language: every window in English before the first drawing.
     if (prefs.RussianInterface) {
-        FontForm->LanguageGroup->setItemIndex(0);
+        app.FontForm->LanguageGroup->setItemIndex(0);
     } else {
-        ChangeInterface();
-        FontForm->LanguageGroup->setItemIndex(1);
+        ChangeInterface(app);
+        app.FontForm->LanguageGroup->setItemIndex(1);
         CountLabel->move(600, CountLabel->y());
     }
 
@@ -205,10 +206,10 @@ void TForm1::FormShow()
     drill.SavedMeaning = 0;
     drill.BackForwardErase();
     drill.PreviousMode = ModeGroup->itemIndex();
-    Setting->SettingTheValues();
+    app.Setting->SettingTheValues();
     // A tail box restored on " список" needs its tail condition before any OK.
     if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
-        Setting->BuildTailsConditionFromChecks();
+        app.Setting->BuildTailsConditionFromChecks();
     area.LookupWord.clear();
     drill.RelatedRound = 1;
 
@@ -252,7 +253,7 @@ void TForm1::FormClose()
     // The settings take the normal geometry of a maximised or minimised window
     // (CollectSettings): the window system may report the restored geometry
     // only after this handler, so it is not read back from the window.
-    if (Setting && Setting->SaveBox->isChecked())
+    if (app.Setting && app.Setting->SaveBox->isChecked())
         WriteSettings();
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         showNormal();

@@ -10,6 +10,7 @@
 #include "app/InterfaceTexts.h"
 #include "store/Package.h"
 #include "store/TailTexts.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
 #include "ui/Settings.h"
@@ -48,7 +49,7 @@ QString NameOfTitle(const QString& title)
 
 } // namespace
 
-TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
+TTailsForm::TTailsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::Window), app(app)
 {
     setObjectName("TTailsForm");
     setWindowTitle("XBOCTbI");
@@ -64,8 +65,8 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
         connect(l, &ClickLabel::clicked, this, &TTailsForm::DeselectAll);
         return l;
     };
-    Label1 = label("Label1", 15, UiText("tails.Label1", Form1->prefs.RussianInterface));
-    Label2 = label("Label2", 147, UiText("tails.Label2", Form1->prefs.RussianInterface));
+    Label1 = label("Label1", 15, UiText("tails.Label1", app.prefs.RussianInterface));
+    Label2 = label("Label2", 147, UiText("tails.Label2", app.prefs.RussianInterface));
 
     auto list = [this](const char* name, int left) {
         auto* l = new QListWidget(this);
@@ -94,12 +95,12 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     RemoveButton = button("RemoveButton", 105, 75, 27, 22, "->", arrows);
     SendBackButton = button("SendBackButton", 105, 120, 27, 22, "<-", arrows);
     CheckFilesButton = button("CheckFilesButton", 236, 60, 92, 21,
-                              UiText("tails.CheckFilesButton", Form1->prefs.RussianInterface), narrow);
-    AddButton = button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton", Form1->prefs.RussianInterface),
+                              UiText("tails.CheckFilesButton", app.prefs.RussianInterface), narrow);
+    AddButton = button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton", app.prefs.RussianInterface),
                        narrow);
     EraseButton = button("EraseButton", 236, 130, 92, 21,
-                         UiText("tails.EraseButton", Form1->prefs.RussianInterface), narrow);
-    CloseButton = button("CloseButton", 236, 165, 92, 21, UiText("tails.CloseButton", Form1->prefs.RussianInterface),
+                         UiText("tails.EraseButton", app.prefs.RussianInterface), narrow);
+    CloseButton = button("CloseButton", 236, 165, 92, 21, UiText("tails.CloseButton", app.prefs.RussianInterface),
                          FontN("Arial", 768));
     RemoveButton->setEnabled(false);
     SendBackButton->setEnabled(false);
@@ -116,14 +117,14 @@ TTailsForm::TTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
 void TTailsForm::Retranslate()
 {
     for (ClickLabel* l : {Label1, Label2}) {
-        l->setText(UiText(l == Label1 ? "tails.Label1" : "tails.Label2", Form1->prefs.RussianInterface));
+        l->setText(UiText(l == Label1 ? "tails.Label1" : "tails.Label2", app.prefs.RussianInterface));
         l->adjustSize();
         l->resize(l->width(), 16);
     }
-    CheckFilesButton->setText(UiText("tails.CheckFilesButton", Form1->prefs.RussianInterface));
-    AddButton->setText(UiText("tails.AddButton", Form1->prefs.RussianInterface));
-    EraseButton->setText(UiText("tails.EraseButton", Form1->prefs.RussianInterface));
-    CloseButton->setText(UiText("tails.CloseButton", Form1->prefs.RussianInterface));
+    CheckFilesButton->setText(UiText("tails.CheckFilesButton", app.prefs.RussianInterface));
+    AddButton->setText(UiText("tails.AddButton", app.prefs.RussianInterface));
+    EraseButton->setText(UiText("tails.EraseButton", app.prefs.RussianInterface));
+    CloseButton->setText(UiText("tails.CloseButton", app.prefs.RussianInterface));
 }
 
 QStringList TTailsForm::leftItems() const
@@ -139,26 +140,26 @@ QStringList TTailsForm::rightItems() const
 void TTailsForm::Open()
 {
     WaitCursor wait;
-    if (Setting)
-        move(Setting->pos() + QPoint(6, 28));
+    if (app.Setting)
+        move(app.Setting->pos() + QPoint(6, 28));
     m_filling = true;
     LeftListBox->clear();
     RightListBox->clear();
-    QComboBox* tailBox = Form1->TailBox;
+    QComboBox* tailBox = app.Form1->TailBox;
     if (tailBox->count() == 1)
         LeftListBox->addItem(tailBox->itemText(0));
     else
         for (int i = 2; i < tailBox->count(); ++i)
             LeftListBox->addItem(tailBox->itemText(i));
     const QStringList active = leftItems();
-    for (const TailEntry& t : Form1->store.tails) {
+    for (const TailEntry& t : app.store.tails) {
         const QString own = "..." + LatinUpper(t.name);
         bool isActive = false;
         for (const QString& a : active)
             if (a.section('/', 0, 0) == own)
                 isActive = true;
         if (!isActive)
-            RightListBox->addItem(Form1->store.tailTitle(t.name));
+            RightListBox->addItem(app.store.tailTitle(t.name));
     }
     m_filling = false;
     show();
@@ -249,21 +250,21 @@ void TTailsForm::SendBackButtonClick()
 
 void TTailsForm::NewSetOfTails()
 {
-    Form1->ClearAll();
-    QComboBox* tailBox = Form1->TailBox;
+    app.Form1->ClearAll();
+    QComboBox* tailBox = app.Form1->TailBox;
     const QSignalBlocker block(tailBox);
     tailBox->clear();
-    Setting->TailsBox->clear();
-    tailBox->addItem(UiText("main.TailBox.0", Form1->prefs.RussianInterface));
-    tailBox->addItem(UiText("main.TailBox.1", Form1->prefs.RussianInterface));
+    app.Setting->TailsBox->clear();
+    tailBox->addItem(UiText("main.TailBox.0", app.prefs.RussianInterface));
+    tailBox->addItem(UiText("main.TailBox.1", app.prefs.RussianInterface));
     const QStringList active = leftItems();
-    for (const TailEntry& t : Form1->store.tails)
+    for (const TailEntry& t : app.store.tails)
         for (const QString& item : active) {
             const QString text = item.mid(3);
             if (LatinUpper(text.section('/', 0, 0)) == LatinUpper(t.name)) {
                 const QString entry = "..." + LatinUpper(text);
                 tailBox->addItem(entry);
-                Setting->AddTail(entry);
+                app.Setting->AddTail(entry);
             }
         }
     if (active.size() == 1 && tailBox->count() > 2) {
@@ -271,7 +272,7 @@ void TTailsForm::NewSetOfTails()
         tailBox->removeItem(0);
     }
     tailBox->setCurrentIndex(0);
-    Setting->AllButtonClick();
+    app.Setting->AllButtonClick();
 
     m_filling = true;
     LeftListBox->clear();
@@ -282,13 +283,13 @@ void TTailsForm::NewSetOfTails()
             LeftListBox->addItem(tailBox->itemText(i));
     m_filling = false;
     // The marked-words browser's chosen list, shown or not.
-    if (MaskedForm)
-        MaskedForm->Refresh();
+    if (app.MaskedForm)
+        app.MaskedForm->Refresh();
 }
 
 void TTailsForm::RebuildTailList()
 {
-    Form1->RebuildTails(ErrorTailsForm->ErrorList);
+    app.Form1->RebuildTails(app.ErrorTailsForm->ErrorList);
 }
 
 void TTailsForm::AddButtonClick()
@@ -304,7 +305,7 @@ void TTailsForm::ImportFile(const QString& path)
     WaitCursor wait;
     ImportResult r;
     try {
-        r = ImportPackage(Form1->store.db, path, Form1->store.tails);
+        r = ImportPackage(app.store.db, path, app.store.tails);
     } catch (const DbError& e) {
         r.outcome = ImportOutcome::Damaged;
         r.error = e.message();
@@ -320,11 +321,11 @@ void TTailsForm::ImportFile(const QString& path)
     // import has committed, so the title below comes from its novella.
     TailTextsCopy texts;
     if (r.outcome == ImportOutcome::Imported)
-        texts = CopyTailTexts(path, r.tail, Form1->store.DataFolder);
+        texts = CopyTailTexts(path, r.tail, app.store.DataFolder);
     if (r.outcome == ImportOutcome::Imported) {
         // The title as the novella writes it; only the fallback for a
         // missing title is in capitals.
-        const QString title = Form1->store.tailTitle(r.tail, false);
+        const QString title = app.store.tailTitle(r.tail, false);
         m_filling = true;
         for (int i = RightListBox->count() - 1; i >= 0; --i)
             if (RightListBox->item(i)->text() == title)
@@ -334,12 +335,12 @@ void TTailsForm::ImportFile(const QString& path)
     }
     RebuildTailList();
     NewSetOfTails();
-    Form1->ClearAll();
+    app.Form1->ClearAll();
     wait.restore();
     if (r.outcome == ImportOutcome::Damaged)
-        ErrorForm->ShowMessage(r.error.isEmpty() ? QString("File is damaged.") : r.error);
+        app.ErrorForm->ShowMessage(r.error.isEmpty() ? QString("File is damaged.") : r.error);
     else if (texts.found || !texts.error.isEmpty())
-        ShowMessageBox(this, TailTextsReport(texts, Form1->prefs.RussianInterface));
+        ShowMessageBox(this, TailTextsReport(texts, app.prefs.RussianInterface));
 }
 
 void TTailsForm::EraseButtonClick()
@@ -347,10 +348,10 @@ void TTailsForm::EraseButtonClick()
     WaitCursor wait;
     for (QListWidgetItem* item : Selected(RightListBox)) {
         try {
-            EraseTail(Form1->store.db, LatinLower(NameOfTitle(item->text())));
+            EraseTail(app.store.db, LatinLower(NameOfTitle(item->text())));
         } catch (const DbError& e) {
             wait.restore();
-            Form1->ShowError(e.message());
+            app.Form1->ShowError(e.message());
             return;
         }
         m_filling = true;
@@ -367,16 +368,16 @@ void TTailsForm::EraseButtonClick()
 void TTailsForm::CheckFilesButtonClick()
 {
     WaitCursor wait;
-    if (!Form1->RebuildTails(ErrorTailsForm->ErrorList))
+    if (!app.Form1->RebuildTails(app.ErrorTailsForm->ErrorList))
         return;
-    if (ErrorTailsForm->ErrorList->document()->isEmpty()) {
-        FilesOKForm->move(pos() + QPoint(172, 112));
-        FilesOKForm->show();
-        FilesOKForm->raise();
+    if (app.ErrorTailsForm->ErrorList->document()->isEmpty()) {
+        app.FilesOKForm->move(pos() + QPoint(172, 112));
+        app.FilesOKForm->show();
+        app.FilesOKForm->raise();
     } else {
-        ErrorTailsForm->move(Form1->pos() + QPoint(144, 24));
-        ErrorTailsForm->show();
-        ErrorTailsForm->raise();
-        ErrorTailsForm->OKButton->setFocus();
+        app.ErrorTailsForm->move(app.Form1->pos() + QPoint(144, 24));
+        app.ErrorTailsForm->show();
+        app.ErrorTailsForm->raise();
+        app.ErrorTailsForm->OKButton->setFocus();
     }
 }

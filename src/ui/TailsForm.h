@@ -3,6 +3,8 @@
 // check of the tail files.
 #include <QWidget>
 
+class LexorinApp;
+
 class QListWidget;
 class QPushButton;
 class ClickLabel;
@@ -10,7 +12,8 @@ class ClickLabel;
 class TTailsForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TTailsForm(QWidget* parent = nullptr);
+    explicit TTailsForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;                   // the program: its state and its other windows
 
     ClickLabel* Label1 = nullptr;
     ClickLabel* Label2 = nullptr;

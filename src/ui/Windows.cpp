@@ -7,18 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-TForm1* Form1 = nullptr;
-TSetting* Setting = nullptr;
-TErrorForm* ErrorForm = nullptr;
-TMaskingForm* MaskingForm = nullptr;
-TMaskedForm* MaskedForm = nullptr;
-TTailsForm* TailsForm = nullptr;
-TFilesOKForm* FilesOKForm = nullptr;
-TFontForm* FontForm = nullptr;
-TMeaningForm* MeaningForm = nullptr;
-THelpForm* HelpForm = nullptr;
-TErrorTailsForm* ErrorTailsForm = nullptr;
-
 std::function<QString(QWidget*, const QString&)> OpenFileHook;
 std::function<void(QWidget*, const QString&)> MessageBoxHook;
 std::function<int(QDialog*)> ModalHook;

@@ -1,35 +1,12 @@
 #pragma once
-// The program's windows, created once at start-up in a fixed order and kept
-// for the whole run, and the hooks through which the windows ask the learner.
+// The hooks through which the windows ask the learner (the windows
+// themselves belong to the application object, ui/LexorinApp.h).
 #include <QString>
 #include <functional>
 
 class QDialog;
 class QPrinter;
 class QWidget;
-class TForm1;
-class TSetting;
-class TErrorForm;
-class TMaskingForm;
-class TMaskedForm;
-class TTailsForm;
-class TFilesOKForm;
-class TFontForm;
-class TMeaningForm;
-class THelpForm;
-class TErrorTailsForm;
-
-extern TForm1* Form1;
-extern TSetting* Setting;
-extern TErrorForm* ErrorForm;
-extern TMaskingForm* MaskingForm;
-extern TMaskedForm* MaskedForm;
-extern TTailsForm* TailsForm;
-extern TFilesOKForm* FilesOKForm;
-extern TFontForm* FontForm;
-extern TMeaningForm* MeaningForm;
-extern THelpForm* HelpForm;
-extern TErrorTailsForm* ErrorTailsForm;
 
 // File-open chooser: returns the chosen path or an empty string when cancelled.
 // Unset: QFileDialog::getOpenFileName. Tests set it so that nothing blocks.

@@ -85,7 +85,7 @@ private slots:
         QFETCH(QString, label);
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 4, "learnt", "O", 0, 1});
-        Form1->prefs.RussianInterface = russian;
+        App().prefs.RussianInterface = russian;
         f->ClearAll();
         QStringList shown;
         for (int i = 0; i < 3; ++i) {
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QString, text);
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
-        Form1->prefs.RussianInterface = russian;
+        App().prefs.RussianInterface = russian;
         f->ShowKrug(number);
         QCOMPARE(f->KrugLabel->text(), text);
         f->ShowEKrug(number);
@@ -158,7 +158,7 @@ private slots:
         f->ShowCountLabel(2, 5);
         QCOMPARE(f->CountLabel->text(), U("(2 из 5)"));
         QVERIFY(!f->CountLabel->isHidden());
-        Form1->prefs.RussianInterface = false;
+        App().prefs.RussianInterface = false;
         f->ShowCountLabel(3, 5);
         QCOMPARE(f->CountLabel->text(), QString("(3 of  5)"));
         QCOMPARE(f->CountLabel->property("Tag").toInt(), 3);
@@ -206,7 +206,7 @@ private slots:
         QFETCH(int, selected);
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
-        Form1->prefs.RussianInterface = russian;
+        App().prefs.RussianInterface = russian;
         f->ModeGroup->item(2)->click();
         f->WordBox->setCurrentIndex(entry);
         emit f->WordBox->activated(entry);
@@ -231,7 +231,7 @@ private slots:
         QSet<QString> tails;
         for (int i = 0; i < 4; ++i) {
             Next(f);
-            tails << Form1->drill.CurrentTail;
+            tails << App().drill.CurrentTail;
         }
         QCOMPARE(tails, QSet<QString>({"ab", "cd"}));
         // A single tail chosen enables Next in run-through again.
@@ -239,9 +239,9 @@ private slots:
         f->TailBox->setCurrentIndex(3);
         emit f->TailBox->activated(3);
         QVERIFY(f->NextButton->isEnabled());
-        QCOMPARE(Form1->drill.CurrentTail, QString("cd"));
+        QCOMPARE(App().drill.CurrentTail, QString("cd"));
         QCOMPARE(Next(f), QString("w1"));
-        QCOMPARE(Form1->drill.CurrentTail, QString("cd"));
+        QCOMPARE(App().drill.CurrentTail, QString("cd"));
     }
 
     // Five words, three back, three forward, then a new word.
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(!shown.contains(fresh));
         // A left click on Next is no back step.
         QTest::mouseClick(f->NextButton, Qt::LeftButton);
-        QCOMPARE(Form1->drill.HistoryPos, 1);
+        QCOMPARE(App().drill.HistoryPos, 1);
     }
 
     void backStopsAtTheFirstWord()
@@ -278,13 +278,13 @@ private slots:
         const QString first = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
-        QCOMPARE(Form1->drill.HistoryPos, 1);
+        QCOMPARE(App().drill.HistoryPos, 1);
         const QString second = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
         Back(f);
         QCOMPARE(Shown(f), first);
-        QCOMPARE(Form1->drill.HistoryPos, -1);
+        QCOMPARE(App().drill.HistoryPos, -1);
         QCOMPARE(Next(f), second);
     }
 
@@ -307,10 +307,10 @@ private slots:
         for (int i = 0; i < dogs; ++i)
             rows << Row{"ab", 10 + i, "dog", "D"};
         TForm1* f = StartWith(d, {"ab"}, rows);
-        Form1->prefs.RussianInterface = russian;
+        App().prefs.RussianInterface = russian;
         EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
-        QCOMPARE(Form1->drill.CurrentType, QString("D"));
+        QCOMPARE(App().drill.CurrentType, QString("D"));
         if (label.isEmpty()) {
             QVERIFY(f->SameWordsLabel->isHidden());
             QCOMPARE(f->WordBox->currentIndex(), 1);
@@ -348,7 +348,7 @@ private slots:
         QCOMPARE(f->WordWindow->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ExampleButton->isEnabled());
-        QVERIFY(Form1->drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale);
         // Fewer than two rows: the next Next drills the main vocabulary.
         QCOMPARE(f->WordBox->currentIndex(), 1);
         QVERIFY(f->SameWordsLabel->isHidden());
@@ -359,7 +359,7 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
         QCOMPARE(Next(f), QString("---"));
-        QVERIFY(Form1->drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale);
         QVERIFY(f->KrugLabel->isHidden());
     }
 
@@ -416,11 +416,11 @@ private slots:
         const QString w = Next(f);
         f->ModeGroup->item(0)->click();   // the same mode: the drill goes on
         QCOMPARE(Shown(f), w);
-        QVERIFY(!Form1->drill.WorkListStale);
+        QVERIFY(!App().drill.WorkListStale);
         f->ModeGroup->item(1)->click();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(Form1->drill.WorkListStale);
-        QCOMPARE(Form1->drill.HistoryEntry(0).Word, QString());
+        QVERIFY(App().drill.WorkListStale);
+        QCOMPARE(App().drill.HistoryEntry(0).Word, QString());
         QCOMPARE(f->WordWindow->width(), f->DictWindow->width());
         f->ModeGroup->item(0)->click();
         QCOMPARE(f->WordWindow->width(), f->DictWindow->width() - 302);
@@ -436,11 +436,11 @@ private slots:
         QVERIFY(!f->WordWindow->toPlainText().isEmpty());
         f->FieldGroup->item(1)->click();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(Form1->drill.ConspectField);
+        QVERIFY(App().drill.ConspectField);
         QCOMPARE(Next(f), QString("summary"));
         QCOMPARE(Next(f), QString("summary"));
         f->FieldGroup->item(0)->click();
-        QVERIFY(!Form1->drill.ConspectField);
+        QVERIFY(!App().drill.ConspectField);
     }
 
     void materialChangeClears()
@@ -462,15 +462,15 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
                                                         << Row{"ab", 9, "pilot", "O", 2, 1});
         Next(f);
-        Form1->area.LookupWord = "pilot";
-        Form1->area.LookupIndex = "2";
+        App().area.LookupWord = "pilot";
+        App().area.LookupIndex = "2";
         f->NextWord();
         QCOMPARE(Shown(f), QString("pilot"));
-        QCOMPARE(Form1->drill.CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
-        QCOMPARE(Form1->drill.HistoryEntry(0).Word, QString("pilot"));
-        Form1->area.LookupWord.clear();
-        Form1->area.LookupIndex.clear();
-        Form1->drill.WorkListStale = true;
+        QCOMPARE(App().drill.CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
+        QCOMPARE(App().drill.HistoryEntry(0).Word, QString("pilot"));
+        App().area.LookupWord.clear();
+        App().area.LookupIndex.clear();
+        App().drill.WorkListStale = true;
         QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
     }
 };

@@ -39,8 +39,8 @@ private:
         m_data = new DataFixture;
         m_data->makeDb({{1, "aa"}, {2, "bb"}});
         TForm1* f = Start();
-        Setting->show();
-        Setting->FontButton->click();
+        App().Setting->show();
+        App().Setting->FontButton->click();
         return f;
     }
 
@@ -64,7 +64,7 @@ private:
 private slots:
     void cleanup()
     {
-        DestroyWindows();
+        EndWindowTest();
         delete m_data;
         m_data = nullptr;
         ChooseFontHook = nullptr;
@@ -75,26 +75,26 @@ private slots:
     void opensBesideTheOptionsWithItsSamples()
     {
         Open();
-        QVERIFY(FontForm->isVisible());
-        QCOMPARE(FontForm->pos(), Setting->pos() + QPoint(5, 25));
-        QCOMPARE(FontForm->size(), QSize(384, 251));
-        QCOMPARE(FontForm->CancelButton->font().pointSize(), ScreenSizeFromN(960));
-        QCOMPARE(FontForm->SampleWordWindow->toPlainText(), QString("word"));
-        QCOMPARE(FontForm->SampleWordWindow->document()->firstBlock().blockFormat().alignment()
+        QVERIFY(App().FontForm->isVisible());
+        QCOMPARE(App().FontForm->pos(), App().Setting->pos() + QPoint(5, 25));
+        QCOMPARE(App().FontForm->size(), QSize(384, 251));
+        QCOMPARE(App().FontForm->CancelButton->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(App().FontForm->SampleWordWindow->toPlainText(), QString("word"));
+        QCOMPARE(App().FontForm->SampleWordWindow->document()->firstBlock().blockFormat().alignment()
                      & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        QCOMPARE(FontAt(FontForm->SampleWordWindow, 0).family(), Form1->prefs.WordFont.font.family());
-        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(Form1->prefs.WordFont.color));
-        QTextEdit* phrase = FontForm->SamplePhraseWindow;
+        QCOMPARE(FontAt(App().FontForm->SampleWordWindow, 0).family(), App().prefs.WordFont.font.family());
+        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), ToQColor(App().prefs.WordFont.color));
+        QTextEdit* phrase = App().FontForm->SamplePhraseWindow;
         QCOMPARE(phrase->toPlainText(), QString(" One word is highlighted."));
         for (int i = 0; i < 25; ++i) {
             const bool high = i >= 13 && i <= 23;
-            QCOMPARE(ColourAt(phrase, i), ToQColor(high ? Form1->prefs.HighlightColor : Form1->prefs.PhraseFont.color));
-            QCOMPARE(FontAt(phrase, i).family(), Form1->prefs.PhraseFont.font.family());
+            QCOMPARE(ColourAt(phrase, i), ToQColor(high ? App().prefs.HighlightColor : App().prefs.PhraseFont.color));
+            QCOMPARE(FontAt(phrase, i).family(), App().prefs.PhraseFont.font.family());
         }
         QVERIFY(!phrase->textCursor().hasSelection());
-        QCOMPARE(FontForm->FilesGroup->title(), QString::fromUtf8("Вывод файлов"));
-        QVERIFY(FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(App().FontForm->FilesGroup->title(), QString::fromUtf8("Вывод файлов"));
+        QVERIFY(App().FontForm->BibliographyCheckBox->isChecked());
     }
 
     // The choosers each button opens, and what they are preset with.
@@ -116,16 +116,16 @@ private slots:
         QFETCH(FontChooserKind, kind);
         Open();
         const QMap<QString, LxFont*> edited = {
-            {"WordFontButton", &FontForm->WorkWordFont},
-            {"PhraseFontButton", &FontForm->WorkPhraseFont},
-            {"ScreenVariableButton", &Form1->prefs.ScreenVariableFont},
-            {"ScreenFixedButton", &Form1->prefs.ScreenFixedFont},
-            {"PrintVariableButton", &Form1->prefs.PrintVariableFont},
-            {"PrintFixedButton", &Form1->prefs.PrintFixedFont},
+            {"WordFontButton", &App().FontForm->WorkWordFont},
+            {"PhraseFontButton", &App().FontForm->WorkPhraseFont},
+            {"ScreenVariableButton", &App().prefs.ScreenVariableFont},
+            {"ScreenFixedButton", &App().prefs.ScreenFixedFont},
+            {"PrintVariableButton", &App().prefs.PrintVariableFont},
+            {"PrintFixedButton", &App().prefs.PrintFixedFont},
         };
         const LxFont before = *edited[button];
         Choose("DejaVu Sans", 19, false, 0);
-        FontForm->findChild<QPushButton*>(button)->click();
+        App().FontForm->findChild<QPushButton*>(button)->click();
         QCOMPARE(m_kinds, QList<FontChooserKind>({kind}));
         QCOMPARE(m_offeredFont.font.family(), before.font.family());
         QCOMPARE(edited[button]->font.family(), QString("DejaVu Sans"));
@@ -137,66 +137,66 @@ private slots:
         Open();
         ChooseFontHook = [](QWidget*, LxFont&, FontChooserKind) { return false; };
         ChooseColorHook = [](QWidget*, ColorValue&) { return false; };
-        const QString face = Form1->prefs.ScreenFixedFont.font.family();
-        const ColorValue color = FontForm->WorkWordFont.color;
-        FontForm->ScreenFixedButton->click();
-        FontForm->WordColorButton->click();
-        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), face);
-        QCOMPARE(FontForm->WorkWordFont.color, color);
+        const QString face = App().prefs.ScreenFixedFont.font.family();
+        const ColorValue color = App().FontForm->WorkWordFont.color;
+        App().FontForm->ScreenFixedButton->click();
+        App().FontForm->WordColorButton->click();
+        QCOMPARE(App().prefs.ScreenFixedFont.font.family(), face);
+        QCOMPARE(App().FontForm->WorkWordFont.color, color);
     }
 
     // A colour changed and the window closed: the word font keeps its colour.
     void closeDropsTheWorkingState()
     {
         Open();
-        const ColorValue old = Form1->prefs.WordFont.color;
+        const ColorValue old = App().prefs.WordFont.color;
         Choose("DejaVu Sans", 19, false, 0x0000FF);
-        FontForm->WordColorButton->click();
-        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
-        FontForm->CloseButton->click();
-        QVERIFY(!FontForm->isVisible());
-        QCOMPARE(Form1->prefs.WordFont.color, old);
-        Setting->FontButton->click();
-        QCOMPARE(FontForm->WorkWordFont.color, old);
-        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(old));
+        App().FontForm->WordColorButton->click();
+        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
+        App().FontForm->CloseButton->click();
+        QVERIFY(!App().FontForm->isVisible());
+        QCOMPARE(App().prefs.WordFont.color, old);
+        App().Setting->FontButton->click();
+        QCOMPARE(App().FontForm->WorkWordFont.color, old);
+        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), ToQColor(old));
     }
 
     void okTakesTheWorkingCopies()
     {
         Open();
         Choose("DejaVu Serif", 15, false, 0x00FF00);
-        FontForm->WordFontButton->click();
-        FontForm->PhraseColorButton->click();
-        FontForm->HighlightButton->click();
-        QCOMPARE(ColourAt(FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
-        FontForm->OKButton->click();
-        QVERIFY(!FontForm->isVisible());
-        QCOMPARE(Form1->prefs.WordFont.font.family(), QString("DejaVu Serif"));
-        QCOMPARE(Form1->prefs.PhraseFont.color, 0x00FF00);
-        QCOMPARE(Form1->prefs.HighlightColor, 0x00FF00);
+        App().FontForm->WordFontButton->click();
+        App().FontForm->PhraseColorButton->click();
+        App().FontForm->HighlightButton->click();
+        QCOMPARE(ColourAt(App().FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
+        App().FontForm->OKButton->click();
+        QVERIFY(!App().FontForm->isVisible());
+        QCOMPARE(App().prefs.WordFont.font.family(), QString("DejaVu Serif"));
+        QCOMPARE(App().prefs.PhraseFont.color, 0x00FF00);
+        QCOMPARE(App().prefs.HighlightColor, 0x00FF00);
     }
 
     // Cancel goes back to the state of the showing; then OK keeps it.
     void cancelThenOk()
     {
         Open();
-        const LxFont phrase = Form1->prefs.PhraseFont;
-        const ColorValue highlight = Form1->prefs.HighlightColor;
+        const LxFont phrase = App().prefs.PhraseFont;
+        const ColorValue highlight = App().prefs.HighlightColor;
         Choose("DejaVu Sans Mono", 21, false, 0x123456);
-        FontForm->PhraseFontButton->click();
-        FontForm->HighlightButton->click();
-        FontForm->BibliographyCheckBox->setChecked(false);
-        QCOMPARE(FontAt(FontForm->SamplePhraseWindow, 2).family(), QString("DejaVu Sans Mono"));
-        FontForm->CancelButton->click();
-        QVERIFY(FontForm->isVisible());
-        QVERIFY(FontForm->BibliographyCheckBox->isChecked());
-        QCOMPARE(FontAt(FontForm->SamplePhraseWindow, 2).family(), phrase.font.family());
-        QCOMPARE(ColourAt(FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
-        FontForm->OKButton->click();
-        QCOMPARE(Form1->prefs.PhraseFont.font.family(), phrase.font.family());
-        QCOMPARE(Form1->prefs.PhraseFont.font.pointSize(), phrase.font.pointSize());
-        QCOMPARE(Form1->prefs.PhraseFont.font.bold(), phrase.font.bold());
-        QCOMPARE(Form1->prefs.HighlightColor, highlight);
+        App().FontForm->PhraseFontButton->click();
+        App().FontForm->HighlightButton->click();
+        App().FontForm->BibliographyCheckBox->setChecked(false);
+        QCOMPARE(FontAt(App().FontForm->SamplePhraseWindow, 2).family(), QString("DejaVu Sans Mono"));
+        App().FontForm->CancelButton->click();
+        QVERIFY(App().FontForm->isVisible());
+        QVERIFY(App().FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(FontAt(App().FontForm->SamplePhraseWindow, 2).family(), phrase.font.family());
+        QCOMPARE(ColourAt(App().FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
+        App().FontForm->OKButton->click();
+        QCOMPARE(App().prefs.PhraseFont.font.family(), phrase.font.family());
+        QCOMPARE(App().prefs.PhraseFont.font.pointSize(), phrase.font.pointSize());
+        QCOMPARE(App().prefs.PhraseFont.font.bold(), phrase.font.bold());
+        QCOMPARE(App().prefs.HighlightColor, highlight);
     }
 
     // Cancel leaves the file fonts and the language as they were changed.
@@ -204,14 +204,14 @@ private slots:
     {
         TForm1* f = Open();
         Choose("DejaVu Sans Mono", 9, false, 0);
-        FontForm->ScreenFixedButton->click();
+        App().FontForm->ScreenFixedButton->click();
         QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
-        FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!Form1->prefs.RussianInterface);
-        FontForm->CancelButton->click();
-        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
-        QVERIFY(!Form1->prefs.RussianInterface);
-        QCOMPARE(FontForm->CancelButton->text(), QString("Cancel"));
+        App().FontForm->LanguageGroup->item(1)->click();
+        QVERIFY(!App().prefs.RussianInterface);
+        App().FontForm->CancelButton->click();
+        QCOMPARE(App().prefs.ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
+        QVERIFY(!App().prefs.RussianInterface);
+        QCOMPARE(App().FontForm->CancelButton->text(), QString("Cancel"));
     }
 
     // A screen font chosen while a text is on show: the same view comes back
@@ -237,14 +237,14 @@ private slots:
             f->ShowDS("100");
         else
             f->findChild<QPushButton*>(button)->click();
-        QCOMPARE(Form1->area.ShownText, shown);
+        QCOMPARE(App().area.ShownText, shown);
         const QString text = f->TextWindow->toPlainText();
         QVERIFY(!text.isEmpty());
-        Setting->show();
-        Setting->FontButton->click();
+        App().Setting->show();
+        App().Setting->FontButton->click();
         Choose("DejaVu Sans Mono", 9, false, 0);
-        FontForm->ScreenFixedButton->click();
-        QCOMPARE(Form1->area.ShownText, shown);
+        App().FontForm->ScreenFixedButton->click();
+        QCOMPARE(App().area.ShownText, shown);
         QVERIFY(f->TextWindow->isVisible());
         QCOMPARE(f->TextWindow->toPlainText(), text);
         QCOMPARE(f->TextWindow->document()->defaultFont().family(), QString("DejaVu Sans Mono"));
@@ -254,37 +254,37 @@ private slots:
     {
         TForm1* f = Open();
         Choose("DejaVu Serif", 20, false, 0x0000FF);
-        FontForm->WordFontButton->click();
-        FontForm->WordColorButton->click();
-        FontForm->ScreenVariableButton->click();
-        FontForm->BibliographyCheckBox->setChecked(false);
-        FontForm->DefaultButton->click();
-        const LxFont& w = FontForm->WorkWordFont;
+        App().FontForm->WordFontButton->click();
+        App().FontForm->WordColorButton->click();
+        App().FontForm->ScreenVariableButton->click();
+        App().FontForm->BibliographyCheckBox->setChecked(false);
+        App().FontForm->DefaultButton->click();
+        const LxFont& w = App().FontForm->WorkWordFont;
         QCOMPARE(w.font.family(), QString("Courier New"));
         QCOMPARE(w.font.pointSize(), 14);
         QVERIFY(w.font.bold());
         QCOMPARE(w.color, 5399080);
-        QCOMPARE(FontForm->WorkPhraseFont.font.family(), QString("Arial"));
-        QCOMPARE(FontForm->WorkPhraseFont.font.pointSize(), 12);
-        QCOMPARE(FontForm->WorkPhraseFont.color, 857523);
-        QCOMPARE(FontForm->WorkHighlightColor, 8741123);
-        QCOMPARE(ColourAt(FontForm->SampleWordWindow, 0), ToQColor(5399080));
-        QVERIFY(FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(App().FontForm->WorkPhraseFont.font.family(), QString("Arial"));
+        QCOMPARE(App().FontForm->WorkPhraseFont.font.pointSize(), 12);
+        QCOMPARE(App().FontForm->WorkPhraseFont.color, 857523);
+        QCOMPARE(App().FontForm->WorkHighlightColor, 8741123);
+        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), ToQColor(5399080));
+        QVERIFY(App().FontForm->BibliographyCheckBox->isChecked());
         // The file fonts at once: the screen fixed font is 11 points at 96 dpi.
-        QCOMPARE(Form1->prefs.ScreenFixedFont.font.family(), QString("Courier New"));
-        QCOMPARE(Form1->prefs.ScreenFixedFont.font.pointSize(), SizeFromN(1056, ScreenPixelsPerInch()));
+        QCOMPARE(App().prefs.ScreenFixedFont.font.family(), QString("Courier New"));
+        QCOMPARE(App().prefs.ScreenFixedFont.font.pointSize(), SizeFromN(1056, ScreenPixelsPerInch()));
         QCOMPARE(SizeFromN(1056, 96), 11);
-        QCOMPARE(Form1->prefs.ScreenVariableFont.font.family(), QString("Times New Roman"));
-        QCOMPARE(Form1->prefs.ScreenVariableFont.font.pointSize(), SizeFromN(1152, ScreenPixelsPerInch()));
-        QCOMPARE(Form1->prefs.PrintVariableFont.font.family(), QString("Times New Roman"));
-        QCOMPARE(Form1->prefs.PrintFixedFont.font.family(), QString("Courier New"));
+        QCOMPARE(App().prefs.ScreenVariableFont.font.family(), QString("Times New Roman"));
+        QCOMPARE(App().prefs.ScreenVariableFont.font.pointSize(), SizeFromN(1152, ScreenPixelsPerInch()));
+        QCOMPARE(App().prefs.PrintVariableFont.font.family(), QString("Times New Roman"));
+        QCOMPARE(App().prefs.PrintFixedFont.font.family(), QString("Courier New"));
         QCOMPARE(f->Grid->font().family(), QString("Times New Roman"));
         QCOMPARE(f->Grid->verticalHeader()->defaultSectionSize(),
-                 qRound(Form1->prefs.ScreenVariableFont.font.pointSize() * 26 / 12.0));
-        QCOMPARE(f->TextWindow->font().pointSize(), Form1->prefs.ScreenFixedFont.font.pointSize());
+                 qRound(App().prefs.ScreenVariableFont.font.pointSize() * 26 / 12.0));
+        QCOMPARE(f->TextWindow->font().pointSize(), App().prefs.ScreenFixedFont.font.pointSize());
         // The word font itself changes only with OK.
-        QCOMPARE(Form1->prefs.WordFont.color, 5399080);
-        QVERIFY(Form1->prefs.WordFont.font.family() != QString("DejaVu Serif"));
+        QCOMPARE(App().prefs.WordFont.color, 5399080);
+        QVERIFY(App().prefs.WordFont.font.family() != QString("DejaVu Serif"));
     }
 };
 

@@ -24,12 +24,12 @@ static QString U(const char* s) { return QString::fromUtf8(s); }
 // arrive with them.
 static QWidget* WindowOf(const QString& prefix)
 {
-    if (prefix == "main") return Form1;
-    if (prefix == "options") return Setting;
-    if (prefix == "tails") return TailsForm;
-    if (prefix == "filesok") return FilesOKForm;
-    if (prefix == "fonts") return FontForm;
-    if (prefix == "masked") return MaskedForm;
+    if (prefix == "main") return App().Form1;
+    if (prefix == "options") return App().Setting;
+    if (prefix == "tails") return App().TailsForm;
+    if (prefix == "filesok") return App().FilesOKForm;
+    if (prefix == "fonts") return App().FontForm;
+    if (prefix == "masked") return App().MaskedForm;
     return nullptr;
 }
 
@@ -95,12 +95,12 @@ public:
     int languageItem = -2;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (!seen && e->type() == QEvent::Paint && Form1 && o->isWidgetType()
-            && static_cast<QWidget*>(o)->window() == Form1) {
+        if (!seen && e->type() == QEvent::Paint && App().Form1 && o->isWidgetType()
+            && static_cast<QWidget*>(o)->window() == App().Form1) {
             seen = true;
             differences = Differences(false);
-            countLabelLeft = Form1->CountLabel->x();
-            languageItem = FontForm->LanguageGroup->itemIndex();
+            countLabelLeft = App().Form1->CountLabel->x();
+            languageItem = App().FontForm->LanguageGroup->itemIndex();
         }
         return false;
     }
@@ -141,12 +141,12 @@ private slots:
                               U("masked.SearchFieldOnlyBox: ' Только' instead of 'Только'")}));
         f->TailBox->setCurrentIndex(3);
         f->WordBox->setCurrentIndex(2);
-        Form1->drill.RoundNumber = 2;
-        f->ShowKrug(Form1->drill.RoundNumber);
+        App().drill.RoundNumber = 2;
+        f->ShowKrug(App().drill.RoundNumber);
         f->ShowCountLabel(3, 10);
         QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
-        FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!Form1->prefs.RussianInterface);
+        App().FontForm->LanguageGroup->item(1)->click();
+        QVERIFY(!App().prefs.RussianInterface);
         QCOMPARE(Differences(false), QStringList());
         QCOMPARE(f->TailBox->currentIndex(), 3);
         QCOMPARE(f->WordBox->currentText(), QString(" from DS"));
@@ -154,27 +154,27 @@ private slots:
         QCOMPARE(f->UsvoenoLabel->text(), QString("learnt"));
         QCOMPARE(f->KrugLabel->text(), QString("2-nd round"));
         QCOMPARE(f->CountLabel->text(), QString("(3 of  10)"));
-        QCOMPARE(Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(App().Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(960));
         // The texts that stay as designed.
-        QCOMPARE(Setting->OKButton->text(), QString("OK"));
-        QCOMPARE(FontForm->DefaultButton->text(), QString("Default"));
-        QCOMPARE(FontForm->ScreenFixedButton->text(), QString("Fixed"));
-        QCOMPARE(TailsForm->RemoveButton->text(), QString("->"));
+        QCOMPARE(App().Setting->OKButton->text(), QString("OK"));
+        QCOMPARE(App().FontForm->DefaultButton->text(), QString("Default"));
+        QCOMPARE(App().FontForm->ScreenFixedButton->text(), QString("Fixed"));
+        QCOMPARE(App().TailsForm->RemoveButton->text(), QString("->"));
         QCOMPARE(f->windowTitle(), QString("Lexorin 4.0"));
-        QCOMPARE(HelpForm->windowTitle(), QString("Lexorin - Help"));
+        QCOMPARE(App().HelpForm->windowTitle(), QString("Lexorin - Help"));
         // Picking the language in force changes nothing.
-        FontForm->LanguageGroup->item(1)->click();
-        QVERIFY(!Form1->prefs.RussianInterface);
+        App().FontForm->LanguageGroup->item(1)->click();
+        QVERIFY(!App().prefs.RussianInterface);
 
-        FontForm->LanguageGroup->item(0)->click();
-        QVERIFY(Form1->prefs.RussianInterface);
+        App().FontForm->LanguageGroup->item(0)->click();
+        QVERIFY(App().prefs.RussianInterface);
         QCOMPARE(Differences(true), QStringList());
         QCOMPARE(f->TailBox->itemText(0), U(" любой"));
         QCOMPARE(f->TailBox->itemText(1), U(" список"));
         QCOMPARE(f->TailBox->currentIndex(), 3);
         QCOMPARE(f->WordBox->currentText(), U(" из ДС"));
         QCOMPARE(f->CountLabel->x(), 610);
-        QCOMPARE(Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(768));
+        QCOMPARE(App().Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(768));
     }
 
     void singleTailIsLeftAlone()
@@ -183,7 +183,7 @@ private slots:
         d.makeDb({{1, "aa"}});
         TForm1* f = Start();
         QCOMPARE(f->TailBox->count(), 1);
-        FontForm->LanguageGroup->item(1)->click();
+        App().FontForm->LanguageGroup->item(1)->click();
         QCOMPARE(f->TailBox->count(), 1);
         QCOMPARE(f->TailBox->itemText(0), QString("...AA"));
     }
@@ -215,21 +215,21 @@ private slots:
         QDir::setCurrent(here.path());
         WriteBytes(here.path() + "/help.html", "<html><body><p>First page</p></body></html>");
         TForm1* f = Start();
-        QVERIFY(!HelpForm->isVisible());
+        QVERIFY(!App().HelpForm->isVisible());
         f->HelpButton->click();
-        QVERIFY(HelpForm->isVisible());
-        QVERIFY(HelpForm->TheBrowser->toPlainText().contains("First page"));
+        QVERIFY(App().HelpForm->isVisible());
+        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains("First page"));
         // Each opening reads the file again.
         WriteBytes(here.path() + "/help.html", "<html><body><p>Second page</p></body></html>");
         f->HelpButton->click();
-        QVERIFY(HelpForm->TheBrowser->toPlainText().contains("Second page"));
+        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains("Second page"));
         // No page in the current directory: the installed page or the copy built
         // into the program, so help works wherever the program is started.
         QFile::remove(here.path() + "/help.html");
         f->HelpButton->click();
-        QVERIFY(HelpForm->isVisible());
-        QVERIFY(HelpForm->TheBrowser->toPlainText().contains("Lexorin: help"));
-        QVERIFY(HelpForm->TheBrowser->toPlainText().contains(U("Lexorin: справка")));
+        QVERIFY(App().HelpForm->isVisible());
+        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains("Lexorin: help"));
+        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains(U("Lexorin: справка")));
     }
 
     void theRepositoryHelpPageLoads()
@@ -243,7 +243,7 @@ private slots:
         QDir::setCurrent(dir.path());
         TForm1* f = Start();
         f->HelpButton->click();
-        const QString text = HelpForm->TheBrowser->toPlainText();
+        const QString text = App().HelpForm->TheBrowser->toPlainText();
         QVERIFY(text.contains(U("Lexorin: справка")));
         QVERIFY(text.contains("Lexorin: help"));
     }

@@ -36,28 +36,28 @@ private slots:
         d.makeDb({{1, "aa"}, {2, "bb"}});
         Start();
         const QList<QPair<QWidget*, QPair<const char*, const char*>>> windows = {
-            {(QWidget*)Form1, {"TForm1", "Lexorin 4.0"}},
-            {(QWidget*)Setting, {"TSetting", "Lexorin - Options"}},
-            {(QWidget*)ErrorForm, {"TErrorForm", "Error"}},
-            {(QWidget*)MaskingForm, {"TMaskingForm", "Lexorin - Masking"}},
-            {(QWidget*)MaskedForm, {"TMaskedForm", "Lexorin - the marked"}},
-            {(QWidget*)TailsForm, {"TTailsForm", "XBOCTbI"}},
-            {(QWidget*)FilesOKForm, {"TFilesOKForm", "Checked"}},
-            {(QWidget*)FontForm, {"TFontForm", "Lexorin - Fonts"}},
-            {(QWidget*)MeaningForm, {"TMeaningForm", "MeaningForm"}},
-            {(QWidget*)HelpForm, {"THelpForm", "Lexorin - Help"}},
-            {(QWidget*)ErrorTailsForm, {"TErrorTailsForm", "Errors"}},
+            {(QWidget*)App().Form1, {"TForm1", "Lexorin 4.0"}},
+            {(QWidget*)App().Setting, {"TSetting", "Lexorin - Options"}},
+            {(QWidget*)App().ErrorForm, {"TErrorForm", "Error"}},
+            {(QWidget*)App().MaskingForm, {"TMaskingForm", "Lexorin - Masking"}},
+            {(QWidget*)App().MaskedForm, {"TMaskedForm", "Lexorin - the marked"}},
+            {(QWidget*)App().TailsForm, {"TTailsForm", "XBOCTbI"}},
+            {(QWidget*)App().FilesOKForm, {"TFilesOKForm", "Checked"}},
+            {(QWidget*)App().FontForm, {"TFontForm", "Lexorin - Fonts"}},
+            {(QWidget*)App().MeaningForm, {"TMeaningForm", "MeaningForm"}},
+            {(QWidget*)App().HelpForm, {"THelpForm", "Lexorin - Help"}},
+            {(QWidget*)App().ErrorTailsForm, {"TErrorTailsForm", "Errors"}},
         };
         for (const auto& w : windows) {
             QVERIFY(w.first);
             QCOMPARE(w.first->objectName(), QString(w.second.first));
             QCOMPARE(w.first->windowTitle(), QString(w.second.second));
-            QCOMPARE(w.first->isVisible(), w.first == Form1);
+            QCOMPARE(w.first->isVisible(), w.first == App().Form1);
         }
         // Every picture of the window is there and has its designed size.
-        for (QLabel* l : {Form1->ImageO, Form1->ImageG, Form1->ImageX, (QLabel*)Form1->Strelki})
+        for (QLabel* l : {App().Form1->ImageO, App().Form1->ImageG, App().Form1->ImageX, (QLabel*)App().Form1->Strelki})
             QCOMPARE(l->pixmap().size(), l->size());
-        QVERIFY(!Form1->CloseBar->icon().isNull());
+        QVERIFY(!App().Form1->CloseBar->icon().isNull());
         QCOMPARE(QPixmap(":/assets/OpenBar.png").size(), QSize(12, 72));
     }
 
@@ -77,10 +77,10 @@ private slots:
         QCOMPARE(items, QStringList({U(" любой"), U(" список"), "...AA", "...BB/SECOND STORY"}));
         QCOMPARE(f->TailBox->currentIndex(), 2);
         QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
-        QCOMPARE(Setting->TailsBox->count(), 2);
-        QVERIFY(Setting->SaveBox->isChecked());
+        QCOMPARE(App().Setting->TailsBox->count(), 2);
+        QVERIFY(App().Setting->SaveBox->isChecked());
         QVERIFY(f->FileErrorMemo->isHidden());
-        QVERIFY(!ErrorForm->isVisible());
+        QVERIFY(!App().ErrorForm->isVisible());
         // First screen: only the always-on buttons and those of a single tail.
         for (QPushButton* b : {f->NextButton, f->HelpButton, f->OptionsButton, f->CloseButton,
                                f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
@@ -93,8 +93,8 @@ private slots:
         QVERIFY(!f->TranscriptionWindow->isHidden());
         QVERIFY(!f->CloseBar->isHidden());
         QVERIFY(f->OpenBar->isHidden());
-        QCOMPARE(Form1->drill.History.size(), HistorySize);
-        QCOMPARE(Form1->drill.HistoryPos, 1);
+        QCOMPARE(App().drill.History.size(), HistorySize);
+        QCOMPARE(App().drill.HistoryPos, 1);
         // Control fonts follow the size rule (96 dpi here).
         QCOMPARE(f->NextButton->font().pointSize(), ScreenSizeFromN(1056));
         QCOMPARE(f->WordWindow->font().pointSize(), ScreenSizeFromN(1536));
@@ -108,7 +108,7 @@ private slots:
         TForm1* f = Start();
         QCOMPARE(f->TailBox->count(), 1);
         QCOMPARE(f->TailBox->currentText(), QString("...AA"));
-        QCOMPARE(Setting->TailsBox->count(), 0);
+        QCOMPARE(App().Setting->TailsBox->count(), 0);
         QVERIFY(!f->ManyTailsSpecified());
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             QVERIFY(b->isEnabled());
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(f->ClearButton->isEnabled());
         // The missing nov file of aa gives the fallback title and the error box.
         QCOMPARE(f->TailBox->itemText(2), QString("...AA"));
-        QCOMPARE(ErrorForm->message(), U("Файл aa/nov.html не найден."));
+        QCOMPARE(App().ErrorForm->message(), U("Файл aa/nov.html не найден."));
     }
 
     void freshDataFolderGetsTheDemo()
@@ -163,8 +163,8 @@ private slots:
         QVERIFY(QFileInfo::exists(d.folder() + "demo/nov.htm"));
         QCOMPARE(f->TailBox->currentText(), QString("...DEMO/BEACON"));
         // A new learner sees no error and no missing-file report.
-        QVERIFY(!ErrorForm->isVisible());
-        QVERIFY(ErrorForm->message().isEmpty());
+        QVERIFY(!App().ErrorForm->isVisible());
+        QVERIFY(App().ErrorForm->message().isEmpty());
         QVERIFY(f->FileErrorMemo->isHidden());
         // The first Next already shows a word of the demo.
         f->NextButton->click();
@@ -211,7 +211,7 @@ private slots:
         }
         QCOMPARE(d.count("select count(*) from voc"), 0);
         QCOMPARE(d.count("select count(*) from sqlite_master where type='index'"), 6);
-        QVERIFY(ErrorForm->message().isEmpty());
+        QVERIFY(App().ErrorForm->message().isEmpty());
     }
 
     // The material box takes no more than the longest text the drill can use.
@@ -235,13 +235,13 @@ private slots:
         for (const QString& message :
              {QString("attempt to write a readonly database"), QString("short"),
               QString("The tail number 7 belongs to the tail \"abcdefgh\" in the database")}) {
-            ErrorForm->ShowMessage(message);
-            QCOMPARE(ErrorForm->message(), message);
-            const QRect label = ErrorForm->Label1->geometry();
-            QVERIFY2(label.left() >= 0 && label.right() < ErrorForm->width(), qPrintable(message));
-            QVERIFY(ErrorForm->Label1->fontMetrics().horizontalAdvance(message) <= label.width());
-            QVERIFY(ErrorForm->OKButton->geometry().right() < ErrorForm->width());
-            ErrorForm->hide();
+            App().ErrorForm->ShowMessage(message);
+            QCOMPARE(App().ErrorForm->message(), message);
+            const QRect label = App().ErrorForm->Label1->geometry();
+            QVERIFY2(label.left() >= 0 && label.right() < App().ErrorForm->width(), qPrintable(message));
+            QVERIFY(App().ErrorForm->Label1->fontMetrics().horizontalAdvance(message) <= label.width());
+            QVERIFY(App().ErrorForm->OKButton->geometry().right() < App().ErrorForm->width());
+            App().ErrorForm->hide();
         }
     }
 
@@ -367,29 +367,29 @@ private slots:
         TForm1* f = Start();
         QVERIFY(!f->FileErrorMemo->isHidden());
         f->WordWindow->setPlainText("apple");
-        Form1->drill.CurrentWord = "apple";
+        App().drill.CurrentWord = "apple";
         f->TextWindow->setPlainText("novella text");
-        Form1->area.ShownText = 1;
+        App().area.ShownText = 1;
         f->DictWindow->show();
-        Form1->drill.MeaningShown = true;
+        App().drill.MeaningShown = true;
         f->MeaningButton->setEnabled(true);
         f->NextButton->setFocus();
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // report and meaning panel
         QVERIFY(f->FileErrorMemo->isHidden());
         QVERIFY(f->DictWindow->isHidden());
-        QVERIFY(!Form1->drill.MeaningShown);
+        QVERIFY(!App().drill.MeaningShown);
         QCOMPARE(f->TextWindow->toPlainText(), QString("novella text"));
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the text view
         QVERIFY(f->TextWindow->toPlainText().isEmpty());
-        QCOMPARE(Form1->area.ShownText, ShownNone);
+        QCOMPARE(App().area.ShownText, ShownNone);
         QCOMPARE(f->WordWindow->toPlainText(), QString("apple"));
         QVERIFY(f->ClearButton->isEnabled());
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the word itself
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(Form1->drill.CurrentWord.isEmpty());
+        QVERIFY(App().drill.CurrentWord.isEmpty());
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ClearButton->isEnabled());
         QVERIFY(f->NovellaButton->isEnabled());   // a single tail stays selected
@@ -399,27 +399,27 @@ private slots:
     {
         DataFixture d;
         TForm1* f = Start();
-        Form1->drill.RoundNumber = 3;
-        Form1->drill.CurrentWordNumber = 12;
-        Form1->drill.WorkList << RandomWord{};
-        Form1->drill.WorkListStale = false;
-        Form1->drill.PhraseListActive = true;
-        Form1->drill.PhraseCountList << PhraseCount{"apple", 2};
-        Form1->drill.LookedUp = true;
-        Form1->drill.RelatedMode = true;
-        Form1->drill.HistoryPos = 7;
+        App().drill.RoundNumber = 3;
+        App().drill.CurrentWordNumber = 12;
+        App().drill.WorkList << RandomWord{};
+        App().drill.WorkListStale = false;
+        App().drill.PhraseListActive = true;
+        App().drill.PhraseCountList << PhraseCount{"apple", 2};
+        App().drill.LookedUp = true;
+        App().drill.RelatedMode = true;
+        App().drill.HistoryPos = 7;
         f->KrugLabel->show();
         f->ImageO->show();
         f->ClearAll();
-        QCOMPARE(Form1->drill.RoundNumber, 1);
-        QCOMPARE(Form1->drill.CurrentWordNumber, 0);
-        QVERIFY(Form1->drill.WorkList.isEmpty());
-        QVERIFY(Form1->drill.WorkListStale);
-        QVERIFY(Form1->drill.PhraseCountList.isEmpty());
-        QVERIFY(!Form1->drill.PhraseListActive);
-        QVERIFY(!Form1->drill.LookedUp);
-        QVERIFY(!Form1->drill.RelatedMode);
-        QCOMPARE(Form1->drill.HistoryPos, 1);
+        QCOMPARE(App().drill.RoundNumber, 1);
+        QCOMPARE(App().drill.CurrentWordNumber, 0);
+        QVERIFY(App().drill.WorkList.isEmpty());
+        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.PhraseCountList.isEmpty());
+        QVERIFY(!App().drill.PhraseListActive);
+        QVERIFY(!App().drill.LookedUp);
+        QVERIFY(!App().drill.RelatedMode);
+        QCOMPARE(App().drill.HistoryPos, 1);
         QVERIFY(f->KrugLabel->isHidden());
         QVERIFY(f->ImageO->isHidden());
     }

@@ -22,14 +22,14 @@ void Mark(TForm1* f, QPushButton* TMaskingForm::*button)
 {
     QVERIFY(f->UsvoenoButton->isEnabled());
     f->UsvoenoButton->click();
-    QVERIFY(MaskingForm->isVisible());
-    (MaskingForm->*button)->click();
-    QVERIFY(!MaskingForm->isVisible());
+    QVERIFY(App().MaskingForm->isVisible());
+    (App().MaskingForm->*button)->click();
+    QVERIFY(!App().MaskingForm->isVisible());
 }
 
 bool ErrorShown()
 {
-    return ErrorForm && ErrorForm->isVisible();
+    return App().ErrorForm && App().ErrorForm->isVisible();
 }
 
 } // namespace
@@ -71,12 +71,12 @@ private slots:
         DemoFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
-        Form1->prefs.RussianInterface = russian;
-        Form1->drill.CurrentWord = "beacon";
-        Form1->drill.CurrentMark = mark;
+        App().prefs.RussianInterface = russian;
+        App().drill.CurrentWord = "beacon";
+        App().drill.CurrentMark = mark;
         f->UsvoenoButton->setEnabled(true);
         f->UsvoenoButton->click();
-        TMaskingForm* m = MaskingForm;
+        TMaskingForm* m = App().MaskingForm;
         QVERIFY(m->isVisible());
         QCOMPARE(m->objectName(), QString("TMaskingForm"));
         QCOMPARE(m->windowTitle(), QString("Lexorin - Masking"));
@@ -108,11 +108,11 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = Start();
-        Form1->drill.CurrentWord = "a very long phrase that never fits the dialog at sixteen points";
+        App().drill.CurrentWord = "a very long phrase that never fits the dialog at sixteen points";
         f->UsvoenoButton->setEnabled(true);
         f->UsvoenoButton->click();
-        QVERIFY(MaskingForm->WordLabel->font().pointSize() < 16);
-        QVERIFY(MaskingForm->WordLabel->width() <= MaskingForm->width() - 16);
+        QVERIFY(App().MaskingForm->WordLabel->font().pointSize() < 16);
+        QVERIFY(App().MaskingForm->WordLabel->width() <= App().MaskingForm->width() - 16);
     }
 
     // Learnt: stored as 1, the blue label, and with "except the learnt" the
@@ -124,7 +124,7 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = Form1->drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber;
         const int rows = f->Query1.recordCount();
         QVERIFY(rows > 3);
         QVERIFY(f->UsvoenoLabel->isHidden());
@@ -132,20 +132,20 @@ private slots:
 
         Mark(f, &TMaskingForm::DaButton);
         QCOMPARE(d.mark(word, number), 1);
-        QCOMPARE(Form1->drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark, 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         QCOMPARE(f->UsvoenoLabel->palette().color(QPalette::WindowText), QColor(85, 85, 255));
         QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 1);
         QCOMPARE(f->UsvoenoLabel->x(), f->WordWindow->x() + f->WordWindow->width() / 2
                                            - f->UsvoenoLabel->width() / 2 - 1);
-        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 1);
+        QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
 
         // Again: the mark goes.
         Mark(f, &TMaskingForm::DaButton);
         QCOMPARE(d.mark(word, number), 0);
         QVERIFY(f->UsvoenoLabel->isHidden());
-        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 0);
+        QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 0);
         Mark(f, &TMaskingForm::DaButton);
         QCOMPARE(d.mark(word, number), 1);
         QVERIFY(!ErrorShown());
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(f->Query1.recordCount(), rows - 1);
         auto step = [f] {
             Next(f);
-            return Form1->drill.CurrentWordNumber;
+            return App().drill.CurrentWordNumber;
         };
         QSet<int> thisRound{number};
         for (int i = 1; i < rows; ++i)
@@ -189,28 +189,28 @@ private slots:
         QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 2);
 
         f->UsvoenoLabel->click();
-        QVERIFY(MaskedForm->isVisible());
-        QVERIFY(MaskedForm->StubbornBox->isChecked());
-        MaskedForm->SearchFieldOnlyBox->setChecked(false);
-        QCOMPARE(MaskedForm->Items(), QStringList({"gale"}));
+        QVERIFY(App().MaskedForm->isVisible());
+        QVERIFY(App().MaskedForm->StubbornBox->isChecked());
+        App().MaskedForm->SearchFieldOnlyBox->setChecked(false);
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"gale"}));
 
         // With the browser open, marking another word refreshes its list.
         TypeWord(f, "dawn");
         QCOMPARE(Shown(f), QString("dawn"));
         Mark(f, &TMaskingForm::StubbornDaButton);
         QCOMPARE(d.mark("dawn", 18), 2);
-        QCOMPARE(MaskedForm->Items(), QStringList({"gale", "dawn"}));
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"gale", "dawn"}));
         Mark(f, &TMaskingForm::StubbornDaButton);
         QCOMPARE(d.mark("dawn", 18), 0);
-        QCOMPARE(MaskedForm->Items(), QStringList({"gale"}));
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"gale"}));
 
         // The dialog's own browser buttons.
         f->UsvoenoButton->click();
-        MaskingForm->UbrannoeButton->click();
-        QVERIFY(MaskedForm->RemovedBox->isChecked());
-        QVERIFY(MaskingForm->isVisible());
-        MaskingForm->StubbornButton->click();
-        QVERIFY(MaskedForm->StubbornBox->isChecked());
+        App().MaskingForm->UbrannoeButton->click();
+        QVERIFY(App().MaskedForm->RemovedBox->isChecked());
+        QVERIFY(App().MaskingForm->isVisible());
+        App().MaskingForm->StubbornButton->click();
+        QVERIFY(App().MaskedForm->StubbornBox->isChecked());
     }
 
     // Under the coverage of stubborn words a stubborn word shows no label.
@@ -220,9 +220,9 @@ private slots:
         d.exec("update voc set Mark=2 where Tail='demo' and Word='fog'");
         TForm1* f = Start();
         f->FieldGroup->item(2)->click();
-        QVERIFY(Form1->drill.StubbornField);
+        QVERIFY(App().drill.StubbornField);
         QCOMPARE(Next(f), QString("fog"));
-        QCOMPARE(Form1->drill.CurrentMark, 2);
+        QCOMPARE(App().drill.CurrentMark, 2);
         QVERIFY(f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 2);
         QVERIFY(f->UsvoenoButton->isEnabled());
@@ -243,7 +243,7 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "o'clock");
         QCOMPARE(Shown(f), QString("o'clock"));
-        const int number = Form1->drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber;
         Mark(f, &TMaskingForm::DaButton);
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark("o'clock", number), 1);
@@ -262,8 +262,8 @@ private slots:
         Back(f);
         QCOMPARE(Shown(f), first);
         Mark(f, &TMaskingForm::DaButton);
-        QCOMPARE(Form1->drill.HistoryEntry(-1).Usvoeno, 1);
-        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 0);
+        QCOMPARE(App().drill.HistoryEntry(-1).Usvoeno, 1);
+        QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 0);
         QCOMPARE(Next(f), second);
         QVERIFY(f->UsvoenoLabel->isHidden());
         Back(f);
@@ -281,13 +281,13 @@ private slots:
         TypeWord(f, "shore");
         Mark(f, &TMaskingForm::StubbornDaButton);
         f->UsvoenoButton->setEnabled(false);
-        Form1->prefs.RussianInterface = false;
+        App().prefs.RussianInterface = false;
         f->SetUsvoeno(f->UsvoenoLabel->property("Tag").toInt());
         QCOMPARE(f->UsvoenoLabel->text(), QString("stubborn"));
-        Form1->prefs.RussianInterface = true;
+        App().prefs.RussianInterface = true;
         f->ModifyUsvoenoChain("shore", 1);
-        QCOMPARE(Form1->drill.CurrentMark, 1);
-        QCOMPARE(Form1->drill.HistoryEntry(0).Usvoeno, 1);
+        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         f->ModifyUsvoenoChain("shore", 0);
         QVERIFY(f->UsvoenoLabel->isHidden());
@@ -300,9 +300,9 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "tide");
         f->UsvoenoButton->click();
-        QVERIFY(MaskingForm->isVisible());
+        QVERIFY(App().MaskingForm->isVisible());
         f->ClearAll();
-        QVERIFY(!MaskingForm->isVisible());
+        QVERIFY(!App().MaskingForm->isVisible());
         QVERIFY(!f->UsvoenoButton->isEnabled());
     }
 };

@@ -58,30 +58,30 @@ class TestMasked : public QObject {
     // Opens the options window with every tail, vocabulary and Q ticked.
     static void openOptions()
     {
-        Form1->OptionsButton->click();
-        QVERIFY(Setting->isVisible());
-        Setting->AllButton->click();
-        for (QCheckBox* b : {Setting->OSBox, Setting->DSBox, Setting->IdiomBox, Setting->QCheck})
+        App().Form1->OptionsButton->click();
+        QVERIFY(App().Setting->isVisible());
+        App().Setting->AllButton->click();
+        for (QCheckBox* b : {App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox, App().Setting->QCheck})
             b->setChecked(true);
-        for (QCheckBox* b : {Setting->ZCheck, Setting->GCheck, Setting->XCheck})
+        for (QCheckBox* b : {App().Setting->ZCheck, App().Setting->GCheck, App().Setting->XCheck})
             b->setChecked(false);
-        Setting->NovellaBox->setChecked(true);
+        App().Setting->NovellaBox->setChecked(true);
     }
     // Opens the browser on the remaining list as an entry point would.
     static void openRemained()
     {
-        MaskedForm->SelectList(0);
-        MaskedForm->show();
+        App().MaskedForm->SelectList(0);
+        App().MaskedForm->show();
     }
     static void select(const QList<int>& rows)
     {
-        MaskedForm->ListBox1->clearSelection();
+        App().MaskedForm->ListBox1->clearSelection();
         for (int r : rows)
-            MaskedForm->ListBox1->item(r)->setSelected(true);
+            App().MaskedForm->ListBox1->item(r)->setSelected(true);
         if (!rows.isEmpty())
-            MaskedForm->ListBox1->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
+            App().MaskedForm->ListBox1->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
     }
-    static int row(const QString& word) { return MaskedForm->Items().indexOf(word); }
+    static int row(const QString& word) { return App().MaskedForm->Items().indexOf(word); }
     static int marks(DataFixture& d, const QString& word, int mark)
     {
         return d.count(QString("select count(*) from voc where Word='%1' and Mark=%2")
@@ -89,9 +89,9 @@ class TestMasked : public QObject {
     }
     static bool countShows(int n)
     {
-        return n == 0 ? MaskedForm->CountLabel->isHidden()
-                      : !MaskedForm->CountLabel->isHidden()
-                            && MaskedForm->CountLabel->text() == QString::number(n);
+        return n == 0 ? App().MaskedForm->CountLabel->isHidden()
+                      : !App().MaskedForm->CountLabel->isHidden()
+                            && App().MaskedForm->CountLabel->text() == QString::number(n);
     }
 
 private slots:
@@ -104,7 +104,7 @@ private slots:
     {
         DataFixture d;
         start(d);
-        TMaskedForm* m = MaskedForm;
+        TMaskedForm* m = App().MaskedForm;
         QCOMPARE(m->objectName(), QString("TMaskedForm"));
         QCOMPARE(m->windowTitle(), QString("Lexorin - the marked"));
         QCOMPARE(m->size(), QSize(239, 314));
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(m->ToStubbornButton->text(), U("В \"упрямые\""));
         QCOMPARE(m->SearchFieldOnlyBox->text(), U(" Только"));
 
-        Form1->prefs.RussianInterface = false;
+        App().prefs.RussianInterface = false;
         m->Retranslate();
         QCOMPARE(m->RemovedBox->text(), QString("Learnt"));
         QCOMPARE(m->RemainedBox->text(), QString("Remained"));
@@ -151,25 +151,25 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        Setting->UbrannoeButton->click();
-        QVERIFY(MaskedForm->isVisible() && MaskedForm->RemovedBox->isChecked());
-        QCOMPARE(MaskedForm->pos(), QPoint(Setting->x() + Setting->frameGeometry().width(), Setting->y()));
-        QCOMPARE(MaskedForm->Items(), QStringList{"lemon"});
+        App().Setting->UbrannoeButton->click();
+        QVERIFY(App().MaskedForm->isVisible() && App().MaskedForm->RemovedBox->isChecked());
+        QCOMPARE(App().MaskedForm->pos(), QPoint(App().Setting->x() + App().Setting->frameGeometry().width(), App().Setting->y()));
+        QCOMPARE(App().MaskedForm->Items(), QStringList{"lemon"});
         QVERIFY(countShows(1));
-        Setting->StubbornButton->click();
-        QVERIFY(MaskedForm->StubbornBox->isChecked() && !MaskedForm->RemovedBox->isChecked());
-        QCOMPARE(MaskedForm->Items(), QStringList{"pear"});
+        App().Setting->StubbornButton->click();
+        QVERIFY(App().MaskedForm->StubbornBox->isChecked() && !App().MaskedForm->RemovedBox->isChecked());
+        QCOMPARE(App().MaskedForm->Items(), QStringList{"pear"});
 
         // A search-field change refreshes the shown list.
-        MaskedForm->RemainedBox->click();
-        QCOMPARE(MaskedForm->Items().size(), 9);
-        Setting->DSBox->click();
-        QCOMPARE(MaskedForm->Items(), QStringList({"zebra", "it's", "kiwi", kLong, "it's", "fig"}));
+        App().MaskedForm->RemainedBox->click();
+        QCOMPARE(App().MaskedForm->Items().size(), 9);
+        App().Setting->DSBox->click();
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"zebra", "it's", "kiwi", kLong, "it's", "fig"}));
         // ... not while the browser lists every tail.
-        MaskedForm->SearchFieldOnlyBox->click();
-        QCOMPARE(MaskedForm->Items().size(), 9);
-        Setting->DSBox->click();
-        QCOMPARE(MaskedForm->LastQuery(),
+        App().MaskedForm->SearchFieldOnlyBox->click();
+        QCOMPARE(App().MaskedForm->Items().size(), 9);
+        App().Setting->DSBox->click();
+        QCOMPARE(App().MaskedForm->LastQuery(),
                  QStringList({"Select * from voc where Mark=0", " and ((Tail='ab') or (Tail='cd'))"}));
     }
 
@@ -178,15 +178,15 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        Setting->NoneButton->click();
-        Setting->UbrannoeButton->click();
-        QVERIFY(MaskedForm->Items().isEmpty());
+        App().Setting->NoneButton->click();
+        App().Setting->UbrannoeButton->click();
+        QVERIFY(App().MaskedForm->Items().isEmpty());
         QVERIFY(countShows(0));
-        QCOMPARE(MaskedForm->LastQuery().value(1), QString(" and Tail='xxx'"));
-        MaskedForm->RemainedBox->click();
-        QVERIFY(MaskedForm->Items().isEmpty());
+        QCOMPARE(App().MaskedForm->LastQuery().value(1), QString(" and Tail='xxx'"));
+        App().MaskedForm->RemainedBox->click();
+        QVERIFY(App().MaskedForm->Items().isEmpty());
         QVERIFY(countShows(0));
-        Setting->AllButton->click();
+        App().Setting->AllButton->click();
         QVERIFY(countShows(9));
     }
 
@@ -209,15 +209,15 @@ private slots:
         start(d);
         openOptions();
         openRemained();
-        Setting->OSBox->setChecked(boxes[0]);
-        Setting->DSBox->setChecked(boxes[1]);
-        Setting->IdiomBox->setChecked(boxes[2]);
-        Setting->QCheck->setChecked(boxes[3]);
-        QCOMPARE(MaskedForm->Items(), words);
+        App().Setting->OSBox->setChecked(boxes[0]);
+        App().Setting->DSBox->setChecked(boxes[1]);
+        App().Setting->IdiomBox->setChecked(boxes[2]);
+        App().Setting->QCheck->setChecked(boxes[3]);
+        QCOMPARE(App().MaskedForm->Items(), words);
         QVERIFY(countShows(int(words.size())));
         // Conspects only.
-        Setting->ConspectBox->click();
-        QVERIFY(MaskedForm->LastQuery().contains("and Conspect=True"));
+        App().Setting->ConspectBox->click();
+        QVERIFY(App().MaskedForm->LastQuery().contains("and Conspect=True"));
     }
 
     // A word in two vocabularies is listed twice; moving one line moves both rows.
@@ -227,34 +227,34 @@ private slots:
         start(d);
         openOptions();
         openRemained();
-        QCOMPARE(MaskedForm->Items().count("zebra"), 2);
+        QCOMPARE(App().MaskedForm->Items().count("zebra"), 2);
         // The drill knows the word: the history and the current word follow the move.
-        Form1->drill.BackForwardErase();
-        Form1->drill.History[3].Word = "zebra";
-        Form1->drill.History[4].Word = "apple";
-        Form1->drill.CurrentWord = "zebra";
+        App().drill.BackForwardErase();
+        App().drill.History[3].Word = "zebra";
+        App().drill.History[4].Word = "apple";
+        App().drill.CurrentWord = "zebra";
         select({row("zebra")});
-        QVERIFY(MaskedForm->RemoveButton->isEnabled());
-        MaskedForm->RemoveButton->click();
-        QCOMPARE(MaskedForm->Items().count("zebra"), 0);
+        QVERIFY(App().MaskedForm->RemoveButton->isEnabled());
+        App().MaskedForm->RemoveButton->click();
+        QCOMPARE(App().MaskedForm->Items().count("zebra"), 0);
         QVERIFY(countShows(7));
         QCOMPARE(marks(d, "zebra", 1), 2);
-        QCOMPARE(Form1->drill.History[3].Usvoeno, 1);
-        QCOMPARE(Form1->drill.History[4].Usvoeno, 0);
-        QCOMPARE(Form1->drill.CurrentMark, 1);
-        QVERIFY(!MaskedForm->RemoveButton->isEnabled() && !MaskedForm->LookButton->isEnabled());
+        QCOMPARE(App().drill.History[3].Usvoeno, 1);
+        QCOMPARE(App().drill.History[4].Usvoeno, 0);
+        QCOMPARE(App().drill.CurrentMark, 1);
+        QVERIFY(!App().MaskedForm->RemoveButton->isEnabled() && !App().MaskedForm->LookButton->isEnabled());
 
-        MaskedForm->RemovedBox->click();
-        QCOMPARE(MaskedForm->Items(), QStringList({"zebra", "zebra", "lemon"}));
+        App().MaskedForm->RemovedBox->click();
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"zebra", "zebra", "lemon"}));
         // Restoring from the learnt list refills it.
         select({0, 2});
-        QVERIFY(!MaskedForm->LookButton->isEnabled());
-        MaskedForm->SendBackButton->click();
-        QVERIFY(MaskedForm->Items().isEmpty());
+        QVERIFY(!App().MaskedForm->LookButton->isEnabled());
+        App().MaskedForm->SendBackButton->click();
+        QVERIFY(App().MaskedForm->Items().isEmpty());
         QCOMPARE(marks(d, "zebra", 0), 2);
         QCOMPARE(marks(d, "lemon", 0), 1);
-        QCOMPARE(Form1->drill.CurrentMark, 0);
-        QVERIFY(!MaskedForm->SendBackButton->isEnabled());
+        QCOMPARE(App().drill.CurrentMark, 0);
+        QVERIFY(!App().MaskedForm->SendBackButton->isEnabled());
     }
 
     // An apostrophe is doubled; every row of the word moves, other tails included.
@@ -263,18 +263,18 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        Setting->OSBox->setChecked(true);
-        Setting->DSBox->setChecked(false);
-        Setting->IdiomBox->setChecked(false);
+        App().Setting->OSBox->setChecked(true);
+        App().Setting->DSBox->setChecked(false);
+        App().Setting->IdiomBox->setChecked(false);
         openRemained();
-        QCOMPARE(MaskedForm->Items().count("it's"), 1);   // the idiom row of CD is outside
+        QCOMPARE(App().MaskedForm->Items().count("it's"), 1);   // the idiom row of CD is outside
         select({row("it's")});
-        MaskedForm->ToStubbornButton->click();
+        App().MaskedForm->ToStubbornButton->click();
         QCOMPARE(marks(d, "it's", 2), 2);
-        MaskedForm->StubbornBox->click();
-        QCOMPARE(MaskedForm->Items(), QStringList({"it's", "pear"}));
-        MaskedForm->SearchFieldOnlyBox->click();
-        QCOMPARE(MaskedForm->Items(), QStringList({"it's", "pear", "it's"}));
+        App().MaskedForm->StubbornBox->click();
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"it's", "pear"}));
+        App().MaskedForm->SearchFieldOnlyBox->click();
+        QCOMPARE(App().MaskedForm->Items(), QStringList({"it's", "pear", "it's"}));
     }
 
     void order()
@@ -284,13 +284,13 @@ private slots:
         openOptions();
         openRemained();
         const QStringList stored{"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong, "it's", "fig"};
-        QCOMPARE(MaskedForm->Items(), stored);
-        MaskedForm->PoAlfavituButton->click();
-        QCOMPARE(MaskedForm->Items(),
+        QCOMPARE(App().MaskedForm->Items(), stored);
+        App().MaskedForm->PoAlfavituButton->click();
+        QCOMPARE(App().MaskedForm->Items(),
                  QStringList({kLong, "apple", "fig", "it's", "it's", "kiwi", "mango", "zebra", "zebra"}));
-        QCOMPARE(MaskedForm->LastQuery().last(), QString("Order by Word"));
-        MaskedForm->PoSlovnikamButton->click();
-        QCOMPARE(MaskedForm->Items(), stored);
+        QCOMPARE(App().MaskedForm->LastQuery().last(), QString("Order by Word"));
+        App().MaskedForm->PoSlovnikamButton->click();
+        QCOMPARE(App().MaskedForm->Items(), stored);
     }
 
     void buttonRules()
@@ -299,7 +299,7 @@ private slots:
         start(d);
         openOptions();
         openRemained();
-        TMaskedForm* m = MaskedForm;
+        TMaskedForm* m = App().MaskedForm;
         select({0, 1});
         QVERIFY(!m->LookButton->isEnabled());
         QVERIFY(m->RemoveButton->isEnabled() && m->ToStubbornButton->isEnabled());
@@ -330,10 +330,10 @@ private slots:
         QVERIFY(m->SearchFieldOnlyBox->isChecked());
         QVERIFY(!m->SendBackButton->isEnabled() && !m->LookButton->isEnabled());
         // Setting the box with the options window closed opens it.
-        Setting->close();
+        App().Setting->close();
         m->SearchFieldOnlyBox->setChecked(false);
         m->SearchFieldOnlyBox->click();
-        QVERIFY(Setting->isVisible());
+        QVERIFY(App().Setting->isVisible());
     }
 
     // The main window's tail box with one tail and the box clear: that tail's words.
@@ -341,13 +341,13 @@ private slots:
     {
         DataFixture d;
         start(d, false);
-        QCOMPARE(Form1->TailBox->count(), 1);
+        QCOMPARE(App().Form1->TailBox->count(), 1);
         openRemained();
-        MaskedForm->SearchFieldOnlyBox->click();
-        QVERIFY(!MaskedForm->SearchFieldOnlyBox->isChecked());
-        QCOMPARE(MaskedForm->LastQuery(),
+        App().MaskedForm->SearchFieldOnlyBox->click();
+        QVERIFY(!App().MaskedForm->SearchFieldOnlyBox->isChecked());
+        QCOMPARE(App().MaskedForm->LastQuery(),
                  QStringList({"Select * from voc where Mark=0", " and ((Tail='ab'))"}));
-        QCOMPARE(MaskedForm->Items(),
+        QCOMPARE(App().MaskedForm->Items(),
                  QStringList({"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong}));
     }
 
@@ -357,7 +357,7 @@ private slots:
         start(d);
         openOptions();
         openRemained();
-        TMaskedForm* m = MaskedForm;
+        TMaskedForm* m = App().MaskedForm;
         const int longRow = row(kLong);
         m->ListBox1MouseMove({}, 5, longRow * TMaskedForm::ItemHeight + 3);
         QCOMPARE(m->Hint(), kLong);
@@ -387,21 +387,21 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        Form1->ModeGroup->item(1)->click();   // phrase mode
-        QSignalSpy next(Form1->NextButton, &QPushButton::clicked);
-        QSignalSpy mode(Form1->ModeGroup, &RadioGroup::clicked);
+        App().Form1->ModeGroup->item(1)->click();   // phrase mode
+        QSignalSpy next(App().Form1->NextButton, &QPushButton::clicked);
+        QSignalSpy mode(App().Form1->ModeGroup, &RadioGroup::clicked);
         openRemained();
         select({row("apple")});
-        MaskedForm->LookButton->click();
-        QVERIFY(!MaskedForm->isVisible() && !Setting->isVisible());
-        QCOMPARE(Form1->ModeGroup->itemIndex(), 0);
+        App().MaskedForm->LookButton->click();
+        QVERIFY(!App().MaskedForm->isVisible() && !App().Setting->isVisible());
+        QCOMPARE(App().Form1->ModeGroup->itemIndex(), 0);
         QCOMPARE(mode.count(), 1);
         QCOMPARE(next.count(), 1);
         // Word mode showed the typed word; with a single row it goes back to
         // the main vocabularies for the next Next.
-        QCOMPARE(Form1->drill.CurrentWord, QString("apple"));
-        QVERIFY(Form1->WordWindow->toPlainText().contains("apple"));
-        QCOMPARE(Form1->WordBox->currentIndex(), 1);
+        QCOMPARE(App().drill.CurrentWord, QString("apple"));
+        QVERIFY(App().Form1->WordWindow->toPlainText().contains("apple"));
+        QCOMPARE(App().Form1->WordBox->currentIndex(), 1);
     }
 
     // Import, erase and moves of tails reload the chosen list, shown or not.
@@ -409,13 +409,13 @@ private slots:
     {
         DataFixture d;
         start(d);
-        Setting->OSBox->setChecked(true);
-        TailsForm->Open();
+        App().Setting->OSBox->setChecked(true);
+        App().TailsForm->Open();
         openRemained();
-        MaskedForm->hide();
-        Form1->store.db.exec("update voc set Mark=0 where Word='pear'");
-        TailsForm->NewSetOfTails();
-        QVERIFY(MaskedForm->Items().contains("pear"));
+        App().MaskedForm->hide();
+        App().store.db.exec("update voc set Mark=0 where Word='pear'");
+        App().TailsForm->NewSetOfTails();
+        QVERIFY(App().MaskedForm->Items().contains("pear"));
     }
 };
 

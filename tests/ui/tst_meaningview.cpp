@@ -37,21 +37,21 @@ struct MeaningFixture : DemoFixture {
 static void SetWord(const QString& word, const QString& type, const QString& code,
                     int number = 0, int root = 0, const QString& tail = "demo")
 {
-    Form1->drill.CurrentWord = word;
-    Form1->drill.CurrentTail = tail;
-    Form1->drill.CurrentType = type;
-    Form1->drill.CurrentTranscription = code;
-    Form1->drill.CurrentWordNumber = number;
-    Form1->drill.CurrentRoot = root;
-    Form1->drill.CurrentMeaning = 0;
-    Form1->drill.ExamplesFresh = true;
-    Form1->drill.ExamplesShown = false;
-    Form1->WordWindow->setPlainText(word);
-    Form1->MeaningButton->setEnabled(type != "G");
-    Form1->ExampleButton->setEnabled(true);
+    App().drill.CurrentWord = word;
+    App().drill.CurrentTail = tail;
+    App().drill.CurrentType = type;
+    App().drill.CurrentTranscription = code;
+    App().drill.CurrentWordNumber = number;
+    App().drill.CurrentRoot = root;
+    App().drill.CurrentMeaning = 0;
+    App().drill.ExamplesFresh = true;
+    App().drill.ExamplesShown = false;
+    App().Form1->WordWindow->setPlainText(word);
+    App().Form1->MeaningButton->setEnabled(type != "G");
+    App().Form1->ExampleButton->setEnabled(true);
 }
 
-static QString Box() { return Form1->DictWindow->toPlainText(); }
+static QString Box() { return App().Form1->DictWindow->toPlainText(); }
 
 class TestMeaningView : public QObject {
     Q_OBJECT
@@ -67,7 +67,7 @@ private slots:
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isVisible());
-        QVERIFY(Form1->drill.MeaningShown);
+        QVERIFY(App().drill.MeaningShown);
         const QString text = Box();
         QVERIFY(text.contains(U("1. сигнальный огонь, маяк")));
         QVERIFY(text.contains(U("сущ.")));
@@ -94,7 +94,7 @@ private slots:
 
         // A one-line entry stands centred on the third line.
         SetWord("fog", "O", "f*g", 17);
-        Form1->drill.MeaningShown = false;
+        App().drill.MeaningShown = false;
         f->MeaningButton->click();
         QCOMPARE(Box(), U("\n\n- сущ. туман"));
         QCOMPARE(f->DictWindow->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
@@ -153,7 +153,7 @@ private slots:
         // press tries again instead of marking a meaning nobody sees.
         QFile::remove(d.folder() + "demo/os.htm");
         f->DictWindowHide();
-        Form1->drill.MeaningShown = false;
+        App().drill.MeaningShown = false;
         QString reported;
         const auto shown = f->store.fileMissing;
         f->store.fileMissing = [&reported](const QString& m) { reported = m; };
@@ -161,7 +161,7 @@ private slots:
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isHidden());
         QVERIFY(reported.contains("os.htm"));
-        QVERIFY(!Form1->drill.MeaningShown);
+        QVERIFY(!App().drill.MeaningShown);
         f->store.fileMissing = shown;
     }
 
@@ -182,14 +182,14 @@ private slots:
         // Shown again after Clear: the forms line is not repeated.
         f->ClearButton->setEnabled(true);
         f->ClearButtonClick();
-        QVERIFY(!Form1->drill.MeaningShown);
+        QVERIFY(!App().drill.MeaningShown);
         f->MeaningButton->click();
         QCOMPARE(f->WordWindow->toPlainText(), QString("go\nwent/gone"));
 
         // Phrase mode: the head line carries the forms.
         SetWord("go", "O", "g6~", 1, 0, "extra");
         f->ModeGroup->setItemIndex(1);
-        Form1->drill.MeaningShown = false;
+        App().drill.MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(Box().startsWith(" go went/gone\n"));
         QCOMPARE(f->WordWindow->toPlainText(), QString("go"));
@@ -197,7 +197,7 @@ private slots:
 
         // Twelve lines: no empty first line, and a scroll bar.
         SetWord("sea", "O", "si:", 2, 0, "extra");
-        Form1->drill.MeaningShown = false;
+        App().drill.MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(!Box().startsWith('\n'));
         QCOMPARE(f->DictWindow->document()->blockCount(), 13);
@@ -212,32 +212,32 @@ private slots:
         TForm1* f = Start();
         SetWord("sea", "O", "si:", 2, 0, "extra");
         QTest::mouseClick(f->MeaningButton, Qt::RightButton);
-        QVERIFY(MeaningForm->isVisible());
+        QVERIFY(App().MeaningForm->isVisible());
         QVERIFY(f->DictWindow->isHidden());
-        QCOMPARE(MeaningForm->windowTitle(), QString("sea"));
-        QCOMPARE(MeaningForm->OuterHeight(), 13 * 27);
-        QCOMPARE(MeaningForm->DictWindow->height(), 13 * 27 - TMeaningForm::FrameHeight);
-        QVERIFY(MeaningForm->DictWindow->toPlainText().contains(U("12. ")));
+        QCOMPARE(App().MeaningForm->windowTitle(), QString("sea"));
+        QCOMPARE(App().MeaningForm->OuterHeight(), 13 * 27);
+        QCOMPARE(App().MeaningForm->DictWindow->height(), 13 * 27 - TMeaningForm::FrameHeight);
+        QVERIFY(App().MeaningForm->DictWindow->toPlainText().contains(U("12. ")));
 
-        Form1->drill.CurrentMeaning = 12;
+        App().drill.CurrentMeaning = 12;
         QTest::mouseClick(f->MeaningButton, Qt::RightButton);
-        const QString text = MeaningForm->DictWindow->toPlainText();
+        const QString text = App().MeaningForm->DictWindow->toPlainText();
         QCOMPARE(text.count('*'), 1);
         QVERIFY(text.contains(U("* 12. ")));
 
         // A left click closes it and shows the panel.
         f->MeaningButton->click();
-        QVERIFY(!MeaningForm->isVisible());
+        QVERIFY(!App().MeaningForm->isVisible());
         QVERIFY(f->DictWindow->isVisible());
 
         // A short entry keeps the least height; a Q word's caption is the word.
-        Form1->drill.MeaningShown = false;
+        App().drill.MeaningShown = false;
         f->DictWindowHide();
         SetWord("rescuer", "Q", "r'eskju:6", 28, 16);
         QTest::mouseClick(f->MeaningButton, Qt::RightButton);
-        QCOMPARE(MeaningForm->windowTitle(), QString("rescuer"));
-        QCOMPARE(MeaningForm->toolTip(), QString("rescue"));
-        QCOMPARE(MeaningForm->OuterHeight(), 140);
+        QCOMPARE(App().MeaningForm->windowTitle(), QString("rescuer"));
+        QCOMPARE(App().MeaningForm->toolTip(), QString("rescue"));
+        QCOMPARE(App().MeaningForm->OuterHeight(), 140);
     }
 
     // An example is written as phrase mode writes a phrase: the word in the
@@ -248,16 +248,16 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("shallop", "X", "$'@l6p", 33);
-        Form1->drill.HighlightDone = false;
+        App().drill.HighlightDone = false;
         f->ExampleButton->click();
         const QString source = "(from the story \"Fire on the Cape\")";
         QVERIFY2(f->WordWindow->toPlainText().contains(source), qPrintable(f->WordWindow->toPlainText()));
-        QVERIFY(Form1->drill.HighlightDone);
-        FontForm->BibliographyCheckBox->setChecked(false);
+        QVERIFY(App().drill.HighlightDone);
+        App().FontForm->BibliographyCheckBox->setChecked(false);
         f->ExampleButton->click();   // the only example again
         QVERIFY(f->WordWindow->toPlainText().contains("went ashore in the shallop"));
         QVERIFY(!f->WordWindow->toPlainText().contains("Fire on the Cape"));
-        FontForm->BibliographyCheckBox->setChecked(true);
+        App().FontForm->BibliographyCheckBox->setChecked(true);
     }
 
     // Examples forward through the rounds and back with the right button.
@@ -279,7 +279,7 @@ private slots:
         QFETCH(QString, round2);
         MeaningFixture d;
         TForm1* f = Start();
-        Form1->prefs.RussianInterface = russian;
+        App().prefs.RussianInterface = russian;
         SetWord("beacon", "O", "b'i:k6n", 1);
         auto count = [&](int i) { return "(" + QString::number(i) + of + "3)"; };
 
@@ -288,28 +288,28 @@ private slots:
         QCOMPARE(f->OutLabel->text(), QString("\"Beacon\""));
         QCOMPARE(f->ExtraOutLabel->text(), extra);
         QCOMPARE(f->CountLabel->text(), count(1));
-        QVERIFY(Form1->drill.ExamplesShown);
-        QVERIFY(!Form1->drill.ExamplesFresh);
+        QVERIFY(App().drill.ExamplesShown);
+        QVERIFY(!App().drill.ExamplesFresh);
         QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
-        QCOMPARE(Form1->drill.CurrentMeaning, 1);
+        QCOMPARE(App().drill.CurrentMeaning, 1);
         f->ExampleButton->click();
         f->ExampleButton->click();
         QCOMPARE(f->CountLabel->text(), count(3));
         QVERIFY(f->WordWindow->toPlainText().contains("Her letters were a beacon"));
-        QCOMPARE(Form1->drill.CurrentMeaning, 2);
+        QCOMPARE(App().drill.CurrentMeaning, 2);
         QVERIFY(f->EKrugLabel->isHidden());
 
         // Past the last: the first again in the second round.
         f->ExampleButton->click();
         QCOMPARE(f->CountLabel->text(), count(1));
-        QCOMPARE(Form1->drill.ExampleRound, 2);
+        QCOMPARE(App().drill.ExampleRound, 2);
         QVERIFY(f->EKrugLabel->isVisible());
         QCOMPARE(f->EKrugLabel->text(), round2);
 
         // Back into the first round, then down to its first example.
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
         QCOMPARE(f->CountLabel->text(), count(3));
-        QCOMPARE(Form1->drill.ExampleRound, 1);
+        QCOMPARE(App().drill.ExampleRound, 1);
         QVERIFY(f->EKrugLabel->isHidden());
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
         QTest::mouseClick(f->ExampleButton, Qt::RightButton);
@@ -321,7 +321,7 @@ private slots:
         const int at = int(f->WordWindow->toPlainText().indexOf("beacon"));
         QTextCursor c(f->WordWindow->document());
         c.setPosition(at + 1);
-        QCOMPARE(c.charFormat().foreground().color(), ToQColor(Form1->prefs.HighlightColor));
+        QCOMPARE(c.charFormat().foreground().color(), ToQColor(App().prefs.HighlightColor));
     }
 
     // Only conspect phrases with the conspect box; none at all: the dark-red
@@ -339,8 +339,8 @@ private slots:
         QFETCH(QString, none);
         MeaningFixture d;
         TForm1* f = Start();
-        Form1->prefs.RussianInterface = russian;
-        Setting->ConspectBox->setChecked(true);
+        App().prefs.RussianInterface = russian;
+        App().Setting->ConspectBox->setChecked(true);
         SetWord("beacon", "O", "b'i:k6n", 1);
         f->ExampleButton->click();
         QVERIFY(f->CountLabel->text().endsWith(" 1)"));
@@ -356,10 +356,10 @@ private slots:
         QCOMPARE(f->ExtraOutLabel->palette().color(QPalette::WindowText), QColor(192, 0, 0));
         QCOMPARE(f->ExtraOutLabel->x(),
                  f->WordWindow->x() + (f->WordWindow->width() - f->ExtraOutLabel->width()) / 2);
-        QVERIFY(Form1->drill.ExamplesFresh);
+        QVERIFY(App().drill.ExamplesFresh);
         QCOMPARE(f->WordWindow->toPlainText(), QString("shore"));
         // Without the conspect box the next press finds them.
-        Setting->NovellaBox->setChecked(true);
+        App().Setting->NovellaBox->setChecked(true);
         f->ExampleButton->click();
         QVERIFY(f->OutLabel->isVisible());
         QVERIFY(f->CountLabel->text().endsWith(" 2)"));
@@ -374,7 +374,7 @@ private slots:
         f->ExampleButton->click();
         QVERIFY(f->ExtraOutLabel->isVisible());
         QVERIFY(f->OutLabel->isHidden());
-        Form1->drill.MeaningShown = false;
+        App().drill.MeaningShown = false;
         f->MeaningButton->click();
         QVERIFY(Box().contains(U("Словник не содержит перевода.")));
     }
@@ -386,7 +386,7 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         EnterWord(f, "beacon");
-        QCOMPARE(Form1->drill.CurrentWord, QString("beacon"));
+        QCOMPARE(App().drill.CurrentWord, QString("beacon"));
         QVERIFY(f->MeaningButton->isEnabled());
         f->MeaningButton->click();
         QVERIFY(f->DictWindow->isVisible());
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(f->CountLabel->text().startsWith("(2 "));
 
         EnterWord(f, "keeper");
-        QCOMPARE(Form1->drill.CurrentWord, QString("keeper"));
+        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
         QVERIFY(f->DictWindow->isHidden());
         f->ExampleButton->click();
         QCOMPARE(f->CountLabel->text(), U("(1 из 3)"));
@@ -418,7 +418,7 @@ private slots:
         f->MeaningButton->click();   // second press: the mark
         QCOMPARE(Box().count('*'), 1);
         QVERIFY(Box().contains(U("* 1. ")));
-        QVERIFY(Form1->area.MeaningMarkPos > 0);
+        QVERIFY(App().area.MeaningMarkPos > 0);
         const int star = int(Box().indexOf('*'));
         QCOMPARE(ColourAt(f->DictWindow, star), QColor(213, 0, 106));
         // No forms for this word: the word window shows the phrase.
@@ -442,14 +442,14 @@ private slots:
         f->MeaningButton->click();
         QVERIFY(Box().contains(U("2. ")));
         QVERIFY(Box().contains(U("разбить")));
-        Form1->drill.CurrentMeaning = 3;          // the second meaning with conspect phrases
+        App().drill.CurrentMeaning = 3;          // the second meaning with conspect phrases
         f->MeaningButton->click();
-        QCOMPARE(Form1->area.ConspectMeaningNumbers[0], 1);
-        QCOMPARE(Form1->area.ConspectMeaningNumbers[1], 0);
-        QCOMPARE(Form1->area.ConspectMeaningNumbers[2], 1);
-        QCOMPARE(Form1->area.ConspectMeaningNumbers[3], 2);
+        QCOMPARE(App().area.ConspectMeaningNumbers[0], 1);
+        QCOMPARE(App().area.ConspectMeaningNumbers[1], 0);
+        QCOMPARE(App().area.ConspectMeaningNumbers[2], 1);
+        QCOMPARE(App().area.ConspectMeaningNumbers[3], 2);
         QVERIFY(Box().contains(U("* 2. ")));
-        Form1->drill.CurrentMeaning = 1;          // no conspect number: nothing marked
+        App().drill.CurrentMeaning = 1;          // no conspect number: nothing marked
         f->MeaningButton->click();
         QVERIFY(!Box().contains('*'));
     }

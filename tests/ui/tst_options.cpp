@@ -34,32 +34,32 @@ class TestOptions : public QObject {
     }
     static void openOptions()
     {
-        Form1->OptionsButton->click();
-        QVERIFY(Setting->isVisible());
+        App().Form1->OptionsButton->click();
+        QVERIFY(App().Setting->isVisible());
     }
     static void check(const QList<bool>& marks)
     {
         // As the learner clicks: each change runs TailsBoxClick.
         for (int i = 0; i < marks.size(); ++i)
-            Setting->TailsBox->item(i)->setCheckState(marks[i] ? Qt::Checked : Qt::Unchecked);
+            App().Setting->TailsBox->item(i)->setCheckState(marks[i] ? Qt::Checked : Qt::Unchecked);
     }
     static QList<bool> checks()
     {
         QList<bool> out;
-        for (int i = 0; i < Setting->TailsBox->count(); ++i)
-            out << (Setting->TailsBox->item(i)->checkState() == Qt::Checked);
+        for (int i = 0; i < App().Setting->TailsBox->count(); ++i)
+            out << (App().Setting->TailsBox->item(i)->checkState() == Qt::Checked);
         return out;
     }
     // The word query the drill would send for the current search field.
     static QStringList wordQuery()
     {
-        SearchField f = Setting->SearchFieldPart();
-        for (int i = 0; i < Form1->TailBox->count(); ++i)
-            f.TailBoxItems << Form1->TailBox->itemText(i);
-        f.TailBoxIndex = Form1->TailBox->currentIndex();
-        f.WordBoxText = Form1->WordBox->currentText();
-        f.ConspectField = Form1->FieldGroup->itemIndex() == 1;
-        f.StubbornField = Form1->FieldGroup->itemIndex() == 2;
+        SearchField f = App().Setting->SearchFieldPart();
+        for (int i = 0; i < App().Form1->TailBox->count(); ++i)
+            f.TailBoxItems << App().Form1->TailBox->itemText(i);
+        f.TailBoxIndex = App().Form1->TailBox->currentIndex();
+        f.WordBoxText = App().Form1->WordBox->currentText();
+        f.ConspectField = App().Form1->FieldGroup->itemIndex() == 1;
+        f.StubbornField = App().Form1->FieldGroup->itemIndex() == 2;
         PreparingExtraMarks(f);
         return PlainWordQuery(f);
     }
@@ -69,8 +69,8 @@ private slots:
     {
         m_messages.clear();
         ModalHook = [this](QDialog* dialog) {
-            if (dialog == ErrorForm)
-                m_messages << ErrorForm->message();
+            if (dialog == App().ErrorForm)
+                m_messages << App().ErrorForm->message();
             return 0;
         };
     }
@@ -90,22 +90,22 @@ private slots:
               "ImageQ", "ImageZ", "ImageG", "ImageX", "TailsBox", "AllButton", "NoneButton",
               "FrazeLimitBox", "FrazeLimitNumber", "SaveBox", "OKButton", "CancelButton",
               "DefaultButton", "FontButton", "TailsButton", "UbrannoeButton", "StubbornButton"})
-            QVERIFY2(Setting->findChild<QWidget*>(name), name);
-        QCOMPARE(Setting->size(), ClientSizeOf(354, 341));
-        QCOMPARE(Setting->PolePoiska->title(), U("Поле поиска"));
-        QCOMPARE(Setting->KromeStubbornBox->text(), U(" кроме 'упрямых'"));
-        QCOMPARE(Setting->StubbornButton->text(), U("\"Упрямые\""));
-        QVERIFY(Setting->PolePoiska->font().bold() && Setting->FrazeLimitBox->font().bold());
-        QVERIFY(!Setting->OSBox->font().bold());
-        QCOMPARE(Setting->ImageQ->toolTip(), QString("not translated"));
-        QVERIFY(!Setting->ImageG->pixmap().isNull());
-        QVERIFY(Setting->FrazeLimitNumber->isHidden());
+            QVERIFY2(App().Setting->findChild<QWidget*>(name), name);
+        QCOMPARE(App().Setting->size(), ClientSizeOf(354, 341));
+        QCOMPARE(App().Setting->PolePoiska->title(), U("Поле поиска"));
+        QCOMPARE(App().Setting->KromeStubbornBox->text(), U(" кроме 'упрямых'"));
+        QCOMPARE(App().Setting->StubbornButton->text(), U("\"Упрямые\""));
+        QVERIFY(App().Setting->PolePoiska->font().bold() && App().Setting->FrazeLimitBox->font().bold());
+        QVERIFY(!App().Setting->OSBox->font().bold());
+        QCOMPARE(App().Setting->ImageQ->toolTip(), QString("not translated"));
+        QVERIFY(!App().Setting->ImageG->pixmap().isNull());
+        QVERIFY(App().Setting->FrazeLimitNumber->isHidden());
 
-        Form1->prefs.RussianInterface = false;
-        Setting->Retranslate();
-        QCOMPARE(Setting->PolePoiska->title(), QString("Search Field"));
-        QCOMPARE(Setting->NoneButton->text(), QString("Clear"));
-        QCOMPARE(Setting->FrazeLimitBox->text(), QString(" Number of phrases per word"));
+        App().prefs.RussianInterface = false;
+        App().Setting->Retranslate();
+        QCOMPARE(App().Setting->PolePoiska->title(), QString("Search Field"));
+        QCOMPARE(App().Setting->NoneButton->text(), QString("Clear"));
+        QCOMPARE(App().Setting->FrazeLimitBox->text(), QString(" Number of phrases per word"));
     }
 
     // Opening brings the boxes in step with the main window's selectors.
@@ -113,22 +113,22 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        Form1->TailBox->setCurrentIndex(3);   // ...CD
-        Form1->WordBox->setCurrentIndex(2);   // " из ДС"
-        Form1->FieldGroup->setItemIndex(1);
+        App().Form1->TailBox->setCurrentIndex(3);   // ...CD
+        App().Form1->WordBox->setCurrentIndex(2);   // " из ДС"
+        App().Form1->FieldGroup->setItemIndex(1);
         openOptions();
-        QCOMPARE(Setting->pos(), Form1->pos() + QPoint(144, 26));
+        QCOMPARE(App().Setting->pos(), App().Form1->pos() + QPoint(144, 26));
         QCOMPARE(checks(), QList<bool>({false, true, false}));
-        QVERIFY(Setting->AllButton->isEnabled() && Setting->NoneButton->isEnabled());
-        QVERIFY(!Setting->OSBox->isChecked() && Setting->DSBox->isChecked()
-                && !Setting->IdiomBox->isChecked());
-        QVERIFY(Setting->ConspectBox->isChecked() && !Setting->NovellaBox->isChecked());
-        QVERIFY(!Setting->TailsTouched);   // opening is not a click of the learner
+        QVERIFY(App().Setting->AllButton->isEnabled() && App().Setting->NoneButton->isEnabled());
+        QVERIFY(!App().Setting->OSBox->isChecked() && App().Setting->DSBox->isChecked()
+                && !App().Setting->IdiomBox->isChecked());
+        QVERIFY(App().Setting->ConspectBox->isChecked() && !App().Setting->NovellaBox->isChecked());
+        QVERIFY(!App().Setting->TailsTouched);   // opening is not a click of the learner
 
         // Esc presses NoneButton.
-        QTest::keyClick(Setting, Qt::Key_Escape);
+        QTest::keyClick(App().Setting, Qt::Key_Escape);
         QCOMPARE(checks(), QList<bool>({false, false, false}));
-        QVERIFY(!Setting->NoneButton->isEnabled() && Setting->AllButton->isEnabled());
+        QVERIFY(!App().Setting->NoneButton->isEnabled() && App().Setting->AllButton->isEnabled());
     }
 
     void okChoosesTailEntry_data()
@@ -150,30 +150,30 @@ private slots:
         QFETCH(QString, condition);
         DataFixture d;
         startThree(d);
-        Form1->WordWindow->setPlainText("word");
+        App().Form1->WordWindow->setPlainText("word");
         openOptions();
-        QSignalSpy tailBoxChange(Form1->TailBox, &QComboBox::activated);
+        QSignalSpy tailBoxChange(App().Form1->TailBox, &QComboBox::activated);
         check(marks);
-        Setting->OKButton->click();
+        App().Setting->OKButton->click();
 
-        QVERIFY(!Setting->isVisible());
-        QVERIFY(Setting->OptionsAccepted);
-        QCOMPARE(Form1->TailBox->currentIndex(), entry);
+        QVERIFY(!App().Setting->isVisible());
+        QVERIFY(App().Setting->OptionsAccepted);
+        QCOMPARE(App().Form1->TailBox->currentIndex(), entry);
         QCOMPARE(tailBoxChange.count(), 1);   // TailBoxChange runs once
         QCOMPARE(tailBoxChange.at(0).at(0).toInt(), entry);
-        QVERIFY(Form1->NextButton->isEnabled());   // word mode
+        QVERIFY(App().Form1->NextButton->isEnabled());   // word mode
         if (entry != 0)
-            QCOMPARE(Setting->SavedTailIndex, entry);
+            QCOMPARE(App().Setting->SavedTailIndex, entry);
         if (entry == 1) {
-            QCOMPARE(Setting->TailsCondition, condition);
+            QCOMPARE(App().Setting->TailsCondition, condition);
             QVERIFY(wordQuery().contains(condition));
-            QVERIFY(Form1->WordWindow->toPlainText().isEmpty());   // ClearAll
-            QVERIFY(!Form1->NovellaButton->isEnabled() && !Form1->ConspectButton->isEnabled());
+            QVERIFY(App().Form1->WordWindow->toPlainText().isEmpty());   // ClearAll
+            QVERIFY(!App().Form1->NovellaButton->isEnabled() && !App().Form1->ConspectButton->isEnabled());
             // Reopening keeps several-but-not-all checks as they are.
             openOptions();
             QCOMPARE(checks(), marks);
         } else {
-            QVERIFY(Setting->TailsCondition.isEmpty());
+            QVERIFY(App().Setting->TailsCondition.isEmpty());
         }
     }
 
@@ -208,16 +208,16 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        QCheckBox* order[] = {Setting->OSBox, Setting->DSBox, Setting->IdiomBox, Setting->QCheck,
-                              Setting->ZCheck};
+        QCheckBox* order[] = {App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox, App().Setting->QCheck,
+                              App().Setting->ZCheck};
         for (int i = 0; i < 5; ++i)
             order[i]->setChecked(boxes[i]);
-        Setting->OKButton->click();
+        App().Setting->OKButton->click();
 
-        QVERIFY(Setting->OptionsAccepted);
-        QCOMPARE(Form1->WordBox->currentText(), material);
-        QCOMPARE(Setting->MixedVocabulary, mixed);
-        QCOMPARE(Setting->SearchFieldPart().MixedVocabulary, mixed);
+        QVERIFY(App().Setting->OptionsAccepted);
+        QCOMPARE(App().Form1->WordBox->currentText(), material);
+        QCOMPARE(App().Setting->MixedVocabulary, mixed);
+        QCOMPARE(App().Setting->SearchFieldPart().MixedVocabulary, mixed);
         QVERIFY2(wordQuery().contains(typeLine), qPrintable(wordQuery().join('\n')));
 
         // A mixed choice survives the next opening; a plain one is derived again.
@@ -230,24 +230,24 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        Form1->WordWindow->setPlainText("word");
+        App().Form1->WordWindow->setPlainText("word");
         openOptions();
-        QSignalSpy tailBoxChange(Form1->TailBox, &QComboBox::activated);
-        Setting->SaveBox->setChecked(false);   // not part of the search field
-        Setting->OKButton->click();
-        QVERIFY(!Setting->isVisible());
-        QVERIFY(!Setting->OptionsAccepted);
-        QCOMPARE(Form1->WordWindow->toPlainText(), QString("word"));
+        QSignalSpy tailBoxChange(App().Form1->TailBox, &QComboBox::activated);
+        App().Setting->SaveBox->setChecked(false);   // not part of the search field
+        App().Setting->OKButton->click();
+        QVERIFY(!App().Setting->isVisible());
+        QVERIFY(!App().Setting->OptionsAccepted);
+        QCOMPARE(App().Form1->WordWindow->toPlainText(), QString("word"));
         QCOMPARE(tailBoxChange.count(), 0);
-        QCOMPARE(Form1->TailBox->currentIndex(), 2);
-        QVERIFY(!Setting->SaveBox->isChecked());   // the learner's OK keeps it
+        QCOMPARE(App().Form1->TailBox->currentIndex(), 2);
+        QVERIFY(!App().Setting->SaveBox->isChecked());   // the learner's OK keeps it
 
         // Checking and unchecking a tail is a touch: OK goes through.
         openOptions();
         check({true, true, false});
         check({true, false, false});
-        Setting->OKButton->click();
-        QVERIFY(Setting->OptionsAccepted);
+        App().Setting->OKButton->click();
+        QVERIFY(App().Setting->OptionsAccepted);
         QCOMPARE(tailBoxChange.count(), 1);
     }
 
@@ -264,17 +264,17 @@ private slots:
         QFETCH(bool, accepted);
         DataFixture d;
         startThree(d);
-        Form1->TailBox->setCurrentIndex(tailEntry);
-        Setting->SavedTailIndex = tailEntry;
-        Form1->WordBox->setCurrentIndex(0);   // " весь": Default changes no box
+        App().Form1->TailBox->setCurrentIndex(tailEntry);
+        App().Setting->SavedTailIndex = tailEntry;
+        App().Form1->WordBox->setCurrentIndex(0);   // " весь": Default changes no box
         openOptions();
-        QSignalSpy tailBoxChange(Form1->TailBox, &QComboBox::activated);
-        Setting->DefaultButton->click();
+        QSignalSpy tailBoxChange(App().Form1->TailBox, &QComboBox::activated);
+        App().Setting->DefaultButton->click();
         QCOMPARE(checks(), QList<bool>({true, true, true}));
-        QVERIFY(Setting->DefaultsPressed);
-        Setting->OKButton->click();
-        QCOMPARE(Setting->OptionsAccepted, accepted);
-        QCOMPARE(Form1->TailBox->currentIndex(), 0);
+        QVERIFY(App().Setting->DefaultsPressed);
+        App().Setting->OKButton->click();
+        QCOMPARE(App().Setting->OptionsAccepted, accepted);
+        QCOMPARE(App().Form1->TailBox->currentIndex(), 0);
         QCOMPARE(tailBoxChange.count(), accepted ? 1 : 0);
     }
 
@@ -283,23 +283,23 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        for (QCheckBox* b : {Setting->ZCheck, Setting->GCheck, Setting->XCheck,
-                             Setting->KromeStubbornBox, Setting->FrazeLimitBox})
+        for (QCheckBox* b : {App().Setting->ZCheck, App().Setting->GCheck, App().Setting->XCheck,
+                             App().Setting->KromeStubbornBox, App().Setting->FrazeLimitBox})
             b->setChecked(true);
-        for (QCheckBox* b : {Setting->QCheck, Setting->OSBox, Setting->KromeUsvoennogoBox,
-                             Setting->SaveBox})
+        for (QCheckBox* b : {App().Setting->QCheck, App().Setting->OSBox, App().Setting->KromeUsvoennogoBox,
+                             App().Setting->SaveBox})
             b->setChecked(false);
-        Setting->ConspectBox->setChecked(true);
-        Setting->DefaultButton->click();
-        QVERIFY(Setting->NovellaBox->isChecked() && !Setting->ConspectBox->isChecked());
-        for (QCheckBox* b : {Setting->QCheck, Setting->OSBox, Setting->DSBox, Setting->IdiomBox,
-                             Setting->KromeUsvoennogoBox, Setting->SaveBox})
+        App().Setting->ConspectBox->setChecked(true);
+        App().Setting->DefaultButton->click();
+        QVERIFY(App().Setting->NovellaBox->isChecked() && !App().Setting->ConspectBox->isChecked());
+        for (QCheckBox* b : {App().Setting->QCheck, App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox,
+                             App().Setting->KromeUsvoennogoBox, App().Setting->SaveBox})
             QVERIFY2(b->isChecked(), qPrintable(b->objectName()));
-        for (QCheckBox* b : {Setting->ZCheck, Setting->GCheck, Setting->XCheck,
-                             Setting->KromeStubbornBox, Setting->FrazeLimitBox})
+        for (QCheckBox* b : {App().Setting->ZCheck, App().Setting->GCheck, App().Setting->XCheck,
+                             App().Setting->KromeStubbornBox, App().Setting->FrazeLimitBox})
             QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
-        QVERIFY(Setting->FrazeLimitNumber->isHidden());
-        QVERIFY(!Setting->AllButton->isEnabled() && Setting->NoneButton->isEnabled());
+        QVERIFY(App().Setting->FrazeLimitNumber->isHidden());
+        QVERIFY(!App().Setting->AllButton->isEnabled() && App().Setting->NoneButton->isEnabled());
     }
 
     void closingWithoutOkRestores_data()
@@ -314,26 +314,26 @@ private slots:
         DataFixture d;
         startThree(d);
         // The learner chose " список" in the main window; the options window opens.
-        Form1->TailBox->setCurrentIndex(1);
+        App().Form1->TailBox->setCurrentIndex(1);
         openOptions();
         QCOMPARE(checks(), QList<bool>({false, false, false}));
-        Setting->QCheck->setChecked(false);
-        Setting->KromeStubbornBox->setChecked(true);
-        Setting->SaveBox->setChecked(false);
-        Setting->FrazeLimitBox->setChecked(true);
-        Setting->FrazeLimitNumber->setCurrentIndex(4);
-        QCOMPARE(Setting->SearchFieldPart().FrazeLimitNumber, 5);
+        App().Setting->QCheck->setChecked(false);
+        App().Setting->KromeStubbornBox->setChecked(true);
+        App().Setting->SaveBox->setChecked(false);
+        App().Setting->FrazeLimitBox->setChecked(true);
+        App().Setting->FrazeLimitNumber->setCurrentIndex(4);
+        QCOMPARE(App().Setting->SearchFieldPart().FrazeLimitNumber, 5);
         if (byCancel)
-            Setting->CancelButton->click();
+            App().Setting->CancelButton->click();
         else
-            Setting->close();
-        QVERIFY(!Setting->isVisible());
-        QVERIFY(Setting->QCheck->isChecked());
-        QVERIFY(!Setting->KromeStubbornBox->isChecked());
-        QVERIFY(Setting->SaveBox->isChecked());
-        QVERIFY(!Setting->FrazeLimitBox->isChecked());
-        QVERIFY(Setting->FrazeLimitNumber->isHidden());
-        QCOMPARE(Form1->TailBox->currentIndex(), 2);   // back to the tail chosen before
+            App().Setting->close();
+        QVERIFY(!App().Setting->isVisible());
+        QVERIFY(App().Setting->QCheck->isChecked());
+        QVERIFY(!App().Setting->KromeStubbornBox->isChecked());
+        QVERIFY(App().Setting->SaveBox->isChecked());
+        QVERIFY(!App().Setting->FrazeLimitBox->isChecked());
+        QVERIFY(App().Setting->FrazeLimitNumber->isHidden());
+        QCOMPARE(App().Form1->TailBox->currentIndex(), 2);   // back to the tail chosen before
     }
 
     void phraseLimitIsKeptByOk()
@@ -341,13 +341,13 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        Setting->FrazeLimitBox->setChecked(true);
-        QVERIFY(Setting->FrazeLimitNumber->isVisible());
-        QCOMPARE(Setting->FrazeLimitNumber->currentText(), QString("3"));
-        Setting->FrazeLimitNumber->setCurrentIndex(0);
-        Setting->OKButton->click();
-        QVERIFY(Setting->OptionsAccepted);
-        const SearchField f = Setting->SearchFieldPart();
+        App().Setting->FrazeLimitBox->setChecked(true);
+        QVERIFY(App().Setting->FrazeLimitNumber->isVisible());
+        QCOMPARE(App().Setting->FrazeLimitNumber->currentText(), QString("3"));
+        App().Setting->FrazeLimitNumber->setCurrentIndex(0);
+        App().Setting->OKButton->click();
+        QVERIFY(App().Setting->OptionsAccepted);
+        const SearchField f = App().Setting->SearchFieldPart();
         QVERIFY(f.FrazeLimitBox);
         QCOMPARE(f.FrazeLimitNumber, 1);
     }
@@ -368,14 +368,14 @@ private slots:
         QFETCH(int, after);
         DataFixture d;
         startThree(d);
-        Form1->FieldGroup->setItemIndex(group);
+        App().Form1->FieldGroup->setItemIndex(group);
         openOptions();
-        QSignalSpy fieldGroupClick(Form1->FieldGroup, &RadioGroup::clicked);
-        (conspect ? Setting->ConspectBox : Setting->NovellaBox)->setChecked(true);
-        Setting->OKButton->click();
-        QCOMPARE(Form1->FieldGroup->itemIndex(), after);
+        QSignalSpy fieldGroupClick(App().Form1->FieldGroup, &RadioGroup::clicked);
+        (conspect ? App().Setting->ConspectBox : App().Setting->NovellaBox)->setChecked(true);
+        App().Setting->OKButton->click();
+        QCOMPARE(App().Form1->FieldGroup->itemIndex(), after);
         QCOMPARE(fieldGroupClick.count(), group == after ? 0 : 1);
-        QCOMPARE(Setting->SearchFieldPart().ConspectBox, conspect);
+        QCOMPARE(App().Setting->SearchFieldPart().ConspectBox, conspect);
     }
 
     void errorMessages_data()
@@ -391,26 +391,26 @@ private slots:
         QFETCH(QString, message);
         DataFixture d;
         startThree(d);
-        Form1->WordWindow->setPlainText("word");
+        App().Form1->WordWindow->setPlainText("word");
         if (noTail)
-            Form1->TailBox->setCurrentIndex(1);   // " список" with nothing checked
+            App().Form1->TailBox->setCurrentIndex(1);   // " список" with nothing checked
         openOptions();
-        Setting->KromeStubbornBox->setChecked(true);
+        App().Setting->KromeStubbornBox->setChecked(true);
         if (!noTail)
-            for (QCheckBox* b : {Setting->OSBox, Setting->DSBox, Setting->IdiomBox, Setting->QCheck})
+            for (QCheckBox* b : {App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox, App().Setting->QCheck})
                 b->setChecked(false);
-        Setting->OKButton->click();
+        App().Setting->OKButton->click();
 
         QCOMPARE(m_messages, QStringList({message}));
-        QVERIFY(!Form1->NextButton->isEnabled());
-        QVERIFY(!Setting->isVisible());
-        QVERIFY(!ErrorForm->isVisible());
-        QVERIFY(!Setting->OptionsAccepted);
+        QVERIFY(!App().Form1->NextButton->isEnabled());
+        QVERIFY(!App().Setting->isVisible());
+        QVERIFY(!App().ErrorForm->isVisible());
+        QVERIFY(!App().Setting->OptionsAccepted);
         // Closed as if cancelled: the drill goes on, the boxes come back.
-        QCOMPARE(Form1->WordWindow->toPlainText(), QString("word"));
-        QVERIFY(!Setting->KromeStubbornBox->isChecked());
-        QVERIFY(Setting->QCheck->isChecked());
-        QCOMPARE(Form1->TailBox->currentIndex(), 2);
+        QCOMPARE(App().Form1->WordWindow->toPlainText(), QString("word"));
+        QVERIFY(!App().Setting->KromeStubbornBox->isChecked());
+        QVERIFY(App().Setting->QCheck->isChecked());
+        QCOMPARE(App().Form1->TailBox->currentIndex(), 2);
     }
 
     void tailsConditionFromChecks()
@@ -418,9 +418,9 @@ private slots:
         DataFixture d;
         startThree(d);
         check({true, false, true});
-        Setting->BuildTailsConditionFromChecks();
-        QCOMPARE(Setting->TailsCondition, QString("((Tail='ab') or (Tail='ef'))"));
-        QCOMPARE(Setting->SearchFieldPart().TailsCondition, Setting->TailsCondition);
+        App().Setting->BuildTailsConditionFromChecks();
+        QCOMPARE(App().Setting->TailsCondition, QString("((Tail='ab') or (Tail='ef'))"));
+        QCOMPARE(App().Setting->SearchFieldPart().TailsCondition, App().Setting->TailsCondition);
     }
 
     void otherWindows()
@@ -428,16 +428,16 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        Setting->FontButton->click();
-        QVERIFY(FontForm->isVisible());
-        QCOMPARE(FontForm->pos(), Setting->pos() + QPoint(5, 25));
-        Setting->UbrannoeButton->click();
-        QVERIFY(MaskedForm->isVisible());
-        QCOMPARE(MaskedForm->y(), Setting->y());
-        Setting->ZCheck->setChecked(true);
-        Setting->OKButton->click();
-        QVERIFY(!FontForm->isVisible());     // closing closes the fonts window
-        QVERIFY(!MaskedForm->isVisible());   // a successful OK closes the browser
+        App().Setting->FontButton->click();
+        QVERIFY(App().FontForm->isVisible());
+        QCOMPARE(App().FontForm->pos(), App().Setting->pos() + QPoint(5, 25));
+        App().Setting->UbrannoeButton->click();
+        QVERIFY(App().MaskedForm->isVisible());
+        QCOMPARE(App().MaskedForm->y(), App().Setting->y());
+        App().Setting->ZCheck->setChecked(true);
+        App().Setting->OKButton->click();
+        QVERIFY(!App().FontForm->isVisible());     // closing closes the fonts window
+        QVERIFY(!App().MaskedForm->isVisible());   // a successful OK closes the browser
     }
 };
 

@@ -30,7 +30,7 @@ QList<int> Highlighted(QTextEdit* w)
     QList<int> positions;
     const int n = w->document()->characterCount() - 1;
     for (int i = 0; i < n; ++i)
-        if (ColourAt(w, i) == ToQColor(Form1->prefs.HighlightColor))
+        if (ColourAt(w, i) == ToQColor(App().prefs.HighlightColor))
             positions << i;
     return positions;
 }
@@ -46,9 +46,9 @@ QList<int> Range(int from, int length)
 // Shows a stored phrase of a word as phrase mode does.
 void Write(TForm1* f, const QString& word, const QString& stored)
 {
-    Form1->drill.CurrentWord = word;
-    Form1->drill.CurrentPhrase = stored;
-    Form1->drill.HighlightDone = false;
+    App().drill.CurrentWord = word;
+    App().drill.CurrentPhrase = stored;
+    App().drill.HighlightDone = false;
     f->WriteAndBold();
 }
 
@@ -98,16 +98,16 @@ private slots:
         QTextEdit* w = f->WordWindow;
         Write(f, word, stored);
         QCOMPARE(w->toPlainText(), text);
-        QCOMPARE(Form1->drill.LastPhrase, stored);
-        QCOMPARE(Form1->drill.CurrentPhrase, text.section('\n', 1, 1));
-        QCOMPARE(Form1->drill.HighlightDone, !coloured.isEmpty());
+        QCOMPARE(App().drill.LastPhrase, stored);
+        QCOMPARE(App().drill.CurrentPhrase, text.section('\n', 1, 1));
+        QCOMPARE(App().drill.HighlightDone, !coloured.isEmpty());
         const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
         QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
         // The rest of the phrase line is in the phrase font.
-        QCOMPARE(ColourAt(w, 1), ToQColor(Form1->prefs.PhraseFont.color));
+        QCOMPARE(ColourAt(w, 1), ToQColor(App().prefs.PhraseFont.color));
         QTextCursor c(w->document());
         c.setPosition(2);
-        QCOMPARE(c.charFormat().font().family(), Form1->prefs.PhraseFont.font.family());
+        QCOMPARE(c.charFormat().font().family(), App().prefs.PhraseFont.font.family());
         QVERIFY(w->document()->begin().next().blockFormat().alignment().testFlag(Qt::AlignHCenter));
         if (stored.contains('<')) {
             const QTextBlock source = w->document()->lastBlock();
@@ -129,7 +129,7 @@ private slots:
         Write(f, "beacon", stored);
         const QString text = f->WordWindow->toPlainText();
         QCOMPARE(text, " " + stored);
-        QCOMPARE(Form1->drill.CurrentPhrase, " " + stored);
+        QCOMPARE(App().drill.CurrentPhrase, " " + stored);
         QCOMPARE(Highlighted(f->WordWindow), Range(int(text.indexOf("beacon")), 6));
     }
 
@@ -145,35 +145,35 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             f->NextButton->click();
             shown << f->WordWindow->toPlainText();
-            stored << Form1->drill.LastPhrase;
-            QVERIFY(!Form1->drill.CurrentWord.isEmpty());
-            QVERIFY2(f->WordWindow->toPlainText().contains(Form1->drill.CurrentPhrase), qPrintable(Form1->drill.CurrentPhrase));
-            QCOMPARE(Form1->drill.HistoryEntry(0).Phrase, Form1->drill.LastPhrase);
-            QCOMPARE(Form1->drill.HistoryEntry(0).Meaning, Form1->drill.CurrentMeaning);
-            QCOMPARE(Form1->drill.HistoryEntry(0).PNomer, 1);
-            const PhraseMarkup m = MarkUpPhrase(Form1->drill.LastPhrase, Form1->drill.CurrentWord, true, f->WordWindow->width());
+            stored << App().drill.LastPhrase;
+            QVERIFY(!App().drill.CurrentWord.isEmpty());
+            QVERIFY2(f->WordWindow->toPlainText().contains(App().drill.CurrentPhrase), qPrintable(App().drill.CurrentPhrase));
+            QCOMPARE(App().drill.HistoryEntry(0).Phrase, App().drill.LastPhrase);
+            QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning);
+            QCOMPARE(App().drill.HistoryEntry(0).PNomer, 1);
+            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase, App().drill.CurrentWord, true, f->WordWindow->width());
             QCOMPARE(Highlighted(f->WordWindow),
                      m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
             QVERIFY(f->ExampleButton->isEnabled());
-            QCOMPARE(f->MeaningButton->isEnabled(), Form1->drill.CurrentType != "G");
+            QCOMPARE(f->MeaningButton->isEnabled(), App().drill.CurrentType != "G");
         }
         // Three steps back, three forward, then a new phrase.
         for (int k = 1; k <= 3; ++k) {
             QTest::mouseClick(f->NextButton, Qt::RightButton);
-            QCOMPARE(Form1->drill.HistoryPos, -k);
+            QCOMPARE(App().drill.HistoryPos, -k);
             QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
-            QCOMPARE(Form1->drill.LastPhrase, stored.at(5 - k));
-            QCOMPARE(Form1->drill.CurrentPhrase, MarkUpPhrase(stored.at(5 - k), Form1->drill.CurrentWord, true,
+            QCOMPARE(App().drill.LastPhrase, stored.at(5 - k));
+            QCOMPARE(App().drill.CurrentPhrase, MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord, true,
                                                  f->WordWindow->width()).shown);
         }
         for (int k = 2; k >= 0; --k) {
             f->NextButton->click();
-            QCOMPARE(Form1->drill.HistoryPos, k == 0 ? 0 : -k);
+            QCOMPARE(App().drill.HistoryPos, k == 0 ? 0 : -k);
             QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
         }
         f->NextButton->click();
-        QCOMPARE(Form1->drill.HistoryPos, 1);
-        QCOMPARE(Form1->drill.HistoryEntry(-1).Phrase, stored.at(5));
+        QCOMPARE(App().drill.HistoryPos, 1);
+        QCOMPARE(App().drill.HistoryEntry(-1).Phrase, stored.at(5));
     }
 
     // With the limit on and L = 1, a round shows one phrase of each word; the
@@ -182,8 +182,8 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartPhraseMode();
-        Setting->FrazeLimitBox->setChecked(true);
-        Setting->FrazeLimitNumber->setCurrentIndex(0);
+        App().Setting->FrazeLimitBox->setChecked(true);
+        App().Setting->FrazeLimitNumber->setCurrentIndex(0);
         f->ClearAll();
         f->NextButton->click();
         // The words with phrases in the query.
@@ -192,13 +192,13 @@ private slots:
         for (f->Query1.first(); !f->Query1.eof(); f->Query1.next(), ++rows)
             words.insert(f->Query1.asString("Word"));
         QVERIFY(rows > words.size());
-        QStringList round1{Form1->drill.CurrentWord};
-        for (int i = 0; i < 200 && Form1->drill.HistoryEntry(0).PNomer == 1; ++i) {
+        QStringList round1{App().drill.CurrentWord};
+        for (int i = 0; i < 200 && App().drill.HistoryEntry(0).PNomer == 1; ++i) {
             f->NextButton->click();
-            if (Form1->drill.HistoryEntry(0).PNomer == 1)
-                round1 << Form1->drill.CurrentWord;
+            if (App().drill.HistoryEntry(0).PNomer == 1)
+                round1 << App().drill.CurrentWord;
         }
-        QCOMPARE(Form1->drill.HistoryEntry(0).PNomer, 2);
+        QCOMPARE(App().drill.HistoryEntry(0).PNomer, 2);
         QCOMPARE(round1.size(), words.size());
         QCOMPARE(QSet<QString>(round1.begin(), round1.end()), words);
         QVERIFY(!f->KrugLabel->isHidden());
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(f->WordWindow->font().family(), QString("Courier New"));
         QVERIFY(!f->MeaningButton->isEnabled());
         QVERIFY(!f->ExampleButton->isEnabled());
-        QVERIFY(!Form1->drill.WorkListStale);
+        QVERIFY(!App().drill.WorkListStale);
     }
 
     // Phrase mode widens the word panel over the open box and offers the

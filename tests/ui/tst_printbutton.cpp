@@ -15,7 +15,7 @@ class TestPrintButton : public QObject {
 private slots:
     void cleanup()
     {
-        DestroyWindows();
+        EndWindowTest();
         PrintDialogHook = nullptr;
     }
 
@@ -57,11 +57,11 @@ private slots:
             printer->setOutputFileName(pdf);
             return true;
         };
-        Form1->area.ShownText = shown;
-        Form1->area.ShownFile = "demo/" + file;
-        Form1->area.ShownTailTitle = shown <= 2 ? "    (\"...DEMO/BEACON\")" : "\"...DEMO/BEACON\"";
-        Form1->area.ShownHeading = "heading";
-        Form1->PrintButtonClick();
+        App().area.ShownText = shown;
+        App().area.ShownFile = "demo/" + file;
+        App().area.ShownTailTitle = shown <= 2 ? "    (\"...DEMO/BEACON\")" : "\"...DEMO/BEACON\"";
+        App().area.ShownHeading = "heading";
+        App().Form1->PrintButtonClick();
         QCOMPARE(seenTitle, jobTitle);
         QVERIFY(QFileInfo(pdf).size() > 1000);
         const QString tool = QStandardPaths::findExecutable("pdftotext");
@@ -89,13 +89,13 @@ private slots:
             printer->setOutputFileName(pdf);
             return accept;
         };
-        Form1->area.ShownText = 3;
-        Form1->area.ShownFile = "aa/os.htm";
-        Form1->area.ShownTailTitle = "\"AA\"";
-        Form1->PrintButtonClick();      // cancelled
-        Form1->area.ShownText = ShownNone;
+        App().area.ShownText = 3;
+        App().area.ShownFile = "aa/os.htm";
+        App().area.ShownTailTitle = "\"AA\"";
+        App().Form1->PrintButtonClick();      // cancelled
+        App().area.ShownText = ShownNone;
         accept = true;
-        Form1->PrintButtonClick();      // nothing printable
+        App().Form1->PrintButtonClick();      // nothing printable
         QCOMPARE(asked, 2);
         QVERIFY(!QFileInfo::exists(pdf));
     }

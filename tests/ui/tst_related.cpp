@@ -36,18 +36,18 @@ private slots:
         DemoFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
-        Form1->prefs.RussianInterface = russian;
+        App().prefs.RussianInterface = russian;
         TypeWord(f, "anchor");
         QCOMPARE(Shown(f), QString("anchor"));
         QVERIFY(!f->Strelki->isHidden());
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
-        const int anchorNumber = Form1->drill.CurrentWordNumber;
+        const int anchorNumber = App().drill.CurrentWordNumber;
 
         f->Strelki->click();
-        QVERIFY(Form1->drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("at anchor"));
-        QCOMPARE(Form1->drill.CurrentType, QString("I"));
-        QCOMPARE(Form1->drill.CurrentRoot, anchorNumber);
+        QCOMPARE(App().drill.CurrentType, QString("I"));
+        QCOMPARE(App().drill.CurrentRoot, anchorNumber);
         QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
         QVERIFY(!f->CountLabel->isHidden());
         QVERIFY(f->Strelki->isHidden() && f->StrelkiLabel->isHidden());
@@ -79,19 +79,19 @@ private slots:
         QCOMPARE(f->CountLabel->text(), "(2" + of + "2)");
         QVERIFY(f->KrugLabel->isHidden());
         // The history was not touched by the browse.
-        QCOMPARE(Form1->drill.HistoryEntry(0).Word, QString("anchor"));
+        QCOMPARE(App().drill.HistoryEntry(0).Word, QString("anchor"));
 
         // The quoted word returns to it.
         f->OutLabel->click();
-        QVERIFY(!Form1->drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("anchor"));
-        QCOMPARE(Form1->drill.CurrentWordNumber, anchorNumber);
-        QCOMPARE(Form1->drill.CurrentRoot, 2);
+        QCOMPARE(App().drill.CurrentWordNumber, anchorNumber);
+        QCOMPARE(App().drill.CurrentRoot, 2);
         QVERIFY(!f->Strelki->isHidden() && !f->StrelkiLabel->isHidden());
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
         QVERIFY(f->OutLabel->isHidden() && f->ExtraOutLabel->isHidden() && f->CountLabel->isHidden());
         QVERIFY(!f->ImageO->isHidden());
-        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), ToQColor(Form1->prefs.WordFont.color));
+        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), ToQColor(App().prefs.WordFont.color));
     }
 
     // fog has a single related word: Next is off during the browse.
@@ -113,7 +113,7 @@ private slots:
         f->StrelkiLabel->click();
         QVERIFY(!f->NextButton->isEnabled());
         f->FieldGroup->item(1)->click();
-        QVERIFY(!Form1->drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode);
         QVERIFY(f->NextButton->isEnabled());
     }
 
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(Next(f), QString("swim against the tide"));
         QVERIFY(f->UsvoenoLabel->isHidden());
         f->UsvoenoButton->click();
-        MaskingForm->StubbornDaButton->click();
+        App().MaskingForm->StubbornDaButton->click();
         QCOMPARE(d.mark("swim against the tide", 25), 2);
         QCOMPARE(d.mark("tide", 4), 0);
         QVERIFY(!f->UsvoenoLabel->isHidden());
@@ -157,19 +157,19 @@ private slots:
         f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
         f->OutLabel->click();
         QCOMPARE(Shown(f), QString("tide"));
-        QCOMPARE(Form1->drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark, 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
 
         TypeWord(f, "foggy");
         f->UpStrelka->click();
         f->OutLabel->click();   // jumps to "fog"
-        QVERIFY(Form1->drill.JumpedToMain);
+        QVERIFY(App().drill.JumpedToMain);
         d.exec("update voc set Mark=2 where Word='foggy'");
         f->ModifyUsvoenoChain("foggy", 2);
         f->OutLabel->click();   // back to "foggy"
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(Form1->drill.CurrentMark, 2);
+        QCOMPARE(App().drill.CurrentMark, 2);
         QCOMPARE(f->UsvoenoLabel->text(), U("упрямое"));
     }
 
@@ -196,11 +196,11 @@ private slots:
         QCOMPARE(Shown(f), QString("foggy"));
 
         f->OutLabel->click();   // names the main word: jumps to it
-        QVERIFY(Form1->drill.JumpedToMain);
+        QVERIFY(App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("fog"));
-        QCOMPARE(Form1->drill.CurrentWord, QString("fog"));
-        QCOMPARE(Form1->drill.CurrentType, QString("O"));
-        QCOMPARE(Form1->drill.CurrentRoot, 17);   // the related word's
+        QCOMPARE(App().drill.CurrentWord, QString("fog"));
+        QCOMPARE(App().drill.CurrentType, QString("O"));
+        QCOMPARE(App().drill.CurrentRoot, 17);   // the related word's
         QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(208, 0, 0));
         QCOMPARE(f->OutLabel->text(), QString("\"Foggy\""));
         QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
@@ -208,13 +208,13 @@ private slots:
         QVERIFY(!f->ImageO->isHidden());
         QVERIFY(f->UsvoenoLabel->isHidden());
         QVERIFY(!f->UsvoenoButton->isEnabled());
-        QCOMPARE(Form1->drill.SavedWord, QString("foggy"));
+        QCOMPARE(App().drill.SavedWord, QString("foggy"));
 
         f->OutLabel->click();   // back
-        QVERIFY(!Form1->drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(Form1->drill.CurrentType, QString("D"));
-        QCOMPARE(Form1->drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentType, QString("D"));
+        QCOMPARE(App().drill.CurrentMark, 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         QVERIFY(f->UsvoenoButton->isEnabled());
@@ -243,16 +243,16 @@ private slots:
         QCOMPARE(Shown(f), QString("wreck"));
         Esc();
         QCOMPARE(Shown(f), QString("wreckage"));
-        QVERIFY(!Form1->drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain);
         Esc();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(Form1->drill.CurrentWord.isEmpty());
+        QVERIFY(App().drill.CurrentWord.isEmpty());
 
         TypeWord(f, "wreck");
         f->Strelki->click();
         QCOMPARE(Shown(f), QString("wreckage"));
         Esc();
-        QVERIFY(!Form1->drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("wreck"));
         QVERIFY(!f->Strelki->isHidden());
         Esc();
@@ -269,7 +269,7 @@ private slots:
         TypeWord(f, "keeper");
         QCOMPARE(f->StrelkiLabel->text(), QString("3"));
         f->Strelki->click();
-        QVERIFY(Form1->drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString());
         QVERIFY(f->CountLabel->isHidden());
         QCOMPARE(Next(f), QString());
@@ -290,7 +290,7 @@ private slots:
         f->UpStrelka->click();
         QCOMPARE(f->OutLabel->text(), QString());
         f->RightStrelka->click();
-        QVERIFY(!Form1->drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("driftwood"));
     }
 };

@@ -51,7 +51,7 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
                        SpeechProblem problem = SpeechProblem::None)
 {
     auto* speech = new WordSpeech(
-        f, FontForm,
+        f, App().FontForm,
         [log, problem] {
             ++log->made;
             return std::make_unique<FakeSpeaker>(log, problem);
@@ -63,14 +63,14 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
 
 void ShowPhrase(TForm1* f, const QString& word, const QString& stored)
 {
-    Form1->drill.CurrentWord = word;
-    Form1->drill.CurrentPhrase = stored;
+    App().drill.CurrentWord = word;
+    App().drill.CurrentPhrase = stored;
     f->WriteAndBold();
 }
 
 void ShowWordText(TForm1* f, const QString& word)
 {
-    Form1->drill.CurrentWord = word;
+    App().drill.CurrentWord = word;
     f->WordWindow->setPlainText("\n" + word);
 }
 
@@ -107,14 +107,14 @@ private slots:
         f->NextButton->setFocus();
         Type("v");
         Type(QString::fromUtf8("в"));
-        QCOMPARE(log->said, QStringList({SpokenWord(Form1->drill.CurrentWord), SpokenWord(Form1->drill.CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord), SpokenWord(App().drill.CurrentWord)}));
         QCOMPARE(log->rate, SpeechPrefs{}.rate());
 
         // A click on the transcription box and on the word window.
         log->said.clear();
         QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
         QTest::mouseClick(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-        QCOMPARE(log->said, QStringList({SpokenWord(Form1->drill.CurrentWord), SpokenWord(Form1->drill.CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord), SpokenWord(App().drill.CurrentWord)}));
         // The right button and a selection drag say nothing.
         QTest::mouseClick(f->TranscriptionWindow, Qt::RightButton);
         QTest::mousePress(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
@@ -157,9 +157,9 @@ private slots:
             Next(f);
         QVERIFY(f->ExampleButton->isEnabled());
         f->ExampleButton->click();
-        QVERIFY(!Form1->drill.CurrentPhrase.isEmpty());
+        QVERIFY(!App().drill.CurrentPhrase.isEmpty());
         f->SpeakCurrent();
-        QCOMPARE(log->said, QStringList{SpokenPhrase(Form1->drill.CurrentPhrase)});
+        QCOMPARE(log->said, QStringList{SpokenPhrase(App().drill.CurrentPhrase)});
         QVERIFY(!log->said.first().contains('#'));
         QVERIFY(f->WordWindow->toPlainText().contains(log->said.first()));
     }
@@ -191,10 +191,10 @@ private slots:
         speech->setPrefs(p);
         log->said.clear();
         Next(f);
-        QCOMPARE(log->said, QStringList{SpokenWord(Form1->drill.CurrentWord)});
+        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord)});
         f->NextButton->setFocus();
         Type(" ", Qt::Key_Space);
-        QCOMPARE(log->said.last(), SpokenWord(Form1->drill.CurrentWord));
+        QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord));
         QVERIFY(log->said.size() >= 2);
     }
 
@@ -208,11 +208,11 @@ private slots:
             TForm1* f = Start();
             auto log = std::make_shared<FakeLog>();
             WordSpeech* speech = FakeSpeech(f, log, prefsPath());
-            FontForm->show();
-            auto* open = FontForm->findChild<QPushButton*>("SpeechButton");
+            App().FontForm->show();
+            auto* open = App().FontForm->findChild<QPushButton*>("SpeechButton");
             QVERIFY(open);
             QCOMPARE(open->geometry(), QRect(12, 215, 44, 24));
-            QCOMPARE(FontForm->size(), QSize(384, 251));
+            QCOMPARE(App().FontForm->size(), QSize(384, 251));
             open->click();
             QWidget* w = speech->window();
             QVERIFY(w->isVisible());
@@ -234,7 +234,7 @@ private slots:
                 box->setChecked(false);
                 QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{false, -40}));
             }
-            FontForm->close();
+            App().FontForm->close();
             f->close();
             EndWindowTest();
         };
@@ -282,7 +282,7 @@ private slots:
         Next(f);
         QVERIFY(log->said.isEmpty());
         QCOMPARE(boxes, 0);
-        QVERIFY(!ErrorForm->isVisible());
+        QVERIFY(!App().ErrorForm->isVisible());
         MessageBoxHook = nullptr;
 
         speech->showWindow();
@@ -298,7 +298,7 @@ private slots:
             QVERIFY2(hint.contains("qt6-speech-flite-plugin"), qPrintable(hint));
         QCOMPARE(hint, speech->hint());
         // The hint in English with the English interface.
-        Form1->prefs.RussianInterface = false;
+        App().prefs.RussianInterface = false;
         QVERIFY(speech->hint().startsWith("Speech unavailable"));
     }
 
@@ -312,7 +312,7 @@ private slots:
         f->SpeakCurrent();
         const int stops = log->stops;
         f->close();
-        DestroyWindows();
+        EndWindowTest();
         QVERIFY(log->stops > stops);
     }
 

@@ -22,7 +22,7 @@ class TestTailsForm : public QObject {
         for (const char* t : {"aa", "bb", "cc"})
             d.makeTailFolder(t, QString("...") + t);
         TForm1* f = Start();
-        Setting->TailsButton->click();
+        App().Setting->TailsButton->click();
         return f;
     }
     static void select(QListWidget* list, const QStringList& texts)
@@ -35,8 +35,8 @@ class TestTailsForm : public QObject {
     static QStringList tailBox()
     {
         QStringList out;
-        for (int i = 0; i < Form1->TailBox->count(); ++i)
-            out << Form1->TailBox->itemText(i);
+        for (int i = 0; i < App().Form1->TailBox->count(); ++i)
+            out << App().Form1->TailBox->itemText(i);
         return out;
     }
 
@@ -52,7 +52,7 @@ private slots:
     }
     void cleanup()
     {
-        DestroyWindows();
+        EndWindowTest();
         OpenFileHook = nullptr;
         MessageBoxHook = nullptr;
     }
@@ -61,42 +61,42 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        QVERIFY(TailsForm->isVisible());
-        QCOMPARE(TailsForm->pos(), Setting->pos() + QPoint(6, 28));
-        QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
-        QVERIFY(TailsForm->rightItems().isEmpty());
-        QVERIFY(!TailsForm->RemoveButton->isEnabled());
-        QVERIFY(!TailsForm->EraseButton->isEnabled());
+        QVERIFY(App().TailsForm->isVisible());
+        QCOMPARE(App().TailsForm->pos(), App().Setting->pos() + QPoint(6, 28));
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        QVERIFY(App().TailsForm->rightItems().isEmpty());
+        QVERIFY(!App().TailsForm->RemoveButton->isEnabled());
+        QVERIFY(!App().TailsForm->EraseButton->isEnabled());
     }
 
     void movesKeepTnOrder()
     {
         DataFixture d;
         startThree(d);
-        select(TailsForm->LeftListBox, {"...AA", "...CC"});
-        TailsForm->RemoveButtonClick();
-        QCOMPARE(TailsForm->leftItems(), QStringList({"...BB"}));
-        QCOMPARE(TailsForm->rightItems(), QStringList({"...AA", "...CC"}));
+        select(App().TailsForm->LeftListBox, {"...AA", "...CC"});
+        App().TailsForm->RemoveButtonClick();
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...BB"}));
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AA", "...CC"}));
         QCOMPARE(tailBox(), QStringList({"...BB"}));   // a single active tail
-        QCOMPARE(Setting->TailsBox->count(), 1);
+        QCOMPARE(App().Setting->TailsBox->count(), 1);
 
         // Every active tail selected: nothing moves, at least one stays active.
-        select(TailsForm->LeftListBox, {"...BB"});
-        TailsForm->RemoveButtonClick();
-        QCOMPARE(TailsForm->leftItems(), QStringList({"...BB"}));
-        QVERIFY(TailsForm->LeftListBox->selectedItems().isEmpty());
+        select(App().TailsForm->LeftListBox, {"...BB"});
+        App().TailsForm->RemoveButtonClick();
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...BB"}));
+        QVERIFY(App().TailsForm->LeftListBox->selectedItems().isEmpty());
 
         // Back in the order CC, AA: the active list comes out in TN order.
-        select(TailsForm->RightListBox, {"...CC"});
-        TailsForm->SendBackButtonClick();
-        select(TailsForm->RightListBox, {"...AA"});
-        TailsForm->SendBackButtonClick();
-        QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        select(App().TailsForm->RightListBox, {"...CC"});
+        App().TailsForm->SendBackButtonClick();
+        select(App().TailsForm->RightListBox, {"...AA"});
+        App().TailsForm->SendBackButtonClick();
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
         QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
                                          "...AA", "...BB", "...CC"}));
-        QCOMPARE(Form1->TailBox->currentIndex(), 0);
-        QCOMPARE(Setting->checkedCount(), 3);   // every tail checked
-        QVERIFY(!Setting->AllButton->isEnabled());
+        QCOMPARE(App().Form1->TailBox->currentIndex(), 0);
+        QCOMPARE(App().Setting->checkedCount(), 3);   // every tail checked
+        QVERIFY(!App().Setting->AllButton->isEnabled());
     }
 
     void importGoodPackage()
@@ -109,14 +109,14 @@ private slots:
                 return QString();
             return FixturePath("ui/ab.lxw");
         };
-        TailsForm->AddButton->click();
+        App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='ab' and TN=5"), 2);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=5"), 3);
-        QCOMPARE(TailsForm->rightItems(), QStringList({"...AB/Apples"}));   // starts in reserve
-        QCOMPARE(TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
-        QCOMPARE(Form1->store.tails.size(), 4);
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AB/Apples"}));   // starts in reserve
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        QCOMPARE(App().store.tails.size(), 4);
         QCOMPARE(m_messages, 0);
-        QVERIFY(!ErrorForm->isVisible());
+        QVERIFY(!App().ErrorForm->isVisible());
     }
 
     void importCopiesTheTextsBesideThePackage()
@@ -131,14 +131,14 @@ private slots:
             if (!name.startsWith("cds"))
                 WriteBytes(src.path() + "/tiny/" + name, ReadBytes(texts.filePath(name)));
         OpenFileHook = [&](QWidget*, const QString&) { return src.path() + "/tiny.lxw"; };
-        TailsForm->AddButton->click();
+        App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='tiny'"), 5);
         // Copied once the import committed: the title already comes from the novella.
         QCOMPARE(ReadBytes(d.folder() + "tiny/nov.htm"), ReadBytes(texts.filePath("nov.htm")));
         QVERIFY(QFileInfo::exists(d.folder() + "tiny/os.html"));
         QVERIFY(!QFileInfo::exists(d.folder() + "tiny/cds.htm"));
-        QCOMPARE(TailsForm->rightItems(), QStringList({Form1->store.tailTitle("tiny", false)}));
-        QVERIFY(TailsForm->rightItems().first() != "...TINY");
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({App().store.tailTitle("tiny", false)}));
+        QVERIFY(App().TailsForm->rightItems().first() != "...TINY");
         // The learner is told what was copied and what is still missing.
         QCOMPARE(m_messages, 1);
         QVERIFY2(m_message.contains(QString::fromUtf8("Скопированы в папку хвоста: nov.htm, os.html, "
@@ -155,8 +155,8 @@ private slots:
         startThree(d);
         d.makeTailFolder("ab", "...ab");
         OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
-        TailsForm->AddButton->click();
-        QCOMPARE(TailsForm->rightItems(), QStringList({"...ab"}));
+        App().TailsForm->AddButton->click();
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...ab"}));
     }
 
     void cancelledChooserDoesNothing()
@@ -164,7 +164,7 @@ private slots:
         DataFixture d;
         startThree(d);
         OpenFileHook = [](QWidget*, const QString&) { return QString(); };
-        TailsForm->AddButton->click();
+        App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc"), 3);
         QCOMPARE(m_messages, 0);
     }
@@ -187,18 +187,18 @@ private slots:
         startThree(d);
         const QString path = FixturePath(file);
         OpenFileHook = [path](QWidget*, const QString&) { return path; };
-        TailsForm->AddButton->click();
+        App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc"), 3);
         QCOMPARE(d.count("select count(*) from phrases"), 3);
         QCOMPARE(d.count("select count(*) from voc where Word='other' or Word='plum'"), 0);
-        QVERIFY(TailsForm->rightItems().isEmpty());
+        QVERIFY(App().TailsForm->rightItems().isEmpty());
         if (refused) {
             QCOMPARE(m_messages, 1);
             QCOMPARE(m_message, refusal);
         } else {
             QCOMPARE(m_messages, 0);
-            QCOMPARE(ErrorForm->message(), QString("File is damaged."));
-            QCOMPARE(ErrorForm->pos(), Setting->pos() + QPoint(76, 170));
+            QCOMPARE(App().ErrorForm->message(), QString("File is damaged."));
+            QCOMPARE(App().ErrorForm->pos(), App().Setting->pos() + QPoint(76, 170));
         }
     }
 
@@ -206,24 +206,24 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        select(TailsForm->LeftListBox, {"...BB"});
-        TailsForm->RemoveButtonClick();
-        select(TailsForm->RightListBox, {"...BB"});
-        QVERIFY(TailsForm->EraseButton->isEnabled());
-        TailsForm->EraseButton->click();
+        select(App().TailsForm->LeftListBox, {"...BB"});
+        App().TailsForm->RemoveButtonClick();
+        select(App().TailsForm->RightListBox, {"...BB"});
+        QVERIFY(App().TailsForm->EraseButton->isEnabled());
+        App().TailsForm->EraseButton->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         QCOMPARE(d.count("select count(*) from voc"), 2);
         QVERIFY(QFileInfo::exists(d.folder() + "bb/nov.htm"));
-        QVERIFY(TailsForm->rightItems().isEmpty());
-        QCOMPARE(Form1->store.tails.size(), 2);
-        QVERIFY(!TailsForm->EraseButton->isEnabled());
+        QVERIFY(App().TailsForm->rightItems().isEmpty());
+        QCOMPARE(App().store.tails.size(), 2);
+        QVERIFY(!App().TailsForm->EraseButton->isEnabled());
 
         // The erased tail is no longer checked; everything else is present.
-        TailsForm->CheckFilesButton->click();
-        QVERIFY(FilesOKForm->isVisible());
-        QCOMPARE(FilesOKForm->pos(), TailsForm->pos() + QPoint(172, 112));
-        QVERIFY(!ErrorTailsForm->isVisible());
+        App().TailsForm->CheckFilesButton->click();
+        QVERIFY(App().FilesOKForm->isVisible());
+        QCOMPARE(App().FilesOKForm->pos(), App().TailsForm->pos() + QPoint(172, 112));
+        QVERIFY(!App().ErrorTailsForm->isVisible());
     }
 
     void checkFilesReportsMissing()
@@ -231,11 +231,11 @@ private slots:
         DataFixture d;
         startThree(d);
         QDir(d.folder() + "cc").removeRecursively();
-        TailsForm->CheckFilesButton->click();
-        QVERIFY(ErrorTailsForm->isVisible());
-        QCOMPARE(ErrorTailsForm->ErrorList->toPlainText(),
+        App().TailsForm->CheckFilesButton->click();
+        QVERIFY(App().ErrorTailsForm->isVisible());
+        QCOMPARE(App().ErrorTailsForm->ErrorList->toPlainText(),
                  QString::fromUtf8("Не найдена папка '") + d.folder() + "cc'");
-        QCOMPARE(ErrorTailsForm->pos(), Form1->pos() + QPoint(144, 24));
+        QCOMPARE(App().ErrorTailsForm->pos(), App().Form1->pos() + QPoint(144, 24));
     }
 };
 

@@ -24,12 +24,12 @@ static QString U(const char* s) { return QString::fromUtf8(s); }
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
 {
-    Form1->drill.CurrentWord = word;
-    Form1->drill.CurrentTail = "demo";
-    Form1->drill.CurrentType = type;
-    Form1->drill.CurrentTranscription = code;
-    Form1->drill.CurrentRoot = root;
-    Form1->WordWindow->setPlainText(word);
+    App().drill.CurrentWord = word;
+    App().drill.CurrentTail = "demo";
+    App().drill.CurrentType = type;
+    App().drill.CurrentTranscription = code;
+    App().drill.CurrentRoot = root;
+    App().Form1->WordWindow->setPlainText(word);
 }
 
 // Starts the windows with a word of the demo tail current.
@@ -62,8 +62,8 @@ static Looked* WatchLookups(TForm1* f)
 {
     auto* seen = new Looked;
     f->LookedUpWordHook = [seen] {
-        seen->words << Form1->area.LookupWord;
-        seen->indexes << (Form1->area.LookupIndex.isEmpty() ? 0 : Form1->area.LookupIndex.toInt());
+        seen->words << App().area.LookupWord;
+        seen->indexes << (App().area.LookupIndex.isEmpty() ? 0 : App().area.LookupIndex.toInt());
     };
     return seen;
 }
@@ -118,9 +118,9 @@ private slots:
         TForm1* f = StartOn(word, type, code, root);
         f->NovellaButtonClick();
 
-        QCOMPARE(Form1->area.ShownText, 1);
-        QCOMPARE(Form1->area.ShownFile, QString("demo/nov.htm"));
-        QCOMPARE(Form1->area.ShownTailTitle, QString("    (\"...DEMO/BEACON\")"));
+        QCOMPARE(App().area.ShownText, 1);
+        QCOMPARE(App().area.ShownFile, QString("demo/nov.htm"));
+        QCOMPARE(App().area.ShownTailTitle, QString("    (\"...DEMO/BEACON\")"));
         QVERIFY(f->TextWindow->isVisible());
         QCOMPARE(f->TextWindow->toolTip(), QString("demo"));
         // The title line: indent, heading, tail title.
@@ -135,8 +135,8 @@ private slots:
         const QTextCursor c = f->TextWindow->textCursor();
         QCOMPARE(c.selectedText(), selected);
         if (link >= 0) {
-            QCOMPARE(Form1->area.NovellaLinks.at(link).word, selected);
-            QCOMPARE(c.selectionStart(), Form1->area.NovellaLinks.at(link).position);
+            QCOMPARE(App().area.NovellaLinks.at(link).word, selected);
+            QCOMPARE(c.selectionStart(), App().area.NovellaLinks.at(link).position);
             QCOMPARE(f->TextWindow->toPlainText().mid(c.selectionStart(), selected.size()), selected);
         } else {
             QCOMPARE(c.position(), 0);
@@ -144,7 +144,7 @@ private slots:
         // Links are bold blue.
         if (link >= 0) {
             QTextCursor at(f->TextWindow->document());
-            at.setPosition(Form1->area.NovellaLinks.at(link).position + 1);
+            at.setPosition(App().area.NovellaLinks.at(link).position + 1);
             QCOMPARE(at.charFormat().foreground().color(), QColor(0, 0, 255));
             QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
         }
@@ -156,7 +156,7 @@ private slots:
         TForm1* f = Start();
         f->MeaningButton->setEnabled(true);
         f->NovellaButtonClick();
-        QCOMPARE(Form1->area.ShownText, 1);
+        QCOMPARE(App().area.ShownText, 1);
         QCOMPARE(f->TextWindow->toolTip(), QString("demo"));
         QCOMPARE(f->TextWindow->textCursor().position(), 0);
         QVERIFY(!f->TextWindow->textCursor().hasSelection());
@@ -183,8 +183,8 @@ private slots:
         TForm1* f = StartOn("wreck", "O", "rek");
         QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
         buttons[view - 1]->click();
-        QVERIFY(ErrorForm->isVisible());
-        QCOMPARE(Form1->area.ShownText, ShownNone);
+        QVERIFY(App().ErrorForm->isVisible());
+        QCOMPARE(App().area.ShownText, ShownNone);
         if (view != 2)
             QVERIFY(f->TextWindow->isHidden());
         QVERIFY(f->TextWindow->document()->isEmpty());
@@ -201,10 +201,10 @@ private slots:
         DemoFixture d;
         WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
         TForm1* f = StartOn("wreck", "O", "rek");
-        Form1->drill.CurrentTail = "demo/..";
+        App().drill.CurrentTail = "demo/..";
         f->NovellaButtonClick();
-        QVERIFY(ErrorForm->isVisible());
-        QCOMPARE(Form1->area.ShownText, ShownNone);
+        QVERIFY(App().ErrorForm->isVisible());
+        QCOMPARE(App().area.ShownText, ShownNone);
         QVERIFY(f->TextWindow->document()->isEmpty());
     }
 
@@ -217,32 +217,32 @@ private slots:
 
         // A click on the second "port" (its anchor carries 2), and on the
         // cell just after "keeper".
-        const NovellaLink port2 = Form1->area.NovellaLinks.at(6);
+        const NovellaLink port2 = App().area.NovellaLinks.at(6);
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, port2.position + 1));
-        const NovellaLink keeper = Form1->area.NovellaLinks.at(1);
+        const NovellaLink keeper = App().area.NovellaLinks.at(1);
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, keeper.position + 6));
         QCOMPARE(seen->words, QStringList({"port", "keeper"}));
         QCOMPARE(seen->indexes, QList<int>({2, 0}));
-        QVERIFY(Form1->drill.LookedUp);
-        QVERIFY(Form1->area.LookupWord.isEmpty());
-        QVERIFY(Form1->drill.WorkListStale);
+        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().area.LookupWord.isEmpty());
+        QVERIFY(App().drill.WorkListStale);
 
         // Enter with the caret on a link.
         QTextCursor c = f->TextWindow->textCursor();
-        c.setPosition(Form1->area.NovellaLinks.at(0).position + 2);
+        c.setPosition(App().area.NovellaLinks.at(0).position + 2);
         f->TextWindow->setTextCursor(c);
         f->TextWindow->setFocus();
         QTest::keyClick(f->TextWindow, Qt::Key_Return);
         QCOMPARE(seen->words.last(), QString("beacon"));
 
         // A click on plain text brings nothing up.
-        Form1->drill.LookedUp = false;
+        App().drill.LookedUp = false;
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, PositionOf(f->TextWindow, U("самом"))));
         QCOMPARE(seen->words.size(), 3);
-        QVERIFY(!Form1->drill.LookedUp);
+        QVERIFY(!App().drill.LookedUp);
         delete seen;
     }
 
@@ -267,9 +267,9 @@ private slots:
         f->DictWindow->show();
         f->OSButton->click();
 
-        QCOMPARE(Form1->area.ShownText, 3);
-        QCOMPARE(Form1->area.ShownFile, file);
-        QCOMPARE(Form1->area.ShownTailTitle, QString("\"...DEMO/BEACON\""));
+        QCOMPARE(App().area.ShownText, 3);
+        QCOMPARE(App().area.ShownFile, file);
+        QCOMPARE(App().area.ShownTailTitle, QString("\"...DEMO/BEACON\""));
         QVERIFY(f->DictWindow->isHidden());
         const QString header = f->TextWindow->document()->findBlockByNumber(1).text();
         QCOMPARE(header, U("        \"...DEMO/BEACON\" - основной словник") + suffix);
@@ -301,8 +301,8 @@ private slots:
         TForm1* f = Start();
         Looked* seen = WatchLookups(f);
         f->DSButton->click();
-        QCOMPARE(Form1->area.ShownText, 4000);
-        QCOMPARE(Form1->area.ShownFile, QString("demo/ds.htm"));
+        QCOMPARE(App().area.ShownText, 4000);
+        QCOMPARE(App().area.ShownFile, QString("demo/ds.htm"));
         QCOMPARE(f->TextWindow->document()->findBlockByNumber(1).text(),
                  U("        \"...DEMO/BEACON\" - дополнительный словник к новелле"));
         QString text = f->TextWindow->toPlainText();
@@ -313,7 +313,7 @@ private slots:
         // A click on the folded line of already known words unfolds it.
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, PositionOf(f->TextWindow, U("Уже известные >>>")) + 3));
-        QCOMPARE(Form1->area.ShownText, 4100);
+        QCOMPARE(App().area.ShownText, 4100);
         // The caret at the top of the rebuilt text, not where the press fell.
         QCOMPARE(f->TextWindow->textCursor().position(), 0);
         text = f->TextWindow->toPlainText();
@@ -331,7 +331,7 @@ private slots:
         // Then the words just for note: the other flags stay.
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, PositionOf(f->TextWindow, U("Взять на заметку >>>")) + 3));
-        QCOMPARE(Form1->area.ShownText, 4101);
+        QCOMPARE(App().area.ShownText, 4101);
         QVERIFY(f->TextWindow->toPlainText().contains("bollard"));
         delete seen;
     }
@@ -360,8 +360,8 @@ private slots:
         TForm1* f = StartOn(word, type, code, root);
         f->ConspectButton->click();
 
-        QCOMPARE(Form1->area.ShownText, 2);
-        QCOMPARE(Form1->area.ShownFile, QString("demo/cct.htm"));
+        QCOMPARE(App().area.ShownText, 2);
+        QCOMPARE(App().area.ShownFile, QString("demo/cct.htm"));
         QVERIFY(f->ConspectWindow->isVisible());
         QVERIFY(f->Grid->isVisible());
         QVERIFY(f->BarBtn->isVisible());
@@ -369,18 +369,18 @@ private slots:
         QVERIFY(f->PrintButton->isEnabled());
         QVERIFY(f->ConspectWindow->document()->findBlockByNumber(1).text().contains(
             U("Огонь на мысу    (\"...DEMO/BEACON\")")));
-        QCOMPARE(f->Grid->rowCount(), Form1->area.ConspectRows.size());
+        QCOMPARE(f->Grid->rowCount(), App().area.ConspectRows.size());
         QCOMPARE(f->Grid->columnCount(), 2);
-        QVERIFY(Form1->area.SelectedConspectRow >= 0);
-        QCOMPARE(Form1->area.ConspectRows.at(Form1->area.SelectedConspectRow).key, key);
-        QCOMPARE(f->Grid->currentRow(), Form1->area.SelectedConspectRow);
+        QVERIFY(App().area.SelectedConspectRow >= 0);
+        QCOMPARE(App().area.ConspectRows.at(App().area.SelectedConspectRow).key, key);
+        QCOMPARE(f->Grid->currentRow(), App().area.SelectedConspectRow);
         QCOMPARE(f->Grid->currentColumn(), 0);
         // Scrolled to the top, as far as the grid scrolls.
         QScrollBar* bar = f->Grid->verticalScrollBar();
         if (bar->value() < bar->maximum())
-            QCOMPARE(f->Grid->rowAt(0), Form1->area.SelectedConspectRow);
+            QCOMPARE(f->Grid->rowAt(0), App().area.SelectedConspectRow);
         QVERIFY(f->Grid->viewport()->rect().intersects(
-            f->Grid->visualRect(f->Grid->model()->index(Form1->area.SelectedConspectRow, 0))));
+            f->Grid->visualRect(f->Grid->model()->index(App().area.SelectedConspectRow, 0))));
         QCOMPARE(f->WordWindow->toPlainText(), word);
     }
 
@@ -392,17 +392,17 @@ private slots:
         f->ConspectButtonClick();
         const int h = f->Grid->verticalHeader()->defaultSectionSize();
         int fogRow = -1, separator = -1;
-        for (int r = 0; r < Form1->area.ConspectRows.size(); ++r) {
-            if (Form1->area.ConspectRows.at(r).isTwoWords())
+        for (int r = 0; r < App().area.ConspectRows.size(); ++r) {
+            if (App().area.ConspectRows.at(r).isTwoWords())
                 fogRow = r;
-            if (Form1->area.ConspectRows.at(r).isSeparator())
+            if (App().area.ConspectRows.at(r).isSeparator())
                 separator = r;
         }
         QVERIFY(fogRow >= 0 && separator >= 0);
         QCOMPARE(f->Grid->rowHeight(fogRow), 2 * h);
         // The gale row has a "<br>": two lines.
-        QCOMPARE(f->Grid->rowHeight(Form1->area.SelectedConspectRow), 2 * h);
-        QVERIFY(Form1->area.ConspectRows.at(Form1->area.SelectedConspectRow).markup.contains('@'));
+        QCOMPARE(f->Grid->rowHeight(App().area.SelectedConspectRow), 2 * h);
+        QVERIFY(App().area.ConspectRows.at(App().area.SelectedConspectRow).markup.contains('@'));
         const int grid = f->Grid->geometry().bottom();
         QCOMPARE(grid, f->ConspectWindow->geometry().bottom());
         QCOMPARE(f->Grid->height(), f->ConspectWindow->height() - 52);
@@ -414,11 +414,11 @@ private slots:
         QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
                           f->Grid->visualRect(f->Grid->model()->index(fogRow, 1)).center());
         QCOMPARE(seen->words, QStringList({"fog", "foghorn"}));
-        QVERIFY(Form1->drill.LookedUp);
-        QVERIFY(Form1->area.LookupWord.isEmpty());
+        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().area.LookupWord.isEmpty());
 
         // Enter on the selected key.
-        f->Grid->setCurrentCell(Form1->area.SelectedConspectRow, 0);
+        f->Grid->setCurrentCell(App().area.SelectedConspectRow, 0);
         f->Grid->setFocus();
         QTest::keyClick(f->Grid, Qt::Key_Return);
         QCOMPARE(seen->words.last(), QString("gale"));
@@ -435,7 +435,7 @@ private slots:
         DemoFixture d;
         TForm1* f = StartOn("shore", "O", "$0:");
         f->ConspectButtonClick();
-        QCOMPARE(Form1->area.SelectedConspectRow, -1);
+        QCOMPARE(App().area.SelectedConspectRow, -1);
         QCOMPARE(f->WordWindow->toPlainText(), U("shore\n(в конспект не входит)"));
         QVERIFY(f->Grid->selectionModel()->selectedIndexes().isEmpty());
         // Not again once the word window holds more than two lines.
@@ -452,13 +452,13 @@ private slots:
         const int firstKeyColumn = f->Grid->columnWidth(0);
         f->resize(f->width() + 120, f->height() + 80);
         QVERIFY(f->Grid->isVisible());
-        QCOMPARE(Form1->area.ShownText, 2);
+        QCOMPARE(App().area.ShownText, 2);
         QCOMPARE(f->Grid->width(), f->ConspectWindow->width());
         QVERIFY(f->Grid->width() > 582);
         QCOMPARE(f->Grid->height(), f->ConspectWindow->height() - 52);
         // The second layout since start-up gives the key column 10 pixels more.
         QCOMPARE(f->Grid->columnWidth(0), firstKeyColumn + 10);
-        QCOMPARE(Form1->area.ConspectRows.at(Form1->area.SelectedConspectRow).key, QString("keeper"));
+        QCOMPARE(App().area.ConspectRows.at(App().area.SelectedConspectRow).key, QString("keeper"));
     }
 
     void clearClosesTheView_data()
@@ -476,10 +476,10 @@ private slots:
         TForm1* f = StartOn("wreck", "O", "rek");
         QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
         buttons[view - 1]->click();
-        QVERIFY(Form1->area.ShownText != ShownNone);
+        QVERIFY(App().area.ShownText != ShownNone);
         QVERIFY(f->PrintButton->isEnabled());
         Type(QString(QChar(27)), Qt::Key_Escape);
-        QCOMPARE(Form1->area.ShownText, ShownNone);
+        QCOMPARE(App().area.ShownText, ShownNone);
         QVERIFY(f->TextWindow->document()->isEmpty());
         QVERIFY(f->Grid->isHidden());
         QVERIFY(f->ConspectWindow->isHidden());

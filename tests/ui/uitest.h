@@ -12,6 +12,7 @@
 #include "drill/Drill.h"
 #include "store/Database.h"
 #include "testutil.h"
+#include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Start.h"
 #include "ui/Windows.h"
@@ -57,10 +58,24 @@ struct DataFixture {
     }
 };
 
-// Starts the windows and waits until the main window is active.
+// The application object of the window test that runs: made by Start(),
+// dropped by EndWindowTest(). Each test starts a program of its own.
+inline std::unique_ptr<LexorinApp>& RunningApp()
+{
+    static std::unique_ptr<LexorinApp> app;
+    return app;
+}
+inline LexorinApp& App()
+{
+    Q_ASSERT(RunningApp());
+    return *RunningApp();
+}
+
+// Starts a fresh program and waits until its main window is active.
 inline TForm1* Start()
 {
-    TForm1* f = StartWindows();
+    RunningApp() = StartWindows();
+    TForm1* f = App().Form1;
     f->activateWindow();
     QApplication::setActiveWindow(f);
     (void)QTest::qWaitForWindowActive(f);
@@ -70,18 +85,17 @@ inline TForm1* Start()
 // Types one character at the focused control (or the main window).
 inline void Type(const QString& ch, int key = 0)
 {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : App().Form1;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
     QApplication::sendEvent(target, &release);
 }
 
-// After each test: the windows gone and the interface Russian again, as the
-// next start expects.
+// After each test: the program closed, its windows and its state gone.
 inline void EndWindowTest()
 {
-    DestroyWindows();
+    RunningApp().reset();
 }
 
 // The foreground colour of the character at `position` of a text box.

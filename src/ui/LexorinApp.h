@@ -1,0 +1,51 @@
+#pragma once
+// The running program: the owners of its state (the store, the preferences,
+// the drill and the text area) and its eleven windows. The start function
+// makes one and hands it to every window; the windows reach each other and
+// the state through it. Deleting it closes the windows in the reverse order
+// of their creation, then the store.
+#include "app/Preferences.h"
+#include "drill/Drill.h"
+#include "store/Store.h"
+#include "texts/TextArea.h"
+
+class TForm1;
+class TSetting;
+class TErrorForm;
+class TMaskingForm;
+class TMaskedForm;
+class TTailsForm;
+class TFilesOKForm;
+class TFontForm;
+class TMeaningForm;
+class THelpForm;
+class TErrorTailsForm;
+
+class LexorinApp {
+public:
+    LexorinApp() = default;
+    ~LexorinApp();
+    LexorinApp(const LexorinApp&) = delete;
+    LexorinApp& operator=(const LexorinApp&) = delete;
+
+    // Creates the windows in their fixed order (the main window first).
+    void CreateWindows();
+
+    Store store;        // the database, its tails and the data folder
+    Preferences prefs;  // language, fonts and colours (settings file, fonts window)
+    Drill drill;        // the current word, the work list, the history and the rounds
+    TextArea area;      // what the text area shows, and the word looked up in it
+
+    // The windows, in the order of their creation; each is null until made.
+    TForm1* Form1 = nullptr;
+    TSetting* Setting = nullptr;
+    TErrorForm* ErrorForm = nullptr;
+    TMaskingForm* MaskingForm = nullptr;
+    TMaskedForm* MaskedForm = nullptr;
+    TTailsForm* TailsForm = nullptr;
+    TFilesOKForm* FilesOKForm = nullptr;
+    TFontForm* FontForm = nullptr;
+    TMeaningForm* MeaningForm = nullptr;
+    THelpForm* HelpForm = nullptr;
+    TErrorTailsForm* ErrorTailsForm = nullptr;
+};
