@@ -155,8 +155,8 @@ public:
     // (WorkListStale then stays set).
     void RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& limit);
     // Counts one more phrase of `word` in the phrase count list (exact,
-    // case-sensitive comparison; a word not there yet gets a node with count
-    // 1) and tells whether the count is within `limit`.
+    // case-sensitive comparison; a word not there yet gets a node with a
+    // count of one) and tells whether the count is within `limit`.
     bool CountPhraseOf(const QString& word, int limit);
     // Draws a new phrase from WorkList (q is the open phrase query). Each
     // attempt first calls `attempt` (the display's round label); the record

@@ -26,7 +26,7 @@ class TestWorkList : public QObject {
     static QStringList AllWords() { return {"Select * from voc where", "Tail='ab'"}; }
 
     // One Next of word mode without windows: forward in the history, or a new word.
-    QString Next(Query& q, const PickRule& rule = {})
+    static QString NextOf(Drill& drill, Query& q, const PickRule& rule = {})
     {
         drill.HistoryStepForward();
         if (drill.HistoryPos < 1) {
@@ -39,6 +39,7 @@ class TestWorkList : public QObject {
             return QString();
         return drill.CurrentWord;
     }
+    QString Next(Query& q, const PickRule& rule = {}) { return NextOf(drill, q, rule); }
     QString Back()
     {
         if (!drill.HistoryBackAllowed())
@@ -211,6 +212,29 @@ private slots:
             shown << Next(q, PickRule{true, false, {}});
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4", "w1", "w2", "w3", "w4"}));
         QCOMPARE(drill.RoundNumber, 3);
+    }
+
+    // Two drills on one store keep their own work lists, rounds and
+    // histories: stepping one never moves the other.
+    void twoDrillsSideBySide()
+    {
+        store(3);
+        Query q(m_db), otherQuery(m_db);
+        Drill other = ClearedDrill();
+        const PickRule inOrder{true, false, {}};
+        QCOMPARE(Next(q, inOrder), QString("w1"));
+        QStringList shown;
+        for (int i = 0; i < 4; ++i)
+            shown << NextOf(other, otherQuery, inOrder);
+        QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w1"}));
+        QCOMPARE(other.RoundNumber, 2);
+        QCOMPARE(drill.RoundNumber, 1);
+        QCOMPARE(drill.CurrentWord, QString("w1"));
+        QCOMPARE(drill.WorkList.count(), 2);
+        QCOMPARE(Next(q, inOrder), QString("w2"));
+        QCOMPARE(other.HistoryEntry(0).Word, QString("w1"));
+        QCOMPARE(other.HistoryEntry(-1).Word, QString("w3"));
+        QCOMPARE(drill.HistoryEntry(-1).Word, QString("w1"));
     }
 
     void lookedUpWordEndsNoRound()
