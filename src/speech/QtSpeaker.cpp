@@ -122,12 +122,17 @@ void QtSpeaker::stop()
         m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
 }
 
-void QtSpeaker::setRate(double rate)
+bool QtSpeaker::canChangeRate() const
 {
     // Qt 6.4's flite engine breaks its audio stream at any rate but the normal
     // one (an "Audio streaming error", at times a crash in its synthesis
     // thread, with a sound server running): it speaks at its own rate.
-    if (m_tts && m_tts->engine() != QStringLiteral("flite"))
+    return m_tts && m_tts->engine() != QStringLiteral("flite");
+}
+
+void QtSpeaker::setRate(double rate)
+{
+    if (canChangeRate())
         m_tts->setRate(std::clamp(rate, -1.0, 1.0));
 }
 

@@ -22,6 +22,7 @@ public:
     void say(const QString& text) override;
     void stop() override;
     void setRate(double rate) override;
+    bool canChangeRate() const override;
 
     // The engine object (null without an engine), for the command line.
     QTextToSpeech* engine() const { return m_tts; }

@@ -2,7 +2,8 @@
 // for a phrase with its source part and highlight marks, on the speak key and
 // on clicks; stopping on a new word; speaking on Next; the speech window's
 // preferences kept out of the settings file; the controls disabled without an
-// engine. Then the real engine, where one is installed, and lexorin --say.
+// engine, the rate disabled for a voice that keeps its own pace. Then the
+// real engine, where one is installed, and lexorin --say.
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
@@ -31,30 +32,32 @@ struct FakeLog {
 
 class FakeSpeaker : public Speaker {
 public:
-    FakeSpeaker(std::shared_ptr<FakeLog> log, SpeechProblem problem)
-        : m_log(std::move(log)), m_problem(problem) {}
+    FakeSpeaker(std::shared_ptr<FakeLog> log, SpeechProblem problem, bool canChangeRate)
+        : m_log(std::move(log)), m_problem(problem), m_canChangeRate(canChangeRate) {}
     SpeechProblem problem() const override { return m_problem; }
     QString problemDetail() const override { return {}; }
     QString description() const override { return "fake, test (en_US)"; }
     void say(const QString& text) override { m_log->said << text; }
     void stop() override { ++m_log->stops; }
     void setRate(double rate) override { m_log->rate = rate; }
+    bool canChangeRate() const override { return m_canChangeRate; }
 
 private:
     std::shared_ptr<FakeLog> m_log;
     SpeechProblem m_problem;
+    bool m_canChangeRate;
 };
 
 // The windows with a fake speaker and preferences in `prefsPath`.
 // The log outlives the windows: the speaker is stopped as they are destroyed.
 WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QString& prefsPath,
-                       SpeechProblem problem = SpeechProblem::None)
+                       SpeechProblem problem = SpeechProblem::None, bool canChangeRate = true)
 {
     auto* speech = new WordSpeech(
         f, FontForm,
-        [log, problem] {
+        [log, problem, canChangeRate] {
             ++log->made;
-            return std::make_unique<FakeSpeaker>(log, problem);
+            return std::make_unique<FakeSpeaker>(log, problem, canChangeRate);
         },
         prefsPath);
     f->SetSpeech(speech);
@@ -301,6 +304,63 @@ private slots:
         // The hint in English with the English interface.
         Form1->prefs.RussianInterface = false;
         QVERIFY(speech->hint().startsWith("Speech unavailable"));
+    }
+
+    // An engine that keeps its own pace: the rate slider and its label are
+    // disabled with a hint in the interface's language, the stored rate stays
+    // as it is; the other controls work. An engine that can change its rate
+    // shows no hint.
+    void ownPaceDisablesTheRate_data()
+    {
+        QTest::addColumn<bool>("canChangeRate");
+        QTest::newRow("own pace") << false;
+        QTest::newRow("rate applies") << true;
+    }
+
+    void ownPaceDisablesTheRate()
+    {
+        QFETCH(bool, canChangeRate);
+        DemoFixture d;
+        QVERIFY(WriteSpeechPrefs(prefsPath(), SpeechPrefs{false, -40}));
+        const QByteArray stored = ReadBytes(prefsPath());
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        WordSpeech* speech = FakeSpeech(f, log, prefsPath(), SpeechProblem::None, canChangeRate);
+        speech->showWindow();
+        QWidget* w = speech->window();
+        auto* slider = w->findChild<QSlider*>("SpeechRateSlider");
+        auto* rateLabel = w->findChild<QLabel*>("SpeechRateLabel");
+        auto* hint = w->findChild<QLabel*>("SpeechRateHint");
+        QVERIFY(slider && rateLabel && hint);
+        QCOMPARE(slider->isEnabled(), canChangeRate);
+        QCOMPARE(rateLabel->isEnabled(), canChangeRate);
+        QCOMPARE(hint->isVisible(), !canChangeRate);
+        QCOMPARE(slider->value(), -40);
+        QVERIFY(rateLabel->text().contains("-40"));
+        for (const char* name : {"SpeakOnNextBox", "SpeakTestButton", "SpeechCloseButton"})
+            QVERIFY2(w->findChild<QWidget*>(name)->isEnabled(), name);
+        QVERIFY(w->findChild<QLabel*>("SpeechStateLabel")->text().contains("fake, test"));
+        if (!canChangeRate) {
+            QCOMPARE(hint->text(), QString::fromUtf8("Этот голос говорит в своём темпе."));
+            QCOMPARE(slider->toolTip(), hint->text());
+            QVERIFY(QFontMetrics(hint->font()).horizontalAdvance(hint->text()) <= hint->width());
+            // In English once the window is shown again.
+            f->prefs.RussianInterface = false;
+            w->close();
+            speech->showWindow();
+            QCOMPARE(hint->text(), QString("This voice speaks at its own pace."));
+            QCOMPARE(slider->toolTip(), hint->text());
+            QVERIFY(QFontMetrics(hint->font()).horizontalAdvance(hint->text()) <= hint->width());
+            QVERIFY(!slider->isEnabled());
+        }
+        // The other controls still work; the stored rate is left alone.
+        Next(f);
+        w->findChild<QPushButton*>("SpeakTestButton")->click();
+        QCOMPARE(log->said, QStringList{SpokenWord(CurrentWord)});
+        w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(true);
+        QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
+        w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(false);
+        QCOMPARE(ReadBytes(prefsPath()), stored);
     }
 
     void closingWhileSpeaking()
