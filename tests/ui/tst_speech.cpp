@@ -3,7 +3,8 @@
 // on clicks; stopping on a new word; speaking on Next; the speech window's
 // preferences kept out of the settings file; the controls disabled without an
 // engine, the rate disabled for a voice that keeps its own pace. Then the
-// real engine, where one is installed, and lexorin --say.
+// real engine, where one is installed (and a sound server runs), and
+// lexorin --say.
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
@@ -396,6 +397,41 @@ private slots:
         speaker.reset();
     }
 
+    // With a sound server: words whose audio stream Qt 6.4's flite engine
+    // fails at one rate or another, each said to its end, at the normal and
+    // at the learner's rate, as a burst of Next presses and stops; the
+    // engine's failures are not taken for a missing audio device, and nothing
+    // crashes.
+    void realEngineSpeaksEveryWord()
+    {
+        if (QTextToSpeech::availableEngines().isEmpty())
+            QSKIP("no speech engine installed");
+        QtSpeaker speaker;
+        if (speaker.problem() != SpeechProblem::None)
+            QSKIP(qPrintable(SpeechProblemHint(speaker.problem(), speaker.problemDetail(), false)));
+        if (speaker.description().startsWith("flite"))
+            QVERIFY(speaker.canChangeRate());   // the learner's rate applies
+        const QStringList words = {"beacon", "take somebody in", "give up", "remarkable",
+                                   "She took him in at once."};
+        for (const double rate : {0.0, SpeechPrefs{}.rate()}) {
+            speaker.setRate(rate);
+            for (const QString& word : words) {
+                speaker.say(word);
+                speaker.awaitIdle(30000);
+                QVERIFY2(speaker.problem() == SpeechProblem::None,
+                         qPrintable(word + ": " + speaker.problemDetail()));
+            }
+            for (int i = 0; i < 12; ++i) {
+                speaker.stop();
+                speaker.say(words.at(i % words.size()));
+                QTest::qWait(60);
+            }
+            speaker.stop();
+            speaker.awaitIdle(30000);
+            QVERIFY2(speaker.problem() == SpeechProblem::None, qPrintable(speaker.problemDetail()));
+        }
+    }
+
     void sayFromTheCommandLine()
     {
         const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
@@ -407,19 +443,27 @@ private slots:
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         p.setProcessEnvironment(env);
-        p.start(exe, {"--say", "take somebody in"});
-        QVERIFY(p.waitForFinished(120000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QtSpeaker probe;
-        if (probe.problem() == SpeechProblem::NoEngine || probe.problem() == SpeechProblem::NoVoice) {
-            QCOMPARE(p.exitCode(), 1);
-            QVERIFY2(err.contains("qt6-speech-flite-plugin"), qPrintable(err));
-        } else {
-            QVERIFY2(p.exitCode() == 0, qPrintable(out + err));
-            QVERIFY2(out.contains("take somebody in"), qPrintable(out));
+        // "beacon": a word whose stream the flite engine fails at the normal
+        // rate, which once crashed the program as it left.
+        for (const QString word : {"take somebody in", "beacon"}) {
+            p.start(exe, {"--say", word});
+            QVERIFY(p.waitForFinished(120000));
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            if (probe.problem() == SpeechProblem::NoEngine
+                || probe.problem() == SpeechProblem::NoVoice) {
+                QCOMPARE(p.exitCode(), 1);
+                QVERIFY2(err.contains("qt6-speech-flite-plugin"), qPrintable(err));
+                break;
+            }
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(out + err));
+            QVERIFY2(out.contains(word), qPrintable(out));
             if (probe.problem() == SpeechProblem::NoAudio)
                 QVERIFY2(err.contains("no audio device"), qPrintable(err));
+            else
+                QVERIFY2(!err.contains("no audio device"), qPrintable(err));
         }
         // Nothing to say: a clear refusal.
         p.start(exe, {"--say", "[n]"});
