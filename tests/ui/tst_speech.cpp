@@ -252,8 +252,16 @@ private slots:
         const QByteArray settings = ReadBytes(d.folder() + "LXSettings.txt");
         QVERIFY(!settings.isEmpty());
         QVERIFY(!QFile::exists(prefsPath()));   // nothing toggled, nothing written
+        // Dated back, to see that the exit after the toggles wrote it again.
+        const QDateTime dated = QDateTime::currentDateTime().addDays(-2);
+        {
+            QFile file(d.folder() + "LXSettings.txt");
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(dated, QFileDevice::FileModificationTime));
+        }
         run(true);
         QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), settings);
+        QVERIFY(QFileInfo(d.folder() + "LXSettings.txt").lastModified() > dated.addDays(1));
 
         // The next start reads the preferences back.
         TForm1* f = Start();
