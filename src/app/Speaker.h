@@ -24,6 +24,8 @@ public:
     virtual void stop() = 0;
     // -1 (slowest) .. 0 (normal) .. 1 (fastest).
     virtual void setRate(double rate) = 0;
+    // False for an engine that speaks at its own pace whatever the rate.
+    virtual bool canChangeRate() const = 0;
 
     // Called when problem() changed while speaking (say, the audio device went).
     std::function<void()> problemChanged;

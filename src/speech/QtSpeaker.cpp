@@ -4,6 +4,7 @@
 #include <QTextToSpeech>
 #include <QTimer>
 #include <QVoice>
+#include <cmath>
 
 #include "app/SpeechPrefs.h"
 #include "texts/SpokenText.h"
@@ -15,7 +16,15 @@ QString PreferredSpeechEngine(const QStringList& engines)
     return engines.isEmpty() ? QString() : engines.first();
 }
 
-QtSpeaker::QtSpeaker(const QString& engine, QObject* parent) : QObject(parent)
+QtSpeaker::QtSpeaker(const QString& engine, QObject* parent)
+    : QObject(parent),
+      m_turns(
+          [this](const QString& text, double rate) {
+              if (m_canChangeRate)
+                  m_tts->setRate(rate);
+              m_tts->say(text);
+          },
+          [this] { m_tts->stop(QTextToSpeech::BoundaryHint::Immediate); }, SpeechTurns::Pauses{})
 {
     const QString name =
         engine.isEmpty() ? PreferredSpeechEngine(QTextToSpeech::availableEngines()) : engine;
@@ -53,41 +62,63 @@ QtSpeaker::QtSpeaker(const QString& engine, QObject* parent) : QObject(parent)
     } else {
         m_tts->setVoice(voices.at(chosen));
     }
+    // An engine that keeps a rate it is given can speak slower; the probe
+    // leaves the engine at its normal rate.
+    m_tts->setRate(-0.5);
+    m_canChangeRate = std::abs(m_tts->rate() + 0.5) < 0.01;
+    m_tts->setRate(0);
     // No audio device: the engine says so at once, in the Ready state.
     if (m_tts->errorReason() == QTextToSpeech::ErrorReason::Playback
         || m_tts->state() == QTextToSpeech::Error)
         setProblem(SpeechProblem::NoAudio, m_tts->errorString());
+    connect(m_tts, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
+        if (state == QTextToSpeech::Speaking)
+            m_turns.audioStarted();
+        else if (state == QTextToSpeech::Ready)
+            m_turns.ended();
+    });
     connect(m_tts, &QTextToSpeech::errorOccurred, this,
             [this](QTextToSpeech::ErrorReason reason, const QString& message) {
-                setProblem(reason == QTextToSpeech::ErrorReason::Playback
-                               ? SpeechProblem::NoAudio
-                               : SpeechProblem::NoVoice,
-                           message);
+                switch (reason) {
+                case QTextToSpeech::ErrorReason::Playback:
+                    // A stream that broke after its audio started is tried
+                    // again; no audio at all means no device.
+                    if (!m_turns.audioFailed())
+                        setProblem(SpeechProblem::NoAudio, message);
+                    break;
+                case QTextToSpeech::ErrorReason::Input:
+                    // This text could not be synthesised; the next one may be.
+                    m_turns.refused();
+                    break;
+                default:
+                    m_turns.refused();
+                    setProblem(SpeechProblem::NoVoice, message);
+                    break;
+                }
             });
 }
 
 QtSpeaker::~QtSpeaker()
 {
     // Closing while speaking: Qt 6.4's flite engine must not be destroyed
-    // while its thread synthesises, so it is stopped and the stop awaited
-    // first (the thread takes the stop once the text in hand is done).
-    if (m_tts && m_tts->state() == QTextToSpeech::Speaking)
-        AwaitStop(m_tts);
+    // while its thread synthesises or handles a stop, so the text in hand is
+    // stopped and the engine left to settle first.
+    if (m_tts) {
+        m_turns.stop();
+        awaitIdle(3000);
+    }
 }
 
-void AwaitStop(QTextToSpeech* tts)
+void QtSpeaker::awaitIdle(int guardMs)
 {
+    if (!m_turns.busy())
+        return;
     QEventLoop loop;
-    QObject::connect(tts, &QTextToSpeech::stateChanged, &loop,
-                     [&loop](QTextToSpeech::State state) {
-                         if (state != QTextToSpeech::Speaking)
-                             loop.quit();
-                     });
-    // A guard, should an engine never report the stop.
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    tts->stop(QTextToSpeech::BoundaryHint::Immediate);
-    if (tts->state() == QTextToSpeech::Speaking)
-        loop.exec();
+    m_turns.idle = [&loop] { loop.quit(); };
+    // A guard, should an engine never report the end.
+    QTimer::singleShot(guardMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    m_turns.idle = nullptr;
 }
 
 void QtSpeaker::setProblem(SpeechProblem problem, const QString& detail)
@@ -111,24 +142,18 @@ void QtSpeaker::say(const QString& text)
 {
     if (!m_tts || m_problem == SpeechProblem::NoEngine || m_problem == SpeechProblem::NoVoice)
         return;
-    if (m_tts->state() == QTextToSpeech::Speaking)
-        m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
-    m_tts->say(text);
+    m_turns.speak(text);
 }
 
 void QtSpeaker::stop()
 {
-    if (m_tts && m_tts->state() == QTextToSpeech::Speaking)
-        m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
+    if (m_tts)
+        m_turns.stop();
 }
 
 void QtSpeaker::setRate(double rate)
 {
-    // Qt 6.4's flite engine breaks its audio stream at any rate but the normal
-    // one (an "Audio streaming error", at times a crash in its synthesis
-    // thread, with a sound server running): it speaks at its own rate.
-    if (m_tts && m_tts->engine() != QStringLiteral("flite"))
-        m_tts->setRate(std::clamp(rate, -1.0, 1.0));
+    m_turns.setRate(rate);
 }
 
 int SayFromCommandLine(const QString& text, QTextStream& out, QTextStream& err)
@@ -146,23 +171,11 @@ int SayFromCommandLine(const QString& text, QTextStream& out, QTextStream& err)
         return 1;
     }
     speaker.setRate(ReadSpeechPrefs(SpeechPrefsPath()).rate());
-    QTextToSpeech* tts = speaker.engine();
-    QEventLoop loop;
-    bool started = false;
-    QObject::connect(tts, &QTextToSpeech::stateChanged, &loop,
-                     [&](QTextToSpeech::State state) {
-                         if (state == QTextToSpeech::Speaking)
-                             started = true;
-                         else if (state == QTextToSpeech::Error || started)
-                             loop.quit();
-                     });
-    // A guard, should an engine never report the end: far longer than the
-    // longest text takes.
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     out << "Saying \"" << spoken << "\" with " << speaker.description() << Qt::endl;
     speaker.say(spoken);
-    if (tts->state() != QTextToSpeech::Error)
-        loop.exec();
+    // A guard, should an engine never report the end: far longer than the
+    // longest text takes.
+    speaker.awaitIdle(60000);
     if (speaker.problem() == SpeechProblem::NoAudio)
         err << "lexorin: " << SpeechProblemHint(SpeechProblem::NoAudio, speaker.problemDetail(), false)
             << " The text was queued on the engine." << Qt::endl;

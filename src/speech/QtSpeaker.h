@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Speaker.h"
+#include "app/SpeechTurns.h"
 
 class QTextToSpeech;
 
@@ -22,21 +23,22 @@ public:
     void say(const QString& text) override;
     void stop() override;
     void setRate(double rate) override;
+    bool canChangeRate() const override { return m_canChangeRate; }
 
-    // The engine object (null without an engine), for the command line.
-    QTextToSpeech* engine() const { return m_tts; }
+    // Runs the event loop until the engine has nothing in hand and is no
+    // longer left alone (at most `guardMs`): the text was spoken, stopped or
+    // given up (see SpeechTurns.h).
+    void awaitIdle(int guardMs);
 
 private:
     void setProblem(SpeechProblem problem, const QString& detail);
 
     QTextToSpeech* m_tts = nullptr;
+    SpeechTurns m_turns;
     SpeechProblem m_problem = SpeechProblem::None;
     QString m_detail;
+    bool m_canChangeRate = false;
 };
-
-// Stops `tts` and waits until the engine took the stop (at most 3 seconds):
-// Qt 6.4's flite engine crashes when destroyed while it synthesises.
-void AwaitStop(QTextToSpeech* tts);
 
 // The engine Qt should use: "flite" when listed, else the first one, else "".
 QString PreferredSpeechEngine(const QStringList& engines);

@@ -180,6 +180,9 @@ void WordSpeech::buildWindow()
     m_rateSlider->setPageStep(10);
     m_rateSlider->setTickInterval(20);
     m_rateSlider->setTickPosition(QSlider::TicksBelow);
+    m_rateHint = new QLabel(m_window);
+    m_rateHint->setObjectName("SpeechRateHint");
+    m_rateHint->setGeometry(12, 128, 316, 18);
     m_sayButton = new QPushButton(m_window);
     m_sayButton->setObjectName("SpeakTestButton");
     m_sayButton->setGeometry(12, 150, 140, 26);
@@ -233,9 +236,18 @@ void WordSpeech::updateControls()
         m_onNextBox->setChecked(m_prefs.speakOnNext);
         m_rateSlider->setValue(m_prefs.ratePercent);
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_onNextBox), static_cast<QWidget*>(m_rateLabel),
-                       static_cast<QWidget*>(m_rateSlider), static_cast<QWidget*>(m_sayButton)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_onNextBox), static_cast<QWidget*>(m_sayButton)}) {
         w->setEnabled(ok);
         w->setToolTip(ok ? QString() : hint());
+    }
+    // A voice that keeps its own pace: the stored rate stays as it is, for
+    // an engine that can change it.
+    const bool rateApplies = ok && speaker().canChangeRate();
+    m_rateHint->setText(m_form->prefs.tr("Этот голос говорит в своём темпе.",
+                                         "This voice speaks at its own pace."));
+    m_rateHint->setVisible(ok && !rateApplies);
+    for (QWidget* w : {static_cast<QWidget*>(m_rateLabel), static_cast<QWidget*>(m_rateSlider)}) {
+        w->setEnabled(rateApplies);
+        w->setToolTip(!ok ? hint() : rateApplies ? QString() : m_rateHint->text());
     }
 }

@@ -65,6 +65,7 @@ private:
     QCheckBox* m_onNextBox = nullptr;
     QLabel* m_rateLabel = nullptr;
     QSlider* m_rateSlider = nullptr;
+    QLabel* m_rateHint = nullptr;          // shown when the voice keeps its own pace
     QPushButton* m_sayButton = nullptr;
     QPushButton* m_closeButton = nullptr;
 };

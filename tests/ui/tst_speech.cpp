@@ -2,7 +2,9 @@
 // for a phrase with its source part and highlight marks, on the speak key and
 // on clicks; stopping on a new word; speaking on Next; the speech window's
 // preferences kept out of the settings file; the controls disabled without an
-// engine. Then the real engine, where one is installed, and lexorin --say.
+// engine, the rate disabled for a voice that keeps its own pace. Then the
+// real engine, where one is installed (and a sound server runs), and
+// lexorin --say.
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
@@ -31,30 +33,32 @@ struct FakeLog {
 
 class FakeSpeaker : public Speaker {
 public:
-    FakeSpeaker(std::shared_ptr<FakeLog> log, SpeechProblem problem)
-        : m_log(std::move(log)), m_problem(problem) {}
+    FakeSpeaker(std::shared_ptr<FakeLog> log, SpeechProblem problem, bool canChangeRate)
+        : m_log(std::move(log)), m_problem(problem), m_canChangeRate(canChangeRate) {}
     SpeechProblem problem() const override { return m_problem; }
     QString problemDetail() const override { return {}; }
     QString description() const override { return "fake, test (en_US)"; }
     void say(const QString& text) override { m_log->said << text; }
     void stop() override { ++m_log->stops; }
     void setRate(double rate) override { m_log->rate = rate; }
+    bool canChangeRate() const override { return m_canChangeRate; }
 
 private:
     std::shared_ptr<FakeLog> m_log;
     SpeechProblem m_problem;
+    bool m_canChangeRate;
 };
 
 // The windows with a fake speaker and preferences in `prefsPath`.
 // The log outlives the windows: the speaker is stopped as they are destroyed.
 WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QString& prefsPath,
-                       SpeechProblem problem = SpeechProblem::None)
+                       SpeechProblem problem = SpeechProblem::None, bool canChangeRate = true)
 {
     auto* speech = new WordSpeech(
         f, App().FontForm,
-        [log, problem] {
+        [log, problem, canChangeRate] {
             ++log->made;
-            return std::make_unique<FakeSpeaker>(log, problem);
+            return std::make_unique<FakeSpeaker>(log, problem, canChangeRate);
         },
         prefsPath);
     f->SetSpeech(speech);
@@ -247,8 +251,16 @@ private slots:
         const QByteArray settings = ReadBytes(d.folder() + "LXSettings.txt");
         QVERIFY(!settings.isEmpty());
         QVERIFY(!QFile::exists(prefsPath()));   // nothing toggled, nothing written
+        // Dated back, to see that the exit after the toggles wrote it again.
+        const QDateTime dated = QDateTime::currentDateTime().addDays(-2);
+        {
+            QFile file(d.folder() + "LXSettings.txt");
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(dated, QFileDevice::FileModificationTime));
+        }
         run(true);
         QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), settings);
+        QVERIFY(QFileInfo(d.folder() + "LXSettings.txt").lastModified() > dated.addDays(1));
 
         // The next start reads the preferences back.
         TForm1* f = Start();
@@ -302,6 +314,63 @@ private slots:
         QVERIFY(speech->hint().startsWith("Speech unavailable"));
     }
 
+    // An engine that keeps its own pace: the rate slider and its label are
+    // disabled with a hint in the interface's language, the stored rate stays
+    // as it is; the other controls work. An engine that can change its rate
+    // shows no hint.
+    void ownPaceDisablesTheRate_data()
+    {
+        QTest::addColumn<bool>("canChangeRate");
+        QTest::newRow("own pace") << false;
+        QTest::newRow("rate applies") << true;
+    }
+
+    void ownPaceDisablesTheRate()
+    {
+        QFETCH(bool, canChangeRate);
+        DemoFixture d;
+        QVERIFY(WriteSpeechPrefs(prefsPath(), SpeechPrefs{false, -40}));
+        const QByteArray stored = ReadBytes(prefsPath());
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        WordSpeech* speech = FakeSpeech(f, log, prefsPath(), SpeechProblem::None, canChangeRate);
+        speech->showWindow();
+        QWidget* w = speech->window();
+        auto* slider = w->findChild<QSlider*>("SpeechRateSlider");
+        auto* rateLabel = w->findChild<QLabel*>("SpeechRateLabel");
+        auto* hint = w->findChild<QLabel*>("SpeechRateHint");
+        QVERIFY(slider && rateLabel && hint);
+        QCOMPARE(slider->isEnabled(), canChangeRate);
+        QCOMPARE(rateLabel->isEnabled(), canChangeRate);
+        QCOMPARE(hint->isVisible(), !canChangeRate);
+        QCOMPARE(slider->value(), -40);
+        QVERIFY(rateLabel->text().contains("-40"));
+        for (const char* name : {"SpeakOnNextBox", "SpeakTestButton", "SpeechCloseButton"})
+            QVERIFY2(w->findChild<QWidget*>(name)->isEnabled(), name);
+        QVERIFY(w->findChild<QLabel*>("SpeechStateLabel")->text().contains("fake, test"));
+        if (!canChangeRate) {
+            QCOMPARE(hint->text(), QString::fromUtf8("Этот голос говорит в своём темпе."));
+            QCOMPARE(slider->toolTip(), hint->text());
+            QVERIFY(QFontMetrics(hint->font()).horizontalAdvance(hint->text()) <= hint->width());
+            // In English once the window is shown again.
+            f->prefs.RussianInterface = false;
+            w->close();
+            speech->showWindow();
+            QCOMPARE(hint->text(), QString("This voice speaks at its own pace."));
+            QCOMPARE(slider->toolTip(), hint->text());
+            QVERIFY(QFontMetrics(hint->font()).horizontalAdvance(hint->text()) <= hint->width());
+            QVERIFY(!slider->isEnabled());
+        }
+        // The other controls still work; the stored rate is left alone.
+        Next(f);
+        w->findChild<QPushButton*>("SpeakTestButton")->click();
+        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord)});
+        w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(true);
+        QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
+        w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(false);
+        QCOMPARE(ReadBytes(prefsPath()), stored);
+    }
+
     void closingWhileSpeaking()
     {
         DemoFixture d;
@@ -335,6 +404,41 @@ private slots:
         speaker.reset();
     }
 
+    // With a sound server: words whose audio stream Qt 6.4's flite engine
+    // fails at one rate or another, each said to its end, at the normal and
+    // at the learner's rate, as a burst of Next presses and stops; the
+    // engine's failures are not taken for a missing audio device, and nothing
+    // crashes.
+    void realEngineSpeaksEveryWord()
+    {
+        if (QTextToSpeech::availableEngines().isEmpty())
+            QSKIP("no speech engine installed");
+        QtSpeaker speaker;
+        if (speaker.problem() != SpeechProblem::None)
+            QSKIP(qPrintable(SpeechProblemHint(speaker.problem(), speaker.problemDetail(), false)));
+        if (speaker.description().startsWith("flite"))
+            QVERIFY(speaker.canChangeRate());   // the learner's rate applies
+        const QStringList words = {"beacon", "take somebody in", "give up", "remarkable",
+                                   "She took him in at once."};
+        for (const double rate : {0.0, SpeechPrefs{}.rate()}) {
+            speaker.setRate(rate);
+            for (const QString& word : words) {
+                speaker.say(word);
+                speaker.awaitIdle(30000);
+                QVERIFY2(speaker.problem() == SpeechProblem::None,
+                         qPrintable(word + ": " + speaker.problemDetail()));
+            }
+            for (int i = 0; i < 12; ++i) {
+                speaker.stop();
+                speaker.say(words.at(i % words.size()));
+                QTest::qWait(60);
+            }
+            speaker.stop();
+            speaker.awaitIdle(30000);
+            QVERIFY2(speaker.problem() == SpeechProblem::None, qPrintable(speaker.problemDetail()));
+        }
+    }
+
     void sayFromTheCommandLine()
     {
         const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
@@ -346,19 +450,27 @@ private slots:
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         p.setProcessEnvironment(env);
-        p.start(exe, {"--say", "take somebody in"});
-        QVERIFY(p.waitForFinished(120000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QtSpeaker probe;
-        if (probe.problem() == SpeechProblem::NoEngine || probe.problem() == SpeechProblem::NoVoice) {
-            QCOMPARE(p.exitCode(), 1);
-            QVERIFY2(err.contains("qt6-speech-flite-plugin"), qPrintable(err));
-        } else {
-            QVERIFY2(p.exitCode() == 0, qPrintable(out + err));
-            QVERIFY2(out.contains("take somebody in"), qPrintable(out));
+        // "beacon": a word whose stream the flite engine fails at the normal
+        // rate, which once crashed the program as it left.
+        for (const QString word : {"take somebody in", "beacon"}) {
+            p.start(exe, {"--say", word});
+            QVERIFY(p.waitForFinished(120000));
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            if (probe.problem() == SpeechProblem::NoEngine
+                || probe.problem() == SpeechProblem::NoVoice) {
+                QCOMPARE(p.exitCode(), 1);
+                QVERIFY2(err.contains("qt6-speech-flite-plugin"), qPrintable(err));
+                break;
+            }
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(out + err));
+            QVERIFY2(out.contains(word), qPrintable(out));
             if (probe.problem() == SpeechProblem::NoAudio)
                 QVERIFY2(err.contains("no audio device"), qPrintable(err));
+            else
+                QVERIFY2(!err.contains("no audio device"), qPrintable(err));
         }
         // Nothing to say: a clear refusal.
         p.start(exe, {"--say", "[n]"});
