@@ -62,14 +62,6 @@ void SetBackground(QWidget* w, const QColor& color)
     w->setAutoFillBackground(true);
 }
 
-template <class T>
-T* Named(T* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
 QTextEdit* RichBox(QWidget* parent, const char* name, int l, int t, int w, int h)
 {
     auto* e = Named(new QTextEdit(parent), name, l, t, w, h);

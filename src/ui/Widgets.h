@@ -38,3 +38,12 @@ private:
     QButtonGroup m_group;
     QList<QRadioButton*> m_items;
 };
+
+// A control given its objectName and its place in the parent.
+template <class T>
+T* Named(T* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+    return w;
+}

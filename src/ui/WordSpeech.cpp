@@ -13,6 +13,7 @@
 #include "drill/Drill.h"
 #include "texts/SpokenText.h"
 #include "ui/MainWindow.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -161,35 +162,21 @@ void WordSpeech::buildWindow()
                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_window->setObjectName("SpeechForm");
     m_window->setFixedSize(340, 190);
-    m_stateLabel = new QLabel(m_window);
-    m_stateLabel->setObjectName("SpeechStateLabel");
-    m_stateLabel->setGeometry(12, 8, 316, 62);
+    m_stateLabel = Named(new QLabel(m_window), "SpeechStateLabel", 12, 8, 316, 62);
     m_stateLabel->setWordWrap(true);
     m_stateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_onNextBox = new QCheckBox(m_window);
-    m_onNextBox->setObjectName("SpeakOnNextBox");
-    m_onNextBox->setGeometry(12, 76, 316, 20);
-    m_rateLabel = new QLabel(m_window);
-    m_rateLabel->setObjectName("SpeechRateLabel");
-    m_rateLabel->setGeometry(12, 106, 110, 20);
-    m_rateSlider = new QSlider(Qt::Horizontal, m_window);
-    m_rateSlider->setObjectName("SpeechRateSlider");
-    m_rateSlider->setGeometry(126, 106, 202, 20);
+    m_onNextBox = Named(new QCheckBox(m_window), "SpeakOnNextBox", 12, 76, 316, 20);
+    m_rateLabel = Named(new QLabel(m_window), "SpeechRateLabel", 12, 106, 110, 20);
+    m_rateSlider = Named(new QSlider(Qt::Horizontal, m_window), "SpeechRateSlider", 126, 106, 202, 20);
     m_rateSlider->setRange(MinSpeechRatePercent, MaxSpeechRatePercent);
     m_rateSlider->setSingleStep(10);
     m_rateSlider->setPageStep(10);
     m_rateSlider->setTickInterval(20);
     m_rateSlider->setTickPosition(QSlider::TicksBelow);
-    m_rateHint = new QLabel(m_window);
-    m_rateHint->setObjectName("SpeechRateHint");
-    m_rateHint->setGeometry(12, 128, 316, 18);
-    m_sayButton = new QPushButton(m_window);
-    m_sayButton->setObjectName("SpeakTestButton");
-    m_sayButton->setGeometry(12, 150, 140, 26);
+    m_rateHint = Named(new QLabel(m_window), "SpeechRateHint", 12, 128, 316, 18);
+    m_sayButton = Named(new QPushButton(m_window), "SpeakTestButton", 12, 150, 140, 26);
     m_sayButton->setAutoDefault(false);
-    m_closeButton = new QPushButton(m_window);
-    m_closeButton->setObjectName("SpeechCloseButton");
-    m_closeButton->setGeometry(238, 150, 90, 26);
+    m_closeButton = Named(new QPushButton(m_window), "SpeechCloseButton", 238, 150, 90, 26);
     m_closeButton->setAutoDefault(false);
     m_window->installEventFilter(this);
 
