@@ -1,0 +1,81 @@
+#pragma once
+// The memory model that schedules reviews: FSRS-6 with its published default
+// parameters, short-term learning steps of 1 and 10 minutes, a relearning step
+// of 10 minutes, a maximum interval of 36,500 days and no fuzz. Its results
+// equal those of the reference scheduler ts-fsrs 5 (generatorParameters())
+// for the same reviews: tests/fixtures/review/fsrs_vectors.txt holds its
+// answers, remade by scripts/make_fsrs_vectors.sh.
+//
+// Times are Unix seconds (UTC). Elapsed days between two reviews are counted
+// in calendar days of UTC, as the reference does.
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+namespace review {
+
+// The learning state of a card; the numbers are stored in review_state.State.
+enum CardState : int { StateNew = 0, StateLearning = 1, StateReview = 2, StateRelearning = 3 };
+// The learner's grade; the numbers are stored in review_log.Rating.
+enum Rating : int { Again = 1, Hard = 2, Good = 3, Easy = 4 };
+
+// What the model knows of one word after its reviews so far.
+struct Card {
+    int state = StateNew;
+    int step = 0;               // the learning (or relearning) step reached
+    double stability = 0;       // days until recall falls to 90 %
+    double difficulty = 0;      // 1 .. 10
+    qint64 due = 0;             // when the next review is due
+    qint64 lastReview = 0;      // 0 while never reviewed
+    int reps = 0;
+    int lapses = 0;
+    bool operator==(const Card&) const = default;
+};
+
+class Scheduler {
+public:
+    static constexpr double DefaultRetention = 0.90;
+    static constexpr double MinRetention = 0.70;
+    static constexpr double MaxRetention = 0.97;
+    static constexpr int MaximumInterval = 36500;
+
+    // retention: the share of reviews the learner wants to recall (kept within
+    // MinRetention .. MaxRetention).
+    explicit Scheduler(double retention = DefaultRetention);
+
+    double retention() const { return m_retention; }
+
+    // The card after a review with `rating` at `now`. A `now` before the last
+    // review counts as the moment of the last review (a clock set back).
+    Card next(const Card& card, qint64 now, int rating) const;
+
+    // The probability of recalling the card `days` days after its last review.
+    double retrievability(const Card& card, qint64 now) const;
+
+    // Calendar days of UTC from `from` to `to`.
+    static qint64 daysBetween(qint64 from, qint64 to);
+
+private:
+    double initStability(int g) const;
+    double initDifficulty(int g) const;
+    double nextDifficulty(double d, int g) const;
+    double recallStability(double d, double s, double r, int g) const;
+    double forgetStability(double d, double s, double r) const;
+    double shortTermStability(double s, int g) const;
+    double forgettingCurve(double elapsedDays, double s) const;
+    int nextInterval(double s) const;
+    // Stability and difficulty after a review `t` days after the last one.
+    void nextMemory(const Card& card, double t, int g, double r, bool haveR, Card& out) const;
+    // Places the card on a learning step, or in review with an interval.
+    void applySteps(const Card& current, int g, int toState, qint64 now, Card& out) const;
+
+    std::array<double, 21> w;
+    double m_retention;
+    double m_decay;
+    double m_factor;
+    double m_intervalModifier;
+    std::vector<int> m_learningSteps{1, 10};   // minutes
+    std::vector<int> m_relearningSteps{10};
+};
+
+}

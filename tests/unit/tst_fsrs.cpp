@@ -1,0 +1,116 @@
+// The review scheduler against the reference scheduler's answers
+// (tests/fixtures/review/fsrs_vectors.txt, made by ts-fsrs 5).
+#include <QtTest>
+#include <cmath>
+
+#include "review/Fsrs.h"
+#include "testutil.h"
+
+using namespace review;
+
+class TestFsrs : public QObject {
+    Q_OBJECT
+
+    static bool closeTo(double a, double b)
+    {
+        return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(b), 1e-12);
+    }
+
+private slots:
+    // Every history of the file, review by review: state, step, stability,
+    // difficulty, due, last review, reps and lapses as the reference has them.
+    void equalsReference()
+    {
+        QFile f(FixturePath("review/fsrs_vectors.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        int histories = 0, reviews = 0;
+        Scheduler scheduler;
+        Card card;
+        QSet<int> statesSeen;
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> v = line.split(' ');
+            if (v[0] == "H") {
+                scheduler = Scheduler(v[1].toDouble());
+                card = Card();
+                ++histories;
+                continue;
+            }
+            QCOMPARE(v.size(), 11);
+            const qint64 now = v[1].toLongLong();
+            const int rating = v[2].toInt();
+            statesSeen.insert(card.state * 10 + rating);
+            card = scheduler.next(card, now, rating);
+            ++reviews;
+            const QString where = QString("history %1, line: %2").arg(histories).arg(QString(line));
+            QVERIFY2(card.state == v[3].toInt(), qPrintable(where));
+            QVERIFY2(card.step == v[4].toInt(), qPrintable(where));
+            QVERIFY2(closeTo(card.stability, v[5].toDouble()),
+                     qPrintable(where + QString(" stability %1").arg(card.stability, 0, 'g', 17)));
+            QVERIFY2(closeTo(card.difficulty, v[6].toDouble()),
+                     qPrintable(where + QString(" difficulty %1").arg(card.difficulty, 0, 'g', 17)));
+            QVERIFY2(card.due == v[7].toLongLong(), qPrintable(where + QString(" due %1").arg(card.due)));
+            QVERIFY2(card.lastReview == v[8].toLongLong(), qPrintable(where));
+            QVERIFY2(card.reps == v[9].toInt(), qPrintable(where));
+            QVERIFY2(card.lapses == v[10].toInt(), qPrintable(where));
+        }
+        QVERIFY(histories > 3000);
+        QVERIFY(reviews > 20000);
+        // Every rating was given in every state.
+        QCOMPARE(statesSeen.size(), 16);
+    }
+
+    // The retention is kept within the learner's range; a higher retention
+    // never gives a longer interval.
+    void retentionRange()
+    {
+        QCOMPARE(Scheduler(0.5).retention(), Scheduler::MinRetention);
+        QCOMPARE(Scheduler(0.999).retention(), Scheduler::MaxRetention);
+        Card c;
+        const qint64 t0 = 1700000000;
+        qint64 last = -1;
+        for (double r : {0.70, 0.80, 0.90, 0.97}) {
+            Scheduler s(r);
+            Card a = s.next(c, t0, Easy);
+            qint64 due = s.next(a, a.due, Good).due;
+            if (last >= 0)
+                QVERIFY(due <= last);
+            last = due;
+        }
+    }
+
+    // A clock set back: the review counts at the last review's moment.
+    void clockSetBack()
+    {
+        Scheduler s;
+        const qint64 t0 = 1700000000;
+        Card a = s.next(Card(), t0, Good);
+        Card b = s.next(a, t0 - 3600, Good);
+        QCOMPARE(b.lastReview, t0);
+        QCOMPARE(b, s.next(a, t0, Good));
+    }
+
+    // Calendar days of UTC, also before 1970.
+    void daysBetween_data()
+    {
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("to");
+        QTest::addColumn<qint64>("days");
+        QTest::newRow("same day") << qint64(86400) << qint64(86400 + 86399) << qint64(0);
+        QTest::newRow("across midnight") << qint64(86399) << qint64(86400) << qint64(1);
+        QTest::newRow("before 1970") << qint64(-1) << qint64(0) << qint64(1);
+        QTest::newRow("a year") << qint64(0) << qint64(365 * 86400) << qint64(365);
+    }
+    void daysBetween()
+    {
+        QFETCH(qint64, from);
+        QFETCH(qint64, to);
+        QFETCH(qint64, days);
+        QCOMPARE(Scheduler::daysBetween(from, to), days);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFsrs)
+#include "tst_fsrs.moc"
