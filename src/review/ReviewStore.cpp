@@ -1,0 +1,426 @@
+#include "review/ReviewStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "review/Statement.h"
+#include "store/Database.h"
+
+namespace review {
+
+namespace {
+
+constexpr qint64 Day = 86400;
+
+void WriteState(Statement& upsert, const WordKey& key, const Card& c)
+{
+    upsert.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word)
+        .bind(4, c.state).bind(5, c.step).bind(6, c.stability).bind(7, c.difficulty)
+        .bind(8, c.due).bind(9, c.lastReview).bind(10, c.reps).bind(11, c.lapses);
+    upsert.run();
+}
+
+const char* const UpsertState =
+    "Insert or replace into review_state (TN, WNomer, Word, State, Step, Stability, Difficulty, "
+    "Due, LastReview, Reps, Lapses) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+
+Card CardOf(const Statement& q, int first)
+{
+    Card c;
+    c.state = int(q.integer(first));
+    c.step = int(q.integer(first + 1));
+    c.stability = q.real(first + 2);
+    c.difficulty = q.real(first + 3);
+    c.due = q.integer(first + 4);
+    c.lastReview = q.integer(first + 5);
+    c.reps = int(q.integer(first + 6));
+    c.lapses = int(q.integer(first + 7));
+    return c;
+}
+
+// A key as the engine orders it: numbers, then the word's UTF-8 bytes.
+struct RawKey {
+    qint64 tn = 0, wnomer = 0;
+    QByteArray word;
+    int compare(const RawKey& o) const
+    {
+        if (tn != o.tn) return tn < o.tn ? -1 : 1;
+        if (wnomer != o.wnomer) return wnomer < o.wnomer ? -1 : 1;
+        const int c = memcmp(word.constData(), o.word.constData(),
+                             size_t(std::min(word.size(), o.word.size())));
+        if (c != 0) return c;
+        return word.size() == o.word.size() ? 0 : word.size() < o.word.size() ? -1 : 1;
+    }
+};
+
+bool SameCard(const Card& a, const Card& b)
+{
+    auto close = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(y)); };
+    return a.state == b.state && a.step == b.step && close(a.stability, b.stability)
+        && close(a.difficulty, b.difficulty) && a.due == b.due && a.lastReview == b.lastReview
+        && a.reps == b.reps && a.lapses == b.lapses;
+}
+
+QString TailList(const QList<int>& tails)
+{
+    QStringList numbers;
+    for (int tn : tails)
+        numbers << QString::number(tn);
+    return numbers.join(QLatin1Char(','));
+}
+
+}
+
+void EnsureReviewTables(Database& db)
+{
+    db.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
+        "WNomer integer NOT NULL, Word text NOT NULL, ReviewedAt integer NOT NULL, "
+        "Rating integer NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
+        "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, Stability real NOT NULL, "
+        "Difficulty real NOT NULL, Due integer NOT NULL, LastReview integer NOT NULL, "
+        "Reps integer NOT NULL, Lapses integer NOT NULL, PRIMARY KEY (TN, WNomer, Word));"
+        // A word's reviews in replay order; the reviews of a day.
+        "CREATE INDEX IF NOT EXISTS review_log_word ON review_log(TN, WNomer, Word, ReviewedAt, Id, Rating);"
+        "CREATE INDEX IF NOT EXISTS review_log_time ON review_log(ReviewedAt);"
+        "CREATE INDEX IF NOT EXISTS review_state_due ON review_state(Due);"));
+}
+
+Card LoadCard(Database& db, const WordKey& key)
+{
+    Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
+                    "from review_state where TN=?1 and WNomer=?2 and Word=?3");
+    q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+    return q.step() ? CardOf(q, 0) : Card();
+}
+
+Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating)
+{
+    Card after;
+    db.transaction([&] {
+        const Card before = LoadCard(db, key);
+        const qint64 at = std::max(now, before.lastReview);
+        after = scheduler.next(before, at, rating);
+        Statement log(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                          "values (?1, ?2, ?3, ?4, ?5)");
+        log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating);
+        log.run();
+        Statement state(db, UpsertState);
+        WriteState(state, key, after);
+    });
+    return after;
+}
+
+CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
+{
+    CheckReport report;
+    db.transaction([&] {
+        // The log and the states, both in key order, walked side by side.
+        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                          "order by TN, WNomer, Word, ReviewedAt, Id");
+        Statement states(db, "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, "
+                             "LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
+        struct Change {
+            RawKey key;
+            Card card;
+            bool remove;
+        };
+        std::vector<Change> changes;
+        bool haveState = states.step();
+        bool haveLog = log.step();
+        while (haveLog) {
+            RawKey key{log.integer(0), log.integer(1), log.utf8(2)};
+            Card card;
+            do {
+                card = scheduler.next(card, log.integer(3), int(log.integer(4)));
+                ++report.logRows;
+                haveLog = log.step();
+            } while (haveLog && RawKey{log.integer(0), log.integer(1), log.utf8(2)}.compare(key) == 0);
+            ++report.words;
+            // States of words before this one have no log rows.
+            while (haveState) {
+                RawKey s{states.integer(0), states.integer(1), states.utf8(2)};
+                const int c = s.compare(key);
+                if (c > 0)
+                    break;
+                if (c < 0) {
+                    changes.push_back({s, Card(), true});
+                    ++report.statesRemoved;
+                } else if (!SameCard(CardOf(states, 3), card)) {
+                    changes.push_back({key, card, false});
+                    ++report.statesChanged;
+                    card.state = -1;   // written
+                } else {
+                    card.state = -1;   // unchanged
+                }
+                haveState = states.step();
+            }
+            if (card.state != -1) {
+                changes.push_back({key, card, false});
+                ++report.statesAdded;
+            }
+        }
+        while (haveState) {
+            changes.push_back({{states.integer(0), states.integer(1), states.utf8(2)}, Card(), true});
+            ++report.statesRemoved;
+            haveState = states.step();
+        }
+        states.reset();
+        log.reset();
+        Statement upsert(db, UpsertState);
+        Statement remove(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        for (const Change& ch : changes) {
+            const WordKey key{int(ch.key.tn), int(ch.key.wnomer), QString::fromUtf8(ch.key.word)};
+            if (ch.remove) {
+                remove.bind(1, key.tn).bind(2, key.wnomer).bind(3, ch.key.word);
+                remove.run();
+            } else {
+                WriteState(upsert, key, ch.card);
+            }
+        }
+        Statement orphans(db,
+            "Select TN, WNomer, Word, count(*) from review_log l where not exists "
+            "(Select 1 from voc v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word) "
+            "group by TN, WNomer, Word order by TN, WNomer, Word");
+        while (orphans.step()) {
+            ++report.orphanWords;
+            report.orphanRows += orphans.integer(3);
+            if (report.orphanSample.size() < 20)
+                report.orphanSample << WordKey{int(orphans.integer(0)), int(orphans.integer(1)),
+                                               orphans.text(2)};
+        }
+    });
+    return report;
+}
+
+void DeleteTailReviews(Database& db, int tn)
+{
+    Statement log(db, "Delete from review_log where TN=?1");
+    log.bind(1, tn).run();
+    Statement state(db, "Delete from review_state where TN=?1");
+    state.bind(1, tn).run();
+}
+
+// ---------------------------------------------------------------- queue
+
+void ReviewQueue::clear()
+{
+    m_due.clear();
+    m_new.clear();
+    m_duePos = m_newPos = 0;
+    m_learning.clear();
+    m_figures = DayFigures();
+    m_built = false;
+}
+
+void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, qint64 dayStart,
+                        const Limits& limits)
+{
+    clear();
+    m_wordQuery = wordQuery;
+    m_now = now;
+    const QByteArray words = wordQuery.join(QLatin1Char('\n')).toUtf8();
+
+    // Words graded today, and of them those whose first grade was today.
+    Statement today(db,
+        "Select count(*), coalesce(sum(not exists (Select 1 from review_log e where e.TN=d.TN and "
+        "e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) from "
+        "(Select distinct TN, WNomer, Word from review_log where ReviewedAt>=?1) d");
+    today.bind(1, dayStart);
+    today.step();
+    const int reviewedToday = int(today.integer(0));
+    const int newToday = int(today.integer(1));
+    const int reviewsLeft = std::max(0, limits.reviewsPerDay - (reviewedToday - newToday));
+    const int newLeft = std::max(0, limits.newPerDay - newToday);
+
+    const QByteArray due = "Select s.TN, s.WNomer, s.Word from (" + words
+        + ") v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
+          "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit ?2";
+    Statement dueRows(db, due.constData());
+    dueRows.bind(1, now).bind(2, qint64(reviewsLeft));
+    while (dueRows.step())
+        m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
+
+    const QByteArray fresh = "Select v.TN, v.WNomer, v.Word from (" + words
+        + ") v where not exists (Select 1 from review_state s where s.TN=v.TN and "
+          "s.WNomer=v.WNomer and s.Word=v.Word) order by v.TN, v.WNomer limit ?1";
+    Statement newRows(db, fresh.constData());
+    newRows.bind(1, qint64(newLeft));
+    while (newRows.step())
+        m_new.push_back({int(newRows.integer(0)), int(newRows.integer(1)), newRows.text(2)});
+
+    m_figures.reviewedToday = reviewedToday;
+    m_figures.newLeft = int(m_new.size());
+    m_figures.dueNow = int(m_due.size());
+    m_built = true;
+}
+
+int ReviewQueue::learningDue() const
+{
+    return int(std::count_if(m_learning.begin(), m_learning.end(),
+                             [&](const Learning& l) { return l.due <= m_now; }));
+}
+
+bool ReviewQueue::next(qint64 now, WordKey& key)
+{
+    m_now = now;
+    auto takeLearning = [&](qint64 until) {
+        if (m_learning.empty() || m_learning.front().due > until)
+            return false;
+        key = m_learning.front().key;
+        m_learning.erase(m_learning.begin());
+        return true;
+    };
+    if (takeLearning(now))
+        return true;
+    if (m_duePos < m_due.size()) {
+        key = m_due[m_duePos++];
+        return true;
+    }
+    if (m_newPos < m_new.size()) {
+        key = m_new[m_newPos++];
+        return true;
+    }
+    return false;
+}
+
+void ReviewQueue::graded(const WordKey& key, const Card& card)
+{
+    m_learning.erase(std::remove_if(m_learning.begin(), m_learning.end(),
+                                    [&](const Learning& l) { return l.key == key; }),
+                     m_learning.end());
+    auto dropFrom = [&](std::vector<WordKey>& list, size_t from) {
+        auto it = std::find(list.begin() + qsizetype(from), list.end(), key);
+        if (it != list.end())
+            list.erase(it);
+    };
+    dropFrom(m_due, m_duePos);
+    dropFrom(m_new, m_newPos);
+    ++m_figures.reviewedToday;
+    if (card.state == StateLearning || card.state == StateRelearning) {
+        const Learning l{card.due, key};
+        auto at = std::upper_bound(m_learning.begin(), m_learning.end(), l,
+                                   [](const Learning& a, const Learning& b) { return a.due < b.due; });
+        m_learning.insert(at, l);
+    }
+}
+
+qint64 ReviewQueue::nextDue(Database& db, qint64 now) const
+{
+    qint64 best = m_learning.empty() ? 0 : m_learning.front().due;
+    const QByteArray sql = "Select min(s.Due) from (" + m_wordQuery.join(QLatin1Char('\n')).toUtf8()
+        + ") v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
+          "where s.Due>?1";
+    Statement q(db, sql.constData());
+    q.bind(1, now);
+    if (q.step() && q.integer(0) > 0 && (best == 0 || q.integer(0) < best))
+        best = q.integer(0);
+    return best;
+}
+
+// ---------------------------------------------------------------- statistics
+
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<int>& tails,
+                          qint64 now, qint64 dayStart, int days)
+{
+    Statistics st;
+    const QByteArray scope = tails.isEmpty() ? QByteArray("1")
+                                             : ("TN in (" + TailList(tails) + ")").toUtf8();
+    {
+        const QByteArray sql = "Select coalesce(sum(s.State is null), 0), "
+            "coalesce(sum(s.State in (1, 3)), 0), coalesce(sum(s.State=2), 0) from "
+            "(Select distinct TN, WNomer, Word from voc where " + scope + ") v "
+            "left join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word";
+        Statement q(db, sql.constData());
+        q.step();
+        st.newWords = int(q.integer(0));
+        st.learningWords = int(q.integer(1));
+        st.reviewWords = int(q.integer(2));
+    }
+    const qint64 from = dayStart - qint64(days - 1) * Day;
+    for (int i = 0; i < days; ++i) {
+        st.reviewsPerDay << 0;
+        st.duePerDay << 0;
+        st.retentionPerDay << -1;
+    }
+    {
+        const QByteArray sql = "Select ReviewedAt from review_log where ReviewedAt>=?1 and " + scope;
+        Statement q(db, sql.constData());
+        q.bind(1, from);
+        while (q.step()) {
+            const qint64 i = (q.integer(0) - from) / Day;
+            if (i >= 0 && i < days)
+                ++st.reviewsPerDay[int(i)];
+        }
+    }
+    {
+        const QByteArray sql = "Select Due from review_state where Due<?1 and " + scope;
+        Statement q(db, sql.constData());
+        q.bind(1, dayStart + qint64(days) * Day);
+        while (q.step()) {
+            // Overdue words count as due today.
+            const qint64 i = std::max<qint64>(0, (q.integer(0) - dayStart) / Day);
+            ++st.duePerDay[int(std::min<qint64>(i, days - 1))];
+        }
+    }
+    {
+        // True retention: of the reviews given to words in review state, the
+        // share not rated Again. The state before each review comes from
+        // replaying the word's log.
+        const QByteArray sql = "Select TN, WNomer, Word, ReviewedAt, Rating from review_log l where "
+            + scope + " and exists (Select 1 from review_log r where r.TN=l.TN and r.WNomer=l.WNomer "
+              "and r.Word=l.Word and r.ReviewedAt>=?1) order by TN, WNomer, Word, ReviewedAt, Id";
+        Statement q(db, sql.constData());
+        q.bind(1, from);
+        QList<int> passed, total;
+        for (int i = 0; i < days; ++i) {
+            passed << 0;
+            total << 0;
+        }
+        RawKey current;
+        Card card;
+        bool first = true;
+        while (q.step()) {
+            RawKey key{q.integer(0), q.integer(1), q.utf8(2)};
+            if (first || key.compare(current) != 0) {
+                card = Card();
+                current = key;
+                first = false;
+            }
+            const qint64 at = q.integer(3);
+            const int rating = int(q.integer(4));
+            if (card.state == StateReview && at >= from && at < now + 1) {
+                const int i = int((at - from) / Day);
+                if (i >= 0 && i < days) {
+                    ++total[i];
+                    if (rating >= Hard)
+                        ++passed[i];
+                }
+            }
+            card = scheduler.next(card, at, rating);
+        }
+        int p = 0, t = 0;
+        for (int i = 0; i < days; ++i) {
+            if (total[i] > 0)
+                st.retentionPerDay[i] = double(passed[i]) / total[i];
+            p += passed[i];
+            t += total[i];
+        }
+        if (t > 0)
+            st.retention = double(p) / t;
+    }
+    {
+        const QByteArray sql = "Select v.Tail, count(*), coalesce(sum(s.State=2), 0) from "
+            "(Select TN, min(Tail) as Tail, WNomer, Word from voc where " + scope
+            + " group by TN, WNomer, Word) v left join review_state s on s.TN=v.TN and "
+              "s.WNomer=v.WNomer and s.Word=v.Word group by v.TN order by v.TN";
+        Statement q(db, sql.constData());
+        while (q.step())
+            st.tails << Statistics::TailBar{q.text(0), int(q.integer(1)), int(q.integer(2))};
+    }
+    return st;
+}
+
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The review tables of the store: review_log, every grade the learner gave
+// (the truth), and review_state, each word's card derived from its log rows
+// (replayed in ReviewedAt, then Id order, at the learner's retention). A word
+// is known by its tail number, word number and word, as its mark is.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <vector>
+
+#include "review/Fsrs.h"
+
+class Database;
+
+namespace review {
+
+struct WordKey {
+    int tn = 0;
+    int wnomer = 0;
+    QString word;
+    bool operator==(const WordKey&) const = default;
+};
+
+// Makes review_log and review_state, with their indexes, when missing; a
+// store of any age. Never touches voc or phrases. Throws DbError.
+void EnsureReviewTables(Database& db);
+
+// The word's card as review_state holds it; a new card when it has none.
+Card LoadCard(Database& db, const WordKey& key);
+
+// Grades the word at `now`: its log row and its state row in one
+// transaction, so that both land or neither. Returns the new card. A `now`
+// before the word's last review is logged at the last review (a clock set back).
+Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating);
+
+// What a rebuild of review_state found and changed.
+struct CheckReport {
+    qint64 logRows = 0;
+    int words = 0;             // words with log rows
+    int statesAdded = 0;       // state rows that were missing
+    int statesChanged = 0;     // state rows that differed from their log
+    int statesRemoved = 0;     // state rows with no log rows
+    int orphanWords = 0;       // words with log rows and no voc row
+    qint64 orphanRows = 0;
+    QList<WordKey> orphanSample;   // the first of them, for the report
+};
+
+// Replays the whole log into review_state at the scheduler's retention, in one
+// transaction. Log rows are never altered or deleted. Throws DbError.
+CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
+
+// Deletes the review rows (log and state) of a tail's words. Throws DbError.
+void DeleteTailReviews(Database& db, int tn);
+
+// The learner's daily limits.
+struct Limits {
+    int newPerDay = 20;
+    int reviewsPerDay = 200;
+};
+
+// Today's figures of the review mode.
+struct DayFigures {
+    int dueNow = 0;          // due words of the search field, within today's limit
+    int newLeft = 0;         // new words still to be seen today
+    int reviewedToday = 0;   // words graded today
+};
+
+// The review queue: the keys of the words to show, not their records.
+// Due words of the search field come first (most overdue first), then new
+// words (never reviewed, in stored order) up to what is left of the daily
+// limit. Words graded into a learning step come back when their step is over.
+class ReviewQueue {
+public:
+    // wordQuery: the lines of word mode's query of the search field
+    // ("Select * from voc where" ...). dayStart: the start of the learner's
+    // day. Throws DbError.
+    void build(Database& db, const QStringList& wordQuery, qint64 now, qint64 dayStart,
+               const Limits& limits);
+    void clear();
+    bool built() const { return m_built; }
+
+    // The next word to show at `now`, or false when nothing is due.
+    bool next(qint64 now, WordKey& key);
+    // After a grade: a word left in a learning step comes back in this sitting.
+    void graded(const WordKey& key, const Card& card);
+
+    int dueCount() const { return int(m_due.size() - m_duePos) + learningDue(); }
+    int newCount() const { return int(m_new.size() - m_newPos); }
+    DayFigures figures() const { return m_figures; }
+    // When the next word of the search field falls due after `now` (0: none).
+    qint64 nextDue(Database& db, qint64 now) const;
+
+private:
+    int learningDue() const;
+    struct Learning {
+        qint64 due;
+        WordKey key;
+    };
+    std::vector<WordKey> m_due;
+    std::vector<WordKey> m_new;
+    size_t m_duePos = 0;
+    size_t m_newPos = 0;
+    std::vector<Learning> m_learning;   // by due time
+    QStringList m_wordQuery;
+    qint64 m_now = 0;
+    DayFigures m_figures;
+    bool m_built = false;
+};
+
+// Counts of the review tables for the statistics window. `tails`: the tail
+// numbers to count (empty: every tail).
+struct Statistics {
+    int newWords = 0;
+    int learningWords = 0;
+    int reviewWords = 0;
+    QList<int> reviewsPerDay;     // the last `days` days, oldest first, today last
+    QList<int> duePerDay;         // from today (overdue words included) on
+    QList<double> retentionPerDay; // true retention per day (-1: no review that day)
+    double retention = -1;         // over the whole span (-1: none)
+    struct TailBar {
+        QString tail;
+        int words = 0;
+        int inReview = 0;
+    };
+    QList<TailBar> tails;
+};
+// `dayStart`: the start of the learner's today; days are 86,400 s apart.
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<int>& tails,
+                          qint64 now, qint64 dayStart, int days = 30);
+
+}

@@ -1,0 +1,82 @@
+#include "review/Statement.h"
+
+#include <sqlite3.h>
+
+#include "store/Database.h"
+
+namespace review {
+
+Statement::Statement(Database& db, const char* sql)
+    : m_db(db.handle())
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Database is not open"));
+    if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::bind(int i, qint64 value)
+{
+    sqlite3_bind_int64(m_stmt, i, value);
+    return *this;
+}
+
+Statement& Statement::bind(int i, double value)
+{
+    sqlite3_bind_double(m_stmt, i, value);
+    return *this;
+}
+
+Statement& Statement::bind(int i, const QByteArray& utf8)
+{
+    sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_stmt);
+    throw DbError(message);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArray Statement::utf8(int column) const
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArray(p ? p : "", sqlite3_column_bytes(m_stmt, column));
+}
+
+}
