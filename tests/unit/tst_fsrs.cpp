@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "review/Fsrs.h"
+#include "review/Interval.h"
+#include "review/ReviewPrefs.h"
 #include "testutil.h"
 
 using namespace review;
@@ -109,6 +111,45 @@ private slots:
         QFETCH(qint64, to);
         QFETCH(qint64, days);
         QCOMPARE(Scheduler::daysBetween(from, to), days);
+    }
+
+    // The intervals the grade buttons show.
+    void intervalText_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("a minute") << qint64(60) << "1 мин" << "1 min";
+        QTest::newRow("under a minute") << qint64(5) << "1 мин" << "1 min";
+        QTest::newRow("ten minutes") << qint64(600) << "10 мин" << "10 min";
+        QTest::newRow("hours") << qint64(5 * 3600) << "5 ч" << "5 h";
+        QTest::newRow("days") << qint64(3 * 86400) << "3 дн" << "3 d";
+        QTest::newRow("a month and more") << qint64(37 * 86400) << "1,2 мес" << "1.2 mo";
+        QTest::newRow("two months") << qint64(61 * 86400) << "2 мес" << "2 mo";
+        QTest::newRow("years") << qint64(548 * 86400) << "1,5 г" << "1.5 y";
+    }
+    void intervalText()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        QCOMPARE(IntervalText(seconds, true), russian);
+        QCOMPARE(IntervalText(seconds, false), english);
+    }
+
+    // The settings of review: defaults, the learner's range, damaged lines.
+    void reviewPrefs()
+    {
+        QCOMPARE(DecodeReviewPrefs(""), ReviewPrefs());
+        ReviewPrefs p;
+        p.retention = 0.85;
+        p.limits = {5, 300};
+        QCOMPARE(DecodeReviewPrefs(EncodeReviewPrefs(p)), p);
+        const ReviewPrefs clamped = DecodeReviewPrefs("retention=1.5\nnew_per_day=-3\nreviews_per_day=x\n");
+        QCOMPARE(clamped.retention, Scheduler::MaxRetention);
+        QCOMPARE(clamped.limits.newPerDay, 0);
+        QCOMPARE(clamped.limits.reviewsPerDay, 200);
+        QCOMPARE(DecodeReviewPrefs("retention=nan\n").retention, Scheduler::DefaultRetention);
     }
 };
 
