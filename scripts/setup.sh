@@ -6,6 +6,8 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The statistics window's charts.
+  qt6-charts-dev
   # The speech module and its offline engine; the module's CMake package
   # needs Qt6QmlIntegration, which comes with qt6-declarative-dev.
   qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev

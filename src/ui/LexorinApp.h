@@ -1,11 +1,12 @@
 #pragma once
 // The running program: the owners of its state (the store, the preferences,
-// the drill and the text area) and its eleven windows. The start function
+// the drill, the text area and review) and its eleven windows. The start function
 // makes one and hands it to every window; the windows reach each other and
 // the state through it. Deleting it closes the windows in the reverse order
 // of their creation, then the store.
 #include "app/Preferences.h"
 #include "drill/Drill.h"
+#include "review/Review.h"
 #include "store/Store.h"
 #include "texts/TextArea.h"
 
@@ -35,6 +36,7 @@ public:
     Preferences prefs;  // language, fonts and colours (settings file, fonts window)
     Drill drill;        // the current word, the work list, the history and the rounds
     TextArea area;      // what the text area shows, and the word looked up in it
+    Review review;      // review mode: its settings, the scheduler and the queue of the sitting
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

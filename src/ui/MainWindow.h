@@ -28,6 +28,8 @@ class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
+class TStatisticsForm;
+namespace review { struct WordKey; }
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -305,6 +307,20 @@ public:
     WordSpeech* Speech() const { return m_speech; }
     void SpeakCurrent();                  // the speak key: the word or phrase shown
 
+    // --- Review mode (MainWindowReview.cpp) ---
+    QPushButton* ReviewButton = nullptr;      // review mode on and off (key R)
+    QWidget* ReviewPanel = nullptr;           // above the text area in review mode
+    QLabel* ReviewLabel = nullptr;            // today's figures
+    QPushButton* StatisticsButton = nullptr;
+    QPushButton* GradeButtons[4] = {};        // Again, Hard, Good, Easy (keys 1 .. 4)
+    bool InReviewMode() const;
+    void SetReviewMode(bool on);
+    void ReviewNext();                        // Next in review mode
+    void GradeShown(int rating);              // grades the word on show, then the next one
+    void ShowStatistics();
+    // A text of another tail than `tail` leaves the text area.
+    void ClearTextOfOtherTail(const QString& tail);
+
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();
@@ -354,6 +370,16 @@ private:
     // Writes `text` centred in `chars` into the word window, on a new line
     // after the first one when `blankFirstLine`.
     void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
+
+    // Review mode.
+    void BuildReview();
+    void LayOutReview(int W);
+    void RetranslateReview();
+    bool BuildReviewQueue();
+    bool ShowReviewWord(const review::WordKey& key);
+    void ShowGradeIntervals();
+    void ShowReviewFigures();
+    TStatisticsForm* m_statistics = nullptr;
 
     bool m_shown = false;
     bool m_closed = false;

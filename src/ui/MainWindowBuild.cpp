@@ -92,6 +92,7 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildPictures();
     BuildSelectors();
     BuildButtons();
+    BuildReview();
     ConnectHandlers();
     ConnectTextViews();
     ConnectMeaningAndExamples();

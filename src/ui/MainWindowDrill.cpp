@@ -205,9 +205,9 @@ SearchField TForm1::CurrentSearchField() const
     return f;
 }
 
-// Step 6 of Next and step 4 of the back step: a text of another tail goes.
-static void ClearTextOfOtherTail(TForm1* f, const QString& tail)
+void TForm1::ClearTextOfOtherTail(const QString& tail)
 {
+    TForm1* f = this;
     if (tail == f->TextWindow->toolTip())
         return;
     f->HideConspect();
@@ -224,6 +224,10 @@ static void ClearTextOfOtherTail(TForm1* f, const QString& tail)
 
 void TForm1::NextButtonClick()
 {
+    if (InReviewMode()) {
+        ReviewNext();
+        return;
+    }
     // The missing-file report goes; an empty material box means the main vocabulary.
     if (!FileErrorMemo->isHidden())
         FileErrorMemo->hide();
@@ -249,7 +253,7 @@ void TForm1::NextButtonClick()
         NextPhrase();
     else
         NextWord();
-    ClearTextOfOtherTail(this, drill.CurrentTail);
+    ClearTextOfOtherTail(drill.CurrentTail);
     // A typed word found fewer than twice sends the material back to the main vocabulary.
     if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital) {
         if (Query1.recordCount() < 2) {
@@ -291,7 +295,7 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
         drill.MeaningShown = false;
     }
     if (!drill.RelatedMode && drill.HistoryPos <= 0)
-        ClearTextOfOtherTail(this, drill.HistoryEntry(drill.HistoryPos).Tail);
+        ClearTextOfOtherTail(drill.HistoryEntry(drill.HistoryPos).Tail);
 }
 
 void TForm1::ShowWord(bool newWord)
@@ -384,6 +388,9 @@ void TForm1::NextWord()
 
 void TForm1::ModeGroupClick(int index)
 {
+    // Review shows single words: another mode ends it.
+    if (index != 0 && InReviewMode())
+        SetReviewMode(false);
     if (index != drill.PreviousMode)
         ClearAll();
     drill.PreviousMode = index;

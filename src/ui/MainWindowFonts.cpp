@@ -22,6 +22,7 @@
 
 void TForm1::Retranslate()
 {
+    RetranslateReview();
     ModeGroup->setTitle(UiText("main.ModeGroup", prefs.RussianInterface));
     ModeGroup->setItems(UiItems("main.ModeGroup", prefs.RussianInterface));
     FieldGroup->setTitle(UiText("main.FieldGroup", prefs.RussianInterface));

@@ -95,6 +95,10 @@ void TForm1::FormKeyPress(const QString& ch)
             ConspectButton->click();
     } else if (IsOneOf(ch, "vв")) {
         SpeakCurrent();
+    } else if (IsOneOf(ch, "rр")) {
+        SetReviewMode(!InReviewMode());
+    } else if (InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1') && ch[0] <= QLatin1Char('4')) {
+        GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "tт")) {
         if (TranscriptionBoxInView())
             CloseBarClick();

@@ -124,8 +124,11 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     Grid->setColumnWidth(1, Grid->viewport()->width() - Grid->columnWidth(0) - 2);
     DummyGrid->setGeometry(Grid->geometry());
 
+    // The review panel over the text area's top.
+    LayOutReview(W);
+
     // BarBtn at the text area's top right.
-    BarBtn->setGeometry(149 + W - 12 - 2, areaTop + 2, 12, 49);
+    BarBtn->setGeometry(149 + W - 12 - 2, (InReviewMode() ? areaTop + 56 : areaTop) + 2, 12, 49);
 
     // A conspect list on show is drawn again for the new size.
     if (!Grid->isHidden())

@@ -1,6 +1,10 @@
 // Start-up and shutdown of the main window.
 #include "ui/MainWindow.h"
 
+#include "review/ReviewPrefs.h"
+#include "review/ReviewStore.h"
+#include "store/FileRead.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -47,6 +51,15 @@ void TForm1::FormCreate()
     } catch (const DbError& e) {
         StartupError = e.message();
     }
+    // The review tables, in a store of any age; review mode reports a store
+    // that cannot take them.
+    try {
+        if (store.db.isOpen())
+            review::EnsureReviewTables(store.db);
+    } catch (const DbError&) {
+    }
+    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
+        app.review.setPrefs(DecodeReviewPrefs(*text));
     store.fileMissing = [this](const QString& fileName) {
         if (app.ErrorForm)
             app.ErrorForm->ShowMessage(FileNotFoundMessage(fileName, prefs.RussianInterface));

@@ -1,0 +1,29 @@
+#pragma once
+// The check of a store (lexorin --check, and the statistics window's Check
+// button): the engine's integrity check, the two tables of words and
+// phrases, the review tables (made when missing), and review_state rebuilt
+// from the log.
+#include <QString>
+#include <QStringList>
+
+#include "review/ReviewStore.h"
+
+class Database;
+
+struct StoreCheck {
+    QString integrity;           // "ok", or what the engine found
+    bool vocTable = false;
+    bool phrasesTable = false;
+    bool reviewTablesMade = false;
+    bool rebuilt = false;        // review_state was replayed from the log
+    QString error;               // an engine error that stopped the check
+    review::CheckReport review;
+    // Whole: the engine finds no damage and both tables of words and phrases are there.
+    bool whole() const { return error.isEmpty() && integrity == "ok" && vocTable && phrasesTable; }
+};
+
+// Runs the check; never throws (an engine error lands in `error`).
+StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler);
+
+// The report for the learner, a line each, in the given language.
+QStringList CheckReportLines(const StoreCheck& check, bool russian);

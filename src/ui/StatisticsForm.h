@@ -1,0 +1,57 @@
+#pragma once
+// The statistics of review: for the tails of the search field or for all,
+// how many words are new, in learning and in review; the reviews of the last
+// 30 days; the words falling due in the next 30 days; the true retention; a
+// bar per tail of its words in review. Below them the settings of review
+// (retention, daily limits) and the check of the store.
+#include <QWidget>
+
+#include "review/ReviewStore.h"
+#include "ui/LexorinApp.h"
+
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QGroupBox;
+
+class TStatisticsForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int DesignedWidth = 980;
+    static constexpr int DesignedHeight = 660;
+
+    TStatisticsForm(LexorinApp& app, QWidget* parent = nullptr);
+    LexorinApp& app;
+
+    QComboBox* ScopeBox = nullptr;      // 0 the tails of the search field, 1 every tail
+    QLabel* CountsLabel = nullptr;
+    QLabel* EmptyLabel = nullptr;       // no review yet
+    QChartView* StateChart = nullptr;
+    QChartView* ReviewsChart = nullptr;
+    QChartView* ForecastChart = nullptr;
+    QChartView* RetentionChart = nullptr;
+    QChartView* TailsChart = nullptr;
+    QGroupBox* SettingsGroup = nullptr;
+    QDoubleSpinBox* RetentionBox = nullptr;
+    QSpinBox* NewLimitBox = nullptr;
+    QSpinBox* ReviewLimitBox = nullptr;
+    QPushButton* CheckButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+
+    // Reads the figures again and redraws the charts.
+    void Refresh();
+    void Retranslate();
+    // What Refresh last read (for tests).
+    const review::Statistics& Figures() const { return m_figures; }
+    // The check of the store, with its report in a message box.
+    void CheckButtonClick();
+
+private:
+    void SettingsChanged();
+    QList<int> ScopeTails();
+    review::Statistics m_figures;
+    bool m_filling = false;
+};
