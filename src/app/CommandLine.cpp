@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "review/StoreCheck.h"
 #include "store/Database.h"
 #include "store/Demo.h"
 #include "store/Package.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool IsConsoleOption(const char* arg)
 {
-    for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import"})
+    for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import", "--check"})
         if (std::strcmp(arg, name) == 0 || (std::strncmp(arg, "--import=", 9) == 0))
             return true;
     if (std::strcmp(arg, "--say") == 0 || std::strncmp(arg, "--say=", 6) == 0)
@@ -104,6 +105,11 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
                "speech engine, 1 when no engine or English voice is installed.",
         "TEXT");
     parser.addOption(sayOption);
+    const QCommandLineOption check(
+        "check", "Checks the store (its integrity, its tables, the review tables), rebuilds the "
+                 "review state from the review log, reports what it found and changed, and exits: "
+                 "0 when the store is whole, 1 otherwise.");
+    parser.addOption(check);
     if (!parser.parse(app.arguments())) {
         QTextStream(stderr) << "lexorin: " << parser.errorText() << Qt::endl;
         return 2;
@@ -124,6 +130,10 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
         return ImportFromCommandLine(parser.value(import), out, err);
+    }
+    if (parser.isSet(check)) {
+        QTextStream out(stdout), err(stderr);
+        return CheckFromCommandLine(out, err);
     }
     if (parser.isSet(sayOption)) {
         QTextStream out(stdout), err(stderr);

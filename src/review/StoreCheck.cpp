@@ -1,7 +1,12 @@
 #include "review/StoreCheck.h"
 
+#include <QFileInfo>
+#include <QTextStream>
+
 #include "app/Globals.h"
+#include "review/ReviewPrefs.h"
 #include "store/Database.h"
+#include "store/FileRead.h"
 
 namespace {
 
@@ -83,4 +88,29 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
     lines << (c.whole() ? Tr(ru, "База цела.", "The store is whole.")
                         : Tr(ru, "База не цела.", "The store is not whole."));
     return lines;
+}
+
+int CheckFromCommandLine(QTextStream& out, QTextStream& err)
+{
+    const QString path = FindDataFolder() + QStringLiteral("LexorinDB.db");
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) {
+        err << "lexorin: no store to check at " << path << Qt::endl;
+        return 1;
+    }
+    ReviewPrefs prefs;
+    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
+        prefs = DecodeReviewPrefs(*text);
+    Database db;
+    try {
+        db.open(path);
+    } catch (const DbError& e) {
+        err << "lexorin: " << e.message() << Qt::endl;
+        return 1;
+    }
+    const StoreCheck check = CheckStore(db, review::Scheduler(prefs.retention));
+    out << "Checking " << path << Qt::endl;
+    for (const QString& line : CheckReportLines(check, false))
+        out << line << Qt::endl;
+    return check.whole() ? 0 : 1;
 }

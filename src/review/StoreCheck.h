@@ -27,3 +27,9 @@ StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler);
 
 // The report for the learner, a line each, in the given language.
 QStringList CheckReportLines(const StoreCheck& check, bool russian);
+
+class QTextStream;
+// lexorin --check: checks the store of the data folder (never creating one)
+// at the learner's retention, reports to `out` in English, and returns 0
+// when the store is whole, 1 otherwise.
+int CheckFromCommandLine(QTextStream& out, QTextStream& err);

@@ -98,6 +98,8 @@ void TForm1::RetranslateReview()
         GradeButtons[r - 1]->setToolTip(Tr(ru, "Клавиша %1", "Key %1").arg(r));
     ShowGradeIntervals();
     ShowReviewFigures();
+    if (m_statistics)
+        m_statistics->Retranslate();
 }
 
 void TForm1::SetReviewMode(bool on)
