@@ -52,6 +52,8 @@ Scheduler::Scheduler(double retention)
     m_decay = -w[20];
     m_factor = round8(std::exp(std::log(0.9) / m_decay) - 1);
     m_intervalModifier = round8((std::pow(m_retention, 1 / m_decay) - 1) / m_factor);
+    m_expW8 = std::exp(w[8]);
+    m_initDifficultyEasy = initDifficulty(Easy);
 }
 
 qint64 Scheduler::daysBetween(qint64 from, qint64 to)
@@ -88,16 +90,20 @@ double Scheduler::nextDifficulty(double d, int g) const
     // Linear damping: the change shrinks as the difficulty nears 10.
     const double next = d + round8(delta * (10 - d) / 9);
     // Mean reversion toward the difficulty of a first Easy.
-    return clamp(round8(w[7] * initDifficulty(Easy) + (1 - w[7]) * next), 1, 10);
+    return clamp(round8(w[7] * m_initDifficultyEasy + (1 - w[7]) * next), 1, 10);
 }
 
 double Scheduler::recallStability(double d, double s, double r, int g) const
 {
     const double hardPenalty = g == Hard ? w[15] : 1;
     const double easyBonus = g == Easy ? w[16] : 1;
-    return round8(clamp(s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9])
-                                     * (std::exp((1 - r) * w[10]) - 1) * hardPenalty * easyBonus),
+    return round8(clamp(s * (1 + recallGrowth(d, s, r) * hardPenalty * easyBonus),
                         MinStability, MaxStability));
+}
+
+double Scheduler::recallGrowth(double d, double s, double r) const
+{
+    return m_expW8 * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1);
 }
 
 double Scheduler::forgetStability(double d, double s, double r) const
@@ -129,7 +135,7 @@ void Scheduler::nextMemory(const Card& card, double t, int g, double r, bool hav
         out.stability = initStability(g);
         return;
     }
-    if (!haveR)
+    if (!haveR && t != 0)
         r = forgettingCurve(t, s);
     if (t == 0) {
         out.stability = shortTermStability(s, g);
@@ -208,16 +214,36 @@ Card Scheduler::next(const Card& card, qint64 now, int rating) const
         out.lapses += 1;
         return out;
     }
+    // Hard, Good and Easy share the growth of a recall; each grade's
+    // stability is that growth weighed by its penalty or bonus.
+    const double d = current.difficulty, s = current.stability;
+    const double growth = recallGrowth(d, s, r);
+    auto stability = [&](double weight) {
+        return round8(clamp(s * (1 + growth * weight), MinStability, MaxStability));
+    };
     Card hard = current, good = current, easy = current;
-    nextMemory(current, double(elapsed), Hard, r, true, hard);
-    nextMemory(current, double(elapsed), Good, r, true, good);
+    if (elapsed == 0) {
+        // A second review the same day: the short-term rule.
+        nextMemory(current, 0, Hard, r, true, hard);
+        nextMemory(current, 0, Good, r, true, good);
+    } else {
+        hard.stability = stability(w[15]);
+        good.stability = stability(1);
+        hard.difficulty = nextDifficulty(d, Hard);
+        good.difficulty = nextDifficulty(d, Good);
+    }
     int hardDays = nextInterval(hard.stability);
     int goodDays = nextInterval(good.stability);
     hardDays = std::min(hardDays, goodDays);
     goodDays = std::max(goodDays, hardDays + 1);
     int days = g == Hard ? hardDays : goodDays;
     if (g == Easy) {
-        nextMemory(current, double(elapsed), Easy, r, true, easy);
+        if (elapsed == 0) {
+            nextMemory(current, 0, Easy, r, true, easy);
+        } else {
+            easy.stability = stability(w[16]);
+            easy.difficulty = nextDifficulty(d, Easy);
+        }
         days = std::max(nextInterval(easy.stability), goodDays + 1);
     }
     out = g == Hard ? hard : g == Good ? good : easy;

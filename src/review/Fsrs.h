@@ -60,6 +60,7 @@ private:
     double initDifficulty(int g) const;
     double nextDifficulty(double d, int g) const;
     double recallStability(double d, double s, double r, int g) const;
+    double recallGrowth(double d, double s, double r) const;
     double forgetStability(double d, double s, double r) const;
     double shortTermStability(double s, int g) const;
     double forgettingCurve(double elapsedDays, double s) const;
@@ -74,6 +75,8 @@ private:
     double m_decay;
     double m_factor;
     double m_intervalModifier;
+    double m_expW8;                 // constant factors, worked out once
+    double m_initDifficultyEasy;
     std::vector<int> m_learningSteps{1, 10};   // minutes
     std::vector<int> m_relearningSteps{10};
 };

@@ -137,7 +137,8 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                 card = scheduler.next(card, log.integer(3), int(log.integer(4)));
                 ++report.logRows;
                 haveLog = log.step();
-            } while (haveLog && RawKey{log.integer(0), log.integer(1), log.utf8(2)}.compare(key) == 0);
+            } while (haveLog && log.integer(1) == key.wnomer && log.integer(0) == key.tn
+                     && log.textEquals(2, key.word));
             ++report.words;
             // States of words before this one have no log rows.
             while (haveState) {
@@ -180,19 +181,25 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                 WriteState(upsert, key, ch.card);
             }
         }
-        Statement orphans(db,
-            "Select TN, WNomer, Word, count(*) from review_log l where not exists "
-            "(Select 1 from voc v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word) "
-            "group by TN, WNomer, Word order by TN, WNomer, Word");
-        while (orphans.step()) {
-            ++report.orphanWords;
-            report.orphanRows += orphans.integer(3);
-            if (report.orphanSample.size() < 20)
-                report.orphanSample << WordKey{int(orphans.integer(0)), int(orphans.integer(1)),
-                                               orphans.text(2)};
-        }
     });
     return report;
+}
+
+void FindOrphans(Database& db, CheckReport& report)
+{
+    // Words with log rows and no voc row: every such word has its state
+    // row now, so the states are looked up, not the log rows.
+    Statement orphans(db,
+        "Select TN, WNomer, Word, Reps from review_state s where not exists "
+        "(Select 1 from voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word) "
+        "order by TN, WNomer, Word");
+    while (orphans.step()) {
+        ++report.orphanWords;
+        report.orphanRows += orphans.integer(3);
+        if (report.orphanSample.size() < 20)
+        report.orphanSample << WordKey{int(orphans.integer(0)), int(orphans.integer(1)),
+                           orphans.text(2)};
+    }
 }
 
 void DeleteTailReviews(Database& db, int tn)

@@ -49,6 +49,9 @@ struct CheckReport {
 // Replays the whole log into review_state at the scheduler's retention, in one
 // transaction. Log rows are never altered or deleted. Throws DbError.
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
+// Fills the report's orphan figures: the words with log rows and no voc row
+// (their state rows, which every word with log rows has after a rebuild).
+void FindOrphans(Database& db, CheckReport& report);
 
 // Deletes the review rows (log and state) of a tail's words. Throws DbError.
 void DeleteTailReviews(Database& db, int tn);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "store/Database.h"
 
 namespace review {
@@ -77,6 +79,13 @@ QByteArray Statement::utf8(int column) const
 {
     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QByteArray(p ? p : "", sqlite3_column_bytes(m_stmt, column));
+}
+
+bool Statement::textEquals(int column, const QByteArray& utf8) const
+{
+    const void* p = sqlite3_column_text(m_stmt, column);
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return n == utf8.size() && (n == 0 || std::memcmp(p, utf8.constData(), size_t(n)) == 0);
 }
 
 }

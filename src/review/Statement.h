@@ -36,6 +36,8 @@ public:
     double real(int column) const;
     QByteArray utf8(int column) const;
     QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+    // Whether a text column holds exactly these bytes, without copying it.
+    bool textEquals(int column, const QByteArray& utf8) const;
 
 private:
     sqlite3* m_db;

@@ -41,6 +41,7 @@ StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler)
         check.reviewTablesMade = !hadReview;
         if (check.vocTable) {
             check.review = review::RebuildStates(db, scheduler);
+            review::FindOrphans(db, check.review);
             check.rebuilt = true;
         }
     } catch (const DbError& e) {

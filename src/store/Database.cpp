@@ -26,8 +26,11 @@ void Database::open(const QString& path)
     close();
     sqlite3* db = nullptr;
     const QByteArray name = path.toUtf8();
+    // One connection used by one thread: the engine need not lock it for
+    // every call.
     const int rc = sqlite3_open_v2(name.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                    : QString::fromUtf8(sqlite3_errstr(rc));

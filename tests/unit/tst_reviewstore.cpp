@@ -129,7 +129,8 @@ private slots:
             for (int r = 0; r < 4; ++r)
                 Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0 + r * 86400, Good + (r % 2));
         Grade(db, s, {9, 1, "gone"}, T0, Good);
-        const CheckReport clean = RebuildStates(db, s);
+        CheckReport clean = RebuildStates(db, s);
+        FindOrphans(db, clean);
         QCOMPARE(clean.logRows, qint64(21));
         QCOMPARE(clean.words, 6);
         QCOMPARE(clean.statesAdded + clean.statesChanged + clean.statesRemoved, 0);
