@@ -83,6 +83,8 @@ void ShowBars(QChartView* view, const QString& title, const QList<int>& values, 
     y->setRange(0, top);
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTickCount(std::min(top, 5) + 1);
+    if (top > 5)
+        y->applyNiceNumbers();   // whole-number ticks
     chart->addAxis(bars, Qt::AlignBottom);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -259,16 +261,20 @@ void TStatisticsForm::Refresh()
             int value;
             QColor colour;
         } parts[] = {{Tr(ru, "новые", "new"), st.newWords, QColor(170, 170, 170)},
-                     {Tr(ru, "в изучении", "learning"), st.learningWords, QColor(230, 150, 40)},
-                     {Tr(ru, "на повторении", "review"), st.reviewWords, QColor(40, 130, 70)}};
+                     {Tr(ru, "учатся", "learning"), st.learningWords, QColor(230, 150, 40)},
+                     {Tr(ru, "повтор", "review"), st.reviewWords, QColor(40, 130, 70)}};
         for (const auto& p : parts) {
             if (p.value == 0)
                 continue;
             QPieSlice* slice = pie->append(QStringLiteral("%1 %2").arg(p.name).arg(p.value), p.value);
             slice->setColor(p.colour);
-            slice->setLabelVisible(true);
         }
         chart->addSeries(pie);
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        QFont small = chart->legend()->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        chart->legend()->setFont(small);
     }
     const int days = int(st.reviewsPerDay.size());
     ShowBars(ReviewsChart, Tr(ru, "Повторений в день (30 дней)", "Reviews a day (30 days)"),
