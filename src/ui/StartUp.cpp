@@ -133,6 +133,11 @@ void TForm1::SetControlFonts()
     sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
     sized({SameWordsLabel}, 768);
     sized({WordWindow}, 1536);
+    // Review mode's controls: the Review button as the small buttons, the
+    // panel as the command buttons.
+    sized({ReviewButton}, 864);
+    sized({ReviewLabel, StatisticsButton, GradeButtons[0], GradeButtons[1], GradeButtons[2],
+           GradeButtons[3]}, 960);
 }
 
 void TForm1::showEvent(QShowEvent* e)
