@@ -187,7 +187,10 @@ void TForm1::ApplySettings(const SettingsData& d)
         } else {
             TailBoxContentFromDB();
         }
-        TailBox->setCurrentIndex(d.tailIndex);
+        // An index the box cannot show (a tail gone since, or a value no
+        // run wrote) selects the first tail, as a start without the file does.
+        const bool shown = d.tailIndex >= 0 && d.tailIndex < TailBox->count();
+        TailBox->setCurrentIndex(shown ? d.tailIndex : TailBox->count() > 2 ? 2 : 0);
     }
     app.Setting->SavedTailIndex = TailBox->currentIndex();
 
