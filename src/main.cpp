@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    PrepareConsoleCommand(argc, argv);
+    const bool noDisplay = PrepareConsoleCommand(argc, argv);
     QApplication app(argc, argv);
-    return StartLexorin(app);
+    return StartLexorin(app, noDisplay);
 }

@@ -28,15 +28,46 @@ bool IsConsoleOption(const char* arg)
     return false;
 }
 
+// Whether the windowing system can be reached: a platform chosen on the
+// command line or in QT_QPA_PLATFORM is taken as it is; otherwise an X11 or
+// Wayland desktop names its display in the environment.
+bool DisplayReachable(int argc, char** argv)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0
+            || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#endif
+}
+
 } // namespace
 
-void PrepareConsoleCommand(int argc, char** argv)
+bool PrepareConsoleCommand(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         if (IsConsoleOption(argv[i])) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
-            return;
+            return false;
         }
+    if (argc > 1 && !DisplayReachable(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    return false;
+}
+
+QString NoDisplayMessage()
+{
+    return QStringLiteral("lexorin: no display to show the windows on "
+                          "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
 }
 
 int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err)
@@ -110,10 +141,13 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
                  "review state from the review log, reports what it found and changed, and exits: "
                  "0 when the store is whole, 1 otherwise.");
     parser.addOption(check);
-    if (!parser.parse(app.arguments())) {
-        QTextStream(stderr) << "lexorin: " << parser.errorText() << Qt::endl;
+    // A bad command line: what is wrong, then how it is used.
+    const auto refuse = [&parser](const QString& error) {
+        QTextStream(stderr) << "lexorin: " << error << "\n\n" << parser.helpText();
         return 2;
-    }
+    };
+    if (!parser.parse(app.arguments()))
+        return refuse(parser.errorText());
     if (parser.isSet(help)) {
         QTextStream(stdout) << parser.helpText();
         return 0;
@@ -122,11 +156,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
         QTextStream(stdout) << "Lexorin " << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        QTextStream(stderr) << "lexorin: unexpected argument: "
-                            << parser.positionalArguments().first() << Qt::endl;
-        return 2;
-    }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse("unexpected argument: " + parser.positionalArguments().first());
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
         return ImportFromCommandLine(parser.value(import), out, err);

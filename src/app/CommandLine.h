@@ -10,13 +10,20 @@ class QTextStream;
 
 // Before the application object exists: a command line that only runs a
 // console command (--help, --version, --import, --say) needs no display, so the
-// windowing system is not asked for one.
-void PrepareConsoleCommand(int argc, char** argv);
+// windowing system is not asked for one. Nor is it when no display can be
+// reached and the command line holds anything at all: it is read first, and a
+// bad one is reported with the usage rather than by the toolkit's abort.
+// Returns true when it chose to go without a display for that reason: the
+// windows, if the command line asks for them, cannot be shown.
+bool PrepareConsoleCommand(int argc, char** argv);
+
+// The message for a start of the windows with no display to show them on.
+QString NoDisplayMessage();
 
 // Parses the application's arguments. Returns the exit code when the command
 // line asked for a console command (it has then been done), or nothing when the
-// windows are to start. --help and --version print and return 0; a bad option
-// prints the error and returns 2.
+// windows are to start. --help and --version print and return 0; a bad
+// command line prints the error and the usage and returns 2.
 // --say TEXT is handed to `say` (the speech library; the core cannot speak).
 using SayCommand = std::function<int(const QString& text, QTextStream& out, QTextStream& err)>;
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {});

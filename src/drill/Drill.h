@@ -70,7 +70,7 @@ public:
     bool TypedWordCapital = false; // the typed word ends in a capital Latin letter
     bool ConspectField = false;    // coverage "Конспекты" chosen
     bool StubbornField = false;    // coverage "«Упрямые»" chosen
-    QString CurrentTailStem;       // TailStem of the tail box's tail (capitals)
+    QString CurrentTailStem;       // the tail name of the tail box's tail
     QList<PhraseCount> PhraseCountList;
     bool PhraseListActive = false;
 

@@ -9,18 +9,13 @@ namespace {
 // once something has been appended after it.
 constexpr int kOpeningLength = 13;
 
-QString TailName(const QString& line)
-{
-    return TwoQuotes(TailStem(line).toLower());
-}
-
-QString TailAlternatives(const QStringList& lines)
+QString TailAlternatives(const QStringList& names)
 {
     QString s = QStringLiteral(" and ((Tail='");
-    for (const QString& line : lines) {
+    for (const QString& name : names) {
         if (s.size() > kOpeningLength)
             s += QStringLiteral("') or (Tail='");
-        s += TailName(line);
+        s += TwoQuotes(name);
     }
     return s + QStringLiteral("'))");
 }
@@ -70,9 +65,9 @@ QString MarkedKindLine(const MarkedFilter& f)
     return s + QStringLiteral("'))");
 }
 
-QString MarkedAllTailsLine(const QStringList& tailBoxItems)
+QString MarkedAllTailsLine(const QStringList& tailBoxNames)
 {
-    return TailAlternatives(tailBoxItems.size() >= 2 ? tailBoxItems.mid(2) : tailBoxItems);
+    return TailAlternatives(tailBoxNames.size() >= 2 ? tailBoxNames.mid(2) : tailBoxNames);
 }
 
 QStringList MarkedQuery(const QString& NewSQL, const MarkedFilter& f)
@@ -83,7 +78,7 @@ QStringList MarkedQuery(const QString& NewSQL, const MarkedFilter& f)
         if (f.ConspectBox)
             lines << QStringLiteral("and Conspect=True");
     } else {
-        lines << MarkedAllTailsLine(f.TailBoxItems);
+        lines << MarkedAllTailsLine(f.TailBoxNames);
     }
     if (f.Alphabetic)
         lines << QStringLiteral("Order by Word");

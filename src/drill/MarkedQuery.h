@@ -13,8 +13,8 @@ QString MarkedBaseStatement(int mark);
 struct MarkedFilter {
     // The browser's SearchFieldOnlyBox: follow the options window's search field.
     bool SearchFieldOnly = true;
-    // Options window: the texts of the ticked lines of TailsBox, in list order,
-    // and its kind and coverage boxes.
+    // Options window: the tail names of the ticked lines of TailsBox, in list
+    // order, and its kind and coverage boxes.
     QStringList CheckedTails;
     bool OSBox = false;
     bool DSBox = false;
@@ -24,15 +24,15 @@ struct MarkedFilter {
     bool GCheck = false;
     bool XCheck = false;
     bool ConspectBox = false;
-    // Main window: every line of the tail box TailBox (read when
-    // SearchFieldOnly is clear).
-    QStringList TailBoxItems;
+    // Main window: the tail name of every line of the tail box TailBox, empty
+    // for its two leading lines (read when SearchFieldOnly is clear).
+    QStringList TailBoxNames;
     // The browser's PoAlfavituButton.
     bool Alphabetic = false;
 };
 
-// " and ((Tail='ab') or (Tail='cd'))" for the ticked tail lines; with none
-// ticked " and Tail='xxx'", which matches nothing.
+// " and ((Tail='ab') or (Tail='cd'))" for the tail names of the ticked tail
+// lines; with none ticked " and Tail='xxx'", which matches nothing.
 QString MarkedTailLine(const QStringList& checkedTails);
 
 // " and ((Type='O') or (Type='D') or (Type=''))" and the like: the nine kind
@@ -40,9 +40,10 @@ QString MarkedTailLine(const QStringList& checkedTails);
 // with an empty Type follows the last appending step unless that was X.
 QString MarkedKindLine(const MarkedFilter& f);
 
-// The tail line over every tail of the main window's tail box: its lines from
-// the third on when it has two or more, else its only line.
-QString MarkedAllTailsLine(const QStringList& tailBoxItems);
+// The tail line over every tail of the main window's tail box, given the tail
+// names of its lines: its lines from the third on when it has two or more,
+// else its only line.
+QString MarkedAllTailsLine(const QStringList& tailBoxNames);
 
 // The whole query: the base statement, then the filter lines, then
 // "Order by Word" when alphabetic.

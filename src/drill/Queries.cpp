@@ -10,11 +10,6 @@ QString Quoted(const QString& v)
     return QLatin1Char('\'') + TwoQuotes(v) + QLatin1Char('\'');
 }
 
-// The lower-cased code of a tail entry, ready for SQL.
-QString Code(const QString& entry)
-{
-    return Quoted(TailStem(entry).toLower());
-}
 
 bool IsCapitalLatin(QChar c)
 {
@@ -73,7 +68,7 @@ bool ManyTailsSpecified(int tailBoxIndex, int tailBoxCount)
 
 bool ManyTailsSpecified(const SearchField& f)
 {
-    return ManyTailsSpecified(f.TailBoxIndex, f.TailBoxItems.size());
+    return ManyTailsSpecified(f.TailBoxIndex, f.TailBoxNames.size());
 }
 
 QString ExtraTypesFor(MaterialKind kind, bool QCheck, bool ZCheck, bool GCheck, bool XCheck)
@@ -100,21 +95,21 @@ void PreparingExtraMarks(SearchField& f)
 
 QStringList TailCondition(const SearchField& f)
 {
-    const QStringList& box = f.TailBoxItems;
+    const QStringList& box = f.TailBoxNames;
     const int n = box.size();
     if (n == 0)
         return {};
     if (n > 1 && f.TailBoxIndex == 1)
         return {f.TailsCondition};
     if (f.TailBoxIndex >= 2 && f.TailBoxIndex < n)
-        return {QStringLiteral("Tail=") + Code(box[f.TailBoxIndex])};
+        return {QStringLiteral("Tail=") + Quoted(box[f.TailBoxIndex])};
     if (n == 1)
-        return {QStringLiteral("(Tail=") + Code(box[0]) + QStringLiteral(")")};
+        return {QStringLiteral("(Tail=") + Quoted(box[0]) + QStringLiteral(")")};
 
     // " любой": every tail entry, 2 .. n-1.
     QStringList lines;
     for (int k = 2; k < n; ++k) {
-        const QString piece = QStringLiteral("(Tail=") + Code(box[k]) + QStringLiteral(")");
+        const QString piece = QStringLiteral("(Tail=") + Quoted(box[k]) + QStringLiteral(")");
         const bool first = k == 2, last = k == n - 1;
         if (first && last)
             lines << QStringLiteral("(") + piece + QStringLiteral(")");
@@ -182,7 +177,7 @@ QStringList TypedWordQuery(const QString& word, const QList<RelatedRow>& related
 
 QStringList RunThroughQuery(const SearchField& f, bool* materialToOS)
 {
-    QStringList lines{kSelectWords, QStringLiteral("Tail=") + Quoted(f.CurrentTailStem.toLower())};
+    QStringList lines{kSelectWords, QStringLiteral("Tail=") + Quoted(f.CurrentTailStem)};
     bool toOS = false;
     switch (f.material()) {
     case MaterialKind::OS:

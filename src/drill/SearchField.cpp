@@ -70,14 +70,14 @@ bool NoTypeChosen(const SearchField& f)
     return !(f.OSBox || f.DSBox || f.IdiomBox || f.QCheck || f.ZCheck || f.GCheck || f.XCheck);
 }
 
-QString BuildTailsCondition(const QStringList& titles, const QList<bool>& checked)
+QString BuildTailsCondition(const QStringList& names, const QList<bool>& checked)
 {
-    // Each checked tail contributes its whole code (TailStem, lower-cased), so
-    // tail names of any length are matched, not only two letters and a digit.
+    // Each checked entry contributes the name its entry keeps, never one read
+    // out of its title: a title may name another tail, or none.
     QStringList parts;
-    for (int i = 0; i < titles.size() && i < checked.size(); ++i) {
+    for (int i = 0; i < names.size() && i < checked.size(); ++i) {
         if (checked[i])
-            parts << QStringLiteral("(Tail='") + TwoQuotes(TailStem(titles[i]).toLower()) + QStringLiteral("')");
+            parts << QStringLiteral("(Tail='") + TwoQuotes(names[i]) + QStringLiteral("')");
     }
     if (parts.isEmpty())
         return QStringLiteral("((Tail=''))");

@@ -24,8 +24,9 @@ QStringList WordBoxEntries(bool russian);
 MaterialKind MaterialKindOf(const QString& wordBoxText);
 
 struct SearchField {
-    // Main window: tail box (entries and selected index, -1 for none).
-    QStringList TailBoxItems;
+    // Main window: tail box, one tail name per entry (empty for the two
+    // leading entries), and the selected index (-1 for none).
+    QStringList TailBoxNames;
     int TailBoxIndex = -1;
     // Main window: material box text (an entry caption, a mixed label or typed text).
     QString WordBoxText = QStringLiteral(" весь");
@@ -56,7 +57,7 @@ struct SearchField {
     // Drill state the grammar reads.
     bool ConspectField = false;
     bool StubbornField = false;
-    QString CurrentTailStem;       // capitals, as TailStem gives it
+    QString CurrentTailStem;       // the tail name of the tail box's tail
     QString LookupWord;            // a word picked in a text window
     int ShownText = 0;             // text-area state; 4xxx = additional vocabulary
 
@@ -79,8 +80,8 @@ VocabularyChoice ChooseVocabularies(const SearchField& f);
 // True when no vocabulary and no special kind is chosen ("Не обозначен тип словника!").
 bool NoTypeChosen(const SearchField& f);
 
-// TailsCondition from the options window's tail list: the titles of its
+// TailsCondition from the options window's tail list: the tail names of its
 // entries and their check marks, in list order. Usable at start-up on
-// restored check marks as well as by OK. Each checked title contributes its
-// 4th and 5th characters lower-cased, and its 6th when that is a digit 1 to 9.
-QString BuildTailsCondition(const QStringList& titles, const QList<bool>& checked);
+// restored check marks as well as by OK. Each checked entry contributes its
+// tail's name.
+QString BuildTailsCondition(const QStringList& names, const QList<bool>& checked);

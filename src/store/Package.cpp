@@ -389,6 +389,16 @@ void DeleteThisTail(Database& db, const QString& ThisOne)
     }
 }
 
+int TailWordCount(Database& db, const QString& tail)
+{
+    Query q(db);
+    q.SQL << QStringLiteral("Select count(*) from voc where Tail=") + Quoted(tail);
+    q.open();
+    const int words = q.eof() ? 0 : q.asInteger(0);
+    q.close();
+    return words;
+}
+
 void EraseTail(Database& db, const QString& ThisOne)
 {
     db.transaction([&] { DeleteThisTail(db, ThisOne); });

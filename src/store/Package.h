@@ -49,6 +49,10 @@ QString PackageStem(const QString& path);
 // carry are left alone. Throws DbError.
 void DeleteThisTail(Database& db, const QString& ThisOne);
 
+// The number of the tail's rows in voc: the words an erase would remove.
+// Throws DbError.
+int TailWordCount(Database& db, const QString& tail);
+
 // DeleteThisTail as one transaction: the tail goes whole or stays whole (an
 // engine error is rolled back and thrown again).
 void EraseTail(Database& db, const QString& ThisOne);

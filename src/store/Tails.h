@@ -48,8 +48,8 @@ QString Koi2Win(const QString& text);
 
 // Title of a tail from its nov file: the text between the first pair of double
 // quotes from the 10th character on, else "..." + name. `capitals` converts
-// Latin a-z to capitals (the list title); the import keeps the quoted text
-// unchanged. The fallback "..." + name is always in capitals.
+// Latin a-z to capitals, as every tail list shows a title; without it the
+// quoted text stays as written. The fallback "..." + name is always in capitals.
 // Title rule on given nov text (empty text: fallback).
 QString TitleFromNovText(const QString& novText, const QString& name, bool capitals = true);
 

@@ -12,6 +12,7 @@
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
+#include "ui/WordSpeech.h"
 
 void ChangeInterface(LexorinApp& app)
 {
@@ -39,6 +40,8 @@ void ChangeInterface(LexorinApp& app)
         app.FontForm->Retranslate();
     if (app.HelpForm)
         app.HelpForm->Retranslate();
+    if (app.Form1 && app.Form1->Speech())
+        app.Form1->Speech()->retranslate();
     // The labels that carry numbers or marks.
     if (app.Form1)
         app.Form1->RelabelStateLabels();

@@ -27,6 +27,7 @@
 #include "ui/LexorinApp.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
+#include "ui/TailItems.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
 
@@ -105,9 +106,9 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
     drill.WorkListStale = false;
     drill.CurrentTailStem.clear();
     if (!ManyTailsSpecified())
-        drill.CurrentTailStem = TailStem(TailBox->currentText());
+        drill.CurrentTailStem = TailNameAt(TailBox, TailBox->currentIndex());
     else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
-        drill.CurrentTailStem = TailStem(TailBox->itemText(TailBox->count() - 1));
+        drill.CurrentTailStem = TailNameAt(TailBox, TailBox->count() - 1);
     f.CurrentTailStem = drill.CurrentTailStem;
     const RelatedRowsReader readRelated = [this](const QStringList& sql) {
         Query aux(store.db);
@@ -189,8 +190,7 @@ SearchField TForm1::CurrentSearchField() const
 {
     // The options window's part: its boxes and the conditions its OK built.
     SearchField f = app.Setting ? app.Setting->SearchFieldPart() : SearchField{};
-    for (int i = 0; i < TailBox->count(); ++i)
-        f.TailBoxItems << TailBox->itemText(i);
+    f.TailBoxNames = TailBoxNames(TailBox);
     f.TailBoxIndex = TailBox->currentIndex();
     f.WordBoxText = WordBox->currentText();
     f.Mode = ModeGroup->itemIndex();
@@ -456,7 +456,7 @@ void TForm1::TailBoxChange()
         ClearAll();
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
             b->setEnabled(true);
-        drill.CurrentTail = TailStem(TailBox->currentText()).toLower();
+        drill.CurrentTail = TailNameAt(TailBox, index);
         SetSavedTailIndex(app, index);
     } else {
         ClearAll();

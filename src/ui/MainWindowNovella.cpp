@@ -16,6 +16,7 @@
 #include "texts/Novella.h"
 #include "texts/RootWord.h"
 #include "texts/TextArea.h"
+#include "ui/TailItems.h"
 #include "ui/TextViews.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -98,7 +99,7 @@ QString TForm1::TextViewTail()
         TextWindow->setToolTip(drill.CurrentTail);
         return drill.CurrentTail;
     }
-    const QString stem = LatinLower(TailStem(TailBox->currentText()));
+    const QString stem = TailNameAt(TailBox, TailBox->currentIndex());
     TextWindow->setToolTip(stem);
     return stem;
 }

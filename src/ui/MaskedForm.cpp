@@ -22,6 +22,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
+#include "ui/TailItems.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
 
@@ -169,7 +170,7 @@ MarkedFilter TMaskedForm::CurrentFilter() const
     if (app.Setting) {
         for (int i = 0; i < app.Setting->TailsBox->count(); ++i)
             if (app.Setting->TailsBox->item(i)->checkState() == Qt::Checked)
-                f.CheckedTails << app.Setting->TailsBox->item(i)->text();
+                f.CheckedTails << TailNameOf(app.Setting->TailsBox->item(i));
         f.OSBox = app.Setting->OSBox->isChecked();
         f.DSBox = app.Setting->DSBox->isChecked();
         f.IdiomBox = app.Setting->IdiomBox->isChecked();
@@ -180,8 +181,7 @@ MarkedFilter TMaskedForm::CurrentFilter() const
         f.ConspectBox = app.Setting->ConspectBox->isChecked();
     }
     if (app.Form1)
-        for (int i = 0; i < app.Form1->TailBox->count(); ++i)
-            f.TailBoxItems << app.Form1->TailBox->itemText(i);
+        f.TailBoxNames = TailBoxNames(app.Form1->TailBox);
     return f;
 }
 

@@ -67,7 +67,7 @@ public:
     // DSBox, IdiomBox, KromeUsvoennogoBox, KromeStubbornBox, QCheck, ZCheck,
     // GCheck, XCheck, FrazeLimitBox, FrazeLimitNumber (the limit 1 to 5),
     // TailsCondition, TypesCondition, ExtraTypesCondition (as the last
-    // PreparingExtraMarks left it) and MixedVocabulary. The rest (TailBoxItems,
+    // PreparingExtraMarks left it) and MixedVocabulary. The rest (TailBoxNames,
     // TailBoxIndex, WordBoxText, Mode, ConspectField, StubbornField,
     // CurrentTailStem, LookupWord, ShownText) keeps its defaults: the main
     // window fills it.
@@ -88,8 +88,8 @@ public:
     TSavedOptions SavedOptions;
 
     // --- Operations ---
-    // Adds an unchecked entry to TailsBox.
-    void AddTail(const QString& title);
+    // Adds an unchecked entry for the tail `name` to TailsBox.
+    void AddTail(const QString& title, const QString& name);
     int checkedCount() const;
     // Brings the boxes in step with the main window's selectors.
     void SettingTheValues();

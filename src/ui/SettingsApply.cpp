@@ -17,6 +17,7 @@
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Settings.h"
+#include "ui/TailItems.h"
 #include "ui/TailsForm.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -51,6 +52,19 @@ SettingsFontValues ValuesOf(const LxFont& f)
     v.bold = f.font.bold();
     v.italic = f.font.italic();
     return v;
+}
+
+// A tail's entry on the active-tails line: its title without the three
+// leading dots when that reads back as this tail (its name up to the first
+// "/", and no comma to split it); otherwise the tail's name in capitals,
+// which always does. A novella's title may name another tail, or none.
+QString ActiveTailEntry(const QString& title, const QString& name)
+{
+    const QString entry = title.mid(3);
+    if (title.startsWith(QLatin1String("...")) && !entry.contains(',')
+        && LatinLower(entry.section('/', 0, 0)) == LatinLower(name))
+        return entry;
+    return LatinUpper(name);
 }
 
 QString Flags(const QListWidget* list)
@@ -157,22 +171,26 @@ void TForm1::ApplySettings(const SettingsData& d)
                     if (LatinLower(t.name) != name)
                         continue;
                     const QString title = "..." + entry.toUpper();
-                    TailBox->addItem(title);
-                    app.Setting->AddTail(title);
-                    app.TailsForm->LeftListBox->addItem(title);
+                    AddTailEntry(TailBox, title, t.name);
+                    app.Setting->AddTail(title, t.name);
+                    app.TailsForm->LeftListBox->addItem(NewTailItem(title, t.name));
                 }
             }
             // A single tail stands alone. (Its title is the one that was
             // matched: a dropped entry after it never names the tail.)
             if (TailBox->count() == 3) {
                 const QString title = TailBox->itemText(2);
+                const QString name = TailNameAt(TailBox, 2);
                 TailBox->clear();
-                TailBox->addItem(title);
+                AddTailEntry(TailBox, title, name);
             }
         } else {
             TailBoxContentFromDB();
         }
-        TailBox->setCurrentIndex(d.tailIndex);
+        // An index the box cannot show (a tail gone since, or a value no
+        // run wrote) selects the first tail, as a start without the file does.
+        const bool shown = d.tailIndex >= 0 && d.tailIndex < TailBox->count();
+        TailBox->setCurrentIndex(shown ? d.tailIndex : TailBox->count() > 2 ? 2 : 0);
     }
     app.Setting->SavedTailIndex = TailBox->currentIndex();
 
@@ -262,11 +280,8 @@ SettingsData TForm1::CollectSettings() const
     d.wordBoxIndex = WordBox->currentIndex();
 
     QStringList entries;
-    if (TailBox->count() == 1)
-        entries << TailBox->itemText(0).mid(3);
-    else
-        for (int i = 2; i < TailBox->count(); ++i)
-            entries << TailBox->itemText(i).mid(3);
+    for (int i = TailBox->count() == 1 ? 0 : 2; i < TailBox->count(); ++i)
+        entries << ActiveTailEntry(TailBox->itemText(i), TailNameAt(TailBox, i));
     d.activeTails = "*" + entries.join(',');
     d.tailIndex = TailBox->currentIndex();
     d.transcriptionBoxOpen = TranscriptionBoxOpen;

@@ -15,6 +15,7 @@
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
 #include "ui/SmallForms.h"
+#include "ui/TailItems.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
 
@@ -75,13 +76,13 @@ void TSetting::PreparingExtraMarks()
 
 void TSetting::BuildTailsConditionFromChecks()
 {
-    QStringList titles;
+    QStringList names;
     QList<bool> checked;
     for (int i = 0; i < TailsBox->count(); ++i) {
-        titles << TailsBox->item(i)->text();
+        names << TailNameOf(TailsBox->item(i));
         checked << (TailsBox->item(i)->checkState() == Qt::Checked);
     }
-    TailsCondition = BuildTailsCondition(titles, checked);
+    TailsCondition = BuildTailsCondition(names, checked);
 }
 
 void TSetting::SettingTheValues()
@@ -217,7 +218,7 @@ void TSetting::OKButtonClick()
     QString firstChecked;
     for (int i = 0; i < count; ++i)
         if (TailsBox->item(i)->checkState() == Qt::Checked) {
-            firstChecked = TailsBox->item(i)->text();
+            firstChecked = TailNameOf(TailsBox->item(i));
             break;
         }
 
@@ -243,7 +244,7 @@ void TSetting::OKButtonClick()
         SavedTailIndex = 0;
     } else if (n == 1) {
         for (int i = 2; i < f->TailBox->count(); ++i)
-            if (f->TailBox->itemText(i) == firstChecked) {
+            if (TailNameAt(f->TailBox, i) == firstChecked) {
                 SelectTailBoxEntry(f->TailBox, i);
                 SavedTailIndex = i;
                 break;

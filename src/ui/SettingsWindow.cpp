@@ -18,6 +18,7 @@
 #include "ui/MaskedForm.h"
 #include "ui/Placeholders.h"
 #include "ui/SmallForms.h"
+#include "ui/TailItems.h"
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
 
@@ -172,9 +173,9 @@ void TSetting::Retranslate()
     DefaultButton->setText(QStringLiteral("Default"));
 }
 
-void TSetting::AddTail(const QString& title)
+void TSetting::AddTail(const QString& title, const QString& name)
 {
-    auto* item = new QListWidgetItem(title);
+    QListWidgetItem* item = NewTailItem(title, name);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     const QSignalBlocker block(TailsBox);

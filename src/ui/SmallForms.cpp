@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -32,10 +35,19 @@ TErrorForm::TErrorForm(LexorinApp& app, QWidget* parent) : QDialog(parent), app(
     setObjectName("TErrorForm");
     setWindowTitle("Error");
     setFixedSize(ClientSizeOf(218, 103));
-    Label1 = new QLabel(this);
+    // The label sits in a frameless scroll area: a message longer than the
+    // screen can show scrolls there.
+    MessageArea = new QScrollArea(this);
+    MessageArea->setObjectName("MessageArea");
+    MessageArea->setFrameShape(QFrame::NoFrame);
+    MessageArea->setWidgetResizable(true);
+    Label1 = new QLabel;
     Label1->setObjectName("Label1");
-    Label1->setGeometry(11, 12, 180, 16);
     Label1->setFont(FontN("Arial", 960, true));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    MessageArea->setWidget(Label1);
+    MessageArea->setGeometry(11, 12, 180, 16);
     OKButton = OkButton(this, 65, 42);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -48,19 +60,56 @@ QString TErrorForm::message() const
 
 void TErrorForm::Prepare(const QString& message)
 {
+    // The box grows to show a message on one line, from its designed size
+    // up to the width of the screen; a longer message wraps at that width,
+    // and one taller than the screen scrolls. The box and its OK button
+    // always lie on the screen.
+    constexpr int margin = 11, top = 12, lineHeight = 16, gap = 14, bottom = 6;
+    const QSize designed = ClientSizeOf(218, 103);
+    const QSize frame = QSize(218, 103) - designed;
+    const QScreen* screen =
+        app.Setting && app.Setting->screen() ? app.Setting->screen() : this->screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int widest = qMax(designed.width(), avail.width() - frame.width());
+
     Label1->setText(message);
-    Label1->adjustSize();
-    // The box grows to show a long message (an engine's) whole, and shrinks
-    // back to its designed width for a short one.
-    const int designed = ClientSizeOf(218, 103).width();
-    const int wide = qMax(designed, Label1->width() + 2 * 11);
-    if (wide != width()) {
-        setFixedWidth(wide);
-        OKButton->move(wide == designed ? 65 : (wide - OKButton->width()) / 2, OKButton->y());
+    Label1->setWordWrap(false);
+    const int oneLine = Label1->sizeHint().width();
+    int width = qMax(designed.width(), oneLine + 2 * margin);
+    int areaHeight = lineHeight;
+    if (width > widest) {
+        width = widest;
+        Label1->setWordWrap(true);
+        // Too tall for the screen, the text scrolls: the area takes what is left.
+        const int tallest = avail.height() - frame.height() - top - gap - OKButton->height() - bottom;
+        areaHeight = qBound(lineHeight, Label1->heightForWidth(width - 2 * margin),
+                            qMax(lineHeight, tallest));
     }
-    Label1->setGeometry((width() - Label1->width()) / 2, 12, Label1->width(), 16);
-    if (app.Setting)
-        move(app.Setting->pos() + QPoint(76, 170));
+    const int height = areaHeight == lineHeight
+                           ? designed.height()
+                           : top + areaHeight + gap + OKButton->height() + bottom;
+    setFixedSize(width, height);
+    if (width == designed.width() && height == designed.height()) {
+        OKButton->move(65, 42);
+    } else {
+        OKButton->move((width - OKButton->width()) / 2, top + areaHeight + gap);
+    }
+    // One line is centred as the label alone was and never scrolls; wrapped
+    // text fills the width and scrolls as it needs (sideways only for a word
+    // wider than the screen).
+    const bool wrapped = Label1->wordWrap();
+    const Qt::ScrollBarPolicy bars = wrapped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    MessageArea->setVerticalScrollBarPolicy(bars);
+    MessageArea->setHorizontalScrollBarPolicy(bars);
+    const int areaWidth = wrapped ? width - 2 * margin : oneLine;
+    MessageArea->setGeometry((width - areaWidth) / 2, top, areaWidth, areaHeight);
+    MessageArea->verticalScrollBar()->setValue(0);
+    MessageArea->horizontalScrollBar()->setValue(0);
+
+    QPoint at = app.Setting ? app.Setting->pos() + QPoint(76, 170) : pos();
+    at.setX(qBound(avail.left(), at.x(), avail.right() + 1 - (width + frame.width())));
+    at.setY(qBound(avail.top(), at.y(), avail.bottom() + 1 - (height + frame.height())));
+    move(at);
 }
 
 void TErrorForm::ShowMessage(const QString& message)

@@ -9,6 +9,7 @@ class LexorinApp;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 // Client size of a window whose designed outer size is given.
 QSize ClientSizeOf(int outerWidth, int outerHeight);
@@ -18,7 +19,8 @@ class TErrorForm : public QDialog {
 public:
     explicit TErrorForm(LexorinApp& app, QWidget* parent = nullptr);
     LexorinApp& app;                   // the program: its state and its other windows
-    QLabel* Label1 = nullptr;
+    QLabel* Label1 = nullptr;          // the message, inside MessageArea
+    QScrollArea* MessageArea = nullptr;
     QPushButton* OKButton = nullptr;
     // Shows the message without waiting.
     void ShowMessage(const QString& message);

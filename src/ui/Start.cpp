@@ -1,6 +1,7 @@
 #include "ui/Start.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <QTimer>
 
 #include "app/CommandLine.h"
@@ -62,12 +63,16 @@ std::unique_ptr<LexorinApp> StartWindows()
     return app;
 }
 
-int StartLexorin(QApplication& app)
+int StartLexorin(QApplication& app, bool noDisplay)
 {
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine))
         return *rc;
+    if (noDisplay) {
+        QTextStream(stderr) << NoDisplayMessage() << Qt::endl;
+        return 1;
+    }
     std::unique_ptr<LexorinApp> program = StartWindows();
     // Start-up measurement (bench/bench_startup): leave as soon as the main
     // window has been shown.

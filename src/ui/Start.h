@@ -11,5 +11,7 @@ std::unique_ptr<LexorinApp> StartWindows();
 
 // Runs a console command of the command line (--help, --version, --import)
 // and returns its exit code; otherwise StartWindows(), then the event loop
-// until the main window closes.
-int StartLexorin(QApplication& app);
+// until the main window closes. With `noDisplay` (PrepareConsoleCommand found
+// none) the windows are not started: the message goes to the error stream
+// and the result is 1.
+int StartLexorin(QApplication& app, bool noDisplay = false);

@@ -31,6 +31,7 @@
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
+#include "ui/TailItems.h"
 #include "ui/TailsForm.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -103,13 +104,13 @@ void TForm1::TailBoxContentFromDB()
         return;
     for (const TailEntry& t : store.tails) {
         const QString title = store.tailTitle(t.name);
-        TailBox->addItem(title);
+        AddTailEntry(TailBox, title, t.name);
         if (store.tails.size() == 1) {
             TailBox->clear();
-            TailBox->addItem(title);
+            AddTailEntry(TailBox, title, t.name);
             return;
         }
-        app.Setting->AddTail(title);
+        app.Setting->AddTail(title, t.name);
     }
 }
 

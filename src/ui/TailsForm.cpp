@@ -15,6 +15,7 @@
 #include "ui/MaskedForm.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
+#include "ui/TailItems.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
 
@@ -38,13 +39,30 @@ QList<QListWidgetItem*> Selected(const QListWidget* list)
     return out;
 }
 
-// The tail name of a list title: after the leading dots, up to "/".
-QString NameOfTitle(const QString& title)
+// The entries of the tail box that stand for tails: its single entry, or
+// those from the third on.
+int FirstTailEntry(const QComboBox* tailBox)
 {
-    int i = 0;
-    while (i < title.size() && title[i] == '.')
-        ++i;
-    return title.mid(i).section('/', 0, 0);
+    return tailBox->count() == 1 ? 0 : 2;
+}
+
+// The question asked before a tail is erased: erase cannot be undone.
+QString EraseQuestion(const QString& name, int words, bool russian)
+{
+    if (!russian)
+        return QString("Erase the tail %1 and its %2 %3?")
+            .arg(name)
+            .arg(words)
+            .arg(words == 1 ? "word" : "words");
+    // Russian counts in three forms: 1, 21 слово; 2, 3, 4 слова; 5, 11 слов.
+    const int ones = words % 10, tens = words % 100;
+    const char* form = ones == 1 && tens != 11                             ? "слово"
+                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "слова"
+                                                                            : "слов";
+    return QString::fromUtf8("Удалить хвост %1 и его %2 %3?")
+        .arg(name)
+        .arg(words)
+        .arg(QString::fromUtf8(form));
 }
 
 } // namespace
@@ -146,21 +164,14 @@ void TTailsForm::Open()
     LeftListBox->clear();
     RightListBox->clear();
     QComboBox* tailBox = app.Form1->TailBox;
-    if (tailBox->count() == 1)
-        LeftListBox->addItem(tailBox->itemText(0));
-    else
-        for (int i = 2; i < tailBox->count(); ++i)
-            LeftListBox->addItem(tailBox->itemText(i));
-    const QStringList active = leftItems();
-    for (const TailEntry& t : app.store.tails) {
-        const QString own = "..." + LatinUpper(t.name);
-        bool isActive = false;
-        for (const QString& a : active)
-            if (a.section('/', 0, 0) == own)
-                isActive = true;
-        if (!isActive)
-            RightListBox->addItem(app.store.tailTitle(t.name));
+    QStringList active;
+    for (int i = FirstTailEntry(tailBox); i < tailBox->count(); ++i) {
+        LeftListBox->addItem(NewTailItem(tailBox->itemText(i), TailNameAt(tailBox, i)));
+        active << TailNameAt(tailBox, i);
     }
+    for (const TailEntry& t : app.store.tails)
+        if (!active.contains(t.name))
+            RightListBox->addItem(ReserveItem(t.name));
     m_filling = false;
     show();
     raise();
@@ -257,17 +268,18 @@ void TTailsForm::NewSetOfTails()
     app.Setting->TailsBox->clear();
     tailBox->addItem(UiText("main.TailBox.0", app.prefs.RussianInterface));
     tailBox->addItem(UiText("main.TailBox.1", app.prefs.RussianInterface));
-    const QStringList active = leftItems();
+    // Each active item goes in as the tail it stands for, in the order of
+    // the tail list; its title is only shown.
     for (const TailEntry& t : app.store.tails)
-        for (const QString& item : active) {
-            const QString text = item.mid(3);
-            if (LatinUpper(text.section('/', 0, 0)) == LatinUpper(t.name)) {
-                const QString entry = "..." + LatinUpper(text);
-                tailBox->addItem(entry);
-                app.Setting->AddTail(entry);
-            }
+        for (int i = 0; i < LeftListBox->count(); ++i) {
+            const QListWidgetItem* item = LeftListBox->item(i);
+            if (TailNameOf(item) != t.name)
+                continue;
+            const QString entry = LatinUpper(item->text());
+            AddTailEntry(tailBox, entry, t.name);
+            app.Setting->AddTail(entry, t.name);
         }
-    if (active.size() == 1 && tailBox->count() > 2) {
+    if (LeftListBox->count() == 1 && tailBox->count() > 2) {
         tailBox->removeItem(0);
         tailBox->removeItem(0);
     }
@@ -276,15 +288,17 @@ void TTailsForm::NewSetOfTails()
 
     m_filling = true;
     LeftListBox->clear();
-    if (tailBox->count() == 1)
-        LeftListBox->addItem(tailBox->itemText(0));
-    else
-        for (int i = 2; i < tailBox->count(); ++i)
-            LeftListBox->addItem(tailBox->itemText(i));
+    for (int i = FirstTailEntry(tailBox); i < tailBox->count(); ++i)
+        LeftListBox->addItem(NewTailItem(tailBox->itemText(i), TailNameAt(tailBox, i)));
     m_filling = false;
     // The marked-words browser's chosen list, shown or not.
     if (app.MaskedForm)
         app.MaskedForm->Refresh();
+}
+
+QListWidgetItem* TTailsForm::ReserveItem(const QString& name) const
+{
+    return NewTailItem(app.store.tailTitle(name), name);
 }
 
 void TTailsForm::RebuildTailList()
@@ -323,14 +337,13 @@ void TTailsForm::ImportFile(const QString& path)
     if (r.outcome == ImportOutcome::Imported)
         texts = CopyTailTexts(path, r.tail, app.store.DataFolder);
     if (r.outcome == ImportOutcome::Imported) {
-        // The title as the novella writes it; only the fallback for a
-        // missing title is in capitals.
-        const QString title = app.store.tailTitle(r.tail, false);
+        // Listed as opening the window lists it. An item of a replaced tail
+        // goes: the new one stands for it.
         m_filling = true;
         for (int i = RightListBox->count() - 1; i >= 0; --i)
-            if (RightListBox->item(i)->text() == title)
+            if (TailNameOf(RightListBox->item(i)) == r.tail)
                 delete RightListBox->takeItem(i);
-        RightListBox->addItem(title);   // a new tail starts in reserve
+        RightListBox->addItem(ReserveItem(r.tail));   // a new tail starts in reserve
         m_filling = false;
     }
     RebuildTailList();
@@ -345,20 +358,32 @@ void TTailsForm::ImportFile(const QString& path)
 
 void TTailsForm::EraseButtonClick()
 {
-    WaitCursor wait;
+    // Each selected item is erased as the tail it stands for, once the
+    // learner has agreed: erase cannot be undone. Declined, nothing changes.
+    bool erased = false;
     for (QListWidgetItem* item : Selected(RightListBox)) {
+        const QString name = TailNameOf(item);
+        if (name.isEmpty())
+            continue;   // the placeholder of a store without tails
         try {
-            EraseTail(app.store.db, LatinLower(NameOfTitle(item->text())));
+            const int words = TailWordCount(app.store.db, name);
+            if (!AskYesNo(this, EraseQuestion(name, words, app.prefs.RussianInterface),
+                          app.prefs.RussianInterface))
+                continue;
+            WaitCursor wait;
+            EraseTail(app.store.db, name);
         } catch (const DbError& e) {
-            wait.restore();
             app.Form1->ShowError(e.message());
-            return;
+            break;
         }
+        erased = true;
         m_filling = true;
         delete RightListBox->takeItem(RightListBox->row(item));
         m_filling = false;
         RebuildTailList();
     }
+    if (!erased)
+        return;
     SendBackButton->setEnabled(false);
     EraseButton->setEnabled(false);
     NewSetOfTails();

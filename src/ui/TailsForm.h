@@ -6,6 +6,7 @@
 class LexorinApp;
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class ClickLabel;
 
@@ -50,5 +51,7 @@ private:
     void RightListClick();
     void DeselectAll();
     void RebuildTailList();
+    // A reserve item for a tail, titled as every tail list titles it.
+    QListWidgetItem* ReserveItem(const QString& name) const;
     bool m_filling = false;
 };

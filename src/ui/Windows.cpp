@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+
+#include "app/Globals.h"
 
 std::function<QString(QWidget*, const QString&)> OpenFileHook;
 std::function<void(QWidget*, const QString&)> MessageBoxHook;
@@ -34,6 +37,16 @@ void ShowMessageBox(QWidget* parent, const QString& text)
         return;
     }
     QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, bool russian)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(Tr(russian, "Да", "Yes"));
+    box.button(QMessageBox::No)->setText(Tr(russian, "Нет", "No"));
+    return RunModal(&box) == QMessageBox::Yes;
 }
 
 int RunModal(QDialog* dialog)

@@ -17,6 +17,10 @@ QString AskOpenFileName(QWidget* parent, const QString& filter);
 extern std::function<void(QWidget* parent, const QString& text)> MessageBoxHook;
 void ShowMessageBox(QWidget* parent, const QString& text);
 
+// A question with Yes and No buttons (in the interface language; No is the
+// default), run through RunModal so that tests answer it: true for Yes.
+bool AskYesNo(QWidget* parent, const QString& text, bool russian);
+
 // Runs a dialog modally. Unset: QDialog::exec(). Tests set it so that nothing blocks.
 extern std::function<int(QDialog* dialog)> ModalHook;
 int RunModal(QDialog* dialog);

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTextEdit>
 
+#include "app/Fonts.h"
 #include "app/Globals.h"
 #include "drill/Drill.h"
 #include "texts/SpokenText.h"
@@ -45,6 +46,8 @@ WordSpeech::WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory,
         m_openButton = new QPushButton(m_fontForm);
         m_openButton->setObjectName("SpeechButton");
         m_openButton->setGeometry(12, 215, 44, 24);
+        // The font of the command row beside it, never the desktop's default.
+        m_openButton->setFont(FontN("Arial", 960));
         m_openButton->setAutoDefault(false);
         m_fontForm->installEventFilter(this);
         connect(m_openButton, &QPushButton::clicked, this, &WordSpeech::showWindow);

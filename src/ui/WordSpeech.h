@@ -40,6 +40,10 @@ public:
     const SpeechPrefs& prefs() const { return m_prefs; }
     void setPrefs(const SpeechPrefs& prefs);   // applied and written at once
 
+    // The texts of the speech button and window in the interface language of
+    // the moment (the language switch calls it).
+    void retranslate() { updateControls(); }
+
     // The speech window (objectName "SpeechForm"), made on first use.
     QWidget* window();
     void showWindow();

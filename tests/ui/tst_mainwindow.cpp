@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -243,6 +245,58 @@ private slots:
             QVERIFY(App().ErrorForm->OKButton->geometry().right() < App().ErrorForm->width());
             App().ErrorForm->hide();
         }
+    }
+
+    // A message wider than the screen: the box takes the screen's width at
+    // most, the text wraps and scrolls, and the OK button stays on the screen.
+    void errorBoxIsCappedAtTheScreen_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("scrolls");
+        QString words, path;
+        while (words.size() < 40000)
+            words += "no such column in the table of the words ";
+        while (path.size() < 4400)
+            path += "/abcdefghij";
+        QTest::newRow("4,400 characters of words") << words.left(4400) << false;
+        QTest::newRow("4,400 characters of a path") << path.left(4400) << false;
+        QTest::newRow("taller than the screen") << words << true;
+    }
+    void errorBoxIsCappedAtTheScreen()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, scrolls);
+        DataFixture d;
+        d.makeDb({{1, "aa"}});
+        Start();
+        App().Setting->move(900, 700);   // the box's usual place would be off the screen
+        App().ErrorForm->ShowMessage(message);
+        TErrorForm* box = App().ErrorForm;
+        const QRect screen = box->screen()->availableGeometry();
+        QCOMPARE(box->message(), message);
+        QVERIFY2(box->width() <= screen.width(), qPrintable(QString::number(box->width())));
+        QVERIFY(screen.contains(box->frameGeometry()));
+        const QRect ok(box->OKButton->mapToGlobal(QPoint(0, 0)), box->OKButton->size());
+        QVERIFY(screen.contains(ok));
+        QVERIFY(box->OKButton->y() >= box->MessageArea->geometry().bottom());
+        // Wrapped to the box's width; scrolled when taller than the screen allows.
+        QVERIFY(box->Label1->wordWrap());
+        QCOMPARE(box->MessageArea->objectName(), QString("MessageArea"));
+        QVERIFY(box->MessageArea->geometry().right() < box->width());
+        QTRY_COMPARE(box->Label1->width(), box->MessageArea->viewport()->width());
+        QCOMPARE(box->MessageArea->verticalScrollBar()->maximum() > 0, scrolls);
+        QCOMPARE(box->MessageArea->horizontalScrollBar()->maximum(), 0);
+        if (!scrolls)
+            QCOMPARE(box->MessageArea->viewport()->height(),
+                     box->Label1->heightForWidth(box->Label1->width()));
+
+        // A short message afterwards: the box is small again.
+        box->hide();
+        box->ShowMessage("short");
+        QCOMPARE(box->size(), ClientSizeOf(218, 103));
+        QCOMPARE(box->OKButton->pos(), QPoint(65, 42));
+        QVERIFY(!box->Label1->wordWrap());
+        QVERIFY(!box->MessageArea->verticalScrollBar()->isVisible());
     }
 
     void buttonRow_data()

@@ -14,6 +14,7 @@
 #include "drill/Queries.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
+#include "ui/TailItems.h"
 #include "ui/SmallForms.h"
 #include "ui/Widgets.h"
 #include "uitest.h"
@@ -54,8 +55,7 @@ class TestOptions : public QObject {
     static QStringList wordQuery()
     {
         SearchField f = App().Setting->SearchFieldPart();
-        for (int i = 0; i < App().Form1->TailBox->count(); ++i)
-            f.TailBoxItems << App().Form1->TailBox->itemText(i);
+        f.TailBoxNames = TailBoxNames(App().Form1->TailBox);
         f.TailBoxIndex = App().Form1->TailBox->currentIndex();
         f.WordBoxText = App().Form1->WordBox->currentText();
         f.ConspectField = App().Form1->FieldGroup->itemIndex() == 1;

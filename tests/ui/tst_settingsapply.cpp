@@ -403,6 +403,41 @@ private slots:
             QCOMPARE(Items(App().TailsForm->LeftListBox), tailsBox);
     }
 
+    // A tail index the tail box cannot show selects the first tail, and the
+    // index shown is the one written back at exit.
+    void tailIndexOutOfRange_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("99") << "*AA,BB/SECOND STORY,CC" << 99 << 2 << "...AA";
+        QTest::newRow("-1") << "*AA,BB/SECOND STORY,CC" << -1 << 2 << "...AA";
+        QTest::newRow("a tail gone") << "*CC,GONE,AA" << 4 << 2 << "...CC";
+        QTest::newRow("one tail left") << "*GONE,BB/SECOND STORY" << 3 << 0 << "...BB/SECOND STORY";
+    }
+    void tailIndexOutOfRange()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, index);
+        QFETCH(int, shown);
+        QFETCH(QString, tail);
+        DataFixture d;
+        ThreeTails(d);
+        SettingsData s = Sample();
+        s.activeTails = line;
+        s.tailIndex = index;
+        WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
+        TForm1* f = Start();
+        QCOMPARE(f->TailBox->currentIndex(), shown);
+        QCOMPARE(f->TailBox->currentText(), tail);
+        QCOMPARE(App().Setting->SavedTailIndex, shown);
+        f->close();
+        const std::optional<SettingsData> back = ReadSettingsFile(d.folder() + "LXSettings.txt");
+        QVERIFY(back);
+        QCOMPARE(back->tailIndex, shown);
+    }
+
     // One active tail: the line names it without its dots, and the next start
     // lists it alone.
     void oneActiveTail()

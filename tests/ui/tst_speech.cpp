@@ -20,6 +20,7 @@
 #include "texts/SpokenText.h"
 #include "ui/FontForm.h"
 #include "ui/SmallForms.h"
+#include "ui/Widgets.h"
 #include "ui/WordSpeech.h"
 
 namespace {
@@ -200,6 +201,34 @@ private slots:
         Type(" ", Qt::Key_Space);
         QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord));
         QVERIFY(log->said.size() >= 2);
+    }
+
+    // The fonts window's speech button follows the interface language, and
+    // keeps its font through the switch.
+    void speechButtonFollowsTheLanguage()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        FakeSpeech(f, log, prefsPath());
+        App().FontForm->show();
+        auto* open = App().FontForm->findChild<QPushButton*>("SpeechButton");
+        QVERIFY(open);
+        QCOMPARE(open->text(), QString::fromUtf8("Голос"));
+        // The font of the command row beside it, whatever the desktop's default.
+        const QFont font = open->font();
+        QCOMPARE(font.family(), App().FontForm->OKButton->font().family());
+        QCOMPARE(font.pointSize(), App().FontForm->OKButton->font().pointSize());
+        QVERIFY(!QFontInfo(font).fixedPitch());
+        App().FontForm->LanguageGroup->item(1)->click();
+        QVERIFY(!App().prefs.RussianInterface);
+        QCOMPARE(open->text(), QString("Voice"));
+        QCOMPARE(open->toolTip(), QString("Speaking the words"));
+        QCOMPARE(open->font(), font);
+        QVERIFY(!QFontInfo(open->font()).fixedPitch());
+        App().FontForm->LanguageGroup->item(0)->click();
+        QCOMPARE(open->text(), QString::fromUtf8("Голос"));
+        QCOMPARE(open->font(), font);
     }
 
     void speechWindowAndSettingsFile()

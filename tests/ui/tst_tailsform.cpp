@@ -1,19 +1,24 @@
 // The tails window: import, refusal, damage, erase, active and reserve moves.
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "store/Tails.h"
+#include "ui/FontForm.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
+#include "ui/Widgets.h"
 #include "uitest.h"
 
 class TestTailsForm : public QObject {
     Q_OBJECT
     QString m_message;
     int m_messages = 0;
+    QStringList m_questions;                              // asked before an erase
+    QMessageBox::StandardButton m_answer = QMessageBox::Yes;
 
     // Three tails with their folders, the tails window open.
     TForm1* startThree(DataFixture& d)
@@ -32,6 +37,22 @@ class TestTailsForm : public QObject {
             if (texts.contains(list->item(i)->text()))
                 list->item(i)->setSelected(true);
     }
+    // Words of a tail beside the one row makeDb gives it.
+    static void addWords(DataFixture& d, int tn, const QString& tail, const QStringList& words)
+    {
+        Database db;
+        db.open(d.dbPath());
+        int n = 1;
+        for (const QString& w : words)
+            db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values "
+                            "(%1, '%2', %3, '%4', 'O', 0)").arg(tn).arg(tail).arg(++n).arg(w));
+    }
+    // The item of a list at a row, selected alone.
+    static void selectRow(QListWidget* list, int row)
+    {
+        list->clearSelection();
+        list->item(row)->setSelected(true);
+    }
     static QStringList tailBox()
     {
         QStringList out;
@@ -49,12 +70,22 @@ private slots:
             m_message = text;
             ++m_messages;
         };
+        m_questions.clear();
+        m_answer = QMessageBox::Yes;
+        ModalHook = [this](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return 0;
+            m_questions << box->text();
+            return int(m_answer);
+        };
     }
     void cleanup()
     {
         EndWindowTest();
         OpenFileHook = nullptr;
         MessageBoxHook = nullptr;
+        ModalHook = nullptr;
     }
 
     void openingFillsBothLists()
@@ -112,7 +143,7 @@ private slots:
         App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='ab' and TN=5"), 2);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=5"), 3);
-        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AB/Apples"}));   // starts in reserve
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AB/APPLES"}));   // starts in reserve
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
         QCOMPARE(App().store.tails.size(), 4);
         QCOMPARE(m_messages, 0);
@@ -137,7 +168,7 @@ private slots:
         QCOMPARE(ReadBytes(d.folder() + "tiny/nov.htm"), ReadBytes(texts.filePath("nov.htm")));
         QVERIFY(QFileInfo::exists(d.folder() + "tiny/os.html"));
         QVERIFY(!QFileInfo::exists(d.folder() + "tiny/cds.htm"));
-        QCOMPARE(App().TailsForm->rightItems(), QStringList({App().store.tailTitle("tiny", false)}));
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({App().store.tailTitle("tiny")}));
         QVERIFY(App().TailsForm->rightItems().first() != "...TINY");
         // The learner is told what was copied and what is still missing.
         QCOMPARE(m_messages, 1);
@@ -147,16 +178,29 @@ private slots:
         QVERIFY(m_message.contains(QString::fromUtf8("Не найдены: cds.")));
     }
 
-    // The title read from the new tail's novella is used as written, also
-    // when it is "..." + the name in small letters.
-    void importKeepsTheTitleAsWritten()
+    // The new tail is listed under the title the tails window shows it by
+    // when it is opened again: the novella's title in capitals.
+    void importListsTheTitleAsReopeningDoes_data()
     {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("mixed case") << "...AB/Old Bank" << "...AB/OLD BANK";
+        QTest::newRow("small letters") << "...ab" << "...AB";
+        QTest::newRow("names no tail") << "Old Bank" << "OLD BANK";
+    }
+    void importListsTheTitleAsReopeningDoes()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, listed);
         DataFixture d;
         startThree(d);
-        d.makeTailFolder("ab", "...ab");
+        d.makeTailFolder("ab", written);
         OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
         App().TailsForm->AddButton->click();
-        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...ab"}));
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({listed}));
+        App().TailsForm->CloseButton->click();
+        App().Setting->TailsButton->click();
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({listed}));
     }
 
     void cancelledChooserDoesNothing()
@@ -211,6 +255,7 @@ private slots:
         select(App().TailsForm->RightListBox, {"...BB"});
         QVERIFY(App().TailsForm->EraseButton->isEnabled());
         App().TailsForm->EraseButton->click();
+        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост bb и его 1 слово?")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         QCOMPARE(d.count("select count(*) from voc"), 2);
@@ -224,6 +269,131 @@ private slots:
         QVERIFY(App().FilesOKForm->isVisible());
         QCOMPARE(App().FilesOKForm->pos(), App().TailsForm->pos() + QPoint(172, 112));
         QVERIFY(!App().ErrorTailsForm->isVisible());
+    }
+
+    // Erase acts on the tail an item stands for, whatever its title reads:
+    // "other" carries kv1's texts and is listed under kv1's title.
+    void eraseTakesTheTailOfTheItemNotOfItsTitle()
+    {
+        DataFixture d;
+        d.makeDb({{1, "kv1"}, {2, "other"}});
+        addWords(d, 1, "kv1", {"bank", "money", "coin"});
+        addWords(d, 2, "other", {"apple", "pear"});
+        d.makeTailFolder("kv1", "...KV1/Old Bank");
+        d.makeTailFolder("other", "...KV1/Old Bank");
+        Start();
+        App().Setting->TailsButton->click();
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...KV1/OLD BANK", "...KV1/OLD BANK"}));
+        selectRow(App().TailsForm->LeftListBox, 1);   // "other", second in TN order
+        App().TailsForm->RemoveButtonClick();
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
+        QCOMPARE(App().Form1->TailBox->count(), 1);
+
+        // Declined: nothing changes.
+        m_answer = QMessageBox::No;
+        selectRow(App().TailsForm->RightListBox, 0);
+        App().TailsForm->EraseButton->click();
+        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост other и его 3 слова?")}));
+        QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 3);
+        QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
+        QCOMPARE(App().store.tails.size(), 2);
+
+        // Accepted, in English: "other" goes, kv1 keeps every row.
+        App().FontForm->LanguageGroup->item(1)->click();
+        m_answer = QMessageBox::Yes;
+        m_questions.clear();
+        selectRow(App().TailsForm->RightListBox, 0);
+        App().TailsForm->EraseButton->click();
+        QCOMPARE(m_questions, QStringList({"Erase the tail other and its 3 words?"}));
+        QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 0);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
+        QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=1"), 1);
+        QVERIFY(App().TailsForm->rightItems().isEmpty());
+        QCOMPARE(App().store.tails.size(), 1);
+        QCOMPARE(App().store.tails.first().name, QString("kv1"));
+    }
+
+    // A tail whose title names no tail is erased too, and stays erased.
+    void eraseATailWhoseTitleNamesNoTail()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}, {2, "story"}});
+        d.makeTailFolder("aa", "...AA");
+        d.makeTailFolder("story", "My story");
+        Start();
+        App().Setting->TailsButton->click();
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "MY STORY"}));
+        select(App().TailsForm->LeftListBox, {"MY STORY"});
+        App().TailsForm->RemoveButtonClick();
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"MY STORY"}));
+        select(App().TailsForm->RightListBox, {"MY STORY"});
+        App().TailsForm->EraseButton->click();
+        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост story и его 1 слово?")}));
+        QCOMPARE(d.count("select count(*) from voc where Tail='story'"), 0);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
+        App().Form1->close();
+        EndWindowTest();
+
+        Start();
+        QCOMPARE(tailBox(), QStringList({"...AA"}));
+        App().Setting->TailsButton->click();
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA"}));
+        QVERIFY(App().TailsForm->rightItems().isEmpty());
+    }
+
+    // Moving tails keeps each one whatever its title reads: the tail box,
+    // the options window and the settings file name the right tails, and
+    // the drill draws from the tail chosen.
+    void movesAndDrillFollowTheTailNotItsTitle()
+    {
+        DataFixture d;
+        d.makeDb({{1, "kv1"}, {2, "other"}, {3, "story"}});
+        addWords(d, 2, "other", {"apple"});
+        d.makeTailFolder("kv1", "...KV1/Old Bank");
+        d.makeTailFolder("other", "...KV1/Old Bank");
+        d.makeTailFolder("story", "My story");
+        Start();
+        App().Setting->TailsButton->click();
+        selectRow(App().TailsForm->LeftListBox, 0);
+        App().TailsForm->RemoveButtonClick();   // kv1 to the reserve
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...KV1/OLD BANK", "MY STORY"}));
+        QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
+                                         "...KV1/OLD BANK", "MY STORY"}));
+        QCOMPARE(App().Setting->TailsBox->count(), 2);
+
+        // The options window's single checked tail picks that tail's entry.
+        App().Setting->show();
+        App().Setting->TailsBox->item(0)->setCheckState(Qt::Unchecked);
+        App().Setting->TailsBox->item(1)->setCheckState(Qt::Checked);
+        App().Setting->OKButton->click();
+        QCOMPARE(App().Form1->TailBox->currentIndex(), 3);
+
+        // The first tail entry is "other": its words are drawn, not kv1's.
+        App().Form1->TailBox->setCurrentIndex(2);
+        emit App().Form1->TailBox->activated(2);
+        QSet<QString> drawn;
+        for (int i = 0; i < 6; ++i) {
+            App().Form1->NextButton->click();
+            drawn << App().Form1->WordWindow->toPlainText().trimmed();
+        }
+        QCOMPARE(drawn, QSet<QString>({"word", "apple"}));
+        QCOMPARE(App().drill.CurrentTail, QString("other"));
+
+        // The settings file brings back the same two tails.
+        App().Setting->hide();
+        App().Form1->close();
+        EndWindowTest();
+        Start();
+        QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
+                                         "...OTHER", "...STORY"}));
+        App().Setting->TailsButton->click();
+        QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
+        select(App().TailsForm->RightListBox, {"...KV1/OLD BANK"});
+        App().TailsForm->EraseButton->click();
+        QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 0);
+        QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 2);
     }
 
     void checkFilesReportsMissing()

@@ -81,11 +81,11 @@ private slots:
         QTest::addColumn<QString>("all");
         QTest::newRow("none") << QStringList() << " and Tail='xxx'" << " and ((Tail=''))";
         QTest::newRow("one tail alone")
-            << QStringList{"...AB1/Story"} << " and ((Tail='ab1'))" << " and ((Tail='ab1'))";
-        QTest::newRow("two tails") << QStringList{"...AB", "...CD/Second"}
+            << QStringList{"ab1"} << " and ((Tail='ab1'))" << " and ((Tail='ab1'))";
+        QTest::newRow("two tails") << QStringList{"ab", "cd"}
                                    << " and ((Tail='ab') or (Tail='cd'))" << " and ((Tail=''))";
         QTest::newRow("quote in a tail entry")
-            << QStringList{"...'X"} << " and ((Tail='''x'))" << " and ((Tail='''x'))";
+            << QStringList{"'x"} << " and ((Tail='''x'))" << " and ((Tail='''x'))";
     }
     void tailLines()
     {
@@ -98,18 +98,18 @@ private slots:
 
     void allTailsSkipsAnyAndList()
     {
-        const QStringList box{QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "...AB",
-                              "...CD2/Story"};
+        const QStringList box{QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "ab",
+                              "cd2"};
         QCOMPARE(MarkedAllTailsLine(box), QString(" and ((Tail='ab') or (Tail='cd2'))"));
     }
 
     void wholeQuery()
     {
         MarkedFilter f = Kinds(true, true, false, false, false, false, false);
-        f.CheckedTails = {"...AB"};
+        f.CheckedTails = {"ab"};
         f.ConspectBox = true;
         f.Alphabetic = true;
-        f.TailBoxItems = {"...ZZ"};   // not read while following the search field
+        f.TailBoxNames = {"zz"};   // not read while following the search field
         QCOMPARE(MarkedQuery(MarkedBaseStatement(1), f),
                  QStringList({"Select * from voc where Mark=1", " and ((Tail='ab'))",
                               " and ((Type='O') or (Type='D') or (Type=''))", "and Conspect=True",
@@ -146,11 +146,11 @@ private slots:
                         .arg(r[0], TwoQuotes(r[1]), r[2], r[3]));
 
         MarkedFilter f = Kinds(true, false, false, false, false, false, false);
-        f.CheckedTails = {"...AB"};
+        f.CheckedTails = {"ab"};
         QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)), QStringList({"zebra", "it's"}));
 
         f = Kinds(false, false, false, true, false, false, false);
-        f.CheckedTails = {"...AB", "...CD"};
+        f.CheckedTails = {"ab", "cd"};
         QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)), QStringList({"mango", "kiwi"}));
 
         f.CheckedTails.clear();
@@ -158,7 +158,7 @@ private slots:
 
         // Stored order against alphabetic, duplicates kept.
         f = Kinds(true, true, true, false, false, false, false);
-        f.CheckedTails = {"...AB"};
+        f.CheckedTails = {"ab"};
         QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)),
                  QStringList({"zebra", "apple", "zebra", "it's"}));
         f.Alphabetic = true;
@@ -170,7 +170,7 @@ private slots:
         db.exec(MoveWordStatement("zebra", 2));
         f = MarkedFilter();
         f.SearchFieldOnly = false;
-        f.TailBoxItems = {" any", " list", "...AB", "...CD"};
+        f.TailBoxNames = {"", "", "ab", "cd"};
         QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(1), f)),
                  QStringList({"it's", "it's", "lemon"}));
         QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(2), f)), QStringList({"zebra", "zebra"}));

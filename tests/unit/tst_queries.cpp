@@ -9,18 +9,18 @@ Q_DECLARE_METATYPE(RelatedRow)
 namespace {
 
 const QStringList kTwoTails = {QStringLiteral(" любой"), QStringLiteral(" список"),
-                               QStringLiteral("...AB"), QStringLiteral("...CD/Second story")};
+                               QStringLiteral("ab"), QStringLiteral("cd")};
 const QStringList kTwoTailsEn = {QStringLiteral(" any tail"), QStringLiteral("  list"),
-                                 QStringLiteral("...AB"), QStringLiteral("...CD/Second story")};
+                                 QStringLiteral("ab"), QStringLiteral("cd")};
 const QStringList kThreeTails = {QStringLiteral(" любой"), QStringLiteral(" список"),
-                                 QStringLiteral("...AB"), QStringLiteral("...CD"),
-                                 QStringLiteral("...EF2")};
+                                 QStringLiteral("ab"), QStringLiteral("cd"),
+                                 QStringLiteral("ef2")};
 
 // The search field as at start-up, over the given tail box.
 SearchField Field(const QStringList& tailBox = kTwoTails, int tailIndex = 0)
 {
     SearchField f;
-    f.TailBoxItems = tailBox;
+    f.TailBoxNames = tailBox;
     f.TailBoxIndex = tailIndex;
     return f;
 }
@@ -170,7 +170,7 @@ private slots:
             << QStringList{kSel, "((Tail='ab') or ", "(Tail='cd') or", "(Tail='ef2'))", "and Type<>'Z'",
                            "and Type<>'G'", "and Type<>'X'", "and Mark<>1"};
         {
-            SearchField f = Field({"...AB"}, 0);
+            SearchField f = Field({"ab"}, 0);
             f.WordBoxText = " из ОС";
             QTest::newRow("single-entry box") << Prepared(f)
                 << QStringList{kSel, "(Tail='ab')", "and Type='O'", "and Mark<>1"};
@@ -244,7 +244,7 @@ private slots:
                 << QStringList{kSel, "Tail='ab'", "and Type='O'", "and Mark=2", "and Mark<>1"};
         }
         {
-            SearchField f = Field({" любой", " список", "...'K", "...CD"}, 0);
+            SearchField f = Field({" любой", " список", "'k", "cd"}, 0);
             f.WordBoxText = " из ОС";
             QTest::newRow("quote in a tail entry is doubled") << Prepared(f)
                 << QStringList{kSel, "((Tail='''k') or ", "(Tail='cd'))", "and Type='O'", "and Mark<>1"};
@@ -368,7 +368,7 @@ private slots:
         QFETCH(bool, toOS);
         SearchField f = Field(kTwoTails, 3);
         f.Mode = 2;
-        f.CurrentTailStem = TailStem(f.TailBoxItems[3]);
+        f.CurrentTailStem = f.TailBoxNames[3];
         f.WordBoxText = material;
         f.ConspectField = conspect;
         f.StubbornField = stubborn;
@@ -402,7 +402,7 @@ private slots:
         QFETCH(QString, typeLine);
         SearchField f = Field(kTwoTails, 2);
         f.Mode = mode;
-        f.CurrentTailStem = "AB";
+        f.CurrentTailStem = "ab";
         f.LookupWord = "o'clock";
         f.ShownText = shownText;
         QCOMPARE(WordQuery(Prepared(f), NoReader).SQL, (QStringList{kSel, "Word='o''clock'", typeLine}));
@@ -461,29 +461,29 @@ private slots:
 
     void tailsCondition_data()
     {
-        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<bool>>("checked");
         QTest::addColumn<QString>("condition");
-        const QStringList three{"...AB", "...CD", "...EF"};
+        const QStringList three{"ab", "cd", "ef"};
         QTest::newRow("two of three") << three << QList<bool>{true, true, false}
                                       << "((Tail='ab') or (Tail='cd'))";
         QTest::newRow("first and last") << three << QList<bool>{true, false, true}
                                         << "((Tail='ab') or (Tail='ef'))";
-        QTest::newRow("digit kept") << QStringList{"...AB", "...CD1/Story"} << QList<bool>{true, true}
+        QTest::newRow("digit kept") << QStringList{"ab", "cd1"} << QList<bool>{true, true}
                                     << "((Tail='ab') or (Tail='cd1'))";
         QTest::newRow("whole codes of any length")
-            << QStringList{"...AB0", "...CDE", "...HARBOR/Story", "...X"} << QList<bool>{true, true, true, true}
+            << QStringList{"ab0", "cde", "harbor", "x"} << QList<bool>{true, true, true, true}
             << "((Tail='ab0') or (Tail='cde') or (Tail='harbor') or (Tail='x'))";
         QTest::newRow("one") << three << QList<bool>{false, true, false} << "((Tail='cd'))";
         QTest::newRow("none matches nothing") << three << QList<bool>{false, false, false} << "((Tail=''))";
-        QTest::newRow("quote doubled") << QStringList{"...'B"} << QList<bool>{true} << "((Tail='''b'))";
+        QTest::newRow("quote doubled") << QStringList{"'b"} << QList<bool>{true} << "((Tail='''b'))";
     }
     void tailsCondition()
     {
-        QFETCH(QStringList, titles);
+        QFETCH(QStringList, names);
         QFETCH(QList<bool>, checked);
         QFETCH(QString, condition);
-        QCOMPARE(BuildTailsCondition(titles, checked), condition);
+        QCOMPARE(BuildTailsCondition(names, checked), condition);
     }
 
     // OK: two of three tails checked gives " список" and its condition in the query.
