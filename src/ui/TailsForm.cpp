@@ -299,65 +299,57 @@ void TTailsForm::AddButtonClick()
     const QString path = AskOpenFileName(this, "Words and phrases data files (*.lxw)");
     if (path.isEmpty())
         return;
-    ImportFile(path);
+    // The import itself reports memory running out and changes nothing then;
+    // what follows it (the lists, the titles) may run out too.
+    try {
+        ImportFile(path);
+    } catch (const std::bad_alloc&) {
+        m_filling = false;
+        app.ErrorForm->ShowMessage(
+            Tr(app.prefs.RussianInterface, "Не хватило памяти, чтобы обновить списки хвостов; база цела.",
+               "Not enough memory to bring the tail lists up to date; the database is whole."));
+    }
 }
 
 void TTailsForm::ImportFile(const QString& path)
 {
     WaitCursor wait;
-    const bool russian = app.prefs.RussianInterface;
     ImportResult r;
-    TailTextsCopy texts;
-    // Memory may run out anywhere on the way (the package is held whole): the
-    // import itself then changes nothing, and what follows it is told apart.
     try {
-        try {
-            r = ImportPackage(app.store.db, path, app.store.tails);
-        } catch (const DbError& e) {
-            r.outcome = ImportOutcome::Damaged;
-            r.error = e.message();
-        }
-        if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
-            wait.restore();
-            ShowMessageBox(this, ImportMessage(r).text(russian));
-            return;
-        }
-        // The tail's text files beside the package go into its folder once the
-        // import has committed, so the title below comes from its novella.
-        if (r.outcome == ImportOutcome::Imported)
-            texts = CopyTailTexts(path, r.tail, app.store.DataFolder);
-        if (r.outcome == ImportOutcome::Imported) {
-            // The title as the novella writes it; only the fallback for a
-            // missing title is in capitals.
-            const QString title = app.store.tailTitle(r.tail, false);
-            m_filling = true;
-            for (int i = RightListBox->count() - 1; i >= 0; --i)
-                if (RightListBox->item(i)->text() == title)
-                    delete RightListBox->takeItem(i);
-            RightListBox->addItem(title);   // a new tail starts in reserve
-            m_filling = false;
-        }
-        RebuildTailList();
-        NewSetOfTails();
-        app.Form1->ClearAll();
-    } catch (const std::bad_alloc&) {
-        m_filling = false;
+        r = ImportPackage(app.store.db, path, app.store.tails);
+    } catch (const DbError& e) {
+        r.outcome = ImportOutcome::Damaged;
+        r.error = e.message();
+    }
+    if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
         wait.restore();
-        if (r.outcome == ImportOutcome::Imported) {
-            app.ErrorForm->ShowMessage(
-                Tr(russian, "Хвост добавлен в базу, но памяти не хватило, чтобы показать его в списке.",
-                   "The tail was added to the database, but there was not enough memory to list it."));
-        } else {
-            r.outcome = ImportOutcome::OutOfMemory;
-            app.ErrorForm->ShowMessage(ImportMessage(r).text(russian));
-        }
+        ShowMessageBox(this, ImportMessage(r).text(app.prefs.RussianInterface));
         return;
     }
+    // The tail's text files beside the package go into its folder once the
+    // import has committed, so the title below comes from its novella.
+    TailTextsCopy texts;
+    if (r.outcome == ImportOutcome::Imported)
+        texts = CopyTailTexts(path, r.tail, app.store.DataFolder);
+    if (r.outcome == ImportOutcome::Imported) {
+        // The title as the novella writes it; only the fallback for a
+        // missing title is in capitals.
+        const QString title = app.store.tailTitle(r.tail, false);
+        m_filling = true;
+        for (int i = RightListBox->count() - 1; i >= 0; --i)
+            if (RightListBox->item(i)->text() == title)
+                delete RightListBox->takeItem(i);
+        RightListBox->addItem(title);   // a new tail starts in reserve
+        m_filling = false;
+    }
+    RebuildTailList();
+    NewSetOfTails();
+    app.Form1->ClearAll();
     wait.restore();
     if (r.outcome != ImportOutcome::Imported)
-        app.ErrorForm->ShowMessage(ImportMessage(r).text(russian));
+        app.ErrorForm->ShowMessage(ImportMessage(r).text(app.prefs.RussianInterface));
     else if (texts.found || texts.fault)
-        ShowMessageBox(this, TailTextsReport(texts, russian));
+        ShowMessageBox(this, TailTextsReport(texts, app.prefs.RussianInterface));
 }
 
 void TTailsForm::EraseButtonClick()
