@@ -39,8 +39,7 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (or creates) the database file; a link in its place is refused
-    // by the engine, never followed. A statement that meets another
+    // Opens (or creates) the database file. A statement that meets another
     // connection's lock (a second copy of the program) waits up to
     // BusyTimeoutMs for it before it fails. Throws DbError.
     void open(const QString& path);

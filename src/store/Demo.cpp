@@ -65,18 +65,20 @@ bool OpenDataFolderDatabase(Database& db, const QString& dataFolder, QStringList
     }
     db.open(file);
     const QStringList made = db.ensureMissingTables();
+    // A file with neither table (empty, or another program's) is a new store
+    // as well; one that kept a table has lost the other.
     if (repaired)
-        *repaired = fresh ? QStringList() : made;
+        *repaired = fresh || made.size() == 2 ? QStringList() : made;
     return fresh;
 }
 
 LearnerMessage RepairedStoreMessage(const QString& file, const QStringList& tables)
 {
     const QString names = tables.join(QStringLiteral(", "));
-    return {QString::fromUtf8("В базе %1 не было таблиц: %2. Они созданы заново, пустыми; "
+    return {QString::fromUtf8("В базе %1 не было таблицы %2. Она создана заново, пустой; "
                               "остальное в базе не тронуто.")
                 .arg(file, names),
-            QStringLiteral("The database %1 lacked its tables: %2. They were made anew, empty; "
+            QStringLiteral("The database %1 lacked its table %2. It was made anew, empty; "
                            "the rest of the database is untouched.")
                 .arg(file, names)};
 }

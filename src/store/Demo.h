@@ -10,16 +10,16 @@ class Database;
 
 // Opens dataFolder + "LexorinDB.db". A database file that did not exist is
 // created with both tables, and returns true; an existing one that lacks
-// either table (an empty file, a damaged store) gets the missing one, its
-// rows left as they are, and `repaired`, when given, receives the names of
-// the tables made. Something other than a regular file in the store's place
+// either table gets the missing one, rows left as they are. `repaired`, when
+// given, receives the name of the table made in a store that kept the other
+// one (a file with neither, such as an empty one, is a new store). Something other than a regular file in the store's place
 // (a link, even a dangling one, a folder, a FIFO) makes the store unusable:
 // nothing is created anywhere and DbError says so in both languages.
 // Throws DbError.
 bool OpenDataFolderDatabase(Database& db, const QString& dataFolder,
                             QStringList* repaired = nullptr);
 
-// What the learner is told about the tables made in an existing store.
+// What the learner is told about the table made in a store that had lost it.
 LearnerMessage RepairedStoreMessage(const QString& file, const QStringList& tables);
 
 // Imports the demo tail built into the program (its package and six texts)

@@ -168,14 +168,19 @@ private slots:
                  kind == "link" ? QStringList{"LexorinDB.db"} : QStringList());
     }
 
-    // The engine itself never follows a link to a store.
-    void databaseOpenRefusesALink()
+    // Only the store's own place must be a regular file: a data folder
+    // reached through a linked folder (a home on another disk) serves.
+    void storeBehindALinkedFolderOpens()
     {
         QTemporaryDir tmp;
-        QVERIFY(QFile::link(tmp.filePath("target.db"), tmp.filePath("link.db")));
+        QVERIFY(QDir().mkpath(tmp.path() + "/real"));
+        QVERIFY(QFile::link(tmp.path() + "/real", tmp.path() + "/home"));
         Database db;
-        QVERIFY_THROWS_EXCEPTION(DbError, db.open(tmp.filePath("link.db")));
-        QVERIFY(!QFileInfo::exists(tmp.filePath("target.db")));
+        QVERIFY(OpenDataFolderDatabase(db, tmp.path() + "/home/Lexorin/"));
+        db.exec("Insert into voc (TN, Tail, WNomer, Word) values (1, 'a', 1, 'w')");
+        db.close();
+        QVERIFY(QFileInfo(tmp.path() + "/real/Lexorin/LexorinDB.db").isFile());
+        QVERIFY(!OpenDataFolderDatabase(db, tmp.path() + "/home/Lexorin/"));
     }
 };
 
