@@ -151,7 +151,7 @@ void ProgramImport(Database& db, const Input& in)
 {
     const ImportResult r = ImportPackage(db, in.path, TailList{});
     if (r.outcome != ImportOutcome::Imported)
-        std::fprintf(stderr, "import failed: %s\n", qPrintable(r.error));
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(ImportMessage(r).en));
 }
 
 // Every row of both tables with the type of every value, in rowid order.

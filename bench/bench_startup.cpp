@@ -97,7 +97,7 @@ bool MakeStore(const QString& dir, QString& error)
             }
             const ImportResult r = ImportPackage(db, package, tails);
             if (r.outcome != ImportOutcome::Imported) {
-                error = "import of " + package + " failed: " + r.error;
+                error = "import of " + package + " failed: " + ImportMessage(r).en;
                 return false;
             }
             QDir().mkpath(data + name);

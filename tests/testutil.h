@@ -6,7 +6,15 @@
 #include <QString>
 #include <QtTest>
 
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/SettingsFile.h"
 
@@ -75,3 +83,142 @@ inline SettingsData SampleSettings()
     d.russian = false;
     return d;
 }
+
+// Built with AddressSanitizer: its shadow memory cannot live under an
+// address-space limit, so the tests that set one do not run there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
+// A place where writes run out of room, for the files that must be written
+// whole or not at all. As root, a small tmpfs is mounted on the folder (a new
+// one, or `folder`) and fill() takes all of it but `room` bytes: a real full
+// disk (ENOSPC). Where mounting is not allowed, the process's file-size limit
+// stands in for it: after fill() no file grows beyond `room` bytes (EFBIG,
+// with SIGXFSZ ignored meanwhile). Both end with the object.
+class NearlyFullDisk {
+public:
+    explicit NearlyFullDisk(const QString& folder = QString(), qint64 size = 256 * 1024)
+        : m_path(folder.isEmpty() ? m_tmp.path() + "/disk" : folder)
+    {
+        QDir().mkpath(m_path);
+        if (::geteuid() == 0) {
+            const QByteArray options = "size=" + QByteArray::number(size);
+            m_mounted = ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0,
+                                options.constData()) == 0;
+        }
+    }
+    ~NearlyFullDisk() { release(); }
+    NearlyFullDisk(const NearlyFullDisk&) = delete;
+    NearlyFullDisk& operator=(const NearlyFullDisk&) = delete;
+
+    QString path() const { return m_path; }
+    bool mounted() const { return m_mounted; }
+
+    bool fill(qint64 room)
+    {
+        if (m_mounted) {
+            const QByteArray filler = QFile::encodeName(m_path + "/.filler");
+            const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0)
+                return false;
+            static const char block[4096] = {};
+            qint64 size = 0;
+            for (;;) {
+                const ssize_t n = ::write(fd, block, sizeof block);
+                if (n <= 0)
+                    break;
+                size += n;
+            }
+            const qint64 page = 4096;
+            const qint64 keep = qMax<qint64>(0, size - (room + page - 1) / page * page);
+            const bool ok = ::ftruncate(fd, keep) == 0 && ::fsync(fd) == 0;
+            ::close(fd);
+            return ok;
+        }
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (::getrlimit(RLIMIT_FSIZE, &m_oldLimit) != 0)
+            return false;
+        struct rlimit limit = m_oldLimit;
+        limit.rlim_cur = rlim_t(room);
+        m_limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        return m_limited;
+    }
+
+    // The room back: the file-size limit lifted, the tmpfs taken off.
+    void release()
+    {
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldHandler);
+            m_limited = false;
+        }
+        if (m_mounted) {
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+            m_mounted = false;
+        }
+    }
+
+    // The files of the folder, the filler left out.
+    QStringList files() const
+    {
+        QStringList out = QDir(m_path).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        out.removeAll(".filler");
+        return out;
+    }
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_path;
+    bool m_mounted = false;
+    bool m_limited = false;
+    struct rlimit m_oldLimit {};
+    void (*m_oldHandler)(int) = SIG_DFL;
+};
+
+// The process's address space capped at what it uses now plus `headroom`
+// bytes, for as long as the object lives: an allocation beyond it fails.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 headroom)
+    {
+        if (::getrlimit(RLIMIT_AS, &m_old) != 0)
+            return;
+        struct rlimit limit = m_old;
+        limit.rlim_cur = rlim_t(UsedAddressSpace() + headroom);
+        m_set = UsedAddressSpace() > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~AddressSpaceLimit() { lift(); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    bool isSet() const { return m_set; }
+    void lift()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_AS, &m_old);
+        m_set = false;
+    }
+    // VmSize of /proc/self/status, in bytes; 0 when unknown.
+    static qint64 UsedAddressSpace()
+    {
+        QFile f("/proc/self/status");
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return 0;
+    }
+
+private:
+    struct rlimit m_old {};
+    bool m_set = false;
+};

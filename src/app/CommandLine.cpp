@@ -7,11 +7,13 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "app/Globals.h"
 #include "review/StoreCheck.h"
 #include "store/Database.h"
 #include "store/Demo.h"
+#include "store/FileWrite.h"
 #include "store/Package.h"
 #include "store/TailTexts.h"
 #include "store/Tails.h"
@@ -70,15 +72,17 @@ QString NoDisplayMessage()
                           "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
 }
 
-int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err)
+namespace {
+
+int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err)
 {
     if (!QFileInfo(package).isFile()) {
         err << "lexorin: no such package file: " << package << Qt::endl;
         return 1;
     }
     const QString dataFolder = FindDataFolder();
-    if (!QDir().mkpath(dataFolder)) {
-        err << "lexorin: cannot create the data folder " << dataFolder << Qt::endl;
+    if (const FileFault f = MakeFolder(dataFolder)) {
+        err << "lexorin: " << FileFaultText(f, false) << Qt::endl;
         return 1;
     }
     ImportResult result;
@@ -92,30 +96,36 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
-    switch (result.outcome) {
-    case ImportOutcome::Imported:
-        break;
-    case ImportOutcome::AlreadyInDatabase:
-        err << "lexorin: The tail is already in the database" << Qt::endl;
-        return 1;
-    case ImportOutcome::NumberTaken:
-    case ImportOutcome::Damaged:
-        err << "lexorin: " << (result.error.isEmpty() ? QString("File is damaged.") : result.error)
-            << Qt::endl;
+    if (result.outcome != ImportOutcome::Imported) {
+        err << "lexorin: " << ImportMessage(result).en << Qt::endl;
         return 1;
     }
     out << "Imported tail " << result.tail << " into " << dataFolder << Qt::endl;
     const TailTextsCopy texts = CopyTailTexts(package, result.tail, dataFolder);
-    if (texts.found || !texts.error.isEmpty())
+    if (texts.found || texts.fault)
         out << TailTextsReport(texts, false) << Qt::endl;
     else
         out << "No text files beside the package: copy them into " << dataFolder + result.tail
             << "/" << Qt::endl;
-    if (!texts.error.isEmpty()) {
-        err << "lexorin: " << texts.error << Qt::endl;
+    if (texts.fault) {
+        err << "lexorin: " << FileFaultText(texts.fault, false) << Qt::endl;
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err)
+{
+    try {
+        return ImportPackageFile(package, out, err);
+    } catch (const std::bad_alloc&) {
+        // Whatever the import held is freed by now; the store is as it was
+        // (the import rolls itself back) or holds the whole new tail.
+        err << "lexorin: not enough memory to import " << package << Qt::endl;
+        return 1;
+    }
 }
 
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)

@@ -31,5 +31,6 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say =
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and
 // reports to `out` (what was done) and `err` (what failed). Returns 0 on
-// success, 1 when the package was refused or the store failed.
+// success, 1 when the package was refused, the store failed, memory ran out or
+// a text file could not be copied.
 int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err);

@@ -1,9 +1,5 @@
 #include "app/SettingsFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "store/FileRead.h"
 #include "store/Tails.h"
 
@@ -206,27 +202,10 @@ std::optional<SettingsData> ReadSettingsFile(const QString& path)
     return DecodeSettingsFile(*bytes);
 }
 
-bool WriteSettingsFile(const QString& path, const SettingsData& data, QString* error)
+bool WriteSettingsFile(const QString& path, const SettingsData& data, FileFault* fault)
 {
-    // A link in the file's place is replaced by a regular file, never written
-    // through: its target may lie anywhere.
-    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
-        if (error)
-            *error = QStringLiteral("cannot replace the link");
-        return false;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = EncodeSettingsFile(data);
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    const FileFault f = WriteFileWhole(path, EncodeSettingsFile(data));
+    if (fault)
+        *fault = f;
+    return !f;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "store/FileWrite.h"
+
 struct SettingsFontValues {
     QString face;
     int size = 0;
@@ -61,9 +63,9 @@ std::optional<SettingsData> DecodeSettingsFile(const QByteArray& bytes);
 
 // Reads and decodes the file; nullopt when missing, too large or rejected.
 std::optional<SettingsData> ReadSettingsFile(const QString& path);
-// Writes through a temporary file in the same folder that replaces the old
-// one only when complete. Returns false with a message on failure.
-bool WriteSettingsFile(const QString& path, const SettingsData& data, QString* error = nullptr);
+// Writes the file whole or not at all (WriteFileWhole): on failure the old
+// file stays as it was, and `fault`, when given, says what went wrong.
+bool WriteSettingsFile(const QString& path, const SettingsData& data, FileFault* fault = nullptr);
 
 // A strict decimal integer: optional "-", then digits only, within int range.
 std::optional<int> ParseDecimal(const QString& text);

@@ -1,11 +1,10 @@
 #include "app/SpeechPrefs.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+
+#include "store/FileRead.h"
 
 QString SpeechPrefsPath()
 {
@@ -16,12 +15,11 @@ QString SpeechPrefsPath()
 SpeechPrefs ReadSpeechPrefs(const QString& path)
 {
     SpeechPrefs prefs;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // "key=value" lines.
+    const std::optional<QByteArray> data = ReadRegularFile(path, SpeechPrefsMaxBytes);
+    if (!data)
         return prefs;
-    // A few short "key=value" lines; anything longer is not this file.
-    const QByteArray data = f.read(4096);
-    for (const QByteArray& raw : data.split('\n')) {
+    for (const QByteArray& raw : data->split('\n')) {
         const QByteArray line = raw.trimmed();
         const qsizetype eq = line.indexOf('=');
         if (line.startsWith('#') || eq <= 0)
@@ -40,15 +38,16 @@ SpeechPrefs ReadSpeechPrefs(const QString& path)
     return prefs;
 }
 
-bool WriteSpeechPrefs(const QString& path, const SpeechPrefs& prefs)
+bool WriteSpeechPrefs(const QString& path, const SpeechPrefs& prefs, FileFault* fault)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = "# Lexorin speech preferences\n"
-                            "speak_on_next=" + QByteArray::number(prefs.speakOnNext ? 1 : 0)
-                            + "\nrate_percent=" + QByteArray::number(prefs.ratePercent) + "\n";
-    return f.write(text) == text.size() && f.commit();
+    FileFault f = MakeFolder(QFileInfo(path).absolutePath());
+    if (!f) {
+        const QByteArray text = "# Lexorin speech preferences\n"
+                                "speak_on_next=" + QByteArray::number(prefs.speakOnNext ? 1 : 0)
+                                + "\nrate_percent=" + QByteArray::number(prefs.ratePercent) + "\n";
+        f = WriteFileWhole(path, text);
+    }
+    if (fault)
+        *fault = f;
+    return !f;
 }

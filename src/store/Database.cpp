@@ -3,7 +3,12 @@
 #include <sqlite3.h>
 
 DbError::DbError(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+    : std::runtime_error(message.toStdString()), m_message(LearnerMessage::same(message))
+{
+}
+
+DbError::DbError(const LearnerMessage& message)
+    : std::runtime_error(message.en.toStdString()), m_message(message)
 {
 }
 
@@ -64,32 +69,53 @@ void Database::exec(const QString& sql)
     }
 }
 
+namespace {
+
+// Each table as a new database gets it, with its indexes.
+const char* const VocSchema =
+    "CREATE TABLE IF NOT EXISTS voc (TN integer, Tail text, WNomer integer, Word text, "
+    "Transcription text, Type text, Root integer, Conspect boolean, Mark integer default 0);"
+    "CREATE INDEX IF NOT EXISTS voc_tail ON voc(Tail);"
+    "CREATE INDEX IF NOT EXISTS voc_tn_wnomer ON voc(TN, WNomer);"
+    // Covers the tail-list query (Distinct TN, Tail ... Order by TN) read at start-up.
+    "CREATE INDEX IF NOT EXISTS voc_tn_tail ON voc(TN, Tail);"
+    "CREATE INDEX IF NOT EXISTS voc_word ON voc(Word);";
+const char* const PhrasesSchema =
+    "CREATE TABLE IF NOT EXISTS phrases (NomerHvosta integer, NomerSlova integer, "
+    "Slovo text, Meaning integer, PNomer integer, Phrase text, Konspekt boolean);"
+    "CREATE INDEX IF NOT EXISTS phrases_tail_word ON phrases(NomerHvosta, NomerSlova);"
+    "CREATE INDEX IF NOT EXISTS phrases_slovo ON phrases(Slovo, NomerSlova);";
+
+} // namespace
+
 void Database::ensureSchema()
 {
-    exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS voc (TN integer, Tail text, WNomer integer, Word text, "
-        "Transcription text, Type text, Root integer, Conspect boolean, Mark integer default 0);"
-        "CREATE TABLE IF NOT EXISTS phrases (NomerHvosta integer, NomerSlova integer, "
-        "Slovo text, Meaning integer, PNomer integer, Phrase text, Konspekt boolean);"
-        "CREATE INDEX IF NOT EXISTS voc_tail ON voc(Tail);"
-        "CREATE INDEX IF NOT EXISTS voc_tn_wnomer ON voc(TN, WNomer);"
-        // Covers the tail-list query (Distinct TN, Tail ... Order by TN) read at start-up.
-        "CREATE INDEX IF NOT EXISTS voc_tn_tail ON voc(TN, Tail);"
-        "CREATE INDEX IF NOT EXISTS voc_word ON voc(Word);"
-        "CREATE INDEX IF NOT EXISTS phrases_tail_word ON phrases(NomerHvosta, NomerSlova);"
-        "CREATE INDEX IF NOT EXISTS phrases_slovo ON phrases(Slovo, NomerSlova);"));
+    exec(QString::fromLatin1(VocSchema) + QString::fromLatin1(PhrasesSchema));
 }
 
-bool Database::ensureSchemaWhenBare()
+QStringList Database::ensureMissingTables()
 {
-    Query q(*this);
-    q.SQL << QStringLiteral("Select count(*) from sqlite_master where type='table' and "
-                            "lower(name) in ('voc', 'phrases')");
-    q.open();
-    if (q.asInteger(0) != 0)
-        return false;
-    ensureSchema();
-    return true;
+    // Table names are matched without regard to case, as the engine does.
+    auto has = [this](const char* table) {
+        Query q(*this);
+        q.SQL << QStringLiteral("Select count(*) from sqlite_master where type='table' and "
+                                "lower(name)='%1'").arg(QLatin1String(table));
+        q.open();
+        return q.asInteger(0) != 0;
+    };
+    QStringList made;
+    transaction([&] {
+        made.clear();
+        if (!has("voc")) {
+            exec(QString::fromLatin1(VocSchema));
+            made << QStringLiteral("voc");
+        }
+        if (!has("phrases")) {
+            exec(QString::fromLatin1(PhrasesSchema));
+            made << QStringLiteral("phrases");
+        }
+    });
+    return made;
 }
 
 void Database::begin()

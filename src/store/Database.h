@@ -11,15 +11,22 @@
 #include <functional>
 #include <stdexcept>
 
+#include "store/LearnerMessage.h"
+
 struct sqlite3;
 
-// An error reported by the database engine; what() / message() is the engine's text.
+// An error reported by the database engine; what() / message() is the engine's
+// text. A store the program refuses to use carries its own message in both
+// languages; message() is then the English one.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message);
-    QString message() const { return m_message; }
+    explicit DbError(const LearnerMessage& message);
+    QString message() const { return m_message.en; }
+    QString message(bool russian) const { return m_message.text(russian); }
+    const LearnerMessage& learnerMessage() const { return m_message; }
 private:
-    QString m_message;
+    LearnerMessage m_message;
 };
 
 // Doubles every single quote, so the value can stand between quotes in SQL text.
@@ -44,10 +51,11 @@ public:
     // Creates the tables voc and phrases when they are missing (a new learner's
     // empty database). Existing tables are left alone. Throws DbError.
     void ensureSchema();
-    // ensureSchema for a database that has neither table (a new file, an empty
-    // one, or one made by another program); a database that has either table
-    // is never altered. Returns true when the tables were made. Throws DbError.
-    bool ensureSchemaWhenBare();
+    // Creates whichever of the two tables is missing, each with its indexes,
+    // as a new database gets them, in one transaction; a table that exists is
+    // left as it is, rows, columns and indexes. Returns the names of the
+    // tables made ("voc", "phrases"). Throws DbError.
+    QStringList ensureMissingTables();
 
     // Runs a statement that returns no rows. Throws DbError.
     void exec(const QString& sql);

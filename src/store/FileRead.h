@@ -11,6 +11,11 @@
 constexpr qint64 TextFileMaxBytes = qint64(64) << 20;      // tail texts and meaning files
 constexpr qint64 PackageFileMaxBytes = qint64(64) << 20;   // *.lxw packages
 
+// Why a file could not be read: an errno value, or one of these.
+constexpr int NotARegularFile = -1;
+constexpr int FileTooLarge = -2;
+
 // The file's bytes; nullopt when it cannot be opened, is not a regular file,
-// or holds more than maxBytes.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes);
+// or holds more than maxBytes. `reason`, when given, receives why.
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes,
+                                          int* reason = nullptr);

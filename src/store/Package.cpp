@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <new>
+
 namespace {
 
 // Lines of a package: each ends at CR LF or LF (a lone CR ends one too); a
@@ -60,11 +62,12 @@ bool ValidTailName(const QString& s)
 }
 
 // A byte without a Windows-1251 character (0x98) comes out of the decoder as
-// U+0098 or as the replacement character: the package is damaged.
+// U+0098 or as the replacement character: the package is damaged. So does a
+// NUL byte, which no word or phrase holds and the engine refuses in SQL text.
 bool HasUndefinedCharacter(QStringView line)
 {
     for (const QChar c : line)
-        if (c.unicode() == 0x98 || c == QChar::ReplacementCharacter)
+        if (c.unicode() == 0x98 || c == QChar::ReplacementCharacter || c.unicode() == 0)
             return true;
     return false;
 }
@@ -404,7 +407,9 @@ void EraseTail(Database& db, const QString& ThisOne)
     db.transaction([&] { DeleteThisTail(db, ThisOne); });
 }
 
-ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails)
+namespace {
+
+ImportResult Import(Database& db, const QString& path, const TailList& tails)
 {
     ImportResult result;
     const QString stem = PackageStem(path);
@@ -414,9 +419,10 @@ ImportResult ImportPackage(Database& db, const QString& path, const TailList& ta
             return result;
         }
 
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, PackageFileMaxBytes);
+    int reason = 0;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, PackageFileMaxBytes, &reason);
     if (!bytes) {
-        result.outcome = ImportOutcome::Damaged;
+        result.outcome = reason == FileTooLarge ? ImportOutcome::TooLarge : ImportOutcome::Damaged;
         return result;
     }
     // Decoded and split once, for the tail name and for the rows.
@@ -435,10 +441,8 @@ ImportResult ImportPackage(Database& db, const QString& path, const TailList& ta
             // give the number to a tail in between.
             if (const std::optional<QString> owner = OtherTailWithNumber(db, pkg->tn, pkg->tail)) {
                 result.outcome = ImportOutcome::NumberTaken;
-                result.error = QStringLiteral("The tail number %1 belongs to the tail \"%2\" "
-                                              "in the database")
-                                   .arg(pkg->tn)
-                                   .arg(*owner);
+                result.number = pkg->tn;
+                result.owner = *owner;
                 return;
             }
             const QList<KeptMark> marks = MarksOfTail(db, pkg->tail);
@@ -448,11 +452,59 @@ ImportResult ImportPackage(Database& db, const QString& path, const TailList& ta
             result.outcome = ImportOutcome::Imported;
         });
     } catch (const DbError& e) {
-        result.outcome = ImportOutcome::Damaged;
+        // The engine's own allocation failure is memory running out too.
+        result.outcome = e.message() == QLatin1String("out of memory") ? ImportOutcome::OutOfMemory
+                                                                       : ImportOutcome::Damaged;
         result.error = e.message();
         return result;
     }
     if (result.outcome == ImportOutcome::Imported)
         result.tail = pkg->tail;
     return result;
+}
+
+} // namespace
+
+ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails)
+{
+    try {
+        return Import(db, path, tails);
+    } catch (const std::bad_alloc&) {
+        // The transaction was rolled back on the way out; what the import
+        // held is freed by now.
+        ImportResult result;
+        result.outcome = ImportOutcome::OutOfMemory;
+        return result;
+    }
+}
+
+LearnerMessage ImportMessage(const ImportResult& r)
+{
+    switch (r.outcome) {
+    case ImportOutcome::Imported:
+        return {};
+    case ImportOutcome::AlreadyInDatabase:
+        return {QString::fromUtf8("Этот хвост уже есть в базе"),
+                QStringLiteral("The tail is already in the database")};
+    case ImportOutcome::NumberTaken:
+        return {QString::fromUtf8("Номер хвоста %1 уже принадлежит хвосту \"%2\" в базе")
+                    .arg(r.number)
+                    .arg(r.owner),
+                QStringLiteral("The tail number %1 belongs to the tail \"%2\" in the database")
+                    .arg(r.number)
+                    .arg(r.owner)};
+    case ImportOutcome::Damaged:
+        if (!r.error.isEmpty())
+            return LearnerMessage::same(r.error);
+        return {QString::fromUtf8("Файл поврежден."), QStringLiteral("File is damaged.")};
+    case ImportOutcome::TooLarge:
+        return {QString::fromUtf8("Файл больше допустимых %1 МБ.").arg(PackageFileMaxBytes >> 20),
+                QStringLiteral("The file is larger than the limit of %1 MB.")
+                    .arg(PackageFileMaxBytes >> 20)};
+    case ImportOutcome::OutOfMemory:
+        return {QString::fromUtf8("Не хватило памяти, чтобы добавить этот файл; база не "
+                                  "изменилась."),
+                QStringLiteral("Not enough memory to add this file; the database is unchanged.")};
+    }
+    return {};
 }

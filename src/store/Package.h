@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "store/LearnerMessage.h"
 #include "store/Tails.h"
 
 class Database;
@@ -35,7 +36,7 @@ struct Package {
 // A tail name that is not made of lower-case Latin letters and digits, or is
 // longer than the 8 characters the tail list keeps, is damage too, since the
 // name becomes a folder name and the key of the tail; so is a byte that has
-// no character in Windows-1251 (0x98).
+// no character in Windows-1251 (0x98), and a NUL byte.
 std::optional<Package> ParsePackage(const QByteArray& bytes);
 
 // The longest tail name a package may carry: the tail list keeps 8 characters.
@@ -57,21 +58,34 @@ int TailWordCount(Database& db, const QString& tail);
 // engine error is rolled back and thrown again).
 void EraseTail(Database& db, const QString& ThisOne);
 
-enum class ImportOutcome { Imported, AlreadyInDatabase, NumberTaken, Damaged };
+enum class ImportOutcome {
+    Imported,
+    AlreadyInDatabase,   // the file's stem names a tail of the database
+    NumberTaken,         // the tail number is carried by another tail's rows
+    Damaged,             // unreadable, not a regular file, malformed, or the engine failed
+    TooLarge,            // larger than PackageFileMaxBytes
+    OutOfMemory,         // memory ran out while the package was read or stored
+};
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Damaged;
     QString tail;          // line 2 of the package (when it could be read)
     QString error;         // engine message when the database failed (the outcome
-                           // is then Damaged and the whole import was rolled back);
-                           // with NumberTaken the message to show
+                           // is then Damaged and the whole import was rolled back)
+    int number = 0;        // with NumberTaken: the tail number
+    QString owner;         // with NumberTaken: the tail that carries it
 };
 
 // Imports the package file into the database in one transaction: refused when
 // its stem names a tail of `tails` (exact comparison), and when its tail number
 // is carried by another tail's rows (NumberTaken); a damaged package (also one
-// over PackageFileMaxBytes or not a regular file) or an engine error changes
-// nothing, so a tail that existed keeps its rows and marks. Never throws
-// DbError. A package that replaces a tail gives each new word row the mark of
-// the old row of the same word number and word; other rows get the column's
-// default 0.
+// not a regular file), one over PackageFileMaxBytes, an engine error or memory
+// running out changes nothing, so a tail that existed keeps its rows and marks.
+// Never throws DbError or std::bad_alloc. A package that replaces a tail gives
+// each new word row the mark of the old row of the same word number and word;
+// other rows get the column's default 0.
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails);
+
+// What the learner is told about an import that did not happen (empty for
+// Imported): "The tail is already in the database", "File is damaged.", ...
+// in both languages; an engine's message as the engine gave it.
+LearnerMessage ImportMessage(const ImportResult& result);

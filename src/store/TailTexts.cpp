@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "store/FileRead.h"
+
+#include <cerrno>
+#include <new>
 
 namespace {
 
@@ -32,26 +34,20 @@ int CountTexts(const QDir& folder)
     return n;
 }
 
-bool CopyOne(const QString& from, const QString& to, QString& error)
+FileFault CopyOne(const QString& from, const QString& to)
 {
-    const std::optional<QByteArray> read = ReadRegularFile(from, TextFileMaxBytes);
-    if (!read) {
-        error = QStringLiteral("cannot read ") + from;
-        return false;
+    int reason = 0;
+    const std::optional<QByteArray> bytes = ReadRegularFile(from, TextFileMaxBytes, &reason);
+    if (!bytes) {
+        FileFault fault;
+        fault.step = FileFault::Step::Read;
+        fault.path = from;
+        fault.reason = reason;
+        fault.limit = TextFileMaxBytes;
+        return fault;
     }
-    const QByteArray& bytes = *read;
-    // A link here is removed, not followed: the new file is a regular file in
-    // the tail's folder whatever the link pointed at.
-    if (QFileInfo(to).isSymLink() && !QFile::remove(to)) {
-        error = QStringLiteral("cannot replace ") + to;
-        return false;
-    }
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        error = QStringLiteral("cannot write ") + to + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    return true;
+    // A link in the file's place is replaced, never followed.
+    return WriteFileWhole(to, *bytes);
 }
 
 } // namespace
@@ -77,36 +73,44 @@ TailTextsCopy CopyTailTexts(const QString& packagePath, const QString& tail,
     result.found = true;
 
     const QString target = QDir(dataFolder).filePath(tail);
-    const QFileInfo targetInfo(target);
-    if (targetInfo.isSymLink() || (targetInfo.exists() && !targetInfo.isDir())) {
-        result.error = target + QStringLiteral(" is not a folder");
-        result.missing = TailTextNames();
-        return result;
+    if (QFileInfo(target).isSymLink()) {
+        result.fault.step = FileFault::Step::MakeFolder;
+        result.fault.path = target;
+        result.fault.reason = NotAFolder;
+    } else {
+        result.fault = MakeFolder(target);
     }
-    if (!QDir().mkpath(target)) {
-        result.error = QStringLiteral("cannot create ") + target;
+    if (result.fault) {
         result.missing = TailTextNames();
         return result;
     }
     const QDir targetDir(target);
     for (const QString& base : TailTextNames()) {
         const QString from = FindText(source, base);
-        if (from.isEmpty() || !result.error.isEmpty()) {
+        if (from.isEmpty() || result.fault) {
             result.missing << base;
             continue;
         }
         const QString name = QFileInfo(from).fileName().toLower();
+        try {
+            result.fault = CopyOne(from, targetDir.filePath(name));
+        } catch (const std::bad_alloc&) {
+            result.fault.step = FileFault::Step::Read;
+            result.fault.path = from;
+            result.fault.reason = ENOMEM;
+        }
+        if (result.fault) {
+            result.missing << base;
+            continue;
+        }
+        result.copied << name;
         // The other spelling of the same file would be read first or shadow
-        // the new one: drop it.
+        // the new one: it goes once the new one is in place.
         for (const QString& old : {base + ".htm", base + ".html"}) {
             const QString path = targetDir.filePath(old);
             if (old != name && (QFileInfo(path).isSymLink() || QFileInfo(path).isFile()))
                 QFile::remove(path);
         }
-        if (CopyOne(from, targetDir.filePath(name), result.error))
-            result.copied << name;
-        else
-            result.missing << base;
     }
     return result;
 }
@@ -121,11 +125,9 @@ QString TailTextsReport(const TailTextsCopy& copy, bool russian)
     if (!copy.missing.isEmpty())
         parts << (russian ? QStringLiteral(u"Не найдены: ") : QStringLiteral("Still missing: "))
                      + copy.missing.join(QStringLiteral(", ")) + QLatin1Char('.');
-    if (!copy.error.isEmpty())
-        parts << (russian ? QStringLiteral(u"Копирование прервано (")
-                          : QStringLiteral("Copying stopped ("))
-                     + copy.error
-                     + (russian ? QStringLiteral(u"); хвост остался в базе.")
-                                : QStringLiteral("); the tail stays in the database."));
+    if (copy.fault)
+        parts << (russian ? QStringLiteral(u"Копирование прервано; хвост остался в базе.")
+                          : QStringLiteral("Copying stopped; the tail stays in the database."))
+              << FileFaultText(copy.fault, russian);
     return parts.join(QLatin1Char(' '));
 }

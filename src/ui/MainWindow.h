@@ -49,9 +49,13 @@ public:
     Preferences& prefs;                // language, fonts and colours (settings file, fonts window)
     Drill& drill;                      // the current word, the work list, the history and the rounds
     TextArea& area;                    // what the text area shows, and the word looked up in it
-    QString StartupError;              // engine error of FormCreate, shown by FormShow
-    // false while the start could not read the tails from the store: the tail
-    // settings of the file are then kept at exit, not overwritten with blanks.
+    LearnerMessage StartupError;       // store failure of FormCreate, shown by FormShow
+                                       // in the language the settings choose
+    LearnerMessage StartupNote;        // tables FormCreate made in a damaged store
+    bool TailsLostAtStart = false;     // the store had no voc table: one was made
+    // false while the start could not read the tails from the store (or found
+    // it without its words): the tail settings of the file are then kept at
+    // exit, not overwritten with blanks.
     bool StoreReadAtStart = false;
     bool TranscriptionBoxOpen = true;  // saved with the settings
 
@@ -229,6 +233,13 @@ public:
     QString TextViewTail();              // the tail a view shows; sets the hint
     bool ReadViewFile(const QString& tail, const QString& FN, QString& P);
     void ShowVocabulary(bool mainList, const QString& GXZ);
+    // The views themselves, run by the handlers above through GuardedView.
+    void OpenNovella();
+    void OpenConspect();
+    void OpenVocabulary(bool mainList, const QString& GXZ);
+    // Runs a view: memory running out on the way (a text too long for the
+    // memory left) closes the view and tells the learner; nothing else changes.
+    void GuardedView(const std::function<void()>& view);
     void LayOutConspectGrid();
     void NoteNotInConspect();
 

@@ -159,6 +159,11 @@ void TForm1::LayOutConspectGrid()
 
 void TForm1::ConspectButtonClick()
 {
+    GuardedView([this] { OpenConspect(); });
+}
+
+void TForm1::OpenConspect()
+{
     if (area.ShownText != 2) {
         // The conspect window takes the view.
         Grid->hide();

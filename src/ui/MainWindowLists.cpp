@@ -29,6 +29,11 @@ void TForm1::ShowDS(const QString& GXZ)
 
 void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
 {
+    GuardedView([this, mainList, &GXZ] { OpenVocabulary(mainList, GXZ); });
+}
+
+void TForm1::OpenVocabulary(bool mainList, const QString& GXZ)
+{
     HideConspect();
     DictWindowHide();
     drill.MeaningShown = false;

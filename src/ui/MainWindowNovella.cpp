@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <new>
 
 #include "app/Globals.h"
 #include "drill/Drill.h"
@@ -126,7 +127,29 @@ bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
     return false;
 }
 
+void TForm1::GuardedView(const std::function<void()>& view)
+{
+    try {
+        view();
+    } catch (const std::bad_alloc&) {
+        // What the view had built goes with it.
+        area.ShownWordMap.clear();
+        area.NovellaLinks.clear();
+        area.ConspectRows.clear();
+        area.SelectedConspectRow = -1;
+        TextWindowClear();
+        TextWindow->hide();
+        ShowError(Tr(prefs.RussianInterface, "Не хватило памяти, чтобы показать этот текст.",
+                     "Not enough memory to show this text."));
+    }
+}
+
 void TForm1::NovellaButtonClick()
+{
+    GuardedView([this] { OpenNovella(); });
+}
+
+void TForm1::OpenNovella()
 {
     if (area.ShownText != 1) {
         // The text window takes the view.

@@ -98,12 +98,12 @@ void TForm1::WriteSettings()
             data.tailChecks = before->tailChecks;
         }
     }
-    QString error;
-    if (WriteSettingsFile(store.settingsPath(), data, &error))
+    FileFault fault;
+    if (WriteSettingsFile(store.settingsPath(), data, &fault))
         return;
     // The run still ends; the old file (if any) stays as it was.
-    ShowMessageBox(this, Tr(prefs.RussianInterface, "Не удалось записать файл настроек ", "Cannot write the settings file ")
-                             + store.settingsPath() + ": " + error);
+    ShowMessageBox(this, Tr(prefs.RussianInterface, "Настройки не сохранены. ", "The settings were not saved. ")
+                             + FileFaultText(fault, prefs.RussianInterface));
 }
 
 void TForm1::ApplySettings(const SettingsData& d)

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <cmath>
+#include <new>
 
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
@@ -44,13 +45,23 @@ void TForm1::FormCreate()
     // with both tables and given the demo tail, so the first start shows material.
     // A database file with neither table (an empty file) only gets the tables.
     try {
-        if (OpenDataFolderDatabase(store.db, store.DataFolder)) {
-            QString error;
+        QStringList repaired;
+        if (OpenDataFolderDatabase(store.db, store.DataFolder, &repaired)) {
+            LearnerMessage error;
             if (!InstallDemoTail(store.db, store.DataFolder, error))
                 StartupError = error;
         }
+        // A store that lost a table is told so; one that lost its words
+        // keeps the tails the settings file names, for a store put right again.
+        if (!repaired.isEmpty()) {
+            TailsLostAtStart = repaired.contains(QStringLiteral("voc"));
+            StartupNote = RepairedStoreMessage(store.db.path(), repaired);
+        }
     } catch (const DbError& e) {
-        StartupError = e.message();
+        StartupError = e.learnerMessage();
+    } catch (const std::bad_alloc&) {
+        StartupError = {QString::fromUtf8("Не хватило памяти, чтобы открыть базу."),
+                        QStringLiteral("Not enough memory to open the database.")};
     }
     // The review tables, in a store of any age; review mode reports a store
     // that cannot take them.
@@ -80,7 +91,7 @@ void TForm1::ShowError(const QString& message)
     if (app.ErrorForm)
         app.ErrorForm->ShowMessage(message);
     else
-        StartupError = message;
+        StartupError = LearnerMessage::same(message);
 }
 
 bool TForm1::RebuildTails(QPlainTextEdit* report)
@@ -169,13 +180,10 @@ void TForm1::FormShow()
     prefs.CreateFontSet(ScreenPixelsPerInch());
 
     const bool storeFailed = !StartupError.isEmpty();
-    if (storeFailed) {
-        ShowError(StartupError);
-        StartupError.clear();
-    }
 
     // Tails and the missing-file report.
-    StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo);
+    StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo)
+                       && !TailsLostAtStart;
 
     // Settings, or the defaults.
     prefs.RussianInterface = true;
@@ -205,6 +213,15 @@ void TForm1::FormShow()
         ChangeInterface(app);
         app.FontForm->LanguageGroup->setItemIndex(1);
         CountLabel->move(600, CountLabel->y());
+    }
+
+    // A store that failed is told in the interface's language.
+    if (storeFailed) {
+        ShowError(StartupError.text(prefs.RussianInterface));
+        StartupError = {};
+    } else if (!StartupNote.isEmpty()) {
+        ShowError(StartupNote.text(prefs.RussianInterface));
+        StartupNote = {};
     }
 
     // Empty panels.

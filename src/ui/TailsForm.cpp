@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <new>
+
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
@@ -311,7 +313,16 @@ void TTailsForm::AddButtonClick()
     const QString path = AskOpenFileName(this, "Words and phrases data files (*.lxw)");
     if (path.isEmpty())
         return;
-    ImportFile(path);
+    // The import itself reports memory running out and changes nothing then;
+    // what follows it (the lists, the titles) may run out too.
+    try {
+        ImportFile(path);
+    } catch (const std::bad_alloc&) {
+        m_filling = false;
+        app.ErrorForm->ShowMessage(
+            Tr(app.prefs.RussianInterface, "Не хватило памяти, чтобы обновить списки хвостов; база цела.",
+               "Not enough memory to bring the tail lists up to date; the database is whole."));
+    }
 }
 
 void TTailsForm::ImportFile(const QString& path)
@@ -326,9 +337,7 @@ void TTailsForm::ImportFile(const QString& path)
     }
     if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
         wait.restore();
-        ShowMessageBox(this, r.outcome == ImportOutcome::NumberTaken
-                                 ? r.error
-                                 : QString("The tail is already in the database"));
+        ShowMessageBox(this, ImportMessage(r).text(app.prefs.RussianInterface));
         return;
     }
     // The tail's text files beside the package go into its folder once the
@@ -350,9 +359,9 @@ void TTailsForm::ImportFile(const QString& path)
     NewSetOfTails();
     app.Form1->ClearAll();
     wait.restore();
-    if (r.outcome == ImportOutcome::Damaged)
-        app.ErrorForm->ShowMessage(r.error.isEmpty() ? QString("File is damaged.") : r.error);
-    else if (texts.found || !texts.error.isEmpty())
+    if (r.outcome != ImportOutcome::Imported)
+        app.ErrorForm->ShowMessage(ImportMessage(r).text(app.prefs.RussianInterface));
+    else if (texts.found || texts.fault)
         ShowMessageBox(this, TailTextsReport(texts, app.prefs.RussianInterface));
 }
 

@@ -114,7 +114,13 @@ void WordSpeech::setPrefs(const SpeechPrefs& prefs)
     m_prefs = prefs;
     if (m_speaker)
         m_speaker->setRate(m_prefs.rate());
-    WriteSpeechPrefs(m_prefsPath, m_prefs);
+    FileFault fault;
+    if (!WriteSpeechPrefs(m_prefsPath, m_prefs, &fault)) {
+        // They apply for this run all the same.
+        const bool russian = m_form->prefs.RussianInterface;
+        m_form->ShowError(Tr(russian, "Настройки речи не сохранены. ", "The speech settings were not saved. ")
+                          + FileFaultText(fault, russian));
+    }
     updateControls();
 }
 

@@ -183,20 +183,25 @@ private slots:
     }
 
     // A database file without the two tables (empty, or made by another
-    // program) gets them as a new one does; one with either table is left
-    // as it is.
+    // program) gets them as a new one does, silently; one with a single table
+    // gets the other with its indexes, leaves the one it has as it is, and
+    // the learner is told.
     void databaseWithoutTablesGetsThem_data()
     {
         QTest::addColumn<QString>("made");
         QTest::addColumn<int>("tables");
-        QTest::newRow("0 bytes") << "" << 2;
-        QTest::newRow("another table only") << "create table other (x)" << 3;
-        QTest::newRow("phrases only") << "create table phrases (NomerHvosta integer)" << 1;
+        QTest::addColumn<int>("indexes");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("0 bytes") << "" << 2 << 6 << false;
+        QTest::newRow("another table only") << "create table other (x)" << 3 << 6 << false;
+        QTest::newRow("phrases only") << "create table phrases (NomerHvosta integer)" << 2 << 4 << true;
     }
     void databaseWithoutTablesGetsThem()
     {
         QFETCH(QString, made);
         QFETCH(int, tables);
+        QFETCH(int, indexes);
+        QFETCH(bool, told);
         DataFixture d;
         QVERIFY(WriteBytes(d.dbPath(), QByteArray()));
         if (!made.isEmpty()) {
@@ -207,13 +212,13 @@ private slots:
         TForm1* f = Start();
         QVERIFY(f->store.db.isOpen());
         QCOMPARE(d.count("select count(*) from sqlite_master where type='table'"), tables);
-        if (tables == 1) {
-            QCOMPARE(d.count("select count(*) from sqlite_master"), 1);
-            return;
-        }
         QCOMPARE(d.count("select count(*) from voc"), 0);
-        QCOMPARE(d.count("select count(*) from sqlite_master where type='index'"), 6);
-        QVERIFY(App().ErrorForm->message().isEmpty());
+        QCOMPARE(d.count("select count(*) from sqlite_master where type='index'"), indexes);
+        if (told)
+            QVERIFY2(App().ErrorForm->message().contains(QString::fromUtf8("не было таблицы voc")),
+                     qPrintable(App().ErrorForm->message()));
+        else
+            QVERIFY(App().ErrorForm->message().isEmpty());
     }
 
     // The material box takes no more than the longest text the drill can use.

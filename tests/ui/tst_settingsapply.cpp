@@ -15,6 +15,7 @@
 #include "ui/FontForm.h"
 #include "ui/Placeholders.h"
 #include "ui/Settings.h"
+#include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
 #include "ui/Widgets.h"
 #include "uitest.h"
@@ -499,6 +500,116 @@ private slots:
         QVERIFY(shown.first().contains("LXSettings.txt"));
         QVERIFY(!f->isVisible());
         QVERIFY(QFileInfo(d.folder() + "LXSettings.txt").isDir());
+    }
+
+    // A full disk at exit: the settings file on disk stays as it was, whole,
+    // and the learner is told what was not saved and why.
+    void fullDiskAtExitKeepsTheFileAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("Russian") << true;
+        QTest::newRow("English") << false;
+    }
+    void fullDiskAtExitKeepsTheFileAndSaysSo()
+    {
+        QFETCH(bool, russian);
+        DataFixture d;
+        NearlyFullDisk disk(d.folder(), 1 << 20);
+        ThreeTails(d);
+        SettingsData s = Sample();
+        s.russian = russian;
+        const QByteArray old = EncodeSettingsFile(s);
+        QVERIFY(WriteBytes(d.folder() + "LXSettings.txt", old));
+        QVERIFY(disk.fill(0));
+        QStringList shown;
+        MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
+        TForm1* f = Start();
+        f->move(30, 40);
+        f->close();
+        QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), old);
+        QCOMPARE(disk.files(), (QStringList{"LexorinDB.db", "LXSettings.txt"}));
+        QCOMPARE(shown.size(), 1);
+        const QString& text = shown.first();
+        QVERIFY2(text.startsWith(russian ? U("Настройки не сохранены.") : QString("The settings were not saved.")),
+                 qPrintable(text));
+        QVERIFY(text.contains(d.folder() + "LXSettings.txt"));
+        if (disk.mounted())
+            QVERIFY2(text.endsWith(russian ? U(": на диске нет места.") : QString(": no space left on the disk.")),
+                     qPrintable(text));
+    }
+
+    // A link in the store's place, even a dangling one: the store is refused
+    // with a message in the interface's language, and nothing is made at the
+    // link's target.
+    void linkInTheStoresPlace_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("Russian") << true;
+        QTest::newRow("English") << false;
+    }
+    void linkInTheStoresPlace()
+    {
+        QFETCH(bool, russian);
+        DataFixture d;
+        QVERIFY(QDir().mkpath(d.folder()));
+        QVERIFY(QDir().mkpath(d.tmp.path() + "/elsewhere"));
+        const QString target = d.tmp.path() + "/elsewhere/LexorinDB.db";
+        QVERIFY(QFile::link(target, d.dbPath()));
+        SettingsData s = Sample();
+        s.russian = russian;
+        const QByteArray old = EncodeSettingsFile(s);
+        QVERIFY(WriteBytes(d.folder() + "LXSettings.txt", old));
+        TForm1* f = Start();
+        const QString message = App().ErrorForm->message();
+        QVERIFY2(message.contains(d.dbPath()), qPrintable(message));
+        QVERIFY2(message.contains(russian ? U("на её месте стоит ссылка") : QString("a link stands in its place")),
+                 qPrintable(message));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(QDir(d.tmp.path() + "/elsewhere").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QVERIFY(QFileInfo(d.dbPath()).isSymLink());
+        f->close();
+        // The tails the file names are kept for the store put right again.
+        const std::optional<SettingsData> back = ReadSettingsFile(d.folder() + "LXSettings.txt");
+        QVERIFY(back);
+        QCOMPARE(back->activeTails, s.activeTails);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A store that lost one of its tables gets it back empty; the learner is
+    // told, and the rows of the other table are untouched.
+    void storeWithOneTableIsRepaired_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("phrases lost") << "phrases";
+        QTest::newRow("words lost") << "voc";
+    }
+    void storeWithOneTableIsRepaired()
+    {
+        QFETCH(QString, dropped);
+        DataFixture d;
+        ThreeTails(d);
+        {
+            Database db;
+            db.open(d.dbPath());
+            db.exec("Drop table " + dropped);
+        }
+        const QString kept = dropped == "voc" ? "phrases" : "voc";
+        const int keptRows = d.count("select count(*) from " + kept);
+        QVERIFY(keptRows > 0);
+        TForm1* f = Start();
+        const QString message = App().ErrorForm->message();
+        QVERIFY2(message.contains(dropped) && message.contains(d.dbPath()), qPrintable(message));
+        QVERIFY(!message.contains("no such table"));
+        QCOMPARE(d.count("select count(*) from " + dropped), 0);
+        QCOMPARE(d.count("select count(*) from " + kept), keptRows);
+        if (dropped == "phrases") {
+            // The tails are all there, and the drill runs.
+            QCOMPARE(Items(f->TailBox), QStringList({U(" любой"), U(" список"), "...AA",
+                                                     "...BB/SECOND STORY", "...CC"}));
+            f->NextButton->click();
+            QVERIFY(f->WordWindow->toPlainText().contains("word"));
+        }
+        f->close();
     }
 };
 

@@ -468,6 +468,98 @@ private slots:
         }
     }
 
+    // A FIFO in the preferences' place neither holds up the start nor is
+    // written into; a link there is replaced, its target left alone.
+    void specialFileInThePreferencesPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to a file") << "link";
+    }
+    void specialFileInThePreferencesPlace()
+    {
+        QFETCH(QString, kind);
+        DemoFixture d;
+        QVERIFY(QDir().mkpath(m_config.path() + "/lexorin"));
+        const QString target = m_config.path() + "/elsewhere.conf";
+        if (kind == "fifo") {
+            QVERIFY(MakeSpecialFile("fifo", prefsPath()));
+        } else {
+            QVERIFY(WriteBytes(target, "speak_on_next=1\nrate_percent=-60\n"));
+            QVERIFY(QFile::link(target, prefsPath()));
+        }
+        TForm1* f = Start();   // reads the preferences (SpeechPrefsPath) without waiting
+        auto log = std::make_shared<FakeLog>();
+        WordSpeech* speech = FakeSpeech(f, log, prefsPath());
+        if (kind == "link")
+            QCOMPARE(speech->prefs(), (SpeechPrefs{true, -60}));   // read through the link
+        else
+            QCOMPARE(speech->prefs(), SpeechPrefs{});
+        speech->showWindow();
+        auto* box = speech->window()->findChild<QCheckBox*>("SpeakOnNextBox");
+        box->setChecked(!box->isChecked());
+        const QFileInfo info(prefsPath());
+        QVERIFY(info.isFile() && !info.isSymLink());
+        QCOMPARE(ReadSpeechPrefs(prefsPath()), speech->prefs());
+        if (kind == "link")
+            QCOMPARE(ReadBytes(target), QByteArray("speak_on_next=1\nrate_percent=-60\n"));
+        QVERIFY(!App().ErrorForm->isVisible());
+        QFile::remove(target);
+    }
+
+    // Preferences that cannot be written are said so, in the interface's
+    // language; the file keeps what it had.
+    void unsavedPreferencesAreTold()
+    {
+        DemoFixture d;
+        NearlyFullDisk disk;
+        const QString path = disk.path() + "/speech.conf";
+        QVERIFY(WriteSpeechPrefs(path, SpeechPrefs{false, -40}));
+        const QByteArray stored = ReadBytes(path);
+        QVERIFY(disk.fill(0));
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        WordSpeech* speech = FakeSpeech(f, log, path);
+        speech->showWindow();
+        auto* box = speech->window()->findChild<QCheckBox*>("SpeakOnNextBox");
+        box->setChecked(true);
+        QVERIFY(speech->prefs().speakOnNext);   // applies for this run all the same
+        QCOMPARE(ReadBytes(path), stored);
+        QVERIFY2(App().ErrorForm->message().startsWith(QString::fromUtf8("Настройки речи не сохранены.")),
+                 qPrintable(App().ErrorForm->message()));
+        QVERIFY(App().ErrorForm->message().contains(path));
+        f->prefs.RussianInterface = false;
+        box->setChecked(false);
+        QVERIFY2(App().ErrorForm->message().startsWith("The speech settings were not saved."),
+                 qPrintable(App().ErrorForm->message()));
+        QCOMPARE(ReadBytes(path), stored);
+    }
+
+    // lexorin --say reads its rate from the preferences: a FIFO there is
+    // passed over, not waited on.
+    void sayWithAFifoForItsPreferences()
+    {
+        const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
+        if (exe.isEmpty())
+            QSKIP("LEXORIN_EXE not set");
+        QVERIFY(QDir().mkpath(m_config.path() + "/lexorin"));
+        QVERIFY(MakeSpecialFile("fifo", prefsPath()));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("XDG_CONFIG_HOME", m_config.path());
+        p.setProcessEnvironment(env);
+        p.start(exe, {"--say", "beacon"});
+        const bool finished = p.waitForFinished(60000);
+        if (!finished)
+            p.kill();
+        QVERIFY2(finished, "lexorin --say waited on the FIFO");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() == 0 || p.exitCode() == 1);   // 1: no engine or voice here
+    }
+
     void sayFromTheCommandLine()
     {
         const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));

@@ -213,22 +213,38 @@ private slots:
         QCOMPARE(m_messages, 0);
     }
 
+    // Refusals and damage are told in the interface's language.
     void refusedAndDamaged_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("russian");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("stem names a tail") << "ui/aa.lxw" << "The tail is already in the database";
-        QTest::newRow("number of another tail") << "ui/clash.lxw"
-            << "The tail number 2 belongs to the tail \"bb\" in the database";
-        QTest::newRow("word number 900") << "ui/zz.lxw" << "";
+        QTest::addColumn<QString>("damage");
+        const QString ru = QString::fromUtf8("Этот хвост уже есть в базе");
+        const QString ruNumber =
+            QString::fromUtf8("Номер хвоста 2 уже принадлежит хвосту \"bb\" в базе");
+        const QString ruDamaged = QString::fromUtf8("Файл поврежден.");
+        QTest::newRow("stem names a tail") << "ui/aa.lxw" << true << ru << "";
+        QTest::newRow("stem names a tail, English") << "ui/aa.lxw" << false
+            << "The tail is already in the database" << "";
+        QTest::newRow("number of another tail") << "ui/clash.lxw" << true << ruNumber << "";
+        QTest::newRow("number of another tail, English") << "ui/clash.lxw" << false
+            << "The tail number 2 belongs to the tail \"bb\" in the database" << "";
+        QTest::newRow("word number 900") << "ui/zz.lxw" << true << "" << ruDamaged;
+        QTest::newRow("word number 900, English") << "ui/zz.lxw" << false << "" << "File is damaged.";
+        QTest::newRow("NUL in a phrase") << "ui/nn.lxw" << true << "" << ruDamaged;
+        QTest::newRow("NUL in a phrase, English") << "ui/nn.lxw" << false << "" << "File is damaged.";
     }
     void refusedAndDamaged()
     {
         QFETCH(QString, file);
+        QFETCH(bool, russian);
         QFETCH(QString, refusal);
+        QFETCH(QString, damage);
         const bool refused = !refusal.isEmpty();
         DataFixture d;
         startThree(d);
+        App().prefs.RussianInterface = russian;
         const QString path = FixturePath(file);
         OpenFileHook = [path](QWidget*, const QString&) { return path; };
         App().TailsForm->AddButton->click();
@@ -241,9 +257,48 @@ private slots:
             QCOMPARE(m_message, refusal);
         } else {
             QCOMPARE(m_messages, 0);
-            QCOMPARE(App().ErrorForm->message(), QString("File is damaged."));
+            QCOMPARE(App().ErrorForm->message(), damage);
             QCOMPARE(App().ErrorForm->pos(), App().Setting->pos() + QPoint(76, 170));
         }
+    }
+
+    // Memory running out while a package near the size limit is imported:
+    // told like a failed import, nothing changed, and the program runs on
+    // (and still writes its settings at exit).
+    void outOfMemoryDuringImport()
+    {
+        if (AddressSanitized)
+            QSKIP("an address-space limit cannot be set under AddressSanitizer");
+        DataFixture d;
+        TForm1* f = startThree(d);
+        QByteArray bytes = "9\r\nbig\r\n1\\plum\\_\\O\\_\\\r\n.\r\n";
+        const QByteArray line = "1\\1\\1\\" + QByteArray(250, 'p') + "\\\r\n";
+        bytes.reserve(64 << 20);
+        while (bytes.size() + line.size() + 3 < (64 << 20))
+            bytes += line;
+        bytes += ".\r\n";
+        QTemporaryDir src;
+        const QString path = src.filePath("big.lxw");
+        QVERIFY(WriteBytes(path, bytes));
+        bytes = QByteArray();
+        OpenFileHook = [path](QWidget*, const QString&) { return path; };
+        {
+            AddressSpaceLimit limit(256 << 20);
+            QVERIFY(limit.isSet());
+            App().TailsForm->AddButton->click();
+        }
+        QCOMPARE(App().ErrorForm->message(),
+                 QString::fromUtf8("Не хватило памяти, чтобы добавить этот файл; база не изменилась."));
+        QCOMPARE(d.count("select count(*) from voc"), 3);
+        QCOMPARE(d.count("select count(*) from phrases"), 3);
+        QVERIFY(App().TailsForm->rightItems().isEmpty());
+        QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        // The program goes on: a good package is imported after it.
+        OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
+        App().TailsForm->AddButton->click();
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
+        f->close();
+        QVERIFY(ReadSettingsFile(d.folder() + "LXSettings.txt"));
     }
 
     void eraseLeavesTheFolder()

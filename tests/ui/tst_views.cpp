@@ -490,6 +490,63 @@ private slots:
         QCOMPARE(f->WordWindow->toPlainText(), QString("wreck"));
     }
 
+    // A text too long for the memory left: the view closes, the learner is
+    // told in the interface's language, and the program goes on.
+    void outOfMemoryClosesTheView_data()
+    {
+        QTest::addColumn<int>("view");   // 1 novella, 2 conspect, 3 OS, 4 DS
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("novella") << 1 << "nov" << true;
+        QTest::newRow("conspect") << 2 << "cct" << true;
+        QTest::newRow("main vocabulary") << 3 << "os" << false;
+        QTest::newRow("additional vocabulary") << 4 << "ds" << true;
+    }
+    void outOfMemoryClosesTheView()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, file);
+        QFETCH(bool, russian);
+        if (AddressSanitized)
+            QSKIP("an address-space limit cannot be set under AddressSanitizer");
+        DemoFixture d;
+        const QString path = d.folder() + "demo/" + file + ".htm";
+        const QByteArray original = ReadBytes(path);
+        {
+            // The text followed by lines of words, just under the size limit.
+            QByteArray big = original;
+            const QByteArray line = QByteArray(70, 'w') + "\n";
+            big.reserve(60 << 20);
+            while (big.size() + line.size() < (60 << 20))
+                big += line;
+            QVERIFY(WriteBytes(path, big));
+        }
+        TForm1* f = StartOn("wreck", "O", "rek");
+        f->prefs.RussianInterface = russian;
+        QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
+        {
+            AddressSpaceLimit limit(256 << 20);
+            QVERIFY(limit.isSet());
+            buttons[view - 1]->click();
+        }
+        QCOMPARE(App().ErrorForm->message(),
+                 russian ? U("Не хватило памяти, чтобы показать этот текст.")
+                         : QString("Not enough memory to show this text."));
+        QCOMPARE(App().area.ShownText, ShownNone);
+        QVERIFY(f->TextWindow->isHidden());
+        QVERIFY(f->TextWindow->document()->isEmpty());
+        QVERIFY(f->Grid->isHidden());
+        QVERIFY(f->ConspectWindow->isHidden());
+        QVERIFY(!f->PrintButton->isEnabled());
+        QCOMPARE(f->WordWindow->toPlainText(), QString("wreck"));
+        // The view can be asked for again once the text fits.
+        QVERIFY(WriteBytes(path, original));
+        QVERIFY(buttons[view - 1]->isEnabled());
+        buttons[view - 1]->click();
+        QVERIFY(App().area.ShownText != ShownNone);
+        QVERIFY(f->PrintButton->isEnabled());
+    }
+
     // With LEXORIN_SHOTS set to a folder, each view is saved there as a picture.
     void pictures()
     {

@@ -163,9 +163,9 @@ int SettingsWriterMain(const QString& path)
 {
     const SettingsData data[2] = {SettingsB(), SettingsA()};
     for (unsigned i = 0;; ++i) {
-        QString error;
-        if (!WriteSettingsFile(path, data[i % 2], &error)) {
-            fprintf(stderr, "write failed: %s\n", qPrintable(error));
+        FileFault fault;
+        if (!WriteSettingsFile(path, data[i % 2], &fault)) {
+            fprintf(stderr, "write failed: %s\n", qPrintable(FileFaultText(fault, false)));
             return 1;
         }
         if (i == 0) {
@@ -223,6 +223,44 @@ private slots:
         QVERIFY(WriteBytes(package, MakePackage(tail == "big" ? 2 : 3, tail, 500, 100, 1)));
 
         killImports(base, package, tail, tail == "big" ? "keep" : "big");
+    }
+
+    // Under an address-space limit a package near the size cap cannot be held
+    // whole: lexorin --import says so and exits with 1 (no abort), and the
+    // store is exactly as it was.
+    void importUnderAMemoryLimitFailsCleanly()
+    {
+        if (AddressSanitized)
+            QSKIP("an address-space limit cannot be set under AddressSanitizer");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString base = tmp.filePath("base/Lexorin");
+        QVERIFY(WriteBytes(tmp.filePath("keep.lxw"), MakePackage(1, "keep", 60, 3, 0)));
+        QCOMPARE(RunImport(base, tmp.filePath("keep.lxw")), 0);
+        {
+            Database db;
+            db.open(base + "/LexorinDB.db");
+            db.exec("update voc set Mark=2 where WNomer % 5 = 0");
+        }
+        const QByteArray before = StoreDigest(base + "/LexorinDB.db");
+        const QByteArray huge = MakePackage(4, "huge", 500, 1000, 2);
+        QVERIFY2(huge.size() > (48 << 20) && huge.size() < (64 << 20), qPrintable(QString::number(huge.size())));
+        QVERIFY(WriteBytes(tmp.filePath("huge.lxw"), huge));
+
+        QProcess p;
+        p.setChildProcessModifier([] {
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = rlim_t(512) << 20;
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        StartImport(p, base, tmp.filePath("huge.lxw"));
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(err));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("Not enough memory"), qPrintable(err));
+        QCOMPARE(StoreDigest(base + "/LexorinDB.db"), before);
+        QCOMPARE(IntegrityCheck(base + "/LexorinDB.db"), QString("ok"));
     }
 
     void killedSettingsWriteLeavesOldOrNewFile()

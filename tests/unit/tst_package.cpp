@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "store/Database.h"
+#include "store/FileRead.h"
 #include "store/Package.h"
 #include "store/Tails.h"
 #include "testutil.h"
@@ -162,6 +163,10 @@ private slots:
                                                     .replace("apple", "app\x98le");
         QTest::newRow("byte 0x98 in a phrase") << Lines(head + word + dot + phrase + dot)
                                                       .replace("An apple", "An \x98");
+        // No word or phrase holds a NUL byte (the engine would refuse the text).
+        QTest::newRow("NUL in a word") << Lines(head + word + dot + phrase + dot)
+                                              .replace("apple\\", QByteArray("app\0le\\", 7));
+        QTest::newRow("NUL in a phrase") << ReadBytes(FixturePath("packages/nulphrase.lxw"));
     }
     void damaged()
     {
@@ -402,15 +407,102 @@ private slots:
         QCOMPARE(count("Select count(*) from phrases where NomerHvosta=6"), 1);
     }
 
-    // A package over the size limit is damaged, however well formed.
-    void oversizedPackageIsDamaged()
+    // A package over the size limit is refused, however well formed, and the
+    // learner is told it is larger than the limit, and the limit.
+    void oversizedPackageIsRefused()
     {
         QByteArray bytes = Lines({"3", "big", "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
         QVERIFY(ParsePackage(bytes));
         bytes.append(QByteArray(64 * 1024 * 1024, 'z'));   // after the second ".": ignored text
         const ImportResult r = ImportPackage(m_db, writePackage("big.lxw", bytes), tails());
-        QVERIFY(r.outcome == ImportOutcome::Damaged);
+        QVERIFY(r.outcome == ImportOutcome::TooLarge);
         QCOMPARE(count("Select count(*) from voc"), 0);
+        QCOMPARE(ImportMessage(r).en, QString("The file is larger than the limit of 64 MB."));
+        QCOMPARE(ImportMessage(r).ru, QString::fromUtf8("Файл больше допустимых 64 МБ."));
+    }
+
+    // What the learner is told of an import that did not happen, in either
+    // language; an engine's message is the engine's own.
+    void importMessages_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("already there") << int(ImportOutcome::AlreadyInDatabase) << QString()
+            << QString::fromUtf8("Этот хвост уже есть в базе") << "The tail is already in the database";
+        QTest::newRow("number taken") << int(ImportOutcome::NumberTaken) << QString()
+            << QString::fromUtf8("Номер хвоста 7 уже принадлежит хвосту \"tiny\" в базе")
+            << "The tail number 7 belongs to the tail \"tiny\" in the database";
+        QTest::newRow("damaged") << int(ImportOutcome::Damaged) << QString()
+            << QString::fromUtf8("Файл поврежден.") << "File is damaged.";
+        QTest::newRow("too large") << int(ImportOutcome::TooLarge) << QString()
+            << QString::fromUtf8("Файл больше допустимых 64 МБ.")
+            << "The file is larger than the limit of 64 MB.";
+        QTest::newRow("memory") << int(ImportOutcome::OutOfMemory) << QString()
+            << QString::fromUtf8("Не хватило памяти, чтобы добавить этот файл; база не изменилась.")
+            << "Not enough memory to add this file; the database is unchanged.";
+        QTest::newRow("engine") << int(ImportOutcome::Damaged) << "database is locked"
+            << "database is locked" << "database is locked";
+        QTest::newRow("imported") << int(ImportOutcome::Imported) << QString() << QString() << QString();
+    }
+    void importMessages()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, error);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        ImportResult r;
+        r.outcome = ImportOutcome(outcome);
+        r.error = error;
+        if (r.outcome == ImportOutcome::NumberTaken) {
+            r.number = 7;
+            r.owner = "tiny";
+        }
+        QCOMPARE(ImportMessage(r).ru, russian);
+        QCOMPARE(ImportMessage(r).en, english);
+    }
+
+    // The refusal of a number that another tail carries names both.
+    void numberTakenNamesTheOwner()
+    {
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        const QByteArray clash = Lines({"7", "clash", "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
+        const ImportResult r = ImportPackage(m_db, writePackage("clash.lxw", clash), tails());
+        QVERIFY(r.outcome == ImportOutcome::NumberTaken);
+        QCOMPARE(r.number, 7);
+        QCOMPARE(r.owner, QString("tiny"));
+    }
+
+    // Memory running out in the middle of an import (a package near the size
+    // limit held whole) is reported, and the store is as it was.
+    void outOfMemoryChangesNothing()
+    {
+        if (AddressSanitized)
+            QSKIP("an address-space limit cannot be set under AddressSanitizer");
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
+        m_db.exec("Update voc set Mark=2 where WNomer=1");
+        const QStringList before = dump();
+        // A well-formed package of many long phrases, just under the limit.
+        QByteArray bytes = Lines({"7", "tiny", "1\\apple\\_\\O\\_\\", "."});
+        const QByteArray line = "1\\1\\1\\" + QByteArray(250, 'p') + "\\\r\n";
+        bytes.reserve(PackageFileMaxBytes);
+        while (bytes.size() + line.size() + 3 < PackageFileMaxBytes)
+            bytes += line;
+        bytes += ".\r\n";
+        const QString path = writePackage("big.lxw", bytes);
+        bytes.clear();
+        bytes.squeeze();
+        ImportResult r;
+        {
+            AddressSpaceLimit limit(256 << 20);
+            QVERIFY(limit.isSet());
+            r = ImportPackage(m_db, path, tails());
+        }
+        QVERIFY2(r.outcome == ImportOutcome::OutOfMemory, qPrintable(ImportMessage(r).en));
+        QCOMPARE(dump(), before);
+        // The connection is usable again.
+        QVERIFY(importFixture("tiny2.lxw").outcome == ImportOutcome::Imported);
     }
 
     // A package that is not a regular file is damaged at once, without

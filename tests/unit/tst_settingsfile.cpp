@@ -101,8 +101,8 @@ private slots:
         QTemporaryDir tmp;
         const QString path = tmp.filePath("LXSettings.txt");
         QVERIFY(WriteBytes(path, "old"));
-        QString error;
-        QVERIFY(WriteSettingsFile(path, SampleSettings(), &error));
+        FileFault fault;
+        QVERIFY(WriteSettingsFile(path, SampleSettings(), &fault));
         QCOMPARE(ReadBytes(path), EncodeSettingsFile(SampleSettings()));
         QVERIFY(ReadSettingsFile(path));
         // No temporary file is left beside it.
@@ -112,9 +112,29 @@ private slots:
     void writeIntoAMissingFolderFailsAndSaysSo()
     {
         QTemporaryDir tmp;
-        QString error;
-        QVERIFY(!WriteSettingsFile(tmp.filePath("none/LXSettings.txt"), SampleSettings(), &error));
-        QVERIFY(!error.isEmpty());
+        FileFault fault;
+        QVERIFY(!WriteSettingsFile(tmp.filePath("none/LXSettings.txt"), SampleSettings(), &fault));
+        QVERIFY(fault);
+        QVERIFY(FileFaultText(fault, false).contains("none/LXSettings.txt"));
+    }
+
+    // A full disk fails the write: the old file stays on disk as it was,
+    // whole, and no temporary file is left beside it.
+    void fullDiskKeepsTheOldFile()
+    {
+        NearlyFullDisk disk;
+        const QString path = disk.path() + "/LXSettings.txt";
+        QVERIFY(WriteSettingsFile(path, SettingsData{}));
+        const QByteArray old = ReadBytes(path);
+        QVERIFY(disk.fill(0));
+        FileFault fault;
+        QVERIFY(!WriteSettingsFile(path, SampleSettings(), &fault));
+        QCOMPARE(ReadBytes(path), old);
+        QVERIFY(ReadSettingsFile(path));
+        QCOMPARE(disk.files(), QStringList{"LXSettings.txt"});
+        if (disk.mounted())
+            QVERIFY2(FileFaultText(fault, false).endsWith(": no space left on the disk."),
+                     qPrintable(FileFaultText(fault, false)));
     }
 
     void hugeFileIsIgnored()
@@ -175,15 +195,15 @@ private slots:
         const QString path = tmp.filePath("data/LXSettings.txt");
         QVERIFY(WriteBytes(target, "someone else's file"));
         QVERIFY(QFile::link(target, path));
-        QString error;
-        QVERIFY2(WriteSettingsFile(path, SampleSettings(), &error), qPrintable(error));
+        FileFault fault;
+        QVERIFY2(WriteSettingsFile(path, SampleSettings(), &fault), qPrintable(FileFaultText(fault, false)));
         QCOMPARE(ReadBytes(target), QByteArray("someone else's file"));
         QVERIFY(!QFileInfo(path).isSymLink());
         QCOMPARE(ReadBytes(path), EncodeSettingsFile(SampleSettings()));
         // A dangling link is replaced as well, and nothing appears at its target.
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::link(tmp.filePath("nowhere.txt"), path));
-        QVERIFY(WriteSettingsFile(path, SampleSettings(), &error));
+        QVERIFY(WriteSettingsFile(path, SampleSettings(), &fault));
         QVERIFY(!QFileInfo::exists(tmp.filePath("nowhere.txt")));
         QVERIFY(!QFileInfo(path).isSymLink());
     }

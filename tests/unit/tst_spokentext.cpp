@@ -195,6 +195,10 @@ void TestSpokenText::prefsDamaged_data()
     QTest::newRow("not a number") << QByteArray("speak_on_next=yes\n") << false << -20;
     QTest::newRow("blanks and CRLF") << QByteArray(" speak_on_next = 1 \r\nrate_percent=-30\r\n")
                                      << true << -30;
+    // Larger than the file can be: not this file, whatever its first lines say.
+    QTest::newRow("over the size limit")
+        << QByteArray("speak_on_next=1\nrate_percent=-30\n#") + QByteArray(SpeechPrefsMaxBytes, 'x')
+        << false << -20;
 }
 
 void TestSpokenText::prefsDamaged()

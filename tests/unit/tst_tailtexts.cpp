@@ -30,6 +30,17 @@ QString MakeSource(const QString& root, const QString& layout, const QStringList
     return package;
 }
 
+// The tiny tail's package and texts in a folder "tiny" beside it, its main
+// vocabulary a page long: on a disk with one page left, the novella is
+// copied and the vocabulary is not.
+QString MakeSourceWithLongList(const QString& root)
+{
+    const QString package = MakeSource(root, "folder");
+    QFile::remove(root + "/tiny/os.html");
+    WriteBytes(root + "/tiny/os.htm", "<html>" + QByteArray(3000, 'w') + "</html>\n");
+    return package;
+}
+
 int Count(Database& db, const QString& sql)
 {
     Query q(db);
@@ -66,7 +77,7 @@ private slots:
         const QString package = MakeSource(src.path(), layout, only);
         const TailTextsCopy r = CopyTailTexts(package, "tiny", data.path() + "/");
         QVERIFY(r.found);
-        QCOMPARE(r.error, QString());
+        QVERIFY(!r.fault);
         QCOMPARE(r.copied, copied);
         QCOMPARE(r.missing, missing);
         for (const QString& name : copied)
@@ -105,7 +116,7 @@ private slots:
         QDir().mkpath(data.path() + "/tiny");
         QVERIFY(QFile::link(outside.path() + "/victim", data.path() + "/tiny/nov.htm"));
         TailTextsCopy r = CopyTailTexts(package, "tiny", data.path());
-        QCOMPARE(r.error, QString());
+        QVERIFY(!r.fault);
         QCOMPARE(ReadBytes(outside.path() + "/victim"), QByteArray("keep me"));
         QVERIFY(!QFileInfo(data.path() + "/tiny/nov.htm").isSymLink());
         QCOMPARE(ReadBytes(data.path() + "/tiny/nov.htm"), ReadBytes(FixturePath("tails/tiny/nov.htm")));
@@ -114,10 +125,66 @@ private slots:
         QTemporaryDir data2;
         QVERIFY(QFile::link(outside.path(), data2.path() + "/tiny"));
         r = CopyTailTexts(package, "tiny", data2.path());
-        QVERIFY(!r.error.isEmpty());
+        QVERIFY(r.fault);
         QVERIFY(r.copied.isEmpty());
         QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{"victim"});
         QVERIFY(TailTextsReport(r, false).contains("the tail stays in the database"));
+    }
+
+    // A disk that fills up while the texts are copied: each text in the
+    // tail's folder is whole or absent (an old one left as it was), the
+    // copying stops at the file that did not fit, and the report names it
+    // and the reason in either language.
+    void fullDiskLeavesTextsWholeOrAbsent()
+    {
+        QTemporaryDir src, data;
+        const QString package = MakeSourceWithLongList(src.path());
+        NearlyFullDisk disk(data.path() + "/tiny");
+        QVERIFY(WriteBytes(disk.path() + "/os.htm", "old list"));
+        QVERIFY(disk.fill(disk.mounted() ? 4096 : 1000));
+        const TailTextsCopy r = CopyTailTexts(package, "tiny", data.path());
+        QVERIFY(r.fault);
+        QCOMPARE(r.fault.path, disk.path() + "/os.htm");
+        QCOMPARE(r.copied, QStringList{"nov.htm"});
+        QCOMPARE(r.missing, (QStringList{"os", "ds", "cct", "cos", "cds"}));
+        QCOMPARE(disk.files(), (QStringList{"nov.htm", "os.htm"}));
+        QCOMPARE(ReadBytes(disk.path() + "/nov.htm"), ReadBytes(src.path() + "/tiny/nov.htm"));
+        QCOMPARE(ReadBytes(disk.path() + "/os.htm"), QByteArray("old list"));
+        const QString ru = TailTextsReport(r, true);
+        const QString en = TailTextsReport(r, false);
+        for (const QString& report : {ru, en})
+            QVERIFY2(report.contains(disk.path() + "/os.htm"), qPrintable(report));
+        QVERIFY2(en.contains("Copied into the tail's folder: nov.htm."), qPrintable(en));
+        QVERIFY(en.contains("the tail stays in the database"));
+        QVERIFY2(ru.contains(QString::fromUtf8("хвост остался в базе")), qPrintable(ru));
+        if (disk.mounted()) {
+            QVERIFY2(en.endsWith(": no space left on the disk."), qPrintable(en));
+            QVERIFY2(ru.endsWith(QString::fromUtf8(": на диске нет места.")), qPrintable(ru));
+        }
+    }
+
+    // lexorin --import reports a text it could not copy, and fails.
+    void importFromTheCommandLineFailsWhenATextIsNotCopied()
+    {
+        QTemporaryDir home, src;
+        const QString package = MakeSourceWithLongList(src.path());
+        NearlyFullDisk disk(home.path() + "/Lexorin/tiny");
+        if (!disk.mounted())
+            QSKIP("needs a small file system of its own for the tail's folder (root)");
+        QVERIFY(disk.fill(4096));
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        QString outText, errText;
+        int rc;
+        {
+            QTextStream out(&outText), err(&errText);
+            rc = ImportFromCommandLine(package, out, err);
+        }
+        qunsetenv("XDG_DATA_HOME");
+        QCOMPARE(rc, 1);
+        QVERIFY2(errText.contains(disk.path() + "/os.htm") && errText.contains("no space left"),
+                 qPrintable(errText));
+        QVERIFY2(!outText.contains("os.htm,") && !outText.contains(", os.htm"), qPrintable(outText));
+        QCOMPARE(disk.files(), QStringList{"nov.htm"});
     }
 
     void aNewStoreGetsTheDemoTail()
@@ -125,8 +192,8 @@ private slots:
         QTemporaryDir data;
         Database db;
         QVERIFY(OpenDataFolderDatabase(db, data.path() + "/Lexorin/"));
-        QString error;
-        QVERIFY2(InstallDemoTail(db, data.path() + "/Lexorin/", error), qPrintable(error));
+        LearnerMessage error;
+        QVERIFY2(InstallDemoTail(db, data.path() + "/Lexorin/", error), qPrintable(error.en));
         QCOMPARE(Count(db, "select count(*) as n from voc where Tail='demo'"), 33);
         QCOMPARE(Count(db, "select count(*) as n from phrases"), 58);
         for (const QString& name : TailTextNames())
