@@ -23,7 +23,7 @@
 #include "app/Globals.h"
 #include "drill/Queries.h"
 #include "review/StoreCheck.h"
-#include "store/SafeWrite.h"
+#include "store/FileWrite.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
@@ -365,10 +365,10 @@ void TStatisticsForm::SettingsChanged()
     app.review.setPrefs(p);
     app.review.forgetQueue();
     const bool ru = app.prefs.RussianInterface;
-    QString error;
-    if (!WriteFileWhole(ReviewPrefsPath(), EncodeReviewPrefs(p), &error) && app.Form1)
+    if (const FileFault fault = WriteFileWhole(ReviewPrefsPath(), EncodeReviewPrefs(p)); fault && app.Form1)
         app.Form1->ShowError(Tr(ru, "Настройки повторения не сохранены: %1",
-                                "The review settings could not be saved: %1").arg(error));
+                                "The review settings could not be saved: %1")
+                                 .arg(FileFaultText(fault, ru)));
     // The state follows the log at the new retention.
     if (retentionChanged) {
         try {
