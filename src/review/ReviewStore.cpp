@@ -202,14 +202,6 @@ void FindOrphans(Database& db, CheckReport& report)
     }
 }
 
-void DeleteTailReviews(Database& db, int tn)
-{
-    Statement log(db, "Delete from review_log where TN=?1");
-    log.bind(1, tn).run();
-    Statement state(db, "Delete from review_state where TN=?1");
-    state.bind(1, tn).run();
-}
-
 // ---------------------------------------------------------------- queue
 
 void ReviewQueue::clear()

@@ -53,9 +53,6 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
 // (their state rows, which every word with log rows has after a rebuild).
 void FindOrphans(Database& db, CheckReport& report);
 
-// Deletes the review rows (log and state) of a tail's words. Throws DbError.
-void DeleteTailReviews(Database& db, int tn);
-
 // The learner's daily limits.
 struct Limits {
     int newPerDay = 20;

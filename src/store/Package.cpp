@@ -366,7 +366,7 @@ QString PackageStem(const QString& path)
     return dot < 0 ? name : name.left(dot);
 }
 
-void DeleteThisTail(Database& db, const QString& ThisOne)
+QList<int> DeleteThisTail(Database& db, const QString& ThisOne)
 {
     const QString name = Quoted(ThisOne);
     Query q(db);
@@ -380,7 +380,7 @@ void DeleteThisTail(Database& db, const QString& ThisOne)
     }
     q.close();
     if (numbers.isEmpty())
-        return;
+        return numbers;
     db.exec(QStringLiteral("Delete from voc where Tail=") + name);
     // Phrases carry only the tail number: while another tail's rows carry
     // it too, the phrases cannot be told apart and stay.
@@ -390,7 +390,56 @@ void DeleteThisTail(Database& db, const QString& ThisOne)
                 + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number
                 + QLatin1Char(')'));
     }
+    return numbers;
 }
+
+namespace {
+
+// Whether the store has the review tables (a store of an older program may not).
+bool HasReviewTables(Database& db)
+{
+    Query q(db);
+    q.SQL << QStringLiteral("Select count(*) from sqlite_master where type='table' and "
+                            "name in ('review_log', 'review_state')");
+    q.open();
+    return q.asInteger(0) == 2;
+}
+
+// The review rows of tail numbers that no word carries any more.
+void DeleteReviewRowsOfGoneTails(Database& db, const QList<int>& numbers)
+{
+    if (numbers.isEmpty() || !HasReviewTables(db))
+        return;
+    for (int tn : numbers) {
+        const QString number = QString::number(tn);
+        const QString gone = QStringLiteral(" where TN=") + number
+            + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')');
+        db.exec(QStringLiteral("Delete from review_log") + gone);
+        db.exec(QStringLiteral("Delete from review_state") + gone);
+    }
+}
+
+// A tail that came back under another number takes its review rows along,
+// as its marks go with its words: rows of numbers no word carries any more
+// are given the new number.
+void MoveReviewRows(Database& db, const QList<int>& from, int to)
+{
+    if (!HasReviewTables(db))
+        return;
+    const QString target = QString::number(to);
+    for (int tn : from) {
+        if (tn == to)
+            continue;
+        const QString number = QString::number(tn);
+        const QString gone = QStringLiteral(" set TN=") + target + QStringLiteral(" where TN=")
+            + number + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number
+            + QLatin1Char(')');
+        db.exec(QStringLiteral("Update review_log") + gone);
+        db.exec(QStringLiteral("Update or replace review_state") + gone);
+    }
+}
+
+} // namespace
 
 int TailWordCount(Database& db, const QString& tail)
 {
@@ -404,7 +453,7 @@ int TailWordCount(Database& db, const QString& tail)
 
 void EraseTail(Database& db, const QString& ThisOne)
 {
-    db.transaction([&] { DeleteThisTail(db, ThisOne); });
+    db.transaction([&] { DeleteReviewRowsOfGoneTails(db, DeleteThisTail(db, ThisOne)); });
 }
 
 namespace {
@@ -446,9 +495,10 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails)
                 return;
             }
             const QList<KeptMark> marks = MarksOfTail(db, pkg->tail);
-            DeleteThisTail(db, pkg->tail);
+            const QList<int> numbers = DeleteThisTail(db, pkg->tail);
             WriteRows(db, *pkg);
             RestoreMarks(db, *pkg, marks);
+            MoveReviewRows(db, numbers, pkg->tn);
             result.outcome = ImportOutcome::Imported;
         });
     } catch (const DbError& e) {

@@ -47,15 +47,17 @@ QString PackageStem(const QString& path);
 
 // Removes the tail's rows from voc and its phrases. Phrases belong to a tail
 // only through its number: those of a number that another tail's rows still
-// carry are left alone. Throws DbError.
-void DeleteThisTail(Database& db, const QString& ThisOne);
+// carry are left alone. Returns the tail numbers its rows carried. Throws
+// DbError.
+QList<int> DeleteThisTail(Database& db, const QString& ThisOne);
 
 // The number of the tail's rows in voc: the words an erase would remove.
 // Throws DbError.
 int TailWordCount(Database& db, const QString& tail);
 
-// DeleteThisTail as one transaction: the tail goes whole or stays whole (an
-// engine error is rolled back and thrown again).
+// DeleteThisTail as one transaction, with the review rows of the tail's words:
+// the tail goes whole or stays whole (an engine error is rolled back and
+// thrown again).
 void EraseTail(Database& db, const QString& ThisOne);
 
 enum class ImportOutcome {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -365,7 +366,10 @@ void TStatisticsForm::SettingsChanged()
     app.review.setPrefs(p);
     app.review.forgetQueue();
     const bool ru = app.prefs.RussianInterface;
-    if (const FileFault fault = WriteFileWhole(ReviewPrefsPath(), EncodeReviewPrefs(p)); fault && app.Form1)
+    FileFault fault = MakeFolder(QFileInfo(ReviewPrefsPath()).absolutePath());
+    if (!fault)
+        fault = WriteFileWhole(ReviewPrefsPath(), EncodeReviewPrefs(p));
+    if (fault && app.Form1)
         app.Form1->ShowError(Tr(ru, "Настройки повторения не сохранены: %1",
                                 "The review settings could not be saved: %1")
                                  .arg(FileFaultText(fault, ru)));

@@ -211,9 +211,14 @@ private slots:
         }
         TForm1* f = Start();
         QVERIFY(f->store.db.isOpen());
-        QCOMPARE(d.count("select count(*) from sqlite_master where type='table'"), tables);
+        // The review tables come beside them, in a store of any age.
+        QCOMPARE(d.count("select count(*) from sqlite_master where type='table' and name not like "
+                         "'review%'"), tables);
+        QCOMPARE(d.count("select count(*) from sqlite_master where type='table' and name in "
+                         "('review_log', 'review_state')"), 2);
         QCOMPARE(d.count("select count(*) from voc"), 0);
-        QCOMPARE(d.count("select count(*) from sqlite_master where type='index'"), indexes);
+        QCOMPARE(d.count("select count(*) from sqlite_master where type='index' and tbl_name in "
+                         "('voc', 'phrases')"), indexes);
         if (told)
             QVERIFY2(App().ErrorForm->message().contains(QString::fromUtf8("не было таблицы voc")),
                      qPrintable(App().ErrorForm->message()));

@@ -16,6 +16,7 @@
 #include "review/Fsrs.h"
 #include "review/ReviewStore.h"
 #include "store/Database.h"
+#include "store/Package.h"
 #include "testutil.h"
 
 using namespace review;
@@ -50,6 +51,15 @@ qint64 Count(Database& db, const QString& sql)
 QStringList WordsOf(const QString& tail)
 {
     return {"Select * from voc where", "Tail='" + TwoQuotes(tail) + "'", "and Type='O'"};
+}
+
+// A package of words w'1 .. w'N (no phrases) of tail `tail` numbered `tn`.
+QByteArray SmallPackage(int tn, const char* tail, int words)
+{
+    QByteArray out = QByteArray::number(tn) + "\r\n" + tail + "\r\n";
+    for (int w = 1; w <= words; ++w)
+        out += QByteArray::number(w) + "\\w'" + QByteArray::number(w) + "\\tr\\O\\_\\\r\n";
+    return out + ".\r\n.\r\n";
 }
 
 int GraderMain(const QString& path)
@@ -161,10 +171,41 @@ private slots:
     {
         Grade(db, s, {1, 1, "w'1"}, T0, Good);
         Grade(db, s, {2, 1, "w'1"}, T0, Good);
-        DeleteTailReviews(db, 1);
+        EraseTail(db, "ab");
+        QCOMPARE(Count(db, "select count(*) from voc where TN=1"), 0);
         QCOMPARE(Count(db, "select count(*) from review_log where TN=1"), 0);
         QCOMPARE(Count(db, "select count(*) from review_state where TN=1"), 0);
         QCOMPARE(Count(db, "select count(*) from review_log where TN=2"), 1);
+        QCOMPARE(Count(db, "select count(*) from review_state where TN=2"), 1);
+    }
+
+    // A package that replaces its tail keeps the tail's review rows, also
+    // under a new tail number; rows of words the new package lacks are kept
+    // and reported, never deleted.
+    void replacementCarriesReviewRows_data()
+    {
+        QTest::addColumn<int>("tn");
+        QTest::newRow("same number") << 1;
+        QTest::newRow("new number") << 7;
+    }
+    void replacementCarriesReviewRows()
+    {
+        QFETCH(int, tn);
+        for (int i = 1; i <= 3; ++i)
+            Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0, Good);
+        const QString path = m_dir.filePath("ab-new.lxw");
+        QVERIFY(WriteBytes(path, SmallPackage(tn, "ab", 2)));
+        QCOMPARE(int(ImportPackage(db, path, TailList{}).outcome), int(ImportOutcome::Imported));
+        QCOMPARE(Count(db, "select count(*) from voc where Tail='ab'"), 2);
+        QCOMPARE(Count(db, QString("select count(*) from review_log where TN=%1").arg(tn)), 3);
+        QCOMPARE(Count(db, QString("select count(*) from review_state where TN=%1").arg(tn)), 3);
+        QCOMPARE(LoadCard(db, {tn, 2, "w'2"}), s.next(Card(), T0, Good));
+        CheckReport r = RebuildStates(db, s);
+        FindOrphans(db, r);
+        QCOMPARE(r.statesChanged + r.statesAdded + r.statesRemoved, 0);
+        QCOMPARE(r.orphanWords, 1);
+        QCOMPARE(r.orphanSample.value(0), (WordKey{tn, 3, "w'3"}));
+        QCOMPARE(Count(db, "select count(*) from review_log where TN=2"), 0);
     }
 
     // A sitting: due words first (most overdue first), then new words up to
