@@ -13,6 +13,8 @@ PACKAGES=(
   qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev
   libsqlite3-dev sqlite3 python3
   fonts-liberation fonts-liberation2
+  # Qt's own texts (dialogs, the file chooser) in Russian; the file type of packages.
+  qt6-translations-l10n shared-mime-info
   xvfb xauth xdotool imagemagick poppler-utils
   libbenchmark-dev clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream

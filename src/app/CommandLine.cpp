@@ -128,12 +128,14 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
     }
 }
 
-std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
+std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
+                                  QString* packageToOpen)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Lexorin: learn English words and phrases with mnemonic stories.\n"
-        "Without options the program's windows start.");
+        "Without options the program's windows start; with a package file FILE.lxw they\n"
+        "start and offer to import it.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption import(
@@ -151,6 +153,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
                  "review state from the review log, reports what it found and changed, and exits: "
                  "0 when the store is whole, 1 otherwise.");
     parser.addOption(check);
+    parser.addPositionalArgument("FILE.lxw", "A tail package to import (the windows ask first).",
+                                 "[FILE.lxw]");
     // A bad command line: what is wrong, then how it is used.
     const auto refuse = [&parser](const QString& error) {
         QTextStream(stderr) << "lexorin: " << error << "\n\n" << parser.helpText();
@@ -166,8 +170,18 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say)
         QTextStream(stdout) << "Lexorin " << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return refuse("unexpected argument: " + parser.positionalArguments().first());
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return refuse("unexpected argument: " + files[1]);
+    if (files.size() == 1) {
+        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(sayOption))
+            return refuse("unexpected argument: " + files[0]);
+        if (!QFileInfo(files[0]).isFile())
+            return refuse("no such package file: " + files[0]);
+        if (packageToOpen)
+            *packageToOpen = QFileInfo(files[0]).absoluteFilePath();
+        return std::nullopt;
+    }
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
         return ImportFromCommandLine(parser.value(import), out, err);

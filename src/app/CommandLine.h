@@ -26,7 +26,10 @@ QString NoDisplayMessage();
 // command line prints the error and the usage and returns 2.
 // --say TEXT is handed to `say` (the speech library; the core cannot speak).
 using SayCommand = std::function<int(const QString& text, QTextStream& out, QTextStream& err)>;
-std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {});
+// A single file on the command line (a package opened from a file manager)
+// starts the windows: its absolute path goes to `packageToOpen`.
+std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
+                                  QString* packageToOpen = nullptr);
 
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and

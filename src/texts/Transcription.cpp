@@ -139,6 +139,26 @@ QString PrintTranscriptionText(const QString& code)
     return text;
 }
 
+QString TranscriptionText(const QString& code)
+{
+    const TranscriptionLines lines = SplitTranscription(code);
+    if (lines.Empty)
+        return {};
+    auto symbols = [](const QString& line) {
+        const LabelledLine l = CollectLabels(line);
+        QString text;
+        for (QChar c : l.Text) {
+            const GlyphInfo* g = PrintGlyph(c);
+            text += g ? QChar(g->Symbol) : c;
+        }
+        return l.Labels.isEmpty() ? text : l.LabelText() + QLatin1Char(' ') + text;
+    };
+    QString text = symbols(lines.Line1);
+    if (lines.TwoLines())
+        text += QStringLiteral(", ") + symbols(lines.Line2);
+    return text;
+}
+
 // ------------------------------------------------------------------- layout
 
 namespace {

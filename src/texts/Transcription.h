@@ -108,6 +108,10 @@ LabelledLine CollectLabels(const QString& line);
 // replaced by ", ". Empty when the code is empty or begins with a backslash
 // (such a transcription is not printed and takes no room).
 QString PrintTranscriptionText(const QString& code);
+// The transcription as Unicode text, made from the same codes as the picture
+// (b'i:k6n gives bˈiːkən): for screen readers. The second line follows the
+// first after ", ", its labels before it ("ʃɔː, A ʃɔːr"). Empty for an empty code.
+QString TranscriptionText(const QString& code);
 
 // ------------------------------------------------------------------- layout
 

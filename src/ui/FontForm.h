@@ -123,3 +123,6 @@ private:
 
 // Rewrites the texts of every window for the current RussianInterface.
 void ChangeInterface(LexorinApp& app);
+// Qt's own texts (standard buttons, the file chooser, the print dialog) in
+// the interface's language: Debian's Qt translations, when installed.
+void ApplyQtTranslations(LexorinApp& app);

@@ -1,5 +1,8 @@
 #include "ui/HelpForm.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +29,13 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window)
     TheBrowser->setObjectName("TheBrowser");
     TheBrowser->setOpenExternalLinks(true);
     TheBrowser->setGeometry(4, 6, 811, 645);
+    TheBrowser->setAccessibleName("Lexorin - Help");
     resize(ClientSizeOf(828, 683));
     move(127, 11);
+    // Esc closes the help, as it closes a dialog.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 QString THelpForm::HelpFile()

@@ -1,5 +1,9 @@
 // The interface language switch: every window's texts at once.
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -14,8 +18,21 @@
 #include "ui/Windows.h"
 #include "ui/WordSpeech.h"
 
+void ApplyQtTranslations(LexorinApp& app)
+{
+    if (!app.qtTranslator)
+        app.qtTranslator = std::make_unique<QTranslator>();
+    QCoreApplication::removeTranslator(app.qtTranslator.get());
+    if (app.prefs.RussianInterface
+        && app.qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
+                                  QStringLiteral("_"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(app.qtTranslator.get());
+}
+
 void ChangeInterface(LexorinApp& app)
 {
+    ApplyQtTranslations(app);
     // The texts, and the sizes that go with them.
     if (app.Form1)
         app.Form1->Retranslate();

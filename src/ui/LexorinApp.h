@@ -10,6 +10,10 @@
 #include "store/Store.h"
 #include "texts/TextArea.h"
 
+#include <QString>
+#include <memory>
+
+class QTranslator;
 class TForm1;
 class TSetting;
 class TErrorForm;
@@ -37,6 +41,9 @@ public:
     Drill drill;        // the current word, the work list, the history and the rounds
     TextArea area;      // what the text area shows, and the word looked up in it
     Review review;      // review mode: its settings, the scheduler and the queue of the sitting
+    // Qt's own texts (dialogs, the file chooser) in the interface's language.
+    std::unique_ptr<QTranslator> qtTranslator;
+    QString packageFolder;   // where the file chooser of packages opens: the last folder used
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

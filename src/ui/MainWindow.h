@@ -318,6 +318,16 @@ public:
     WordSpeech* Speech() const { return m_speech; }
     void SpeakCurrent();                  // the speak key: the word or phrase shown
 
+    // --- Hints, names for screen readers, the reading order (MainWindowHints.cpp) ---
+    void RetranslateHints();
+    void DropFirstHint();                      // the start's hint goes with the first word
+    QLabel* FirstHint = nullptr;               // "Press Next or the space bar" until then
+    void NameTranscription(const QString& code);
+    void SetReadingOrder();
+    // A package named on the command line: the learner is asked, then the
+    // tails window imports it with its texts.
+    void OfferPackage(const QString& path);
+
     // --- Review mode (MainWindowReview.cpp) ---
     QPushButton* ReviewButton = nullptr;      // review mode on and off (key R)
     QWidget* ReviewPanel = nullptr;           // above the text area in review mode

@@ -93,6 +93,8 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildSelectors();
     BuildButtons();
     BuildReview();
+    RetranslateHints();
+    SetReadingOrder();
     ConnectHandlers();
     ConnectTextViews();
     ConnectMeaningAndExamples();

@@ -130,6 +130,7 @@ void TForm1::ShowDrilledEntry()
     SetUsvoeno(drill.CurrentMark);
     Transcription.ShowTranscription(drill.CurrentTranscription);
     UpdateTranscriptionWindow();
+    NameTranscription(drill.CurrentTranscription);
     const QString t = drill.CurrentType;
     if (IsRelatedType(t) && drill.CurrentRoot != 0) {
         UpStrelka->show();
@@ -224,6 +225,7 @@ void TForm1::ClearTextOfOtherTail(const QString& tail)
 
 void TForm1::NextButtonClick()
 {
+    DropFirstHint();
     if (InReviewMode()) {
         ReviewNext();
         return;

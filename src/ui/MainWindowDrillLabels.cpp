@@ -31,6 +31,7 @@ QString RoundText(int number, bool russian)
 void PlaceRoundLabel(TForm1* f, QLabel* label, int number)
 {
     label->setText(RoundText(number, f->prefs.RussianInterface));
+    label->setAccessibleName(Tr(f->prefs.RussianInterface, "круг %1", "round %1").arg(number));
     label->adjustSize();
     label->move(f->DictWindow->x() + f->DictWindow->width() - 5 - label->width(), label->y());
     label->show();
@@ -54,6 +55,8 @@ void TForm1::ShowCountLabel(int What, int OutOfWhat)
 {
     CountLabel->setText("(" + QString::number(What) + Tr(prefs.RussianInterface, " из ", " of  ")
                         + QString::number(OutOfWhat) + ")");
+    CountLabel->setAccessibleName(Tr(prefs.RussianInterface, "%1 из %2", "%1 of %2")
+                                      .arg(What).arg(OutOfWhat));
     CountLabel->adjustSize();
     // Kept for a redraw in the other language.
     CountLabel->setProperty("Tag", What);

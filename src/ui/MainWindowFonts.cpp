@@ -23,6 +23,7 @@
 void TForm1::Retranslate()
 {
     RetranslateReview();
+    RetranslateHints();
     ModeGroup->setTitle(UiText("main.ModeGroup", prefs.RussianInterface));
     ModeGroup->setItems(UiItems("main.ModeGroup", prefs.RussianInterface));
     FieldGroup->setTitle(UiText("main.FieldGroup", prefs.RussianInterface));

@@ -124,6 +124,9 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     Grid->setColumnWidth(1, Grid->viewport()->width() - Grid->columnWidth(0) - 2);
     DummyGrid->setGeometry(Grid->geometry());
 
+    if (FirstHint)
+        FirstHint->setGeometry(WordWindow->geometry());
+
     // The review panel over the text area's top.
     LayOutReview(W);
 
@@ -193,4 +196,5 @@ void TForm1::ClearTranscriptionBox()
 {
     Transcription.Clear();
     UpdateTranscriptionWindow();
+    NameTranscription(QString());
 }

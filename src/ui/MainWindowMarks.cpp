@@ -45,9 +45,11 @@ void TForm1::SetUsvoeno(int Kind)
     if (Kind == MarkLearnt) {
         SetLabelColour(UsvoenoLabel, QColor(85, 85, 255));
         UsvoenoLabel->setText(Tr(prefs.RussianInterface, "усвоено", "learnt"));
+        UsvoenoLabel->setAccessibleName(UsvoenoLabel->text());
     } else if (Kind == MarkStubborn) {
         SetLabelColour(UsvoenoLabel, QColor(128, 128, 128));
         UsvoenoLabel->setText(Tr(prefs.RussianInterface, "упрямое", "stubborn"));
+        UsvoenoLabel->setAccessibleName(UsvoenoLabel->text());
     }
     UsvoenoLabel->adjustSize();
     if (Kind == MarkLearnt && !nameShown)

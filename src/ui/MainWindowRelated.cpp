@@ -29,6 +29,7 @@ void ShowCurrentTranscription(TForm1* f)
 {
     f->Transcription.ShowTranscription(f->drill.CurrentTranscription);
     f->UpdateTranscriptionWindow();
+    f->NameTranscription(f->drill.CurrentTranscription);
 }
 
 // OutLabel with the quoted drilled word (its hint) at x = 180, clickable

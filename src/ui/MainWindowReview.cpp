@@ -90,8 +90,8 @@ void TForm1::RetranslateReview()
 {
     const bool ru = prefs.RussianInterface;
     ReviewButton->setText(Tr(ru, "Повтор", "Review"));
-    ReviewButton->setToolTip(Tr(ru, "Повторение слов в нужное время (клавиша R)",
-                                "Review words at the right time (key R)"));
+    ReviewButton->setToolTip(Tr(ru, "Повторение слов в нужное время (R)",
+                                "Review words at the right time (R)"));
     StatisticsButton->setText(Tr(ru, "Статистика", "Statistics"));
     StatisticsButton->setToolTip(Tr(ru, "Статистика повторения", "Review statistics"));
     for (int r = Again; r <= Easy; ++r)

@@ -148,6 +148,7 @@ void TSetting::BuildControls()
 
 void TSetting::Retranslate()
 {
+    TailsBox->setAccessibleName(Tr(app.prefs.RussianInterface, "Хвосты поиска", "Tails of the search"));
     PolePoiska->setTitle(UiText("options.PolePoiska", app.prefs.RussianInterface));
     const QList<QPair<QAbstractButton*, const char*>> texts = {
         {NovellaBox, "options.NovellaBox"},

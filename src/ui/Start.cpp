@@ -1,8 +1,10 @@
 #include "ui/Start.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
@@ -53,13 +55,25 @@ LexorinApp::~LexorinApp()
     Drop(Form1);
 }
 
-std::unique_ptr<LexorinApp> StartWindows()
+std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
 {
     SubstituteDesignFaces();
+    // The desktop matches the windows to the installed menu entry, and every
+    // window carries the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lexorin.Lexorin"));
+    QIcon icon;
+    for (int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/org.lexorin.Lexorin-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     auto app = std::make_unique<LexorinApp>();
     app->CreateWindows();
     InstallSpeech(app->Form1, app->FontForm);
     app->Form1->show();
+    // A package opened from a file manager: offered once the window is up.
+    if (!packageToOpen.isEmpty()) {
+        TForm1* form = app->Form1;
+        QTimer::singleShot(0, form, [form, packageToOpen] { form->OfferPackage(packageToOpen); });
+    }
     return app;
 }
 
@@ -67,13 +81,14 @@ int StartLexorin(QApplication& app, bool noDisplay)
 {
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
-    if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine))
+    QString package;
+    if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;
         return 1;
     }
-    std::unique_ptr<LexorinApp> program = StartWindows();
+    std::unique_ptr<LexorinApp> program = StartWindows(package);
     // Start-up measurement (bench/bench_startup): leave as soon as the main
     // window has been shown.
     if (qEnvironmentVariableIntValue("LEXORIN_EXIT_AFTER_SHOW") == 1)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <memory>
 
 class QApplication;
@@ -7,7 +8,9 @@ class LexorinApp;
 // Makes the application object: its owners, then the program's eleven
 // windows in their fixed order (the main window first; see ui/LexorinApp.h),
 // and shows the main window. Deleting the object closes everything.
-std::unique_ptr<LexorinApp> StartWindows();
+// `packageToOpen` (a package named on the command line) is offered for import
+// once the main window is up.
+std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen = QString());
 
 // Runs a console command of the command line (--help, --version, --import)
 // and returns its exit code; otherwise StartWindows(), then the event loop

@@ -145,6 +145,7 @@ void TForm1::SetControlFonts()
     sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
     sized({SameWordsLabel}, 768);
     sized({WordWindow}, 1536);
+    sized({FirstHint}, 960);
     // Review mode's controls: the Review button as the small buttons, the
     // panel as the command buttons.
     sized({ReviewButton}, 864);
@@ -209,6 +210,7 @@ void TForm1::FormShow()
     // Language: every window in English before the first drawing.
     if (prefs.RussianInterface) {
         app.FontForm->LanguageGroup->setItemIndex(0);
+        ApplyQtTranslations(app);
     } else {
         ChangeInterface(app);
         app.FontForm->LanguageGroup->setItemIndex(1);

@@ -1,5 +1,8 @@
 #include "ui/TailsForm.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -136,6 +139,8 @@ TTailsForm::TTailsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::W
 
 void TTailsForm::Retranslate()
 {
+    LeftListBox->setAccessibleName(Tr(app.prefs.RussianInterface, "Активные хвосты", "Active tails"));
+    RightListBox->setAccessibleName(Tr(app.prefs.RussianInterface, "Резерв хвостов", "Reserve of tails"));
     for (ClickLabel* l : {Label1, Label2}) {
         l->setText(UiText(l == Label1 ? "tails.Label1" : "tails.Label2", app.prefs.RussianInterface));
         l->adjustSize();
@@ -310,9 +315,16 @@ void TTailsForm::RebuildTailList()
 
 void TTailsForm::AddButtonClick()
 {
-    const QString path = AskOpenFileName(this, "Words and phrases data files (*.lxw)");
+    // The chooser opens where the last package was found, at first at home.
+    if (app.packageFolder.isEmpty() || !QFileInfo(app.packageFolder).isDir())
+        app.packageFolder = QDir::homePath();
+    const QString path = AskOpenFileName(
+        this, Tr(app.prefs.RussianInterface, "Файлы слов и фраз (*.lxw)",
+                 "Words and phrases data files (*.lxw)"),
+        app.packageFolder);
     if (path.isEmpty())
         return;
+    app.packageFolder = QFileInfo(path).absolutePath();
     // The import itself reports memory running out and changes nothing then;
     // what follows it (the lists, the titles) may run out too.
     try {

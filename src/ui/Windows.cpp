@@ -23,11 +23,11 @@ bool AskPrinter(QPrinter* printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString AskOpenFileName(QWidget* parent, const QString& filter)
+QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder)
 {
     if (OpenFileHook)
         return OpenFileHook(parent, filter);
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text)
@@ -36,12 +36,12 @@ void ShowMessageBox(QWidget* parent, const QString& text)
         MessageBoxHook(parent, text);
         return;
     }
-    QMessageBox::information(parent, QApplication::applicationName(), text);
+    QMessageBox::information(parent, ProgramName, text);
 }
 
 bool AskYesNo(QWidget* parent, const QString& text, bool russian)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+    QMessageBox box(QMessageBox::Question, ProgramName, text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(Tr(russian, "Да", "Yes"));

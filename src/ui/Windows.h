@@ -11,7 +11,10 @@ class QWidget;
 // File-open chooser: returns the chosen path or an empty string when cancelled.
 // Unset: QFileDialog::getOpenFileName. Tests set it so that nothing blocks.
 extern std::function<QString(QWidget* parent, const QString& filter)> OpenFileHook;
-QString AskOpenFileName(QWidget* parent, const QString& filter);
+// The file chooser opens at `folder`.
+QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder);
+// The program's name as the learner sees it in titles.
+inline constexpr const char* ProgramName = "Lexorin";
 
 // Message box with one text and an OK button. Unset: QMessageBox.
 extern std::function<void(QWidget* parent, const QString& text)> MessageBoxHook;

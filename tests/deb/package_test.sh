@@ -7,6 +7,7 @@
 #   package_test.sh BUILD_DIR SHOT_DIR
 # Exits 77 (skipped) when a packaging or X tool is not installed.
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)
 SHOTS=${2:?screenshot folder}
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli \
@@ -34,6 +35,7 @@ dpkg-deb -c "$DEB" | awk '{print $NF}' | sed 's|^\./|/|' >"$TMP/list.txt"
 for f in /usr/bin/lexorin /usr/share/lexorin/help.html \
          /usr/share/applications/org.lexorin.Lexorin.desktop \
          /usr/share/metainfo/org.lexorin.Lexorin.metainfo.xml \
+         /usr/share/mime/packages/org.lexorin.Lexorin.xml \
          /usr/share/icons/hicolor/48x48/apps/org.lexorin.Lexorin.png \
          /usr/share/icons/hicolor/64x64/apps/org.lexorin.Lexorin.png \
          /usr/share/icons/hicolor/128x128/apps/org.lexorin.Lexorin.png \
@@ -57,6 +59,16 @@ ROOT="$TMP/root"
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x"
 desktop-file-validate "$ROOT/usr/share/applications/org.lexorin.Lexorin.desktop" \
   || fail "desktop-file-validate"
+# The menu entry opens packages; the file type makes *.lxw one.
+grep -qx 'MimeType=application/x-lexorin-package;' "$ROOT/usr/share/applications/org.lexorin.Lexorin.desktop" \
+  || fail "the menu entry declares no package type"
+grep -qx 'Exec=lexorin %f' "$ROOT/usr/share/applications/org.lexorin.Lexorin.desktop" \
+  || fail "the menu entry does not pass the file"
+if command -v update-mime-database >/dev/null 2>&1; then
+  update-mime-database "$ROOT/usr/share/mime" || fail "update-mime-database"
+  grep -q '\*\.lxw' "$ROOT/usr/share/mime/globs2" || fail "no glob for *.lxw"
+  [ -f "$ROOT/usr/share/mime/application/x-lexorin-package.xml" ] || fail "no application/x-lexorin-package"
+fi
 appstreamcli validate --no-net "$ROOT/usr/share/metainfo/org.lexorin.Lexorin.metainfo.xml" \
   || fail "appstreamcli validate"
 lintian --fail-on error --suppress-tags-from-file /dev/null "$DEB" >"$TMP/lintian.txt" 2>&1 \
@@ -96,5 +108,19 @@ done
 [ -n "$HID" ] || fail "no help window"
 sleep 0.5
 import -window root "$SHOTS/deb-help.png"
+kill $PID 2>/dev/null; wait $PID 2>/dev/null; PID=""
+
+# A package opened from a file manager: the program starts and asks first.
+"$ROOT/usr/bin/lexorin" "$HERE/../fixtures/ui/ab.lxw" >"$TMP/open.txt" 2>&1 &
+PID=$!
+QID=""
+for _ in $(seq 1 100); do
+  QID=$(xdotool search --onlyvisible --name '^Lexorin$' 2>/dev/null | head -n 1)
+  [ -n "$QID" ] && break
+  kill -0 $PID 2>/dev/null || break
+  sleep 0.2
+done
+[ -n "$QID" ] || { cat "$TMP/open.txt"; fail "no question for a package on the command line"; }
+import -window root "$SHOTS/deb-open-package.png"
 kill $PID 2>/dev/null; wait $PID 2>/dev/null; PID=""
 echo "package built, validated, extracted and started"

@@ -135,8 +135,9 @@ private slots:
         DataFixture d;
         startThree(d);
         d.makeTailFolder("ab", "...AB/Apples");
+        // The filter in the interface's language (the Russian one here).
         OpenFileHook = [](QWidget*, const QString& filter) {
-            if (filter != "Words and phrases data files (*.lxw)")
+            if (filter != QString::fromUtf8("Файлы слов и фраз (*.lxw)"))
                 return QString();
             return FixturePath("ui/ab.lxw");
         };

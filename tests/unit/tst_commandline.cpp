@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "testutil.h"
+
 class TestCommandLine : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
@@ -42,7 +44,16 @@ private slots:
         QTest::addColumn<QString>("errorText");
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
         QTest::newRow("unknown short option") << QStringList{"-q"} << 2 << "Unknown option 'q'";
-        QTest::newRow("stray argument") << QStringList{"stray"} << 2 << "unexpected argument: stray";
+        // A file argument is a package to offer in the windows: it must exist,
+        // and only one goes.
+        QTest::newRow("no such package") << QStringList{"stray"} << 2 << "no such package file: stray";
+        QTest::newRow("two packages") << QStringList{FixturePath("ui/ab.lxw"), "b.lxw"} << 2
+                                      << "unexpected argument: b.lxw";
+        QTest::newRow("a package and --check") << QStringList{"--check", FixturePath("ui/ab.lxw")} << 2
+                                               << "unexpected argument: ";
+        // A package to offer: the windows were asked for, and there is no display.
+        QTest::newRow("package without a display") << QStringList{FixturePath("ui/ab.lxw")} << 1
+                                                   << "no display";
         QTest::newRow("missing value") << QStringList{"--import"} << 2 << "Missing value after '--import'";
         // Only a toolkit option: the windows were asked for, and there is no display.
         QTest::newRow("windows without a display") << QStringList{"-style", "fusion"} << 1

@@ -36,6 +36,25 @@ bool Black(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF
 class TestTranscription : public QObject {
     Q_OBJECT
 private slots:
+    // The text a screen reader reads for the box: the same codes as the picture.
+    void readsAsText_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("glyphs and length") << "b'i:k6n" << QString::fromUtf8("bˈiːkən");
+        QTest::newRow("every glyph") << "@91~60%85$7^3*'`:"
+                                     << QString::fromUtf8("æɑıʊəɔðθʒʃŋʌɜɒˈˌː");
+        QTest::newRow("homonym suffix dropped") << "p0:t=1" << QString::fromUtf8("pɔːt");
+        QTest::newRow("second line with a label") << "$0:;#A$0:r" << QString::fromUtf8("ʃɔː, A ʃɔːr");
+        QTest::newRow("empty") << "" << "";
+    }
+    void readsAsText()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QCOMPARE(TranscriptionText(code), text);
+    }
+
     void splitsTheCode_data()
     {
         QTest::addColumn<QString>("code");

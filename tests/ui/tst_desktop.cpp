@@ -1,0 +1,222 @@
+// The program on a learner's desktop: hints that name the keys, the first
+// start's hint, Esc on the help, Qt's own texts in the interface's language,
+// the icon and desktop file name, a package opened from a file manager, and
+// a name for every control a screen reader reaches, in both languages.
+#include <QAccessible>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+
+#include "ui/FontForm.h"
+#include "ui/HelpForm.h"
+#include "ui/Settings.h"
+#include "ui/SmallForms.h"
+#include "ui/TailsForm.h"
+#include "ui/Widgets.h"
+#include "demofixture.h"
+
+static QString U(const char* s) { return QString::fromUtf8(s); }
+
+namespace {
+
+void English(bool on)
+{
+    App().FontForm->LanguageGroup->item(on ? 1 : 0)->click();
+}
+
+// The controls of a window that a screen reader reaches (focusable) or reads
+// (labels with text or a picture, text boxes, tables), shown at the moment,
+// that have no accessible name.
+QStringList Nameless(QWidget* window)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->objectName().isEmpty())
+            continue;
+        const bool reached = w->focusPolicy() != Qt::NoFocus;
+        auto* label = qobject_cast<QLabel*>(w);
+        const bool read = (label && (!label->text().isEmpty() || !label->pixmap().isNull()))
+            || qobject_cast<QAbstractButton*>(w);
+        if (!reached && !read)
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            out << w->objectName();
+    }
+    return out;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+    QStringList m_questions;
+    int m_answer = QMessageBox::Yes;
+
+private slots:
+    void init()
+    {
+        m_questions.clear();
+        ModalHook = [this](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box)
+                return 0;
+            m_questions << box->windowTitle() + ": " + box->text();
+            return m_answer;
+        };
+        MessageBoxHook = [](QWidget*, const QString&) {};
+    }
+    void cleanup()
+    {
+        EndWindowTest();
+        ModalHook = nullptr;
+        MessageBoxHook = nullptr;
+        OpenFileHook = nullptr;
+    }
+
+    // Every command button's hint names its key, in the interface's language.
+    void hintsNameTheKeys()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        const QList<QPair<QPushButton*, QString>> keys = {
+            {f->NextButton, U("пробел")}, {f->MeaningButton, "(M)"}, {f->ExampleButton, "(E)"},
+            {f->NovellaButton, "(S)"}, {f->ConspectButton, "(K)"}, {f->ClearButton, "(Esc)"},
+            {f->UsvoenoButton, "(U)"}, {f->ReviewButton, "(R)"}};
+        for (const auto& k : keys)
+            QVERIFY2(k.first->toolTip().contains(k.second), qPrintable(k.first->objectName()));
+        QVERIFY(f->MeaningButton->toolTip().startsWith(U("Значение")));
+        English(true);
+        QCOMPARE(f->MeaningButton->toolTip(), QString("Meaning of the word (M)"));
+        QVERIFY(f->NextButton->toolTip().contains("space bar"));
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            if (b->isVisibleTo(f))
+                QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+    }
+
+    // The first hint stands where the word will appear until the first word.
+    void firstHint()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        QVERIFY(f->FirstHint->isVisible());
+        QCOMPARE(f->FirstHint->text(), U("Нажмите «Вперед» или пробел"));
+        QVERIFY(f->WordWindow->geometry().contains(f->FirstHint->geometry().center()));
+        English(true);
+        QCOMPARE(f->FirstHint->text(), QString("Press Next or the space bar"));
+        Next(f);
+        QVERIFY(!f->FirstHint->isVisible());
+    }
+
+    void escClosesTheHelp()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        f->HelpButton->click();
+        THelpForm* help = App().HelpForm;
+        QVERIFY(help->isVisible());
+        QVERIFY(help->TheBrowser->toPlainText().contains("FSRS"));
+        help->activateWindow();
+        QApplication::setActiveWindow(help);
+        QTest::keyClick(help->TheBrowser, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+
+    // Qt's own buttons speak the interface's language; message boxes carry
+    // the program's name.
+    void qtTextsInTheLearnersLanguage()
+    {
+        DemoFixture data;
+        Start();
+        {
+            QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+            QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), U("Отмена"));
+        }
+        English(true);
+        {
+            QDialogButtonBox box(QDialogButtonBox::Cancel);
+            QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString("Cancel"));
+        }
+        English(false);
+        {
+            QDialogButtonBox box(QDialogButtonBox::Cancel);
+            QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), U("Отмена"));
+        }
+        AskYesNo(App().Form1, "?", true);
+        QCOMPARE(m_questions.value(0), QString("Lexorin: ?"));
+    }
+
+    // Every window carries the program's icon; the desktop finds its entry.
+    void iconAndDesktopName()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        QCOMPARE(QGuiApplication::desktopFileName(), QString("org.lexorin.Lexorin"));
+        QVERIFY(!f->windowIcon().isNull());
+        QVERIFY(f->windowIcon().availableSizes().contains(QSize(64, 64)));
+        for (QWidget* w : {static_cast<QWidget*>(App().HelpForm), static_cast<QWidget*>(App().TailsForm),
+                           static_cast<QWidget*>(App().Setting)})
+            QCOMPARE(w->windowIcon().cacheKey(), f->windowIcon().cacheKey());
+    }
+
+    // A package named on the command line is offered; Yes imports it with
+    // the tails window open, No changes nothing. The chooser opens at the
+    // package's folder afterwards.
+    void packageFromTheCommandLine()
+    {
+        DataFixture d;
+        d.makeDb({{1, "aa"}});
+        d.makeTailFolder("aa", "...AA");
+        TForm1* f = Start();
+        m_answer = QMessageBox::No;
+        f->OfferPackage(FixturePath("ui/ab.lxw"));
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions[0].contains(U("Импортировать пакет хвоста ab.lxw")), qPrintable(m_questions[0]));
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 0);
+        m_answer = QMessageBox::Yes;
+        f->OfferPackage(FixturePath("ui/ab.lxw"));
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
+        QVERIFY(App().TailsForm->isVisible());
+        QCOMPARE(App().packageFolder, QFileInfo(FixturePath("ui/ab.lxw")).absolutePath());
+    }
+
+    // Every control a screen reader reaches has a name, in both languages;
+    // the transcription reads as text, the round label as words.
+    void namesForScreenReaders()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        QCOMPARE(Nameless(f).join(", "), QString());
+        Next(f);
+        QCOMPARE(Nameless(f).join(", "), QString());
+        const QString code = App().drill.CurrentTranscription;
+        QVERIFY(!code.isEmpty());
+        QCOMPARE(f->TranscriptionWindow->accessibleName(), TranscriptionText(code));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->WordWindow)->text(QAccessible::Value).trimmed(),
+                 App().drill.CurrentWord);
+        f->ShowKrug(2);
+        QCOMPARE(f->KrugLabel->accessibleName(), U("круг 2"));
+        const QString russianName = f->WordWindow->accessibleName();
+        English(true);
+        QVERIFY(f->WordWindow->accessibleName() != russianName);
+        QCOMPARE(Nameless(f).join(", "), QString());
+        f->ShowKrug(2);
+        QCOMPARE(f->KrugLabel->accessibleName(), QString("round 2"));
+        f->OptionsButton->click();
+        QCOMPARE(Nameless(App().Setting).join(", "), QString());
+        App().FontForm->show();
+        QCOMPARE(Nameless(App().FontForm).join(", "), QString());
+        App().Setting->TailsButton->click();
+        QCOMPARE(Nameless(App().TailsForm).join(", "), QString());
+        English(false);
+        QCOMPARE(Nameless(App().TailsForm).join(", "), QString());
+        QCOMPARE(Nameless(App().Setting).join(", "), QString());
+        QCOMPARE(Nameless(App().FontForm).join(", "), QString());
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
