@@ -16,6 +16,8 @@ PACKAGES=(
   # Qt's own texts (dialogs, the file chooser) in Russian; the file type of packages.
   qt6-translations-l10n shared-mime-info
   xvfb xauth xdotool imagemagick poppler-utils
+  # The screen-reader test walks the window's AT-SPI tree.
+  python3-pyatspi at-spi2-core dbus
   libbenchmark-dev clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
 )

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -65,7 +66,7 @@ void TForm1::RetranslateHints()
     Describe(CloseBar, Tr(ru, "Убрать транскрипцию", "Hide the transcription"));
     Describe(BarBtn, Tr(ru, "Развернуть или свернуть раздел", "Unfold or fold the section"));
 
-    Describe(WordWindow, Tr(ru, "Слово", "Word"),
+    Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),
              Tr(ru, "Слово или фраза; щелчок — произнести (V)", "The word or phrase; a click speaks it (V)"));
     if (TranscriptionWindow->accessibleName().isEmpty()
         || TranscriptionWindow->property("EmptyName").toBool()) {
@@ -84,6 +85,8 @@ void TForm1::RetranslateHints()
     Describe(TailBox, Tr(ru, "Хвост", "Tail"));
     Describe(WordBox, Tr(ru, "Материал", "Material"),
              Tr(ru, "Словник, или введите слово и нажмите Enter", "A vocabulary, or type a word and press Enter"));
+    if (WordBox->lineEdit())
+        Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
 
     // Pictures that say something, and the labels of the word.
     Describe(ImageO, Tr(ru, "Слово основного словника", "A word of the main vocabulary"));
