@@ -32,7 +32,8 @@ run() {
   "$EXE" >"$TMP/out.txt" 2>&1 &
   PID=$!
   WID=""
-  for _ in $(seq 1 100); do
+  # A busy machine may take a while to start it.
+  for _ in $(seq 1 300); do
     WID=$(xdotool search --onlyvisible --name '^Lexorin 4\.0$' 2>/dev/null | head -n 1)
     [ -n "$WID" ] && break
     kill -0 $PID 2>/dev/null || break
@@ -41,7 +42,7 @@ run() {
   [ -n "$WID" ] || fail "no main window"
   xdotool windowactivate --sync "$WID" 2>/dev/null; xdotool windowfocus --sync "$WID" 2>/dev/null
   xdotool key --window "$WID" space
-  sleep 1
+  sleep 2
   /usr/bin/python3 "$HERE/walk.py" "$1" || fail "the $1 interface has controls a screen reader cannot name"
   xdotool key --window "$WID" alt+F4
   for _ in $(seq 1 50); do kill -0 $PID 2>/dev/null || break; sleep 0.2; done

@@ -22,7 +22,7 @@ READ_ROLES = {
 
 
 def find_app():
-    for _ in range(100):
+    for _ in range(300):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
