@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package lexorin_<version>-1_<arch>.deb into build/deb/ (or
-# $BUILD_DIR/deb/) from the program's own build: installs what is needed,
-# builds, then packs the install tree with CPack's DEB generator.
+# Builds the Debian package the Debian way (debian/: dh with CMake, Debian's
+# build flags and hardening) from a clean copy of the source tree, and puts
+# lexorin_<version>_<arch>.deb into build/deb/ (or $BUILD_DIR/deb/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$PWD
 BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/setup.sh
-bash scripts/build.sh
-(cd "$BUILD_DIR" && cpack -G DEB -B "$PWD/deb" >/dev/null)
-ls "$BUILD_DIR"/deb/lexorin_*.deb
+bash scripts/install-packages.sh debhelper dpkg-dev fakeroot
+OUT="$ROOT/$BUILD_DIR/deb"
+bash scripts/build-deb.sh "$OUT"
+ls "$OUT"/lexorin_*.deb

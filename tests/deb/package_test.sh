@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package as a learner gets it: built with CPack from BUILD_DIR,
-# listed and extracted into a temporary root, its menu entry and AppStream
+# The Debian package as a learner gets it: built by dpkg-buildpackage from a
+# copy of the source tree (debian/: dh with CMake, Debian's build flags with
+# hardening; the build log must show them on every compile and link), checked
+# by lintian (no errors, no missing hardening), listed and extracted into a
+# temporary root, its menu entry and AppStream
 # metadata validated, lintian without errors, and the extracted program started
 # under Xvfb from another directory on a fresh data folder: it shows its main
 # window with the demo tail and opens its help window.
@@ -10,7 +13,7 @@ set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)
 SHOTS=${2:?screenshot folder}
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli \
+for tool in dpkg-buildpackage dh dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli \
             xvfb-run xdotool import sqlite3; do
   command -v $tool >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -24,11 +27,20 @@ PID=""
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; rm -rf "$TMP"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
-(cd "$BUILD" && cpack -G DEB -B "$TMP/out") >"$TMP/cpack.txt" 2>&1 \
-  || { cat "$TMP/cpack.txt"; fail "cpack"; }
-DEB=$(ls "$TMP"/out/lexorin_4.0-1_*.deb 2>/dev/null | head -n 1)
-[ -n "$DEB" ] || { ls "$TMP/out"; fail "no lexorin_4.0-1_<arch>.deb"; }
+bash "$HERE/../../scripts/build-deb.sh" "$TMP/out" || fail "dpkg-buildpackage"
+DEB=$(ls "$TMP"/out/lexorin_4.0-*_*.deb 2>/dev/null | head -n 1)
+[ -n "$DEB" ] || { ls "$TMP/out"; fail "no lexorin_4.0-<revision>_<arch>.deb"; }
 echo "built $(basename "$DEB")"
+# Debian's flags on every compile and link of the program.
+LOG="$TMP/out/build.log"
+COMPILES=$(grep -c -- ' -c .*/src/.*\.cpp' "$LOG" || true)
+[ "$COMPILES" -gt 0 ] || fail "no compile command in the build log"
+for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -O2; do
+  [ "$(grep -- ' -c .*/src/.*\.cpp' "$LOG" | grep -c -- "$flag")" = "$COMPILES" ] \
+    || fail "a compile command lacks $flag"
+done
+grep -q -- '-Wl,-z,now' "$LOG" || fail "the link lacks -z now"
+if grep -q ' -c .*tests/' "$LOG"; then fail "the package build compiled the tests"; fi
 
 # Contents: every installed file where the menu, the icon themes and AppStream look.
 dpkg-deb -c "$DEB" | awk '{print $NF}' | sed 's|^\./|/|' >"$TMP/list.txt"
@@ -73,6 +85,9 @@ appstreamcli validate --no-net "$ROOT/usr/share/metainfo/org.lexorin.Lexorin.met
   || fail "appstreamcli validate"
 lintian --fail-on error --suppress-tags-from-file /dev/null "$DEB" >"$TMP/lintian.txt" 2>&1 \
   || { cat "$TMP/lintian.txt"; fail "lintian reports errors"; }
+if grep -q 'hardening-no-bindnow\|hardening-no-pie\|hardening-no-relro' "$TMP/lintian.txt"; then
+  cat "$TMP/lintian.txt"; fail "lintian finds hardening missing"
+fi
 grep -c '' "$TMP/lintian.txt" | xargs echo "lintian lines (warnings and notes):"
 
 # The extracted program, started from another directory on a fresh data folder.
