@@ -10,7 +10,6 @@
 #include <new>
 
 #include "app/Globals.h"
-#include "review/StoreCheck.h"
 #include "store/Database.h"
 #include "store/Demo.h"
 #include "store/FileWrite.h"
@@ -129,7 +128,7 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
 }
 
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
-                                  QString* packageToOpen)
+                                  QString* packageToOpen, const CheckCommand& checkStore)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -188,7 +187,11 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
     }
     if (parser.isSet(check)) {
         QTextStream out(stdout), err(stderr);
-        return CheckFromCommandLine(out, err);
+        if (!checkStore) {
+            err << "lexorin: --check: this program was built without the store check" << Qt::endl;
+            return 1;
+        }
+        return checkStore(out, err);
     }
     if (parser.isSet(sayOption)) {
         QTextStream out(stdout), err(stderr);

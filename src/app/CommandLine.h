@@ -28,8 +28,10 @@ QString NoDisplayMessage();
 using SayCommand = std::function<int(const QString& text, QTextStream& out, QTextStream& err)>;
 // A single file on the command line (a package opened from a file manager)
 // starts the windows: its absolute path goes to `packageToOpen`.
+// --check is handed to `check` (the store check lives above this layer).
+using CheckCommand = std::function<int(QTextStream& out, QTextStream& err)>;
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
-                                  QString* packageToOpen = nullptr);
+                                  QString* packageToOpen = nullptr, const CheckCommand& check = {});
 
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "store/FileRead.h"
+#include "store/KeyValueLines.h"
 
 QString SpeechPrefsPath()
 {
@@ -19,22 +20,16 @@ SpeechPrefs ReadSpeechPrefs(const QString& path)
     const std::optional<QByteArray> data = ReadRegularFile(path, SpeechPrefsMaxBytes);
     if (!data)
         return prefs;
-    for (const QByteArray& raw : data->split('\n')) {
-        const QByteArray line = raw.trimmed();
-        const qsizetype eq = line.indexOf('=');
-        if (line.startsWith('#') || eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq).trimmed();
-        const QByteArray value = line.mid(eq + 1).trimmed();
+    ForEachKeyValue(*data, [&](const QByteArray& key, const QByteArray& value) {
         bool ok = false;
         const int n = value.toInt(&ok);
         if (!ok)
-            continue;
+            return;
         if (key == "speak_on_next")
             prefs.speakOnNext = n != 0;
         else if (key == "rate_percent")
             prefs.ratePercent = std::clamp(n, MinSpeechRatePercent, MaxSpeechRatePercent);
-    }
+    });
     return prefs;
 }
 

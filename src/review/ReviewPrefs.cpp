@@ -1,5 +1,7 @@
 #include "review/ReviewPrefs.h"
 
+#include "store/KeyValueLines.h"
+
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -12,13 +14,7 @@ QString ReviewPrefsPath()
 ReviewPrefs DecodeReviewPrefs(const QByteArray& text)
 {
     ReviewPrefs prefs;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        const qsizetype eq = line.indexOf('=');
-        if (line.startsWith('#') || eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq).trimmed();
-        const QByteArray value = line.mid(eq + 1).trimmed();
+    ForEachKeyValue(text, [&](const QByteArray& key, const QByteArray& value) {
         bool ok = false;
         if (key == "retention") {
             const double r = value.toDouble(&ok);
@@ -34,7 +30,7 @@ ReviewPrefs DecodeReviewPrefs(const QByteArray& text)
             if (ok)
                 prefs.limits.reviewsPerDay = std::clamp(n, 0, MaxReviewsPerDay);
         }
-    }
+    });
     return prefs;
 }
 

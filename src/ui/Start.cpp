@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
+#include "review/StoreCheck.h"
 #include "speech/QtSpeaker.h"
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
@@ -82,7 +83,8 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     QString package;
-    if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package))
+    if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
+                                                     CheckFromCommandLine))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;
