@@ -210,8 +210,8 @@ private slots:
         QCOMPARE(shown, QStringList({"one", "two"}));
     }
 
-    // A full round of word mode over every row of the query: each row once,
-    // in the round's order; a mark set halfway (the query run again, as the
+    // A full round of word mode over every row of the query: each row once
+    // and none twice; a mark set halfway (the query run again, as the
     // mark dialog does) leaves this round's records as they were, and the
     // next round is built from the new rows.
     void wordRound()
