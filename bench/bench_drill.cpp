@@ -71,9 +71,10 @@ struct Store {
     void buildQuery()
     {
         SearchField f;
-        f.TailBoxItems << QStringLiteral(" любой") << QStringLiteral(" список");
+        // The two leading entries (" любой", " список") stand for no tail.
+        f.TailBoxNames << QString() << QString();
         for (int t = 1; t <= TailCount; ++t)
-            f.TailBoxItems << "..." + TailName(t).toUpper();
+            f.TailBoxNames << TailName(t);
         f.TailBoxIndex = 0;
         f.WordBoxText = QStringLiteral(" весь");
         PreparingExtraMarks(f);

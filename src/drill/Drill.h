@@ -6,6 +6,7 @@
 // start function and handed to the windows; a test makes its own on a
 // temporary database. Nothing here touches a window: the main window adds
 // the display.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -113,9 +114,9 @@ public:
 
     // Word mode.
 
-    // Runs `sql` on the query object (closed first) and builds WorkList from
-    // all its rows; clears WorkListStale. Throws DbError (WorkListStale then
-    // stays set).
+    // Runs `sql` on the query object (closed first), holding its rows as
+    // keys, and builds WorkList from all its rows; clears WorkListStale.
+    // Throws DbError (WorkListStale then stays set).
     void RebuildWorkList(Query& q, const QStringList& sql);
     // Draws a new word from WorkList (the query q is the open drill query):
     // picks by `rule`, makes the record current, stores it in the history
@@ -150,9 +151,9 @@ public:
     // then, with the limit on, the phrase count list starts empty and
     // PhraseListActive is set.
     void BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit& limit);
-    // Runs `sql` on the query object (closed first) and builds the phrase
-    // work list from its rows; clears WorkListStale. Throws DbError
-    // (WorkListStale then stays set).
+    // Runs `sql` on the query object (closed first), holding its rows as
+    // keys, and builds the phrase work list from its rows; clears
+    // WorkListStale. Throws DbError (WorkListStale then stays set).
     void RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& limit);
     // Counts one more phrase of `word` in the phrase count list (exact,
     // case-sensitive comparison; a word not there yet gets a node with a
@@ -196,4 +197,6 @@ public:
 private:
     // The list ran empty: the next round, from the rows of the same query.
     void EndPhraseRound(Query& q, const PhraseLimit& limit);
+    // Where each word's node is in PhraseCountList.
+    QHash<QString, qsizetype> m_phraseCountIndex;
 };

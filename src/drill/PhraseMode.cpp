@@ -1,39 +1,68 @@
 #include "drill/Drill.h"
 
+#include "drill/Queries.h"
 #include "store/Database.h"
+
+namespace {
+
+// The columns of the phrase query a record takes.
+struct PhraseColumns {
+    int tail, word, wnomer, transcription, type, root, phrase, meaning, mark, konspekt;
+};
+
+// A phrase record from a row's values, `text(column)` and `integer(column)`.
+template <typename Text, typename Integer>
+RandomWord PhraseRecord(const PhraseColumns& c, const Text& text, const Integer& integer)
+{
+    RandomWord r;
+    r.Tail = text(c.tail);
+    r.Word = CutTo(text(c.word), WordLength);
+    r.WNomer = integer(c.wnomer);
+    r.Transcription = CutTo(text(c.transcription), WordLength);
+    r.WordType = text(c.type).left(1);
+    r.Root = integer(c.root);
+    r.Phrase = CutTo(text(c.phrase), PhraseLength);
+    r.Meaning = integer(c.meaning);
+    r.Usvoeno = integer(c.mark);
+    r.Conspect = integer(c.konspekt) == 1;
+    return r;
+}
+
+} // namespace
 
 void BuildPhraseRecords(WorkListRing& list, Query& q)
 {
     list.clear();
-    const int tail = q.fieldIndex(QStringLiteral("Tail"));
-    const int word = q.fieldIndex(QStringLiteral("Word"));
-    const int wnomer = q.fieldIndex(QStringLiteral("WNomer"));
-    const int transcription = q.fieldIndex(QStringLiteral("Transcription"));
-    const int type = q.fieldIndex(QStringLiteral("Type"));
-    const int root = q.fieldIndex(QStringLiteral("Root"));
-    const int phrase = q.fieldIndex(QStringLiteral("Phrase"));
-    const int meaning = q.fieldIndex(QStringLiteral("Meaning"));
-    const int mark = q.fieldIndex(QStringLiteral("Mark"));
-    const int konspekt = q.fieldIndex(QStringLiteral("Konspekt"));
+    const PhraseColumns c{
+        q.fieldIndex(QStringLiteral("Tail")),    q.fieldIndex(QStringLiteral("Word")),
+        q.fieldIndex(QStringLiteral("WNomer")),  q.fieldIndex(QStringLiteral("Transcription")),
+        q.fieldIndex(QStringLiteral("Type")),    q.fieldIndex(QStringLiteral("Root")),
+        q.fieldIndex(QStringLiteral("Phrase")),  q.fieldIndex(QStringLiteral("Meaning")),
+        q.fieldIndex(QStringLiteral("Mark")),    q.fieldIndex(QStringLiteral("Konspekt"))};
+    if (std::shared_ptr<const KeyedRows> rows = q.keyedRows()) {
+        // The rows' numbers only, a record read when it is picked; whether a
+        // row has a phrase was kept with its keys.
+        list.keepRows(rows, [c](const KeyedRows& rows, int row) {
+            QVector<QVariant> values;
+            rows.read(row, values);
+            return PhraseRecord(
+                c, [&](int i) { return ValueText(values[i]); },
+                [&](int i) { return ValueInteger(values[i]); });
+        });
+        for (int row = 0; row < rows->count(); ++row) {
+            if (row == 0 || rows->kept(row, 1) == 1)
+                list.appendRow(row);
+        }
+        return;
+    }
     list.reserve(q.recordCount());
     bool first = true;
     for (q.first(); !q.eof(); q.next()) {
-        const QString text = q.asString(phrase);
-        if (!first && text.isEmpty())
+        if (!first && q.asString(c.phrase).isEmpty())
             continue;
         first = false;
-        RandomWord r;
-        r.Tail = q.asString(tail);
-        r.Word = CutTo(q.asString(word), WordLength);
-        r.WNomer = q.asInteger(wnomer);
-        r.Transcription = CutTo(q.asString(transcription), WordLength);
-        r.WordType = q.asString(type).left(1);
-        r.Root = q.asInteger(root);
-        r.Phrase = CutTo(text, PhraseLength);
-        r.Meaning = q.asInteger(meaning);
-        r.Usvoeno = q.asInteger(mark);
-        r.Conspect = q.asInteger(konspekt) == 1;
-        list.append(std::move(r));
+        list.append(PhraseRecord(
+            c, [&](int i) { return q.asString(i); }, [&](int i) { return q.asInteger(i); }));
     }
 }
 
@@ -51,6 +80,7 @@ void Drill::RebuildPhraseWorkList(Query& q, const QStringList& sql, const Phrase
     WorkListStale = true;
     q.close();
     q.SQL = sql;
+    q.Keys = PhraseRowKeys(sql);
     q.open();
     BuildPhraseWorkList(WorkList, q, limit);
     WorkListStale = false;
@@ -58,11 +88,22 @@ void Drill::RebuildPhraseWorkList(Query& q, const QStringList& sql, const Phrase
 
 bool Drill::CountPhraseOf(const QString& word, int limit)
 {
-    for (PhraseCount& node : PhraseCountList) {
-        if (node.Word == word)
-            return ++node.Count <= limit;
+    // The list is searched through an index of its words, made again when
+    // the list was changed behind it.
+    auto found = m_phraseCountIndex.constFind(word);
+    if (found == m_phraseCountIndex.cend() ? m_phraseCountIndex.size() != PhraseCountList.size()
+                                           : (*found >= PhraseCountList.size()
+                                              || PhraseCountList.at(*found).Word != word)) {
+        m_phraseCountIndex.clear();
+        for (qsizetype i = PhraseCountList.size() - 1; i >= 0; --i)
+            m_phraseCountIndex[PhraseCountList.at(i).Word] = i;   // the first node of a word wins
+        found = m_phraseCountIndex.constFind(word);
     }
-    PhraseCountList << PhraseCount{CutTo(word, WordLength), 1};
+    if (found != m_phraseCountIndex.cend())
+        return ++PhraseCountList[*found].Count <= limit;
+    const PhraseCount node{CutTo(word, WordLength), 1};
+    m_phraseCountIndex.insert(node.Word, PhraseCountList.size());
+    PhraseCountList << node;
     return 1 <= limit;
 }
 

@@ -17,9 +17,11 @@ bool IsCapitalLatin(QChar c)
 }
 
 const QString kSelectWords = QStringLiteral("Select * from voc where");
-const QString kSelectPhrases = QStringLiteral(
-    "Select Tail, WNomer, Word, Transcription, Meaning, Type, Root, Phrase, Mark, phrases.Konspekt "
+const QString kPhraseColumns = QStringLiteral(
+    "Select Tail, WNomer, Word, Transcription, Meaning, Type, Root, Phrase, Mark, phrases.Konspekt ");
+const QString kPhraseJoin = QStringLiteral(
     "from voc, phrases where voc.Word=phrases.Slovo and voc.WNomer=phrases.NomerSlova");
+const QString kSelectPhrases = kPhraseColumns + kPhraseJoin;
 
 void AppendRelated(QStringList& lines, const QList<RelatedRow>& related)
 {
@@ -286,4 +288,36 @@ DrillQuery PhraseQuery(const SearchField& f, const RelatedRowsReader& readRelate
         q.SQL = PlainPhraseQuery(f);
     }
     return q;
+}
+
+// The key forms select the same tables' columns as the queries they stand
+// for (a column of voc and one of phrases that no index holds), so the
+// engine walks the rows by the same plan and in the same order.
+RowKeys WordRowKeys(const QStringList& sql)
+{
+    RowKeys k;
+    if (sql.isEmpty() || sql.first() != kSelectWords)
+        return k;
+    k.SQL = sql;
+    k.KeySQL = sql;
+    k.KeySQL.first() = QStringLiteral("Select rowid, Mark from voc where");
+    k.Keys = 1;
+    k.Kept = {QStringLiteral("Mark")};
+    k.RowSQL = QStringLiteral("Select * from voc where rowid=?1");
+    return k;
+}
+
+RowKeys PhraseRowKeys(const QStringList& sql)
+{
+    RowKeys k;
+    if (sql.isEmpty() || !sql.first().startsWith(kSelectPhrases))
+        return k;
+    k.SQL = sql;
+    k.KeySQL = sql;
+    k.KeySQL.first() = QStringLiteral("Select voc.rowid, phrases.rowid, Mark, Phrase<>'' ")
+                       + sql.first().mid(kPhraseColumns.size());
+    k.Keys = 2;
+    k.Kept = {QStringLiteral("Mark"), QString()};
+    k.RowSQL = kPhraseColumns + QStringLiteral("from voc, phrases where voc.rowid=?1 and phrases.rowid=?2");
+    return k;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "drill/SearchField.h"
+#include "store/Database.h"
 
 // Query helpers.
 
@@ -81,3 +82,11 @@ struct DrillQuery {
 DrillQuery WordQuery(const SearchField& f, const RelatedRowsReader& readRelated);
 // The phrase query, or its typed-word form.
 DrillQuery PhraseQuery(const SearchField& f, const RelatedRowsReader& readRelated);
+
+// A drill query held as row keys (RowKeys): the word query's rows by voc's
+// rowid, the phrase query's by voc's and phrases' rowids. Each row keeps its
+// Mark as the query ran (a mark set during a round leaves the round's records
+// as they were) and, for phrases, whether it has a phrase (1) or not. Empty
+// for a text of another shape, which is then fetched whole.
+RowKeys WordRowKeys(const QStringList& sql);
+RowKeys PhraseRowKeys(const QStringList& sql);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drill/Queries.h"
 #include "store/Database.h"
 
 void Drill::RebuildWorkList(Query& q, const QStringList& sql)
@@ -9,6 +10,7 @@ void Drill::RebuildWorkList(Query& q, const QStringList& sql)
     WorkListStale = true;
     q.close();
     q.SQL = sql;
+    q.Keys = WordRowKeys(sql);
     q.open();
     BuildWorkList(WorkList, q);
     WorkListStale = false;

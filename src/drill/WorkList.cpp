@@ -7,7 +7,12 @@
 
 void WorkListRing::clear()
 {
+    m_refs.clear();
     m_records.clear();
+    m_rows.reset();
+    m_rowRecord = nullptr;
+    m_made = RandomWord();
+    m_madeAt = -1;
     m_next.clear();
     m_tree.clear();
     m_head = m_last = -1;
@@ -16,15 +21,38 @@ void WorkListRing::clear()
 
 void WorkListRing::reserve(int n)
 {
+    m_refs.reserve(size_t(n));
     m_records.reserve(size_t(n));
     m_next.reserve(size_t(n));
 }
 
 void WorkListRing::append(RandomWord r)
 {
-    const int i = int(m_records.size());
-    m_tree.clear();   // built again at the next pick
     m_records.push_back(std::move(r));
+    m_refs.push_back(-int(m_records.size()));
+    link();
+}
+
+void WorkListRing::keepRows(std::shared_ptr<const KeyedRows> rows, RowRecord record)
+{
+    clear();
+    m_refs.reserve(size_t(rows->count()));
+    m_next.reserve(size_t(rows->count()));
+    m_rows = std::move(rows);
+    m_rowRecord = std::move(record);
+}
+
+void WorkListRing::appendRow(int row)
+{
+    Q_ASSERT(m_rows && row >= 0 && row < m_rows->count());
+    m_refs.push_back(row);
+    link();
+}
+
+void WorkListRing::link()
+{
+    const int i = int(m_refs.size()) - 1;
+    m_tree.clear();   // built again at the next pick
     m_next.push_back(i);
     if (m_count == 0) {
         m_head = i;
@@ -34,6 +62,19 @@ void WorkListRing::append(RandomWord r)
     }
     m_last = i;
     ++m_count;
+}
+
+const RandomWord& WorkListRing::recordAt(int i) const
+{
+    const int ref = m_refs[size_t(i)];
+    if (ref < 0)
+        return m_records[size_t(-1 - ref)];
+    if (m_madeAt != i) {
+        m_madeAt = -1;   // nothing made should making it fail
+        m_made = m_rowRecord(*m_rows, ref);
+        m_madeAt = i;
+    }
+    return m_made;
 }
 
 int WorkListRing::walk(int n, int* previous) const
@@ -51,7 +92,7 @@ int WorkListRing::walk(int n, int* previous) const
 
 void WorkListRing::buildIndex()
 {
-    const int n = int(m_records.size());
+    const int n = int(m_refs.size());
     m_tree.assign(size_t(n) + 1, 0);
     for (int i = 0; i < n; ++i)
         if (m_next[i] >= 0)
@@ -68,7 +109,7 @@ void WorkListRing::buildIndex()
 
 void WorkListRing::unindex(int i)
 {
-    const int n = int(m_records.size());
+    const int n = int(m_refs.size());
     for (int j = i + 1; j <= n; j += j & -j)
         m_tree[j] -= 1;
 }
@@ -78,7 +119,7 @@ int WorkListRing::linkedAt(int k) const
     // The smallest position whose prefix holds k + 1 linked records.
     int position = 0;
     int rest = k + 1;
-    const int n = int(m_records.size());
+    const int n = int(m_refs.size());
     for (int step = m_treeTop; step > 0; step /= 2) {
         const int next = position + step;
         if (next <= n && m_tree[next] < rest) {
@@ -92,7 +133,7 @@ int WorkListRing::linkedAt(int k) const
 const RandomWord& WorkListRing::peek(int n) const
 {
     Q_ASSERT(m_count > 0 && n >= 1);
-    return m_records[walk(n, nullptr)];
+    return recordAt(walk(n, nullptr));
 }
 
 RandomWord WorkListRing::take(int n)
@@ -100,7 +141,10 @@ RandomWord WorkListRing::take(int n)
     Q_ASSERT(m_count > 0 && n >= 1);
     int prev = -1;
     const int chosen = walk(n, &prev);
-    RandomWord r = std::move(m_records[chosen]);
+    recordAt(chosen);
+    const int ref = m_refs[size_t(chosen)];
+    RandomWord r = std::move(ref < 0 ? m_records[size_t(-1 - ref)] : m_made);
+    m_madeAt = -1;
     if (m_count == 1) {
         clear();
         return r;
@@ -121,34 +165,60 @@ QList<RandomWord> WorkListRing::records() const
     QList<RandomWord> list;
     list.reserve(m_count);
     for (int k = 0, i = m_head; k < m_count; ++k, i = m_next[i])
-        list << m_records[i];
+        list << recordAt(i);
     return list;
 }
+
+namespace {
+
+// The columns of the word query a record takes.
+struct WordColumns {
+    int tail, word, wnomer, type, root, mark, conspect, transcription;
+};
+
+// A word record from a row's values, `text(column)` and `integer(column)`.
+template <typename Text, typename Integer>
+RandomWord WordRecord(const WordColumns& c, const Text& text, const Integer& integer)
+{
+    RandomWord r;
+    r.Tail = text(c.tail);
+    r.Word = CutTo(text(c.word), WordLength);
+    r.WNomer = integer(c.wnomer);
+    r.WordType = text(c.type).left(1);
+    r.Root = integer(c.root);
+    r.Usvoeno = integer(c.mark);
+    r.Conspect = integer(c.conspect) == 1;
+    r.Transcription = CutTo(text(c.transcription), WordLength);
+    return r;
+}
+
+} // namespace
 
 void BuildWorkList(WorkListRing& list, Query& q)
 {
     list.clear();
-    const int tail = q.fieldIndex(QStringLiteral("Tail"));
-    const int word = q.fieldIndex(QStringLiteral("Word"));
-    const int wnomer = q.fieldIndex(QStringLiteral("WNomer"));
-    const int type = q.fieldIndex(QStringLiteral("Type"));
-    const int root = q.fieldIndex(QStringLiteral("Root"));
-    const int mark = q.fieldIndex(QStringLiteral("Mark"));
-    const int conspect = q.fieldIndex(QStringLiteral("Conspect"));
-    const int transcription = q.fieldIndex(QStringLiteral("Transcription"));
-    list.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
-        RandomWord r;
-        r.Tail = q.asString(tail);
-        r.Word = CutTo(q.asString(word), WordLength);
-        r.WNomer = q.asInteger(wnomer);
-        r.WordType = q.asString(type).left(1);
-        r.Root = q.asInteger(root);
-        r.Usvoeno = q.asInteger(mark);
-        r.Conspect = q.asInteger(conspect) == 1;
-        r.Transcription = CutTo(q.asString(transcription), WordLength);
-        list.append(std::move(r));
+    const WordColumns c{q.fieldIndex(QStringLiteral("Tail")), q.fieldIndex(QStringLiteral("Word")),
+                        q.fieldIndex(QStringLiteral("WNomer")), q.fieldIndex(QStringLiteral("Type")),
+                        q.fieldIndex(QStringLiteral("Root")), q.fieldIndex(QStringLiteral("Mark")),
+                        q.fieldIndex(QStringLiteral("Conspect")),
+                        q.fieldIndex(QStringLiteral("Transcription"))};
+    if (std::shared_ptr<const KeyedRows> rows = q.keyedRows()) {
+        // The rows' numbers only; a record is read when it is picked.
+        list.keepRows(rows, [c](const KeyedRows& rows, int row) {
+            QVector<QVariant> values;
+            rows.read(row, values);
+            return WordRecord(
+                c, [&](int i) { return ValueText(values[i]); },
+                [&](int i) { return ValueInteger(values[i]); });
+        });
+        for (int row = 0; row < rows->count(); ++row)
+            list.appendRow(row);
+        return;
     }
+    list.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next())
+        list.append(WordRecord(
+            c, [&](int i) { return q.asString(i); }, [&](int i) { return q.asInteger(i); }));
 }
 
 int RandomPickNumber(int count)

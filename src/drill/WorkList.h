@@ -3,8 +3,11 @@
 // drill query in row order, from which word mode and phrase mode pick.
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <vector>
 
+class KeyedRows;
 class Query;
 
 // One record of the work list and of the history. Text fields hold at most
@@ -33,9 +36,17 @@ inline QString CutTo(const QString& text, int length)
     return text.size() > length ? text.left(length) : text;
 }
 
+// The record of a row of the rows a work list keeps as keys.
+using RowRecord = std::function<RandomWord(const KeyedRows& rows, int row)>;
+
 // The circular singly linked list. Records keep their row order; the link of
 // record i is next(i), the last record links back to the head. Picking
 // follows the links from the head and unlinks the record reached.
+//
+// A record is held whole, or as a row of a query that held its rows as keys
+// (KeyedRows): then only the row's number is in the list, and the record is
+// made from the row when it is looked at or taken. The rows are shared with
+// the query as it ran when the list was built.
 class WorkListRing {
 public:
     void clear();
@@ -43,6 +54,10 @@ public:
     // Links a record after the last one and closes the ring again.
     void append(RandomWord r);
     WorkListRing& operator<<(const RandomWord& r) { append(r); return *this; }
+    // Empties the list and keeps `rows`, whose records `record` makes.
+    void keepRows(std::shared_ptr<const KeyedRows> rows, RowRecord record);
+    // Links row `row` of the kept rows after the last record.
+    void appendRow(int row);
 
     int count() const { return m_count; }      // WorkListCount
     bool isEmpty() const { return m_count == 0; }
@@ -58,6 +73,9 @@ public:
     QList<RandomWord> records() const;
 
 private:
+    void link();
+    // The record at position i, made from its row when it is one.
+    const RandomWord& recordAt(int i) const;
     int walk(int n, int* previous) const;
     // The k-th record (0-based) still linked, in row order: the record the
     // walk reaches after k links from the head, the head being always the
@@ -67,7 +85,13 @@ private:
     void buildIndex();
     void unindex(int i);
 
+    // Per position: a row of m_rows (>= 0), or the whole record -1 - ref of m_records.
+    std::vector<int> m_refs;
     std::vector<RandomWord> m_records;
+    std::shared_ptr<const KeyedRows> m_rows;
+    RowRecord m_rowRecord;
+    mutable RandomWord m_made;          // the record last made from a row
+    mutable int m_madeAt = -1;          // ... at this position
     std::vector<int> m_next;   // the links
     mutable std::vector<int> m_tree;   // Fenwick tree: linked records per range; empty until a pick
     int m_treeTop = 0;                  // the highest power of two not above the record count
@@ -81,7 +105,8 @@ private:
 // Conspect := (Conspect = 1), Transcription (cut); PNomer and Meaning 0,
 // Phrase empty.
 // Builds the list from every row of the open query, first to last, replacing
-// what it held. Throws DbError when a column is missing.
+// what it held (a query holding its rows as keys gives a list of rows, their
+// records made when picked). Throws DbError when a column is missing.
 void BuildWorkList(WorkListRing& list, Query& q);
 
 // The pick number n: a uniform random integer 1 .. count from a generator

@@ -146,7 +146,7 @@ void Database::transaction(const std::function<void()>& change)
     }
 }
 
-// ---------------------------------------------------------------- Query
+// ---------------------------------------------------------------- row values
 
 static bool IsAscii(const char* p, int size)
 {
@@ -168,20 +168,223 @@ static const QVariant& OneCharacter(char c)
     return table[c & 0x7f];
 }
 
-void Query::open()
+// Appends column i of the current row of `stmt` to `values`. `previous` is
+// the position of the previous row's first value in `values` (or -1): a text
+// equal to its value in the same column is shared instead of decoded again.
+static void AppendColumn(sqlite3_stmt* stmt, int i, QVector<QVariant>& values, qsizetype previous)
 {
-    close();
-    sqlite3* db = m_db->handle();
-    if (!db)
-        throw DbError(QStringLiteral("Database is not open"));
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        values.append(QVariant(qint64(sqlite3_column_int64(stmt, i))));
+        break;
+    case SQLITE_FLOAT:
+        values.append(QVariant(sqlite3_column_double(stmt, i)));
+        break;
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const int size = sqlite3_column_bytes(stmt, i);
+        if (previous >= 0) {
+            const QVariant& before = values.at(previous + i);
+            if (before.typeId() == QMetaType::QString) {
+                const QString* text = static_cast<const QString*>(before.constData());
+                if (text->size() == size && size <= 16 && IsAscii(p, size)
+                    && QLatin1StringView(p, size) == *text) {
+                    values.append(before);
+                    break;
+                }
+            }
+        }
+        if (size == 1 && IsAscii(p, 1)) {
+            values.append(OneCharacter(p[0]));   // type codes and the like
+            break;
+        }
+        values.append(QVariant(QString::fromUtf8(p, size)));
+        break;
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        values.append(QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i))));
+        break;
+    }
+    default:
+        values.append(QVariant());   // NULL: an invalid QVariant
+        break;
+    }
+}
 
-    const QByteArray text = SQL.join(QLatin1Char('\n')).toUtf8();
+static sqlite3_stmt* Prepare(sqlite3* db, const QByteArray& text)
+{
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         throw DbError(message);
     }
+    return stmt;
+}
+
+// ---------------------------------------------------------------- keyed rows
+
+// The statement that reads one row by its keys: prepared once, stepped for
+// each row asked for, reset after each.
+class RowStatement {
+public:
+    RowStatement(Database& db, const QString& sql) : m_database(&db), m_handle(db.handle()), m_sql(sql)
+    {
+        m_stmt = Prepare(m_handle, sql.toUtf8());
+        if (!m_stmt)
+            throw DbError(QStringLiteral("No statement to read a row by: ") + sql);
+        const int n = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < n; ++i)
+            m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    }
+    ~RowStatement() { sqlite3_finalize(m_stmt); }
+    RowStatement(const RowStatement&) = delete;
+    RowStatement& operator=(const RowStatement&) = delete;
+
+    bool serves(const Database& db, const QString& sql) const
+    {
+        return &db == m_database && db.handle() == m_handle && sql == m_sql;
+    }
+    const QStringList& columns() const { return m_columns; }
+
+    // The row of these keys into `values`; false when there is none.
+    bool read(const qint64* keys, int count, QVector<QVariant>& values)
+    {
+        if (m_database->handle() != m_handle)
+            throw DbError(QStringLiteral("Database is not open"));
+        sqlite3_reset(m_stmt);
+        for (int i = 0; i < count; ++i)
+            sqlite3_bind_int64(m_stmt, i + 1, keys[i]);
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            sqlite3_reset(m_stmt);
+            throw DbError(message);
+        }
+        values.clear();
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < m_columns.size(); ++i)
+                AppendColumn(m_stmt, i, values, -1);
+        }
+        sqlite3_reset(m_stmt);
+        return rc == SQLITE_ROW;
+    }
+
+private:
+    Database* m_database;
+    sqlite3* m_handle;
+    QString m_sql;
+    QStringList m_columns;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+const QStringList& KeyedRows::columns() const
+{
+    return m_row->columns();
+}
+
+int KeyedRows::columnIndex(const QString& column) const
+{
+    const QStringList& names = columns();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool KeyedRows::read(int row, QVector<QVariant>& values) const
+{
+    const bool found = m_row->read(cells(row), m_keys, values);
+    if (!found)
+        values = QVector<QVariant>(columns().size());
+    for (int i = 0; i < m_keptColumn.size(); ++i) {
+        if (m_keptColumn[i] < 0)
+            continue;
+        const qint64 v = kept(row, i);
+        values[m_keptColumn[i]] = v == NoValue ? QVariant() : QVariant(v);
+    }
+    return found;
+}
+
+qint64* KeyedRows::append()
+{
+    const size_t block = size_t(m_count) >> BlockShift;
+    if (block == m_blocks.size())
+        m_blocks.emplace_back(new qint64[(BlockMask + 1) * size_t(m_width)]);
+    qint64* c = m_blocks[block].get() + (size_t(m_count) & BlockMask) * size_t(m_width);
+    ++m_count;
+    return c;
+}
+
+// ---------------------------------------------------------------- Query
+
+bool Query::openKeyed()
+{
+    // A text the keys cannot be read by (a store whose tables have no row
+    // keys) is fetched whole instead, and fails there if it fails at all.
+    sqlite3* db = m_db->handle();
+    const QByteArray keyText = Keys.KeySQL.join(QLatin1Char('\n')).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, keyText.constData(), int(keyText.size()), &stmt, nullptr) != SQLITE_OK
+        || !stmt) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    const int width = Keys.Keys + int(Keys.Kept.size());
+    if (sqlite3_column_count(stmt) < width) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    if (!m_rowStatement || !m_rowStatement->serves(*m_db, Keys.RowSQL)) {
+        try {
+            m_rowStatement = std::make_shared<RowStatement>(*m_db, Keys.RowSQL);
+        } catch (const DbError&) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+    }
+
+    auto rows = std::make_shared<KeyedRows>();
+    rows->m_keys = Keys.Keys;
+    rows->m_width = width;
+    rows->m_row = m_rowStatement;
+    for (const QString& column : Keys.Kept)
+        rows->m_keptColumn << (column.isEmpty() ? -1 : rows->columnIndex(column));
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(stmt);
+            throw DbError(message);
+        }
+        qint64* c = rows->append();
+        for (int i = 0; i < width; ++i)
+            c[i] = sqlite3_column_type(stmt, i) == SQLITE_NULL ? KeyedRows::NoValue
+                                                               : sqlite3_column_int64(stmt, i);
+    }
+    sqlite3_finalize(stmt);
+
+    m_columns = rows->columns();
+    m_rowCount = rows->count();
+    m_keyed = std::move(rows);
+    m_active = true;
+    first();
+    return true;
+}
+
+void Query::open()
+{
+    close();
+    sqlite3* db = m_db->handle();
+    if (!db)
+        throw DbError(QStringLiteral("Database is not open"));
+    if (!Keys.isEmpty() && Keys.SQL == SQL && openKeyed())
+        return;
+
+    sqlite3_stmt* stmt = Prepare(db, SQL.join(QLatin1Char('\n')).toUtf8());
 
     QStringList columns;
     QVector<QVariant> values;
@@ -204,45 +407,8 @@ void Query::open()
             // The previous row's values, for sharing a text that repeats
             // (a tail name, a type code) instead of decoding it again.
             const qsizetype previous = values.size() - n;
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER:
-                    values.append(QVariant(qint64(sqlite3_column_int64(stmt, i))));
-                    break;
-                case SQLITE_FLOAT:
-                    values.append(QVariant(sqlite3_column_double(stmt, i)));
-                    break;
-                case SQLITE_TEXT: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                    const int size = sqlite3_column_bytes(stmt, i);
-                    if (previous >= 0) {
-                        const QVariant& before = values.at(previous + i);
-                        if (before.typeId() == QMetaType::QString) {
-                            const QString* text = static_cast<const QString*>(before.constData());
-                            if (text->size() == size && size <= 16 && IsAscii(p, size)
-                                && QLatin1StringView(p, size) == *text) {
-                                values.append(before);
-                                break;
-                            }
-                        }
-                    }
-                    if (size == 1 && IsAscii(p, 1)) {
-                        values.append(OneCharacter(p[0]));   // type codes and the like
-                        break;
-                    }
-                    values.append(QVariant(QString::fromUtf8(p, size)));
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-                    values.append(QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i))));
-                    break;
-                }
-                default:
-                    values.append(QVariant());   // NULL: an invalid QVariant
-                    break;
-                }
-            }
+            for (int i = 0; i < n; ++i)
+                AppendColumn(stmt, i, values, previous);
             ++rowCount;
         }
         sqlite3_finalize(stmt);
@@ -260,6 +426,9 @@ void Query::close()
     m_active = false;
     m_columns.clear();
     m_values.clear();
+    m_keyed.reset();
+    m_rowValues.clear();
+    m_rowRead = -1;
     m_rowCount = 0;
     m_pos = 0;
     m_eof = true;
@@ -341,6 +510,14 @@ const QVariant& Query::value(int column) const
         throw DbError(QStringLiteral("Field index out of range"));
     if (m_rowCount == 0)
         return none;
+    if (m_keyed) {
+        if (m_rowRead != m_pos) {
+            m_rowRead = -1;   // not read should the read fail
+            m_keyed->read(m_pos, m_rowValues);
+            m_rowRead = m_pos;
+        }
+        return m_rowValues[column];
+    }
     return m_values[qsizetype(m_pos) * m_columns.size() + column];
 }
 
@@ -352,9 +529,8 @@ int Query::fieldIndex(const QString& column) const
     return i;
 }
 
-QString Query::asString(int column) const
+QString ValueText(const QVariant& v)
 {
-    const QVariant& v = value(column);
     if (!v.isValid())
         return QString();
     switch (v.typeId()) {
@@ -369,9 +545,8 @@ QString Query::asString(int column) const
     }
 }
 
-int Query::asInteger(int column) const
+int ValueInteger(const QVariant& v)
 {
-    const QVariant& v = value(column);
     if (!v.isValid())
         return 0;
     switch (v.typeId()) {
@@ -390,6 +565,16 @@ int Query::asInteger(int column) const
         return n;
     }
     }
+}
+
+QString Query::asString(int column) const
+{
+    return ValueText(value(column));
+}
+
+int Query::asInteger(int column) const
+{
+    return ValueInteger(value(column));
 }
 
 QString Query::asString(const QString& column) const

@@ -1,15 +1,20 @@
 #pragma once
 // Thin data-access layer over the SQLite C API.
 //
-// Every SQL text is sent to the engine exactly as built: nothing is bound as a
-// parameter, so every text value must go through TwoQuotes() before it is put
-// between single quotes. Text comes back exactly as stored (trailing blanks kept).
+// Every SQL text is sent to the engine exactly as built: no value is bound as
+// a parameter (only the engine's own row keys, when a query held as keys reads
+// a row again), so every text value must go through TwoQuotes() before it is
+// put between single quotes. Text comes back exactly as stored (trailing
+// blanks kept).
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "store/LearnerMessage.h"
 
@@ -75,13 +80,74 @@ private:
     QString m_path;
 };
 
+// A value as text or as an integer, as Query hands them out: NULL is empty
+// or 0; a text that is not a decimal integer throws DbError.
+QString ValueText(const QVariant& v);
+int ValueInteger(const QVariant& v);
+
+// How a query may hold its rows as keys instead of values: KeySQL steps the
+// same rows in the same order as the query and gives of each its keys, then
+// a few integers kept with it; RowSQL reads the query's columns of one row by
+// its keys. For queries of many rows whose values are wanted a row at a time.
+struct RowKeys {
+    QStringList SQL;        // the query these keys stand for; other text is fetched whole
+    QStringList KeySQL;     // the keys (integers), then the kept integers
+    int Keys = 1;           // how many of KeySQL's columns are keys
+    // For each kept integer, the column of the query it stands for, its value
+    // as the query ran (a changed value does not show), or empty for one of its own.
+    QStringList Kept;
+    QString RowSQL;         // one row's columns, the keys bound as ?1, ?2, ...
+
+    bool isEmpty() const { return KeySQL.isEmpty(); }
+};
+
+class RowStatement;
+
+// The rows of a query held as keys, in the query's order. Shared: a query
+// that runs again gets rows of its own, and whoever kept the earlier ones
+// (a work list) keeps them as they were.
+class KeyedRows {
+public:
+    int count() const { return m_count; }
+    qint64 key(int row, int i) const { return cells(row)[i]; }
+    // A kept integer; NoValue when it was NULL.
+    qint64 kept(int row, int i) const { return cells(row)[m_keys + i]; }
+    static constexpr qint64 NoValue = std::numeric_limits<qint64>::min();
+
+    // The query's columns.
+    const QStringList& columns() const;
+    int columnIndex(const QString& column) const;   // -1 when missing
+    // The values of a row as the query gives them, kept values included.
+    // A row no longer in the store reads as NULLs (and false). Throws DbError.
+    bool read(int row, QVector<QVariant>& values) const;
+
+private:
+    friend class Query;
+    const qint64* cells(int row) const
+    {
+        return m_blocks[size_t(row) >> BlockShift].get() + (size_t(row) & BlockMask) * size_t(m_width);
+    }
+    qint64* append();
+    // The cells grow in blocks: no copy of what is there, no doubled room.
+    static constexpr int BlockShift = 16;
+    static constexpr size_t BlockMask = (size_t(1) << BlockShift) - 1;
+    std::vector<std::unique_ptr<qint64[]>> m_blocks;
+    int m_count = 0;
+    int m_keys = 1;
+    int m_width = 1;
+    QVector<int> m_keptColumn;   // per kept integer: the column it stands for, or -1
+    std::shared_ptr<RowStatement> m_row;
+};
+
 // A query object: its text is a list of lines joined with line breaks.
-// open() runs it and fetches every row at once.
+// open() runs it and fetches every row at once, or, when Keys stand for its
+// text, only the rows' keys (its values then read a row at a time).
 class Query {
 public:
     explicit Query(Database& db) : m_db(&db) {}
 
     QStringList SQL;            // the lines of the statement
+    RowKeys Keys;               // used while Keys.SQL is SQL
 
     void open();                // throws DbError; closes first when active
     void close();
@@ -107,10 +173,18 @@ public:
     int columnIndex(const QString& column) const;   // -1 when missing
     int fieldIndex(const QString& column) const;    // throws DbError when missing
 
+    // The rows held as keys by the last open, or null when it fetched values.
+    std::shared_ptr<const KeyedRows> keyedRows() const { return m_keyed; }
+
 private:
     const QVariant& value(int column) const;
+    bool openKeyed();   // false: not to be held as keys
     Database* m_db;
     bool m_active = false;
+    std::shared_ptr<KeyedRows> m_keyed;
+    std::shared_ptr<RowStatement> m_rowStatement;   // kept from one open to the next
+    mutable QVector<QVariant> m_rowValues;          // the current keyed row, read
+    mutable int m_rowRead = -1;                     // ... at this position
     QStringList m_columns;
     QVector<QVariant> m_values;   // every row's columns one after the other
     int m_rowCount = 0;
