@@ -32,6 +32,15 @@ using namespace review;
 
 namespace {
 
+// The chart gives its axes back when they are removed: they are deleted here.
+void ClearAxes(QChart* chart)
+{
+    for (QAbstractAxis* a : chart->axes()) {
+        chart->removeAxis(a);
+        delete a;
+    }
+}
+
 QChartView* NewChartView(QWidget* parent, const char* name)
 {
     auto* view = new QChartView(new QChart(), parent);
@@ -50,8 +59,7 @@ void ShowBars(QChartView* view, const QString& title, const QList<int>& values, 
 {
     QChart* chart = view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
+    ClearAxes(chart);
     chart->setTitle(title);
     auto* set = new QBarSet(title);
     int top = 1;
@@ -288,8 +296,7 @@ void TStatisticsForm::Refresh()
     {
         QChart* chart = RetentionChart->chart();
         chart->removeAllSeries();
-        for (QAbstractAxis* a : chart->axes())
-            chart->removeAxis(a);
+        ClearAxes(chart);
         chart->setTitle(st.retention < 0
                             ? Tr(ru, "Истинное запоминание: нет данных", "True retention: no reviews")
                             : Tr(ru, "Истинное запоминание: %1 %", "True retention: %1 %")
@@ -317,8 +324,7 @@ void TStatisticsForm::Refresh()
     {
         QChart* chart = TailsChart->chart();
         chart->removeAllSeries();
-        for (QAbstractAxis* a : chart->axes())
-            chart->removeAxis(a);
+        ClearAxes(chart);
         chart->setTitle(Tr(ru, "Слова хвостов на повторении", "Words of each tail in review"));
         auto* inReview = new QBarSet(Tr(ru, "на повторении", "in review"));
         inReview->setColor(QColor(40, 130, 70));
