@@ -223,6 +223,20 @@ static sqlite3_stmt* Prepare(sqlite3* db, const QByteArray& text)
     return stmt;
 }
 
+// Steps a query's statement: true with a row, false at its end; an engine
+// error finalizes the statement and is thrown.
+static bool StepRow(sqlite3* db, sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    throw DbError(message);
+}
+
 // ---------------------------------------------------------------- keyed rows
 
 // The statement that reads one row by its keys: prepared once, stepped for
@@ -351,15 +365,7 @@ bool Query::openKeyed()
     rows->m_row = m_rowStatement;
     for (const QString& column : Keys.Kept)
         rows->m_keptColumn << (column.isEmpty() ? -1 : rows->columnIndex(column));
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-            sqlite3_finalize(stmt);
-            throw DbError(message);
-        }
+    while (StepRow(db, stmt)) {
         qint64* c = rows->append();
         for (int i = 0; i < width; ++i)
             c[i] = sqlite3_column_type(stmt, i) == SQLITE_NULL ? KeyedRows::NoValue
@@ -395,15 +401,7 @@ void Query::open()
         for (int i = 0; i < n; ++i)
             columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
         values.reserve(n * 64);
-        for (;;) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW) {
-                const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-                sqlite3_finalize(stmt);
-                throw DbError(message);
-            }
+        while (StepRow(db, stmt)) {
             // The previous row's values, for sharing a text that repeats
             // (a tail name, a type code) instead of decoding it again.
             const qsizetype previous = values.size() - n;
