@@ -9,6 +9,7 @@
 #include "review/Review.h"
 #include "store/Store.h"
 #include "texts/TextArea.h"
+#include "ui/StoreBusy.h"
 
 class TForm1;
 class TSetting;
@@ -37,6 +38,7 @@ public:
     Drill drill;        // the current word, the work list, the history and the rounds
     TextArea area;      // what the text area shows, and the word looked up in it
     Review review;      // review mode: its settings, the scheduler and the queue of the sitting
+    StoreBusy busy;     // the windows while the store is busy (an import, a wait for another copy)
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

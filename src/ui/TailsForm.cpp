@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <new>
@@ -125,6 +126,14 @@ TTailsForm::TTailsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::W
     RemoveButton->setEnabled(false);
     SendBackButton->setEnabled(false);
     EraseButton->setEnabled(false);
+
+    ImportProgressBar = new QProgressBar(this);
+    ImportProgressBar->setObjectName("ImportProgressBar");
+    ImportProgressBar->setGeometry(13, 200, 315, 18);
+    ImportProgressBar->setFont(FontN("Arial", 768));
+    ImportProgressBar->setRange(0, 1000);
+    ImportProgressBar->setAlignment(Qt::AlignCenter);
+    ImportProgressBar->hide();
 
     connect(RemoveButton, &QPushButton::clicked, this, &TTailsForm::RemoveButtonClick);
     connect(SendBackButton, &QPushButton::clicked, this, &TTailsForm::SendBackButtonClick);
@@ -310,6 +319,8 @@ void TTailsForm::RebuildTailList()
 
 void TTailsForm::AddButtonClick()
 {
+    if (m_importing)
+        return;
     const QString path = AskOpenFileName(this, "Words and phrases data files (*.lxw)");
     if (path.isEmpty())
         return;
@@ -325,15 +336,48 @@ void TTailsForm::AddButtonClick()
     }
 }
 
+void TTailsForm::ShowImportProgress(const ImportStep& step)
+{
+    app.busy.keepDrawing([this, &step] {
+        const qint64 share = step.bytesTotal > 0 ? step.bytesRead * 1000 / step.bytesTotal : 0;
+        ImportProgressBar->setValue(int(qBound(qint64(0), share, qint64(1000))));
+        ImportProgressBar->setFormat(Tr(app.prefs.RussianInterface, "Добавлено строк: %1", "Rows added: %1")
+                                         .arg(step.rows));
+        if (ImportProgressBar->isHidden()) {
+            ImportProgressBar->show();
+            ImportProgressBar->raise();
+        }
+    });
+}
+
 void TTailsForm::ImportFile(const QString& path)
 {
+    // One import at a time (the windows take no clicks while one runs; this
+    // keeps out anything else that could start one).
+    if (m_importing)
+        return;
     WaitCursor wait;
     ImportResult r;
-    try {
-        r = ImportPackage(app.store.db, path, app.store.tails);
-    } catch (const DbError& e) {
-        r.outcome = ImportOutcome::Damaged;
-        r.error = e.message();
+    {
+        // The windows are drawn while the package goes in, the progress bar
+        // with them; the learner's clicks and keys wait until it is done.
+        m_importing = true;
+        StoreBusy::Scope busy(app.busy);
+        struct Done {
+            TTailsForm* form;
+            ~Done()
+            {
+                form->m_importing = false;
+                form->ImportProgressBar->hide();
+            }
+        } done{this};
+        try {
+            r = ImportPackage(app.store.db, path, app.store.tails,
+                              [this](const ImportStep& step) { ShowImportProgress(step); });
+        } catch (const DbError& e) {
+            r.outcome = ImportOutcome::Damaged;
+            r.error = e.message();
+        }
     }
     if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
         wait.restore();
