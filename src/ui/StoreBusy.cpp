@@ -22,6 +22,7 @@ void StoreBusy::enter()
     if (m_depth++ > 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_drawn = false;
     m_sinceDrawn.start();
 }
 
@@ -40,6 +41,7 @@ void StoreBusy::leave()
 
 void StoreBusy::draw()
 {
+    m_drawn = true;
     m_sinceDrawn.restart();
     // Closes that come with the events are put off; the work's own handler
     // may close its windows when it goes on.
@@ -55,6 +57,15 @@ void StoreBusy::keepDrawing(const std::function<void()>& update)
     if (update)
         update();
     draw();
+}
+
+void StoreBusy::takeQueuedInput()
+{
+    if (!m_drawn)
+        return;
+    qApp->installEventFilter(this);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(this);
 }
 
 bool StoreBusy::lockWaitStep(QWidget* mainWindow)

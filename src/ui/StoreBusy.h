@@ -39,6 +39,12 @@ public:
     void keepDrawing(const std::function<void()>& update = {});
     static constexpr int DrawIntervalMs = 50;
 
+    // When the windows were drawn during this busy spell, the clicks and
+    // keys that came meanwhile are handled now (the work itself is over: the
+    // store is free); a window asked to close still waits for the end of the
+    // spell.
+    void takeQueuedInput();
+
     // One step of a wait for another copy's lock (Database::setLockWait):
     // busy from the first step until the statement has gone on; false once
     // the learner has asked to close `mainWindow` meanwhile, so that the wait
@@ -54,6 +60,7 @@ private:
     void draw();
 
     int m_depth = 0;
+    bool m_drawn = false;   // events were processed during this busy spell
     QElapsedTimer m_sinceDrawn;
     QList<QPointer<QWidget>> m_closes;   // windows asked to close meanwhile
     bool m_lockWaiting = false;

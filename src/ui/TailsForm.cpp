@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <new>
+#include <optional>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -358,28 +359,33 @@ void TTailsForm::ImportFile(const QString& path)
         return;
     WaitCursor wait;
     ImportResult r;
-    {
-        // The windows are drawn while the package goes in, the progress bar
-        // with them; the learner's clicks and keys wait until it is done.
-        m_importing = true;
-        StoreBusy::Scope busy(app.busy);
-        struct Done {
-            TTailsForm* form;
-            ~Done()
-            {
-                form->m_importing = false;
-                form->ImportProgressBar->hide();
-            }
-        } done{this};
-        try {
-            r = ImportPackage(app.store.db, path, app.store.tails,
-                              [this](const ImportStep& step) { ShowImportProgress(step); });
-        } catch (const DbError& e) {
-            r.outcome = ImportOutcome::Damaged;
-            r.error = e.message();
+    m_importing = true;
+    struct Done {
+        TTailsForm* form;
+        ~Done()
+        {
+            form->m_importing = false;
+            form->ImportProgressBar->hide();
         }
+    } done{this};
+    // The windows are drawn while the package goes in, the progress bar with
+    // them; the learner's clicks and keys wait until it is done, and so does
+    // a window asked to close, until the lists are renewed.
+    std::optional<StoreBusy::Scope> busy(std::in_place, app.busy);
+    try {
+        r = ImportPackage(app.store.db, path, app.store.tails,
+                          [this](const ImportStep& step) { ShowImportProgress(step); });
+    } catch (const DbError& e) {
+        r.outcome = ImportOutcome::Damaged;
+        r.error = e.message();
     }
+    ImportProgressBar->hide();
+    // What the learner did meanwhile (a mark in the main window, say) is
+    // done now that the store is free, on what the windows showed then,
+    // before the lists and the main window are renewed.
+    app.busy.takeQueuedInput();
     if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
+        busy.reset();
         wait.restore();
         ShowMessageBox(this, ImportMessage(r).text(app.prefs.RussianInterface));
         return;
@@ -402,6 +408,7 @@ void TTailsForm::ImportFile(const QString& path)
     RebuildTailList();
     NewSetOfTails();
     app.Form1->ClearAll();
+    busy.reset();
     wait.restore();
     if (r.outcome != ImportOutcome::Imported)
         app.ErrorForm->ShowMessage(ImportMessage(r).text(app.prefs.RussianInterface));

@@ -329,17 +329,17 @@ private slots:
         TTailsForm* t = App().TailsForm;
         struct Seen {
             int ticks = 0;
-            bool barShown = false, waitCursor = true, secondImport = false;
+            bool barShown = false, waitCursor = true, secondImport = false, stayedOpen = false;
             QString refused;
             qint64 rows = -1;
             int value = -1;
         } seen;
         QTimer during;
         QObject::connect(&during, &QTimer::timeout, [&] {
-            if (!t->importing())
+            if (!t->importing() || t->ImportProgressBar->isHidden())
                 return;
             ++seen.ticks;
-            seen.barShown = seen.barShown || t->ImportProgressBar->isVisible();
+            seen.barShown = true;
             seen.waitCursor = seen.waitCursor && QApplication::overrideCursor()
                               && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             const QString text = t->ImportProgressBar->text();
@@ -362,7 +362,7 @@ private slots:
                 }
                 t->close();
                 f->close();
-                seen.barShown = seen.barShown && t->isVisible() && f->isVisible();
+                seen.stayedOpen = t->isVisible() && f->isVisible();
             }
         });
         during.start(20);
@@ -378,6 +378,7 @@ private slots:
         QVERIFY(seen.value > 0 && seen.value <= 1000);
         QVERIFY(!seen.secondImport);
         QCOMPARE(seen.refused, StoreBusyMessage().ru);
+        QVERIFY(seen.stayedOpen);
         QVERIFY(t->ImportProgressBar->isHidden());
         QCOMPARE(t->rightItems(), QStringList({"...BIG"}));
         // The closes asked for during the import are made now.
