@@ -220,9 +220,8 @@ private slots:
     }
 
     // With a lock wait set, a statement waits for another connection's lock
-    // as long as the wait says so (here beyond the plain time limit would be
-    // too slow for a test: until the other lets go, then not past 300 ms),
-    // and nothing runs on the connection inside the wait.
+    // as long as the wait says so (first until the other lets go, then not
+    // past 300 ms), and nothing runs on the connection inside the wait.
     void lockWaitDecidesHowLong()
     {
         insertWord(1, "w");
@@ -240,6 +239,7 @@ private slots:
         };
         QList<qint64> steps;
         QString inside;
+        qint64 limit = 10000;
         m_db.setLockWait([&](qint64 waited) {
             steps << waited;
             try {
@@ -247,7 +247,7 @@ private slots:
             } catch (const DbError& e) {
                 inside = e.message();
             }
-            return waited < 300;
+            return waited < limit;
         });
 
         // Long enough: the change goes through once the lock is gone.
@@ -266,8 +266,9 @@ private slots:
         // Given up: the change fails as the engine says, and the connection
         // is free again.
         steps.clear();
+        limit = 300;
         locked = false;
-        other = holdLock(1500, locked);
+        other = holdLock(2000, locked);
         while (!locked)
             std::this_thread::yield();
         QString error;
@@ -278,7 +279,7 @@ private slots:
         }
         other.join();
         QCOMPARE(error, QString("database is locked"));
-        QVERIFY(steps.last() >= 300 && steps.last() < 1500);
+        QVERIFY(steps.last() >= 300 && steps.last() < 2000);
         QCOMPARE(count("Mark=1"), 1);
         QVERIFY(!m_db.held());
     }
