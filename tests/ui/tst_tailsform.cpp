@@ -316,7 +316,7 @@ private slots:
         for (int w = 1; w <= 500; ++w)
             bytes += QByteArray::number(w) + "\\word" + QByteArray::number(w) + "\\_\\O\\_\\\r\n";
         bytes += ".\r\n";
-        constexpr int Phrases = 120000;
+        constexpr int Phrases = 250000;
         for (int i = 0; i < Phrases; ++i)
             bytes += QByteArray::number(i % 500 + 1) + "\\1\\1\\A phrase of the word, number "
                      + QByteArray::number(i) + "\\\r\n";
