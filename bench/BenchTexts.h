@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -70,17 +71,19 @@ inline QByteArray GrownFile(const QString& name, qsizetype size, bool forPrint =
     return Grown(file, "<pre>", "</pre>", size);
 }
 
-// A data folder with a tail folder "demo" whose files are grown to `size`.
+// A data folder with a tail folder "demo" whose files (by default the novella,
+// the conspect and the two vocabularies) are grown to `size`.
 struct GrownTail {
     QTemporaryDir dir;
     QString folder;   // the data folder, ending in "/"
 
-    explicit GrownTail(qsizetype size, bool forPrint = false)
+    explicit GrownTail(qsizetype size, bool forPrint = false,
+                       const QStringList& names = {QStringLiteral("nov.htm"), QStringLiteral("os.htm"),
+                                                   QStringLiteral("ds.htm"), QStringLiteral("cct.htm")})
     {
         folder = dir.path() + QStringLiteral("/");
         QDir(dir.path()).mkdir(QStringLiteral("demo"));
-        for (const QString& name : {QStringLiteral("nov.htm"), QStringLiteral("os.htm"), QStringLiteral("ds.htm"),
-                                   QStringLiteral("cct.htm")}) {
+        for (const QString& name : names) {
             QFile f(folder + QStringLiteral("demo/") + name);
             if (!f.open(QIODevice::WriteOnly) || f.write(GrownFile(name, size, forPrint)) < 0)
                 std::exit(2);

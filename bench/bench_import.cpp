@@ -1,15 +1,24 @@
-// The import of a package (ImportPackage: the file read, decoded, split and
-// parsed, the rows written in one transaction), compared with the floor: the
-// same rows, already parsed, through one prepared INSERT per table with bound
-// values, in one transaction. Both write into a new database made by
-// ensureSchema, so both pay for the same indexes and the same commit.
+// The import of a package (ImportPackage: the file read line by line, the
+// rows parsed and written as they come, in one transaction), compared with
+// the floor: the same rows, already parsed, through one prepared INSERT per
+// table with bound values, in one transaction. Both write into a new
+// database made by ensureSchema, so both pay for the same indexes and the
+// same commit.
+//
+// `--big` measures a package just under the 64 MB limit instead (about four
+// million short rows; `--big-mb=N` for another size), each side in a child
+// process of its own that reports its times and its peak memory (VmHWM),
+// the two sides in turn, three times each (`--runs=N`).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -260,10 +269,171 @@ void BM_ImportPackage(benchmark::State& state)
 }
 BENCHMARK(BM_ImportPackage)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---------------------------------------------------------------- --big
+
+// A package of `bytes` bytes at most: 500 words, then short phrases (a few
+// words each, every fourth with Cyrillic letters, every seventh with a
+// quote) up to the size, as Windows-1251 with CR LF.
+QByteArray MakeBigPackage(qint64 bytes)
+{
+    QByteArray out = "9\r\nbig\r\n";
+    for (int n = 1; n <= 500; ++n)
+        out += QByteArray::number(n) + "\\w" + QByteArray::number(n) + "\\'tr\\O\\_\\\r\n";
+    out += ".\r\n";
+    const QByteArray cyrillic = EncodeWin1251(QStringLiteral("фраза"));
+    out.reserve(bytes);
+    for (qint64 i = 0;; ++i) {
+        QByteArray line = QByteArray::number(i % 500 + 1) + "\\" + QByteArray::number(i % 4 + 1)
+                          + "\\" + QByteArray::number(i % 9 + 1) + "\\";
+        line += i % 4 == 0 ? cyrillic : QByteArray("a phrase");
+        if (i % 7 == 0)
+            line += " it's";
+        line += i % 5 == 0 ? "\\T\r\n" : "\\\r\n";
+        if (out.size() + line.size() + 3 > bytes)
+            break;
+        out += line;
+    }
+    out += ".\r\n";
+    return out;
+}
+
+// The peak resident size of this process in KB (VmHWM).
+long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The child: one import (or the floor: the package parsed first, outside
+// the timing) into a new database in `folder`; prints wall and CPU seconds,
+// the peak memory in KB and the rows written.
+int RunChild(bool floor, const QString& package, const QString& folder)
+{
+    QFile::remove(folder + QStringLiteral("/child.db"));
+    Database db;
+    db.open(folder + QStringLiteral("/child.db"));
+    db.ensureSchema();
+    std::optional<Package> parsed;
+    if (floor) {
+        QFile f(package);
+        if (!f.open(QIODevice::ReadOnly))
+            return 2;
+        parsed = ParsePackage(f.readAll());
+        if (!parsed)
+            return 2;
+    }
+    const double wall0 = Seconds(), cpu0 = CpuSeconds();
+    if (floor) {
+        FloorImport(db, *parsed);
+    } else {
+        const ImportResult r = ImportPackage(db, package, TailList{});
+        if (r.outcome != ImportOutcome::Imported) {
+            std::fprintf(stderr, "import failed: %s\n", qPrintable(ImportMessage(r).en));
+            return 2;
+        }
+    }
+    const double wall = Seconds() - wall0, cpu = CpuSeconds() - cpu0;
+    Query q(db);
+    q.SQL << QStringLiteral("Select (Select count(*) from voc) + (Select count(*) from phrases)");
+    q.open();
+    std::printf("%.6f %.6f %ld %d\n", wall, cpu, PeakKb(), q.asInteger(0));
+    return 0;
+}
+
+struct ChildFigures {
+    double wall = 0, cpu = 0;
+    long peakKb = -1;
+    long long rows = 0;
+    bool ok = false;
+};
+
+ChildFigures RunChildProcess(const char* self, bool floor, const QString& package, const QString& folder)
+{
+    const QString command = QStringLiteral("'%1' --child %2 '%3' '%4'")
+                                .arg(QString::fromLocal8Bit(self),
+                                     floor ? QStringLiteral("floor") : QStringLiteral("import"),
+                                     package, folder);
+    ChildFigures c;
+    FILE* out = popen(command.toLocal8Bit().constData(), "r");
+    if (!out)
+        return c;
+    c.ok = std::fscanf(out, "%lf %lf %ld %lld", &c.wall, &c.cpu, &c.peakKb, &c.rows) == 4;
+    c.ok = pclose(out) == 0 && c.ok;
+    return c;
+}
+
+// The package of `megabytes` MB: floor and import in turn, each in a child
+// process, `runs` times; the best times of each and the largest peak memory.
+int ReportBig(const char* self, int megabytes, int runs)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("big.lxw"));
+    qint64 rows = 0;
+    qint64 size = 0;
+    {
+        const QByteArray bytes = MakeBigPackage((qint64(megabytes) << 20) - 1024);
+        size = bytes.size();
+        rows = bytes.count('\n') - 4;   // lines 1, 2 and the two "." lines
+        QFile f(package);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return 2;
+    }
+    ChildFigures floor, program;
+    floor.wall = floor.cpu = program.wall = program.cpu = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        for (bool isFloor : {true, false}) {
+            const ChildFigures c = RunChildProcess(self, isFloor, package, dir.path());
+            if (!c.ok || c.rows != rows) {
+                std::fprintf(stderr, "%s child failed (%lld rows of %lld)\n",
+                             isFloor ? "floor" : "import", c.rows, static_cast<long long>(rows));
+                return 2;
+            }
+            ChildFigures& best = isFloor ? floor : program;
+            best.wall = std::min(best.wall, c.wall);
+            best.cpu = std::min(best.cpu, c.cpu);
+            best.peakKb = std::max(best.peakKb, c.peakKb);
+            std::printf("  run %d %-6s wall %8.1f ms, CPU %8.1f ms, peak %7.1f MB\n", i + 1,
+                        isFloor ? "floor" : "import", c.wall * 1e3, c.cpu * 1e3, c.peakKb / 1024.0);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%.1f MB package (%lld rows): ratio=%.2f (import %.1f ms / floor %.1f ms, best wall "
+                "time of %d); CPU ratio %.2f (%.1f / %.1f ms); peak memory: import %.1f MB, floor "
+                "%.1f MB (the floor holds the parsed rows)\n",
+                size / 1048576.0, static_cast<long long>(rows), program.wall / floor.wall,
+                program.wall * 1e3, floor.wall * 1e3, runs, program.cpu / floor.cpu,
+                program.cpu * 1e3, floor.cpu * 1e3, program.peakKb / 1024.0, floor.peakKb / 1024.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        return RunChild(std::strcmp(argv[2], "floor") == 0, QString::fromLocal8Bit(argv[3]),
+                        QString::fromLocal8Bit(argv[4]));
+    }
+    int bigMb = 0, runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--big")
+            bigMb = 64;
+        else if (a.startsWith("--big-mb="))
+            bigMb = a.mid(9).toInt();
+        else if (a.startsWith("--runs="))
+            runs = std::max(1, a.mid(7).toInt());
+    }
+    if (bigMb > 0) {
+        QCoreApplication app(argc, argv);
+        return ReportBig(argv[0], bigMb, runs);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,7 +5,12 @@
 // file decoded, laid out and painted the same way. The two sides are measured
 // alternately in one process; the closing lines give the ratio of their best
 // CPU times per view and size (`--ratios-only`, `--runs=N`, `--sizes=1..3`
-// for the first sizes only).
+// for the first sizes only). `--big` measures the main vocabulary and the
+// conspect's main vocabulary at 1, 8 and 20 MB instead (`--big-sizes=1,8`
+// for other sizes in MB), with the time per MB of each side, to show that
+// both grow linearly, and the peak memory of each side: that of a child
+// process of this program that shows the file once and reports its VmHWM
+// (`--child view|floor VIEW FOLDER`).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -18,6 +23,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "BenchTexts.h"
@@ -33,7 +39,7 @@ using namespace benchtexts;
 
 namespace {
 
-enum class View { Novella, Conspect, MainVocabulary, AdditionalVocabulary };
+enum class View { Novella, Conspect, MainVocabulary, AdditionalVocabulary, ConspectMainVocabulary };
 
 const char* ViewName(View v)
 {
@@ -42,6 +48,7 @@ const char* ViewName(View v)
     case View::Conspect: return "conspect";
     case View::MainVocabulary: return "main vocabulary";
     case View::AdditionalVocabulary: return "additional vocabulary";
+    case View::ConspectMainVocabulary: return "conspect main vocab.";
     }
     return "";
 }
@@ -53,6 +60,7 @@ QString FileOf(View v)
     case View::Conspect: return QStringLiteral("demo/cct.htm");
     case View::MainVocabulary: return QStringLiteral("demo/os.htm");
     case View::AdditionalVocabulary: return QStringLiteral("demo/ds.htm");
+    case View::ConspectMainVocabulary: return QStringLiteral("demo/cos.htm");
     }
     return {};
 }
@@ -136,6 +144,9 @@ void ShowView(View v)
     case View::AdditionalVocabulary:
         ShowParsedText(Defaults, &w.text, ParseAdditionalVocabulary(P, QStringLiteral("000"), false));
         break;
+    case View::ConspectMainVocabulary:
+        ShowParsedText(Defaults, &w.text, ParseMainVocabulary(P, true));
+        break;
     }
     LayOutAndPaint(&w.text, w.canvas);
 }
@@ -212,6 +223,71 @@ void ReportRatios(int runs, int sizeCount)
     std::fflush(stdout);
 }
 
+// The peak resident size of this process in KB (VmHWM: the high-water mark
+// of its own memory since it started).
+long PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Peak resident size in KB of this program run as a child that shows the
+// view (or its floor) of the grown tail in `folder` once.
+long ChildPeakKb(View v, bool floor, const QString& folder)
+{
+    const QString command = QStringLiteral("'%1' --child %2 %3 '%4' 2>/dev/null")
+                                .arg(QCoreApplication::applicationFilePath(),
+                                     floor ? QStringLiteral("floor") : QStringLiteral("view"))
+                                .arg(int(v))
+                                .arg(folder);
+    FILE* out = popen(command.toLocal8Bit().constData(), "r");
+    if (!out)
+        return -1;
+    long kb = -1;
+    if (std::fscanf(out, "%ld", &kb) != 1)
+        kb = -1;
+    return pclose(out) == 0 ? kb : -1;
+}
+
+// The main vocabularies of large files: each view against its floor, in
+// turn, `runs` times at each size (in MB); the best CPU times, their ratio
+// and the time per MB of each side.
+void ReportBigRatios(int runs, const QList<int>& sizesMb)
+{
+    double worst = 0;
+    for (int mb : sizesMb) {
+        TheTail = std::make_unique<GrownTail>(qsizetype(mb) << 20, false,
+                                              QStringList{QStringLiteral("os.htm"), QStringLiteral("cos.htm")});
+        for (View v : {View::MainVocabulary, View::ConspectMainVocabulary}) {
+            double view = 1e9, floor = 1e9;
+            for (int i = 0; i < runs; ++i) {
+                double t = CpuSeconds();
+                ShowFloor(v);
+                floor = std::min(floor, CpuSeconds() - t);
+                t = CpuSeconds();
+                ShowView(v);
+                view = std::min(view, CpuSeconds() - t);
+            }
+            worst = std::max(worst, view / floor);
+            const long viewKb = ChildPeakKb(v, false, TheTail->folder);
+            const long floorKb = ChildPeakKb(v, true, TheTail->folder);
+            std::printf("%-22s %3d MB (%9lld bytes): view %9.1f ms (%6.1f ms/MB), floor %8.1f ms "
+                        "(%6.1f ms/MB), ratio=%.2f; peak memory %.1f / %.1f MB\n",
+                        ViewName(v), mb, static_cast<long long>(TheTail->fileSize(FileOf(v).mid(5))),
+                        view * 1e3, view * 1e3 / mb, floor * 1e3, floor * 1e3 / mb, view / floor,
+                        double(viewKb) / 1024, double(floorKb) / 1024);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("ratio=%.2f (the largest view/floor ratio, best CPU time of %d)\n", worst, runs);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -219,8 +295,45 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
+        TheWindowsPtr = std::make_unique<Windows>();
+        TheTail = std::make_unique<GrownTail>(0, false, QStringList());
+        TheTail->folder = QString::fromLocal8Bit(argv[4]);
+        if (std::strcmp(argv[2], "floor") == 0)
+            ShowFloor(View(std::atoi(argv[3])));
+        else
+            ShowView(View(std::atoi(argv[3])));
+        std::printf("%ld\n", PeakKb());
+        TheWindowsPtr.reset();
+        TheTail.reset();
+        return 0;
+    }
     const RatioOptions options = ParseRatioOptions(argc, argv, 9);
     TheWindowsPtr = std::make_unique<Windows>();
+    bool big = false;
+    QList<int> bigSizes = {1, 8, 20};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--big") {
+            big = true;
+        } else if (a.startsWith("--big-sizes=")) {
+            big = true;
+            bigSizes.clear();
+            for (const QByteArray& n : a.mid(12).split(','))
+                if (n.toInt() > 0)
+                    bigSizes << n.toInt();
+        }
+    }
+    if (big) {
+        int runs = 3;
+        for (int i = 1; i < argc; ++i)
+            if (QByteArray(argv[i]).startsWith("--runs="))
+                runs = options.runs;
+        ReportBigRatios(runs, bigSizes);
+        TheWindowsPtr.reset();
+        TheTail.reset();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     RegisterAll();
     if (!options.ratiosOnly)

@@ -3,11 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
 #include "app/Globals.h"
 #include "store/Database.h"
@@ -73,6 +75,49 @@ QString NoDisplayMessage()
 
 namespace {
 
+// The import's progress on a terminal: one line rewritten in place at most
+// every quarter of a second, the share of the file read and the rows written.
+// Nothing when the error output is not a terminal (a script, a log file).
+class TerminalProgress {
+public:
+    TerminalProgress() : m_on(::isatty(STDERR_FILENO) == 1) { m_clock.start(); }
+    ImportProgress callback()
+    {
+        if (!m_on)
+            return {};
+        return [this](const ImportStep& step) {
+            m_last = step;
+            if (!m_shown || m_clock.elapsed() >= 250)
+                show();
+        };
+    }
+    // Ends the progress line with the last figures, when one was shown.
+    void finish()
+    {
+        if (!m_shown)
+            return;
+        show();
+        std::fprintf(stderr, "\n");
+        std::fflush(stderr);
+    }
+
+private:
+    void show()
+    {
+        m_clock.restart();
+        m_shown = true;
+        const qint64 percent = m_last.bytesTotal > 0 ? m_last.bytesRead * 100 / m_last.bytesTotal : 0;
+        std::fprintf(stderr, "\rImporting: %3d%%, %lld rows", int(qMin<qint64>(percent, 100)),
+                     static_cast<long long>(m_last.rows));
+        std::fflush(stderr);
+    }
+
+    bool m_on = false;
+    bool m_shown = false;
+    ImportStep m_last;
+    QElapsedTimer m_clock;
+};
+
 int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err)
 {
     if (!QFileInfo(package).isFile()) {
@@ -90,7 +135,9 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
         OpenDataFolderDatabase(db, dataFolder);
         TailList tails;
         WhatTailsWeHave(db, tails, dataFolder);
-        result = ImportPackage(db, package, tails);
+        TerminalProgress progress;
+        result = ImportPackage(db, package, tails, progress.callback());
+        progress.finish();
     } catch (const DbError& e) {
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;

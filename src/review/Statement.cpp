@@ -13,6 +13,7 @@ Statement::Statement(Database& db, const char* sql)
 {
     if (!m_db)
         throw DbError(QStringLiteral("Database is not open"));
+    db.checkNotHeld();
     if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 DbError::DbError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(LearnerMessage::same(message))
 {
@@ -42,9 +44,52 @@ void Database::open(const QString& path)
         sqlite3_close(db);
         throw DbError(message);
     }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
     m_db = db;
     m_path = path;
+    setLockWait(m_lockWait);
+}
+
+void Database::setLockWait(std::function<bool(qint64 waitedMs)> waiting)
+{
+    m_lockWait = std::move(waiting);
+    if (!m_db)
+        return;
+    if (m_lockWait)
+        sqlite3_busy_handler(m_db, &Database::LockWaitStep, this);
+    else
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+}
+
+int Database::LockWaitStep(void* self, int count)
+{
+    auto* db = static_cast<Database*>(self);
+    const auto now = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    if (count == 0)
+        db->m_lockWaitStart = now();
+    sqlite3_sleep(LockWaitStepMs);
+    // The engine allows no statement on this connection until the wait is over.
+    Hold hold(*db);
+    try {
+        return db->m_lockWait(now() - db->m_lockWaitStart) ? 1 : 0;
+    } catch (...) {
+        return 0;   // nothing may leave through the engine
+    }
+}
+
+void Database::checkNotHeld() const
+{
+    if (m_held)
+        throw DbError(StoreBusyMessage());
+}
+
+LearnerMessage StoreBusyMessage()
+{
+    return {QString::fromUtf8("База занята (добавляется хвост); повторите чуть позже."),
+            QStringLiteral("The store is busy (a tail is being added); try again in a moment.")};
 }
 
 void Database::close()
@@ -57,10 +102,15 @@ void Database::close()
 
 void Database::exec(const QString& sql)
 {
+    execUtf8(sql.toUtf8());
+}
+
+void Database::execUtf8(const QByteArray& text)
+{
     if (!m_db)
         throw DbError(QStringLiteral("Database is not open"));
+    checkNotHeld();
     char* error = nullptr;
-    const QByteArray text = sql.toUtf8();
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error)
                                       : QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -137,6 +187,18 @@ void Database::rollback() noexcept
 void Database::transaction(const std::function<void()>& change)
 {
     begin();
+    try {
+        change();
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+void Database::writeTransaction(const std::function<void()>& change)
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         change();
         commit();
@@ -267,6 +329,7 @@ public:
     {
         if (m_database->handle() != m_handle)
             throw DbError(QStringLiteral("Database is not open"));
+        m_database->checkNotHeld();
         sqlite3_reset(m_stmt);
         for (int i = 0; i < count; ++i)
             sqlite3_bind_int64(m_stmt, i + 1, keys[i]);
@@ -387,6 +450,7 @@ void Query::open()
     sqlite3* db = m_db->handle();
     if (!db)
         throw DbError(QStringLiteral("Database is not open"));
+    m_db->checkNotHeld();
     if (!Keys.isEmpty() && Keys.SQL == SQL && openKeyed())
         return;
 

@@ -64,6 +64,9 @@ public:
 
     // Runs a statement that returns no rows. Throws DbError.
     void exec(const QString& sql);
+    // The same for a statement already made as UTF-8 text (a long INSERT
+    // built from a package's bytes).
+    void execUtf8(const QByteArray& sql);
 
     // Explicit transaction around a multi-statement change (import, erase).
     void begin();
@@ -72,13 +75,52 @@ public:
     // begin, `change`, commit; any exception rolls back and is thrown again,
     // so the change lands whole or not at all.
     void transaction(const std::function<void()>& change);
+    // The same, with the write lock taken at its start (BEGIN IMMEDIATE):
+    // a change that meets another copy's write waits for it at its start
+    // instead of failing half-way, where the engine could not wait.
+    void writeTransaction(const std::function<void()>& change);
+
+    // How a statement waits for a lock that another connection holds (a
+    // second copy of the program importing a package). Unset: up to
+    // BusyTimeoutMs, then it fails with "database is locked". Set: the
+    // statement sleeps LockWaitStepMs at a time and calls `waiting` with the
+    // milliseconds waited so far, and waits on while it returns true.
+    // `waiting` may process events: the connection is held meanwhile (see
+    // Hold), as the engine allows no statement inside its wait.
+    void setLockWait(std::function<bool(qint64 waitedMs)> waiting);
+    static constexpr int LockWaitStepMs = 20;
+
+    // While a Hold lives, every statement on the connection fails with a
+    // DbError (StoreBusyMessage): the connection is in the middle of a piece
+    // of work (an import between two of its statements, a statement waiting
+    // for a lock) while the windows process events.
+    class Hold {
+    public:
+        explicit Hold(Database& db) : m_db(db), m_was(db.m_held) { db.m_held = true; }
+        ~Hold() { m_db.m_held = m_was; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    private:
+        Database& m_db;
+        bool m_was;
+    };
+    bool held() const { return m_held; }
+    // Throws DbError(StoreBusyMessage()) while the connection is held.
+    void checkNotHeld() const;
 
     sqlite3* handle() const { return m_db; }
 
 private:
+    static int LockWaitStep(void* self, int count);
     sqlite3* m_db = nullptr;
     QString m_path;
+    bool m_held = false;
+    std::function<bool(qint64)> m_lockWait;
+    qint64 m_lockWaitStart = 0;   // steady-clock ms when the current wait began
 };
+
+// What a statement refused on a held connection says.
+LearnerMessage StoreBusyMessage();
 
 // A value as text or as an integer, as Query hands them out: NULL is empty
 // or 0; a text that is not a decimal integer throws DbError.

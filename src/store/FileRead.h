@@ -19,3 +19,30 @@ constexpr int FileTooLarge = -2;
 // or holds more than maxBytes. `reason`, when given, receives why.
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes,
                                           int* reason = nullptr);
+
+// The same file read piece by piece, for a file too large to hold whole
+// (a package): opened and checked as ReadRegularFile does, and never more
+// than maxBytes read from it, however it grows meanwhile.
+class RegularFileReader {
+public:
+    RegularFileReader() = default;
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // false when the file cannot be opened, is not a regular file or is
+    // larger than maxBytes; `reason`, when given, receives why.
+    bool open(const QString& path, qint64 maxBytes, int* reason = nullptr);
+    // Up to `size` bytes into `buffer`: how many, 0 at the end of the file,
+    // -1 when reading failed or the file grew past maxBytes (`reason`
+    // receives an errno value or FileTooLarge).
+    qsizetype read(char* buffer, qsizetype size, int* reason = nullptr);
+    qint64 size() const { return m_size; }        // when it was opened
+    qint64 bytesRead() const { return m_read; }
+
+private:
+    int m_fd = -1;
+    qint64 m_max = 0;
+    qint64 m_size = 0;
+    qint64 m_read = 0;
+};

@@ -3,106 +3,245 @@
 #include "store/FileRead.h"
 #include "store/Database.h"
 
-#include <QHash>
 #include <QStringList>
 
+#include <array>
+#include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
 
-// Lines of a package: each ends at CR LF or LF (a lone CR ends one too); a
-// last line without a break counts when it is not empty.
-QStringList PackageLines(const QString& text)
-{
-    QStringList lines;
-    const QChar* data = text.constData();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(QString(data + start, i - start));
-        if (c == u'\r' && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+// ---------------------------------------------------------------- reading
+
+// Why reading a package stopped: it is damaged, or its file could not be
+// read on, or grew past the size limit while it was read.
+struct PackageFault {
+    ImportOutcome outcome = ImportOutcome::Damaged;
+};
+
+// The bytes of a package, piece by piece.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes into `buffer`; 0 at the end. Throws PackageFault.
+    virtual qsizetype read(char* buffer, qsizetype size) = 0;
+};
+
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(RegularFileReader& file) : m_file(file) {}
+    qsizetype read(char* buffer, qsizetype size) override
+    {
+        int reason = 0;
+        const qsizetype n = m_file.read(buffer, size, &reason);
+        if (n < 0)
+            throw PackageFault{reason == FileTooLarge ? ImportOutcome::TooLarge : ImportOutcome::Damaged};
+        return n;
     }
-    if (start < n)
-        lines.append(QString(data + start, n - start));
-    return lines;
+
+private:
+    RegularFileReader& m_file;
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(const QByteArray& bytes) : m_bytes(bytes) {}
+    qsizetype read(char* buffer, qsizetype size) override
+    {
+        const qsizetype n = qMin(size, m_bytes.size() - m_pos);
+        std::memcpy(buffer, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+};
+
+// The lines of a package: each ends at CR LF or LF (a lone CR ends one too);
+// a last line without a break counts when it is not empty. Only the line
+// being read is held, never the file.
+class LineReader {
+public:
+    explicit LineReader(ByteSource& source) : m_source(source) { m_buffer.resize(PieceBytes); }
+
+    // The next line without its break, valid until the next call; false at
+    // the end of the file. Throws PackageFault.
+    bool next(QByteArrayView& line)
+    {
+        m_carry.clear();
+        bool carrying = false;
+        for (;;) {
+            if (m_pos == m_end && !fill()) {
+                if (!carrying)
+                    return false;
+                line = m_carry;
+                return true;
+            }
+            if (m_skipLineFeed) {
+                m_skipLineFeed = false;
+                if (m_buffer.at(m_pos) == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            const char* begin = m_buffer.constData() + m_pos;
+            const char* end = m_buffer.constData() + m_end;
+            const char* p = begin;
+            while (p != end && *p != '\r' && *p != '\n')
+                ++p;
+            if (p == end) {   // the line goes on in the next piece
+                m_carry.append(begin, end - begin);
+                carrying = true;
+                m_pos = m_end;
+                continue;
+            }
+            m_skipLineFeed = *p == '\r';
+            m_pos = (p - m_buffer.constData()) + 1;
+            if (carrying) {
+                m_carry.append(begin, p - begin);
+                line = m_carry;
+            } else {
+                line = QByteArrayView(begin, p - begin);
+            }
+            return true;
+        }
+    }
+
+    // Reads the rest of the file without looking at it: a file that grows
+    // past the size limit meanwhile is refused all the same.
+    void drain()
+    {
+        while (fill()) {
+        }
+    }
+
+private:
+    static constexpr qsizetype PieceBytes = 256 * 1024;
+
+    bool fill()
+    {
+        m_pos = 0;
+        m_end = m_source.read(m_buffer.data(), m_buffer.size());
+        return m_end > 0;
+    }
+
+    ByteSource& m_source;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+    QByteArray m_carry;            // a line that runs over the end of a piece
+    bool m_skipLineFeed = false;   // the last line ended at a CR: an LF next is its break
+};
+
+// ---------------------------------------------------------------- the code page
+
+// Windows-1251 byte by byte, taken from the decoder itself: the UTF-8 form
+// of each byte's character, and the bytes a package may not hold: 0x98,
+// which has no character (the decoder gives U+0098 or the replacement
+// character), and NUL, which no word or phrase holds and the engine refuses
+// in SQL text.
+struct CodePage {
+    char utf8[256][3] = {};
+    quint8 length[256] = {};
+    bool undefined[256] = {};
+};
+
+const CodePage& Win1251()
+{
+    static const CodePage table = [] {
+        CodePage t;
+        for (int b = 0; b < 256; ++b) {
+            const QString c = DecodeWin1251(QByteArray(1, char(b)));
+            const char16_t u = c.size() == 1 ? c.at(0).unicode() : 0xFFFD;
+            t.undefined[b] = u == 0 || u == 0x98 || u == 0xFFFD;
+            const QByteArray utf8 = c.toUtf8();
+            t.length[b] = quint8(qMin<qsizetype>(utf8.size(), 3));
+            std::memcpy(t.utf8[b], utf8.constData(), t.length[b]);
+        }
+        return t;
+    }();
+    return table;
 }
 
-// A decimal integer: an optional sign and digits, nothing else.
-std::optional<int> DecimalInteger(QStringView s)
+bool HasUndefinedByte(QByteArrayView line)
+{
+    const CodePage& page = Win1251();
+    for (const char c : line)
+        if (page.undefined[uchar(c)])
+            return true;
+    return false;
+}
+
+// A decimal integer: an optional sign and digits, nothing else, within int.
+std::optional<int> DecimalInteger(QByteArrayView s)
 {
     qsizetype i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        negative = s[i] == '-';
         ++i;
+    }
     if (i == s.size())
         return std::nullopt;
-    for (qsizetype k = i; k < s.size(); ++k)
-        if (s[k] < QLatin1Char('0') || s[k] > QLatin1Char('9'))
+    qint64 value = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
             return std::nullopt;
-    bool ok = false;
-    const int n = s.toInt(&ok);
-    if (!ok)
+        value = value * 10 + (s[i] - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
-    return n;
+    return int(value);
 }
 
-bool ValidTailName(const QString& s)
+bool ValidTailName(QByteArrayView s)
 {
     if (s.isEmpty() || s.size() > TailNameMaxLength)
         return false;
-    for (const QChar c : s)
-        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-              || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+    for (const char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
     return true;
-}
-
-// A byte without a Windows-1251 character (0x98) comes out of the decoder as
-// U+0098 or as the replacement character: the package is damaged. So does a
-// NUL byte, which no word or phrase holds and the engine refuses in SQL text.
-bool HasUndefinedCharacter(QStringView line)
-{
-    for (const QChar c : line)
-        if (c.unicode() == 0x98 || c == QChar::ReplacementCharacter || c.unicode() == 0)
-            return true;
-    return false;
 }
 
 // Splits a line into `count` fields, each ended by a backslash, and the flag
 // character after the last one. A field starts at the current position and
 // always takes its first character. false: a field lacks its backslash.
 struct Fields {
-    QStringView values[5];
+    QByteArrayView values[5];
     bool flagT = false;
 };
 
-bool SplitFields(QStringView line, int count, Fields& f)
+bool SplitFields(QByteArrayView line, int count, Fields& f)
 {
     qsizetype pos = 0;
     for (int k = 0; k < count; ++k) {
         if (pos >= line.size())
             return false;
-        const qsizetype end = line.indexOf(QLatin1Char('\\'), pos + 1);
+        const qsizetype end = line.indexOf('\\', pos + 1);
         if (end < 0)
             return false;
-        f.values[k] = line.mid(pos, end - pos);
+        f.values[k] = line.sliced(pos, end - pos);
         pos = end + 1;
     }
-    f.flagT = pos < line.size() && line[pos] == QLatin1Char('T');
+    f.flagT = pos < line.size() && line[pos] == 'T';
     return true;
 }
 
-bool IsNone(QStringView field)
+bool IsNone(QByteArrayView field)
 {
-    return field == QLatin1String("_");
+    return field == "_";
 }
 
 // A number field that may hold "_": false when it is neither.
-bool OptionalNumber(QStringView field, std::optional<int>& out)
+bool OptionalNumber(QByteArrayView field, std::optional<int>& out)
 {
     if (IsNone(field)) {
         out.reset();
@@ -112,97 +251,160 @@ bool OptionalNumber(QStringView field, std::optional<int>& out)
     return out.has_value();
 }
 
-std::optional<QString> OptionalText(QStringView field)
+// One word line, its texts as they stand in the line ("_" for none).
+struct WordLine {
+    int wnomer = 0;
+    QByteArrayView word, transcription, type;
+    std::optional<int> root;
+    bool conspect = false;
+};
+
+// One phrase line, with the word text remembered for its number.
+struct PhraseLine {
+    int nomerSlova = 0;
+    QByteArrayView slovo;
+    std::optional<int> meaning, pnomer;
+    QByteArrayView phrase;   // "_" for none
+    bool konspekt = false;
+};
+
+// Where the rows of a package go as they are read.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void word(const WordLine&) {}
+    virtual void endOfWords() {}
+    virtual void phrase(const PhraseLine&) {}
+    virtual void endOfPhrases() {}
+};
+
+// Lines 1 and 2: the tail number and the tail name.
+struct PackageHead {
+    std::optional<int> tn;
+    bool hasTail = false;
+    QByteArray tail;   // line 2 as it stands
+};
+
+PackageHead ReadHead(LineReader& lines)
+{
+    PackageHead head;
+    QByteArrayView line;
+    if (!lines.next(line))
+        return head;
+    head.tn = DecimalInteger(line);
+    if (!lines.next(line)) {
+        head.tn.reset();
+        return head;
+    }
+    head.hasTail = true;
+    head.tail = line.toByteArray();
+    return head;
+}
+
+// The word lines up to their "." line, then the phrase lines up to theirs,
+// each handed to `sink` as it is read. Throws PackageFault at the first
+// damage: the file ends before the second ".", a line lacks a backslash,
+// holds a byte without a character, or a number is not one or lies outside
+// 1 to 500 where a word number stands.
+void ReadRows(LineReader& lines, RowSink& sink)
+{
+    const auto damaged = [] { return PackageFault{ImportOutcome::Damaged}; };
+    // Word number -> the word field as written ("_" included); empty when
+    // the package has no line for the number.
+    std::array<QByteArray, 501> wordText;
+    QByteArrayView line;
+    Fields f;
+    for (;;) {
+        if (!lines.next(line))
+            throw damaged();
+        if (line == ".")
+            break;
+        if (!SplitFields(line, 5, f) || HasUndefinedByte(line))
+            throw damaged();
+        WordLine w;
+        const std::optional<int> n = DecimalInteger(f.values[0]);
+        if (!n || *n < 1 || *n > 500)
+            throw damaged();
+        w.wnomer = *n;
+        w.word = f.values[1];
+        w.transcription = f.values[2];
+        w.type = f.values[3];
+        if (!OptionalNumber(f.values[4], w.root))
+            throw damaged();
+        w.conspect = f.flagT;
+        wordText[w.wnomer] = w.word.toByteArray();
+        sink.word(w);
+    }
+    sink.endOfWords();
+
+    for (;;) {
+        if (!lines.next(line))
+            throw damaged();
+        if (line == ".")
+            break;
+        if (!SplitFields(line, 4, f) || HasUndefinedByte(line))
+            throw damaged();
+        PhraseLine p;
+        const std::optional<int> n = DecimalInteger(f.values[0]);
+        if (!n || *n < 1 || *n > 500)
+            throw damaged();
+        p.nomerSlova = *n;
+        p.slovo = wordText[p.nomerSlova];
+        if (!OptionalNumber(f.values[1], p.meaning) || !OptionalNumber(f.values[2], p.pnomer))
+            throw damaged();
+        p.phrase = f.values[3];
+        p.konspekt = f.flagT;
+        sink.phrase(p);
+    }
+    sink.endOfPhrases();
+}
+
+std::optional<QString> OptionalText(QByteArrayView field)
 {
     if (IsNone(field))
         return std::nullopt;
-    return field.toString();
+    return DecodeWin1251(field.toByteArray());
 }
 
-std::optional<Package> ParseLines(const QStringList& lines)
-{
-    if (lines.size() < 2)
-        return std::nullopt;
-
-    Package pkg;
-    const std::optional<int> tn = DecimalInteger(lines[0]);
-    if (!tn)
-        return std::nullopt;
-    pkg.tn = *tn;
-    pkg.tail = lines[1];
-    if (!ValidTailName(pkg.tail))
-        return std::nullopt;
-
-    qsizetype i = 2;
-    QHash<int, QString> wordText;   // word number -> word field as written
-    Fields f;
-    for (;; ++i) {
-        if (i >= lines.size())
-            return std::nullopt;
-        const QString& line = lines[i];
-        if (line == QLatin1String("."))
-            break;
-        if (!SplitFields(line, 5, f) || HasUndefinedCharacter(line))
-            return std::nullopt;
+// The rows gathered into a Package.
+class PackageBuilder : public RowSink {
+public:
+    explicit PackageBuilder(Package& pkg) : m_pkg(pkg) {}
+    void word(const WordLine& l) override
+    {
         PackageWord w;
-        const std::optional<int> n = DecimalInteger(f.values[0]);
-        if (!n || *n < 1 || *n > 500)
-            return std::nullopt;
-        w.wnomer = *n;
-        w.word = OptionalText(f.values[1]);
-        w.transcription = OptionalText(f.values[2]);
-        w.type = OptionalText(f.values[3]);
-        if (!OptionalNumber(f.values[4], w.root))
-            return std::nullopt;
-        w.conspect = f.flagT;
-        wordText.insert(w.wnomer, w.word ? *w.word : QStringLiteral("_"));
-        pkg.words.append(w);
+        w.wnomer = l.wnomer;
+        w.word = OptionalText(l.word);
+        w.transcription = OptionalText(l.transcription);
+        w.type = OptionalText(l.type);
+        w.root = l.root;
+        w.conspect = l.conspect;
+        m_pkg.words.append(w);
     }
-
-    for (++i;; ++i) {
-        if (i >= lines.size())
-            return std::nullopt;
-        const QString& line = lines[i];
-        if (line == QLatin1String("."))
-            break;
-        if (!SplitFields(line, 4, f) || HasUndefinedCharacter(line))
-            return std::nullopt;
+    void phrase(const PhraseLine& l) override
+    {
         PackagePhrase p;
-        const std::optional<int> n = DecimalInteger(f.values[0]);
-        if (!n || *n < 1 || *n > 500)
-            return std::nullopt;
-        p.nomerSlova = *n;
-        if (!OptionalNumber(f.values[1], p.meaning) || !OptionalNumber(f.values[2], p.pnomer))
-            return std::nullopt;
-        p.phrase = OptionalText(f.values[3]);
-        p.konspekt = f.flagT;
-        pkg.phrases.append(p);
+        p.nomerSlova = l.nomerSlova;
+        p.slovo = DecodeWin1251(l.slovo.toByteArray());
+        p.meaning = l.meaning;
+        p.pnomer = l.pnomer;
+        p.phrase = OptionalText(l.phrase);
+        p.konspekt = l.konspekt;
+        m_pkg.phrases.append(p);
     }
 
-    // Phrases name their word by the text its word line gave (empty when none).
-    for (PackagePhrase& p : pkg.phrases)
-        p.slovo = wordText.value(p.nomerSlova);
-    return pkg;
-}
+private:
+    Package& m_pkg;
+};
+
+// ---------------------------------------------------------------- SQL text
 
 QString Quoted(const QString& text)
 {
     return QLatin1Char('\'') + TwoQuotes(text) + QLatin1Char('\'');
 }
 
-// SQL values appended to a statement's text.
-void AppendText(QString& sql, const std::optional<QString>& v)
-{
-    if (!v) {
-        sql += QLatin1String("NULL");
-        return;
-    }
-    sql += QLatin1Char('\'');
-    sql += TwoQuotes(*v);
-    sql += QLatin1Char('\'');
-}
-
-void AppendInt(QString& sql, int v)
+void AppendInt(QByteArray& sql, int v)
 {
     char digits[12];
     int k = int(sizeof digits);
@@ -213,44 +415,151 @@ void AppendInt(QString& sql, int v)
     } while (u != 0);
     if (v < 0)
         digits[--k] = '-';
-    sql += QLatin1StringView(digits + k, qsizetype(sizeof digits) - k);
+    sql.append(digits + k, qsizetype(sizeof digits) - k);
 }
 
-void AppendInt(QString& sql, const std::optional<int>& v)
+void AppendInt(QByteArray& sql, const std::optional<int>& v)
 {
     if (v)
         AppendInt(sql, *v);
     else
-        sql += QLatin1String("NULL");
+        sql += "NULL";
+}
+
+// A text of the package between single quotes, as UTF-8, every quote
+// doubled: the quote-doubling rule of TwoQuotes applied to the bytes as they
+// are turned from Windows-1251 into the engine's UTF-8.
+void AppendQuoted(QByteArray& sql, QByteArrayView text)
+{
+    const CodePage& page = Win1251();
+    sql += '\'';
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        const char* run = p;
+        while (p != end && uchar(*p) < 0x80 && *p != '\'')
+            ++p;
+        sql.append(run, p - run);
+        if (p == end)
+            break;
+        const uchar b = uchar(*p++);
+        if (b == '\'')
+            sql += "''";
+        else
+            sql.append(page.utf8[b], page.length[b]);
+    }
+    sql += '\'';
+}
+
+// A text field that may hold "_" (none: NULL).
+void AppendField(QByteArray& sql, QByteArrayView field)
+{
+    if (IsNone(field))
+        sql += "NULL";
+    else
+        AppendQuoted(sql, field);
 }
 
 // Rows are written several hundred to one INSERT text: the engine compiles
 // one statement per batch instead of one per row. A batch also ends when its
 // text grows long (long phrases), well inside the engine's limit on SQL text.
 constexpr int RowsPerInsert = 500;
-constexpr qsizetype CharactersPerInsert = 512 * 1024;
+constexpr qsizetype BytesPerInsert = 512 * 1024;
 
-// Runs `head` + the rows that `appendRow(sql, index)` writes, in batches.
-template <class AppendRow>
-void InsertRows(Database& db, const QString& head, qsizetype count, AppendRow appendRow)
-{
-    QString sql;
-    qsizetype i = 0;
-    while (i < count) {
-        sql.clear();
-        sql += head;
-        for (int inBatch = 0; i < count && inBatch < RowsPerInsert
-                              && sql.size() < CharactersPerInsert;
-             ++i, ++inBatch) {
-            if (inBatch > 0)
-                sql += QLatin1Char(',');
-            sql += QLatin1Char('(');
-            appendRow(sql, i);
-            sql += QLatin1Char(')');
-        }
-        db.exec(sql);
+// Writes the rows of a package as they are read, a batch at a time, and
+// tells `progress` after each batch.
+class RowWriter : public RowSink {
+public:
+    RowWriter(Database& db, int tn, QByteArrayView tail, RegularFileReader& file,
+              const ImportProgress& progress)
+        : m_db(db), m_file(file), m_progress(progress)
+    {
+        AppendInt(m_tn, tn);
+        AppendQuoted(m_tail, tail);
     }
-}
+
+    void word(const WordLine& w) override
+    {
+        start("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect) values ");
+        m_sql += m_tn;
+        m_sql += ',';
+        m_sql += m_tail;
+        m_sql += ',';
+        AppendInt(m_sql, w.wnomer);
+        m_sql += ',';
+        AppendField(m_sql, w.word);
+        m_sql += ',';
+        AppendField(m_sql, w.transcription);
+        m_sql += ',';
+        AppendField(m_sql, w.type);
+        m_sql += ',';
+        AppendInt(m_sql, w.root);
+        m_sql += w.conspect ? ",1)" : ",0)";
+        added();
+    }
+    void endOfWords() override { flush(); }
+    void phrase(const PhraseLine& p) override
+    {
+        start("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Phrase, "
+              "Konspekt) values ");
+        m_sql += m_tn;
+        m_sql += ',';
+        AppendInt(m_sql, p.nomerSlova);
+        m_sql += ',';
+        AppendQuoted(m_sql, p.slovo);
+        m_sql += ',';
+        AppendInt(m_sql, p.meaning);
+        m_sql += ',';
+        AppendInt(m_sql, p.pnomer);
+        m_sql += ',';
+        AppendField(m_sql, p.phrase);
+        m_sql += p.konspekt ? ",1)" : ",0)";
+        added();
+    }
+    void endOfPhrases() override { flush(); }
+
+    // Tells `progress` how far the import is.
+    void report()
+    {
+        if (!m_progress)
+            return;
+        // Whatever the windows do meanwhile runs no statement inside the import.
+        Database::Hold hold(m_db);
+        m_progress(ImportStep{m_rows, m_file.bytesRead(), m_file.size()});
+    }
+
+private:
+    void start(const char* head)
+    {
+        if (m_inBatch == 0)
+            m_sql = head;
+        else
+            m_sql += ',';
+        m_sql += '(';
+    }
+    void added()
+    {
+        ++m_rows;
+        if (++m_inBatch >= RowsPerInsert || m_sql.size() >= BytesPerInsert)
+            flush();
+    }
+    void flush()
+    {
+        if (m_inBatch == 0)
+            return;
+        m_db.execUtf8(m_sql);
+        m_inBatch = 0;
+        report();
+    }
+
+    Database& m_db;
+    RegularFileReader& m_file;
+    const ImportProgress& m_progress;
+    QByteArray m_tn, m_tail;   // as SQL values
+    QByteArray m_sql;
+    int m_inBatch = 0;
+    qint64 m_rows = 0;
+};
 
 // A learner's mark on a word row of a tail.
 struct KeptMark {
@@ -289,72 +598,36 @@ std::optional<QString> OtherTailWithNumber(Database& db, int tn, const QString& 
     return q.asString(0);
 }
 
-void WriteRows(Database& db, const Package& pkg)
-{
-    QString tn;
-    AppendInt(tn, pkg.tn);
-    const QString tail = Quoted(pkg.tail);
-    InsertRows(db,
-               QStringLiteral("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, "
-                              "Root, Conspect) values "),
-               pkg.words.size(), [&](QString& sql, qsizetype i) {
-                   const PackageWord& w = pkg.words[i];
-                   sql += tn;
-                   sql += QLatin1Char(',');
-                   sql += tail;
-                   sql += QLatin1Char(',');
-                   AppendInt(sql, w.wnomer);
-                   sql += QLatin1Char(',');
-                   AppendText(sql, w.word);
-                   sql += QLatin1Char(',');
-                   AppendText(sql, w.transcription);
-                   sql += QLatin1Char(',');
-                   AppendText(sql, w.type);
-                   sql += QLatin1Char(',');
-                   AppendInt(sql, w.root);
-                   sql += w.conspect ? QLatin1String(",1") : QLatin1String(",0");
-               });
-    InsertRows(db,
-               QStringLiteral("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, "
-                              "PNomer, Phrase, Konspekt) values "),
-               pkg.phrases.size(), [&](QString& sql, qsizetype i) {
-                   const PackagePhrase& p = pkg.phrases[i];
-                   sql += tn;
-                   sql += QLatin1Char(',');
-                   AppendInt(sql, p.nomerSlova);
-                   sql += QLatin1Char(',');
-                   AppendText(sql, p.slovo);
-                   sql += QLatin1Char(',');
-                   AppendInt(sql, p.meaning);
-                   sql += QLatin1Char(',');
-                   AppendInt(sql, p.pnomer);
-                   sql += QLatin1Char(',');
-                   AppendText(sql, p.phrase);
-                   sql += p.konspekt ? QLatin1String(",1") : QLatin1String(",0");
-               });
-}
-
 // Each kept mark goes to the new rows of the same word number and word.
-void RestoreMarks(Database& db, const Package& pkg, const QList<KeptMark>& marks)
+void RestoreMarks(Database& db, int tn, const QString& tail, const QList<KeptMark>& marks)
 {
-    for (const KeptMark& m : marks) {
-        QString sql = QStringLiteral("Update voc set Mark=");
-        AppendInt(sql, m.mark);
-        sql += QLatin1String(" where TN=");
-        AppendInt(sql, pkg.tn);
-        sql += QLatin1String(" and Tail=") + Quoted(pkg.tail) + QLatin1String(" and WNomer=");
-        AppendInt(sql, m.wnomer);
-        sql += QLatin1String(" and Word is ");
-        AppendText(sql, m.word);
-        db.exec(sql);
-    }
+    for (const KeptMark& m : marks)
+        db.exec(QStringLiteral("Update voc set Mark=") + QString::number(m.mark)
+                + QStringLiteral(" where TN=") + QString::number(tn) + QStringLiteral(" and Tail=")
+                + Quoted(tail) + QStringLiteral(" and WNomer=") + QString::number(m.wnomer)
+                + QStringLiteral(" and Word is ")
+                + (m.word ? Quoted(*m.word) : QStringLiteral("NULL")));
 }
 
 } // namespace
 
 std::optional<Package> ParsePackage(const QByteArray& bytes)
 {
-    return ParseLines(PackageLines(DecodeWin1251(bytes)));
+    MemorySource source(bytes);
+    LineReader lines(source);
+    try {
+        const PackageHead head = ReadHead(lines);
+        if (!head.tn || !ValidTailName(head.tail))
+            return std::nullopt;
+        Package pkg;
+        pkg.tn = *head.tn;
+        pkg.tail = QString::fromLatin1(head.tail);
+        PackageBuilder builder(pkg);
+        ReadRows(lines, builder);
+        return pkg;
+    } catch (const PackageFault&) {
+        return std::nullopt;
+    }
 }
 
 QString PackageStem(const QString& path)
@@ -458,7 +731,8 @@ void EraseTail(Database& db, const QString& ThisOne)
 
 namespace {
 
-ImportResult Import(Database& db, const QString& path, const TailList& tails)
+ImportResult Import(Database& db, const QString& path, const TailList& tails,
+                    const ImportProgress& progress)
 {
     ImportResult result;
     const QString stem = PackageStem(path);
@@ -469,38 +743,52 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails)
         }
 
     int reason = 0;
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, PackageFileMaxBytes, &reason);
-    if (!bytes) {
+    RegularFileReader file;
+    if (!file.open(path, PackageFileMaxBytes, &reason)) {
         result.outcome = reason == FileTooLarge ? ImportOutcome::TooLarge : ImportOutcome::Damaged;
         return result;
     }
-    // Decoded and split once, for the tail name and for the rows.
-    const QStringList lines = PackageLines(DecodeWin1251(*bytes));
-    if (lines.size() >= 2)
-        result.tail = lines[1];
-    const std::optional<Package> pkg = ParseLines(lines);
-    if (!pkg) {
-        result.outcome = ImportOutcome::Damaged;
-        return result;
-    }
-
+    // The package is read line by line and its rows written as they come,
+    // all inside one transaction: a fault anywhere in the file rolls back
+    // what was written before it.
+    FileSource source(file);
+    LineReader lines(source);
     try {
-        db.transaction([&] {
+        const PackageHead head = ReadHead(lines);
+        if (head.hasTail)
+            result.tail = DecodeWin1251(head.tail);
+        if (!head.tn || !ValidTailName(head.tail)) {
+            result.outcome = ImportOutcome::Damaged;
+            return result;
+        }
+        const int tn = *head.tn;
+        const QString tail = result.tail;
+        db.writeTransaction([&] {
             // Checked inside the transaction, so that no other writer can
-            // give the number to a tail in between.
-            if (const std::optional<QString> owner = OtherTailWithNumber(db, pkg->tn, pkg->tail)) {
+            // give the number to a tail in between. A damaged package is
+            // told as damaged all the same: the rest is read, not written.
+            if (const std::optional<QString> owner = OtherTailWithNumber(db, tn, tail)) {
+                RowSink nowhere;
+                ReadRows(lines, nowhere);
+                lines.drain();
                 result.outcome = ImportOutcome::NumberTaken;
-                result.number = pkg->tn;
+                result.number = tn;
                 result.owner = *owner;
                 return;
             }
-            const QList<KeptMark> marks = MarksOfTail(db, pkg->tail);
-            const QList<int> numbers = DeleteThisTail(db, pkg->tail);
-            WriteRows(db, *pkg);
-            RestoreMarks(db, *pkg, marks);
-            MoveReviewRows(db, numbers, pkg->tn);
+            RowWriter writer(db, tn, head.tail, file, progress);
+            writer.report();
+            const QList<KeptMark> marks = MarksOfTail(db, tail);
+            const QList<int> numbers = DeleteThisTail(db, tail);
+            ReadRows(lines, writer);
+            lines.drain();
+            RestoreMarks(db, tn, tail, marks);
+            MoveReviewRows(db, numbers, tn);
             result.outcome = ImportOutcome::Imported;
         });
+    } catch (const PackageFault& fault) {
+        result.outcome = fault.outcome;
+        return result;
     } catch (const DbError& e) {
         // The engine's own allocation failure is memory running out too.
         result.outcome = e.message() == QLatin1String("out of memory") ? ImportOutcome::OutOfMemory
@@ -508,17 +796,16 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails)
         result.error = e.message();
         return result;
     }
-    if (result.outcome == ImportOutcome::Imported)
-        result.tail = pkg->tail;
     return result;
 }
 
 } // namespace
 
-ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails)
+ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
+                           const ImportProgress& progress)
 {
     try {
-        return Import(db, path, tails);
+        return Import(db, path, tails, progress);
     } catch (const std::bad_alloc&) {
         // The transaction was rolled back on the way out; what the import
         // held is freed by now.

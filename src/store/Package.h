@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "store/LearnerMessage.h"
@@ -32,7 +33,8 @@ struct Package {
     QList<PackagePhrase> phrases;
 };
 
-// Parses the bytes of a package (Windows-1251, CR LF or LF). nullopt: damaged.
+// Parses the bytes of a package (Windows-1251, CR LF or LF), by the rules
+// the import reads a package file with. nullopt: damaged.
 // A tail name that is not made of lower-case Latin letters and digits, or is
 // longer than the 8 characters the tail list keeps, is damage too, since the
 // name becomes a folder name and the key of the tail; so is a byte that has
@@ -77,6 +79,18 @@ struct ImportResult {
     QString owner;         // with NumberTaken: the tail that carries it
 };
 
+// How far an import is: the rows written so far and the bytes of the package
+// read so far, of its size.
+struct ImportStep {
+    qint64 rows = 0;
+    qint64 bytesRead = 0;
+    qint64 bytesTotal = 0;
+};
+// Called when the import starts and after every few hundred rows. The
+// connection is held meanwhile (Database::Hold): the windows may process
+// events, but a statement would fail instead of landing inside the import.
+using ImportProgress = std::function<void(const ImportStep&)>;
+
 // Imports the package file into the database in one transaction: refused when
 // its stem names a tail of `tails` (exact comparison), and when its tail number
 // is carried by another tail's rows (NumberTaken); a damaged package (also one
@@ -84,8 +98,12 @@ struct ImportResult {
 // running out changes nothing, so a tail that existed keeps its rows and marks.
 // Never throws DbError or std::bad_alloc. A package that replaces a tail gives
 // each new word row the mark of the old row of the same word number and word;
-// other rows get the column's default 0.
-ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails);
+// other rows get the column's default 0. The file is read line by line and
+// its rows written as they are read: what the import holds does not grow with
+// the package (only a single line is held whole). The write lock is taken at
+// the start: another copy's import is waited for there.
+ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
+                           const ImportProgress& progress = {});
 
 // What the learner is told about an import that did not happen (empty for
 // Imported): "The tail is already in the database", "File is damaged.", ...

@@ -9,6 +9,7 @@
 #include "review/Review.h"
 #include "store/Store.h"
 #include "texts/TextArea.h"
+#include "ui/StoreBusy.h"
 
 #include <QString>
 #include <memory>
@@ -44,6 +45,7 @@ public:
     // Qt's own texts (dialogs, the file chooser) in the interface's language.
     std::unique_ptr<QTranslator> qtTranslator;
     QString packageFolder;   // where the file chooser of packages opens: the last folder used
+    StoreBusy busy;     // the windows while the store is busy (an import, a wait for another copy)
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

@@ -32,6 +32,10 @@ void LexorinApp::CreateWindows()
     MeaningForm = new TMeaningForm;
     HelpForm = new THelpForm;
     ErrorTailsForm = new TErrorTailsForm;
+    // A statement that meets another copy's lock (its import of a package)
+    // waits as long as that copy needs, the windows drawn meanwhile, instead
+    // of failing after a few seconds; closing the main window ends the wait.
+    store.db.setLockWait([this](qint64) { return busy.lockWaitStep(Form1); });
 }
 
 template <class T>

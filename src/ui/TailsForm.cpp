@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <new>
+#include <optional>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -128,6 +130,14 @@ TTailsForm::TTailsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::W
     RemoveButton->setEnabled(false);
     SendBackButton->setEnabled(false);
     EraseButton->setEnabled(false);
+
+    ImportProgressBar = new QProgressBar(this);
+    ImportProgressBar->setObjectName("ImportProgressBar");
+    ImportProgressBar->setGeometry(13, 200, 315, 18);
+    ImportProgressBar->setFont(FontN("Arial", 768));
+    ImportProgressBar->setRange(0, 1000);
+    ImportProgressBar->setAlignment(Qt::AlignCenter);
+    ImportProgressBar->hide();
 
     connect(RemoveButton, &QPushButton::clicked, this, &TTailsForm::RemoveButtonClick);
     connect(SendBackButton, &QPushButton::clicked, this, &TTailsForm::SendBackButtonClick);
@@ -315,6 +325,8 @@ void TTailsForm::RebuildTailList()
 
 void TTailsForm::AddButtonClick()
 {
+    if (m_importing)
+        return;
     // The chooser opens where the last package was found, at first at home.
     if (app.packageFolder.isEmpty() || !QFileInfo(app.packageFolder).isDir())
         app.packageFolder = QDir::homePath();
@@ -337,17 +349,55 @@ void TTailsForm::AddButtonClick()
     }
 }
 
+void TTailsForm::ShowImportProgress(const ImportStep& step)
+{
+    app.busy.keepDrawing([this, &step] {
+        const qint64 share = step.bytesTotal > 0 ? step.bytesRead * 1000 / step.bytesTotal : 0;
+        ImportProgressBar->setValue(int(qBound(qint64(0), share, qint64(1000))));
+        ImportProgressBar->setFormat(Tr(app.prefs.RussianInterface, "Добавлено строк: %1", "Rows added: %1")
+                                         .arg(step.rows));
+        if (ImportProgressBar->isHidden()) {
+            ImportProgressBar->show();
+            ImportProgressBar->raise();
+        }
+    });
+}
+
 void TTailsForm::ImportFile(const QString& path)
 {
+    // One import at a time (the windows take no clicks while one runs; this
+    // keeps out anything else that could start one).
+    if (m_importing)
+        return;
     WaitCursor wait;
     ImportResult r;
+    m_importing = true;
+    struct Done {
+        TTailsForm* form;
+        ~Done()
+        {
+            form->m_importing = false;
+            form->ImportProgressBar->hide();
+        }
+    } done{this};
+    // The windows are drawn while the package goes in, the progress bar with
+    // them; the learner's clicks and keys wait until it is done, and so does
+    // a window asked to close, until the lists are renewed.
+    std::optional<StoreBusy::Scope> busy(std::in_place, app.busy);
     try {
-        r = ImportPackage(app.store.db, path, app.store.tails);
+        r = ImportPackage(app.store.db, path, app.store.tails,
+                          [this](const ImportStep& step) { ShowImportProgress(step); });
     } catch (const DbError& e) {
         r.outcome = ImportOutcome::Damaged;
         r.error = e.message();
     }
+    ImportProgressBar->hide();
+    // What the learner did meanwhile (a mark in the main window, say) is
+    // done now that the store is free, on what the windows showed then,
+    // before the lists and the main window are renewed.
+    app.busy.takeQueuedInput();
     if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
+        busy.reset();
         wait.restore();
         ShowMessageBox(this, ImportMessage(r).text(app.prefs.RussianInterface));
         return;
@@ -370,6 +420,7 @@ void TTailsForm::ImportFile(const QString& path)
     RebuildTailList();
     NewSetOfTails();
     app.Form1->ClearAll();
+    busy.reset();
     wait.restore();
     if (r.outcome != ImportOutcome::Imported)
         app.ErrorForm->ShowMessage(ImportMessage(r).text(app.prefs.RussianInterface));

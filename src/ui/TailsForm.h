@@ -7,7 +7,9 @@ class LexorinApp;
 
 class QListWidget;
 class QListWidgetItem;
+class QProgressBar;
 class QPushButton;
+struct ImportStep;
 class ClickLabel;
 
 class TTailsForm : public QWidget {
@@ -26,6 +28,9 @@ public:
     QPushButton* AddButton = nullptr;
     QPushButton* EraseButton = nullptr;
     QPushButton* CloseButton = nullptr;
+    // Under the lists while a package is imported: the share of the file
+    // read, and the rows added so far as its text.
+    QProgressBar* ImportProgressBar = nullptr;
 
     // Sets the window's texts in the current interface language.
     void Retranslate();
@@ -38,6 +43,7 @@ public:
     void EraseButtonClick();
     void CheckFilesButtonClick();
     void ImportFile(const QString& path);   // AddButtonClick after the chooser
+    bool importing() const { return m_importing; }
 
     QStringList leftItems() const;
     QStringList rightItems() const;
@@ -53,5 +59,8 @@ private:
     void RebuildTailList();
     // A reserve item for a tail, titled as every tail list titles it.
     QListWidgetItem* ReserveItem(const QString& name) const;
+    // The progress of the import, drawn with whatever else the windows have to draw.
+    void ShowImportProgress(const ImportStep& step);
     bool m_filling = false;
+    bool m_importing = false;
 };

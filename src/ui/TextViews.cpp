@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <algorithm>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "app/Preferences.h"
@@ -56,14 +57,24 @@ void ShowParsedText(const Preferences& prefs, QTextEdit* view, const ParsedText&
         base.setPointSize(ScreenSizeFromN(parsed.base.sizeN));
 
     view->clear();
-    view->document()->setDefaultFont(base);
+    // The window lets go of its caret while the text goes in: a caret carried
+    // to the end by the insertion would make the move back to the top lay the
+    // whole document out at once.
+    view->setTextCursor(QTextCursor());
+    QTextDocument* doc = view->document();
     QTextCharFormat baseFormat;
     baseFormat.setFont(base);
     baseFormat.setForeground(Qt::black);
-    QTextCursor c(view->document());
+    QTextCursor c(doc);
     // One edit: the document is laid out once at its end instead of again
-    // after every run.
+    // after every run. Emptied again inside it, the edit makes the whole
+    // document new, which the layout takes in steps (the first screens at
+    // once, the rest as it comes) instead of laying out every line before
+    // the window can be drawn (and in a time that grows faster than the
+    // text: minutes for tens of megabytes).
     c.beginEditBlock();
+    doc->clear();
+    doc->setDefaultFont(base);
     c.setCharFormat(baseFormat);
     c.insertText(parsed.text);
 

@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QTimer>
+#include <sqlite3.h>
 
 #include "drill/Drill.h"
 #include "ui/MaskedForm.h"
 #include "ui/MaskingForm.h"
 #include "ui/SmallForms.h"
+#include "ui/TextViews.h"
 #include "ui/Widgets.h"
 #include "demofixture.h"
 
@@ -294,6 +297,98 @@ private slots:
     }
 
     // Clearing closes the dialog.
+    // Another copy of the program holds the store for longer than the old
+    // five-second limit (its import of a large package, here a second
+    // connection's exclusive transaction): a mark made meanwhile waits under
+    // the wait cursor, the windows drawn, and is written when the other copy
+    // lets go, without an error.
+    void markWaitsForAnotherCopysImport()
+    {
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        f->ClearAll();
+        const QString word = Next(f);
+        const int number = App().drill.CurrentWordNumber;
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update phrases set Konspekt=1", nullptr,
+                              nullptr, nullptr), SQLITE_OK);
+        bool waitCursor = false;
+        int paints = 0;
+        EventHook paintsSeen(nullptr, [&paints](QObject*, QEvent* e) {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        });
+        f->installEventFilter(&paintsSeen);
+        QTimer poke;   // fires while the mark waits: events are processed
+        QObject::connect(&poke, &QTimer::timeout, [&] {
+            waitCursor = waitCursor
+                         || (QApplication::overrideCursor()
+                             && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            f->update();
+        });
+        poke.start(100);
+        int paintsBeforeRelease = -1;
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, [&] {
+            paintsBeforeRelease = paints;
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        release.start(Database::BusyTimeoutMs + 1000);
+        QElapsedTimer waited;
+        waited.start();
+        Mark(f, &TMaskingForm::DaButton);
+        QVERIFY(waited.elapsed() > Database::BusyTimeoutMs);
+        poke.stop();
+        f->removeEventFilter(&paintsSeen);
+        sqlite3_close(other);
+        QVERIFY(!ErrorShown());
+        QCOMPARE(d.mark(word, number), 1);
+        QCOMPARE(d.count("select count(*) from phrases where Konspekt=0"), 0);   // theirs too
+        QCOMPARE(App().drill.CurrentMark, 1);
+        QVERIFY(waitCursor);
+        QVERIFY(paintsBeforeRelease > 0);
+        // The wait cursor goes once the wait is over.
+        QTRY_VERIFY(!QApplication::overrideCursor());
+    }
+
+    // Closing the main window while a mark waits for another copy ends the
+    // wait: the mark is not made, and the window closes once the statement
+    // has given up, not in the middle of it.
+    void closingEndsTheWait()
+    {
+        DemoFixture d;
+        QVERIFY(d.imported);
+        TForm1* f = Start();
+        f->ClearAll();
+        const QString word = Next(f);
+        const int number = App().drill.CurrentWordNumber;
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        bool openAfterClose = false;
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            f->close();
+            openAfterClose = f->isVisible();
+        });
+        closer.start(300);
+        QElapsedTimer waited;
+        waited.start();
+        f->UsvoenoButton->click();
+        App().MaskingForm->DaButton->click();
+        QVERIFY(waited.elapsed() < Database::BusyTimeoutMs);
+        QVERIFY(openAfterClose);
+        QTRY_VERIFY(!f->isVisible());
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(d.mark(word, number), 0);
+    }
+
     void clearAllClosesTheDialog()
     {
         DemoFixture d;

@@ -3,7 +3,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "store/Tails.h"
 #include "ui/FontForm.h"
@@ -263,9 +265,10 @@ private slots:
         }
     }
 
-    // Memory running out while a package near the size limit is imported:
-    // told like a failed import, nothing changed, and the program runs on
-    // (and still writes its settings at exit).
+    // Memory running out in the middle of an import (a line too long to be
+    // held under the limit, after thousands of rows written): told like a
+    // failed import, nothing changed, and the program runs on (and still
+    // writes its settings at exit).
     void outOfMemoryDuringImport()
     {
         if (AddressSanitized)
@@ -274,17 +277,16 @@ private slots:
         TForm1* f = startThree(d);
         QByteArray bytes = "9\r\nbig\r\n1\\plum\\_\\O\\_\\\r\n.\r\n";
         const QByteArray line = "1\\1\\1\\" + QByteArray(250, 'p') + "\\\r\n";
-        bytes.reserve(64 << 20);
-        while (bytes.size() + line.size() + 3 < (64 << 20))
+        for (int i = 0; i < 5000; ++i)
             bytes += line;
-        bytes += ".\r\n";
+        bytes += "1\\1\\1\\" + QByteArray(60 << 20, 'q') + "\\\r\n.\r\n";
         QTemporaryDir src;
         const QString path = src.filePath("big.lxw");
         QVERIFY(WriteBytes(path, bytes));
         bytes = QByteArray();
         OpenFileHook = [path](QWidget*, const QString&) { return path; };
         {
-            AddressSpaceLimit limit(256 << 20);
+            AddressSpaceLimit limit(96 << 20);
             QVERIFY(limit.isSet());
             App().TailsForm->AddButton->click();
         }
@@ -294,12 +296,95 @@ private slots:
         QCOMPARE(d.count("select count(*) from phrases"), 3);
         QVERIFY(App().TailsForm->rightItems().isEmpty());
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
+        QVERIFY(App().TailsForm->ImportProgressBar->isHidden());
         // The program goes on: a good package is imported after it.
         OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
         App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
         f->close();
         QVERIFY(ReadSettingsFile(d.folder() + "LXSettings.txt"));
+    }
+
+    // While a large package goes in, the windows are drawn and the progress
+    // bar shows the rows added, under the wait cursor; nothing else runs on
+    // the store meanwhile: a second import does not start, a statement is
+    // refused, and the windows asked to close close when the import is done.
+    void importShowsProgressAndPutsOffTheRest()
+    {
+        DataFixture d;
+        TForm1* f = startThree(d);
+        QByteArray bytes = "9\r\nbig\r\n";
+        for (int w = 1; w <= 500; ++w)
+            bytes += QByteArray::number(w) + "\\word" + QByteArray::number(w) + "\\_\\O\\_\\\r\n";
+        bytes += ".\r\n";
+        constexpr int Phrases = 250000;
+        for (int i = 0; i < Phrases; ++i)
+            bytes += QByteArray::number(i % 500 + 1) + "\\1\\1\\A phrase of the word, number "
+                     + QByteArray::number(i) + "\\\r\n";
+        bytes += ".\r\n";
+        QTemporaryDir src;
+        const QString path = src.filePath("big.lxw");
+        QVERIFY(WriteBytes(path, bytes));
+        OpenFileHook = [path](QWidget*, const QString&) { return path; };
+
+        TTailsForm* t = App().TailsForm;
+        struct Seen {
+            int ticks = 0;
+            bool barShown = false, waitCursor = true, secondImport = false, stayedOpen = false;
+            QString refused;
+            qint64 rows = -1;
+            int value = -1;
+        } seen;
+        QTimer during;
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!t->importing() || t->ImportProgressBar->isHidden())
+                return;
+            ++seen.ticks;
+            seen.barShown = true;
+            seen.waitCursor = seen.waitCursor && QApplication::overrideCursor()
+                              && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            const QString text = t->ImportProgressBar->text();
+            if (text.startsWith(QString::fromUtf8("Добавлено строк: "))) {
+                seen.rows = qMax(seen.rows, text.mid(17).toLongLong());
+                seen.value = qMax(seen.value, t->ImportProgressBar->value());
+            }
+            if (seen.ticks == 2) {
+                int opened = 0;
+                OpenFileHook = [&opened, path](QWidget*, const QString&) {
+                    ++opened;
+                    return path;
+                };
+                t->AddButtonClick();
+                seen.secondImport = opened > 0;
+                try {
+                    App().store.db.exec("Update voc set Mark=1");
+                } catch (const DbError& e) {
+                    seen.refused = e.message(true);
+                }
+                t->close();
+                f->close();
+                seen.stayedOpen = t->isVisible() && f->isVisible();
+            }
+        });
+        during.start(20);
+        t->AddButton->click();
+        during.stop();
+
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=9"), Phrases);
+        QCOMPARE(d.count("select count(*) from voc where Mark=1"), 0);
+        QVERIFY2(seen.ticks >= 2, qPrintable(QString::number(seen.ticks)));
+        QVERIFY(seen.barShown);
+        QVERIFY(seen.waitCursor);
+        QVERIFY(seen.rows > 0 && seen.rows <= 500 + Phrases);
+        QVERIFY(seen.value > 0 && seen.value <= 1000);
+        QVERIFY(!seen.secondImport);
+        QCOMPARE(seen.refused, StoreBusyMessage().ru);
+        QVERIFY(seen.stayedOpen);
+        QVERIFY(t->ImportProgressBar->isHidden());
+        QCOMPARE(t->rightItems(), QStringList({"...BIG"}));
+        // The closes asked for during the import are made now.
+        QTRY_VERIFY(!t->isVisible());
+        QTRY_VERIFY(!f->isVisible());
     }
 
     void eraseLeavesTheFolder()

@@ -295,6 +295,34 @@ private slots:
         delete seen;
     }
 
+    // A long list is shown at once, from its top, and laid out in steps as
+    // the window goes on taking events, not line by line before the window
+    // can be drawn again: the first lines are laid out when the button's
+    // handler returns, the last only later.
+    void longListLaidOutAsItComes()
+    {
+        DemoFixture d;
+        const QString path = d.folder() + "demo/os.htm";
+        const QByteArray file = ReadBytes(path);
+        const qsizetype bodyStart = file.indexOf('\n', file.indexOf("<pre>")) + 1;
+        const qsizetype bodyEnd = file.lastIndexOf("</pre>");
+        QVERIFY(bodyStart > 0 && bodyEnd > bodyStart);
+        QByteArray grown = file.left(bodyStart);
+        while (grown.size() < (4 << 20))
+            grown += file.mid(bodyStart, bodyEnd - bodyStart);
+        QVERIFY(WriteBytes(path, grown + file.mid(bodyEnd)));
+        TForm1* f = StartOn("wreck", "O", "rek");
+        f->OSButton->click();
+        QTextDocument* doc = f->TextWindow->document();
+        QVERIFY(doc->blockCount() > 50000);
+        QCOMPARE(f->TextWindow->textCursor().position(), 0);
+        QCOMPARE(doc->findBlockByNumber(1).text(),
+                 U("        \"...DEMO/BEACON\" - основной словник к новелле"));
+        QVERIFY(doc->findBlockByNumber(1).layout()->lineCount() > 0);
+        QCOMPARE(doc->lastBlock().layout()->lineCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(doc->lastBlock().layout()->lineCount() > 0, 60000);
+    }
+
     void additionalVocabularyFolds()
     {
         DemoFixture d;

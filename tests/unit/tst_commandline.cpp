@@ -5,13 +5,18 @@
 #include <QtTest>
 
 #include "testutil.h"
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 class TestCommandLine : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
 
-    // Runs the program with no display at all; returns its exit code.
-    int run(const QStringList& args, QString* out, QString* err)
+    // Runs the program with no display at all; returns its exit code. With
+    // `terminal`, its error output goes to that terminal instead.
+    int run(const QStringList& args, QString* out, QString* err, const QString& terminal = {})
     {
         const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
         QProcess p;
@@ -22,6 +27,8 @@ class TestCommandLine : public QObject {
         env.insert("HOME", m_home.path());
         env.insert("XDG_DATA_HOME", m_home.path() + "/data");
         p.setProcessEnvironment(env);
+        if (!terminal.isEmpty())
+            p.setStandardErrorFile(terminal);
         p.start(exe, args);
         if (!p.waitForFinished(60000))
             return -1;
@@ -72,6 +79,45 @@ private slots:
         QVERIFY2(out.isEmpty(), qPrintable(out));
         // Nothing was created for a command line that did nothing.
         QVERIFY(!QFileInfo::exists(m_home.path() + "/data/Lexorin"));
+    }
+
+    // lexorin --import tells how far it is on a terminal, and only there: a
+    // script or a log file gets no progress lines.
+    void importProgressOnlyOnATerminal()
+    {
+        QTemporaryDir tmp;
+        QByteArray package = "4\r\nprog\r\n1\\one\\_\\O\\_\\\r\n2\\two\\_\\O\\_\\\r\n.\r\n";
+        for (int i = 0; i < 3; ++i)
+            package += "1\\1\\1\\A phrase\\\r\n";
+        package += ".\r\n";
+        for (const char* name : {"p1.lxw", "p2.lxw"}) {
+            QFile f(tmp.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(package);
+        }
+        QString out, err;
+        QCOMPARE(run({"--import", tmp.filePath("p1.lxw")}, &out, &err), 0);
+        QVERIFY2(out.contains("Imported tail prog"), qPrintable(out));
+        QVERIFY2(!err.contains("Importing"), qPrintable(err));
+
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+        QCOMPARE(run({"--import", tmp.filePath("p2.lxw")}, &out, &err, terminal), 0);
+        QVERIFY2(out.contains("Imported tail prog"), qPrintable(out));
+        QByteArray shown;
+        char buffer[4096];
+        pollfd fd{master, POLLIN, 0};
+        while (::poll(&fd, 1, 200) > 0 && (fd.revents & POLLIN)) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            shown.append(buffer, n);
+        }
+        ::close(master);
+        QVERIFY2(shown.contains("\rImporting: 100%, 5 rows"), shown.constData());
+        QVERIFY2(shown.endsWith('\n'), shown.constData());
     }
 
     void helpAndVersion()

@@ -225,9 +225,10 @@ private slots:
         killImports(base, package, tail, tail == "big" ? "keep" : "big");
     }
 
-    // Under an address-space limit a package near the size cap cannot be held
-    // whole: lexorin --import says so and exits with 1 (no abort), and the
-    // store is exactly as it was.
+    // Under an address-space limit a line of a package near the size cap
+    // cannot be held (the import holds one line at a time, never the file):
+    // lexorin --import says so and exits with 1 (no abort) after writing
+    // thousands of rows, and the store is exactly as it was.
     void importUnderAMemoryLimitFailsCleanly()
     {
         if (AddressSanitized)
@@ -243,14 +244,17 @@ private slots:
             db.exec("update voc set Mark=2 where WNomer % 5 = 0");
         }
         const QByteArray before = StoreDigest(base + "/LexorinDB.db");
-        const QByteArray huge = MakePackage(4, "huge", 500, 1000, 2);
-        QVERIFY2(huge.size() > (48 << 20) && huge.size() < (64 << 20), qPrintable(QString::number(huge.size())));
+        QByteArray huge = MakePackage(4, "huge", 500, 20, 2);
+        huge.chop(3);   // the closing ".", to add one more phrase
+        huge += "1\\1\\1\\" + QByteArray(62 << 20, 'q') + "\\\r\n.\r\n";
+        QVERIFY2(huge.size() > (62 << 20) && huge.size() < (64 << 20), qPrintable(QString::number(huge.size())));
         QVERIFY(WriteBytes(tmp.filePath("huge.lxw"), huge));
+        huge = QByteArray();
 
         QProcess p;
         p.setChildProcessModifier([] {
             struct rlimit limit {};
-            limit.rlim_cur = limit.rlim_max = rlim_t(512) << 20;
+            limit.rlim_cur = limit.rlim_max = rlim_t(192) << 20;
             ::setrlimit(RLIMIT_AS, &limit);
         });
         StartImport(p, base, tmp.filePath("huge.lxw"));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -216,6 +217,93 @@ private slots:
         release.join();
         sqlite3_close(db);
         QCOMPARE(error, QString());
+    }
+
+    // With a lock wait set, a statement waits for another connection's lock
+    // as long as the wait says so (first until the other lets go, then not
+    // past 300 ms), and nothing runs on the connection inside the wait.
+    void lockWaitDecidesHowLong()
+    {
+        insertWord(1, "w");
+        const QByteArray path = m_dir.filePath("LexorinDB.db").toUtf8();
+        auto holdLock = [&path](int ms, std::atomic<bool>& locked) {
+            return std::thread([&path, ms, &locked] {
+                sqlite3* db = nullptr;
+                sqlite3_open(path.constData(), &db);
+                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+                locked = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            });
+        };
+        QList<qint64> steps;
+        QString inside;
+        qint64 limit = 10000;
+        m_db.setLockWait([&](qint64 waited) {
+            steps << waited;
+            try {
+                m_db.exec("Update voc set Mark=2");
+            } catch (const DbError& e) {
+                inside = e.message();
+            }
+            return waited < limit;
+        });
+
+        // Long enough: the change goes through once the lock is gone.
+        std::atomic<bool> locked = false;
+        std::thread other = holdLock(150, locked);
+        while (!locked)
+            std::this_thread::yield();
+        m_db.exec("Update voc set Mark=1");
+        other.join();
+        QCOMPARE(count("Mark=1"), 1);
+        QVERIFY(!steps.isEmpty());
+        QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+        QCOMPARE(inside, StoreBusyMessage().en);
+        QVERIFY(!m_db.held());
+
+        // Given up: the change fails as the engine says, and the connection
+        // is free again.
+        steps.clear();
+        limit = 300;
+        locked = false;
+        other = holdLock(2000, locked);
+        while (!locked)
+            std::this_thread::yield();
+        QString error;
+        try {
+            m_db.exec("Update voc set Mark=0");
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        other.join();
+        QCOMPARE(error, QString("database is locked"));
+        QVERIFY(steps.last() >= 300 && steps.last() < 2000);
+        QCOMPARE(count("Mark=1"), 1);
+        QVERIFY(!m_db.held());
+    }
+
+    // A held connection refuses every statement, in both languages, until
+    // the hold ends.
+    void heldConnectionRefusesStatements()
+    {
+        insertWord(1, "w");
+        {
+            Database::Hold hold(m_db);
+            QVERIFY_THROWS_EXCEPTION(DbError, m_db.exec("Update voc set Mark=1"));
+            Query q(m_db);
+            q.SQL << "Select * from voc";
+            try {
+                q.open();
+                QFAIL("a query ran on a held connection");
+            } catch (const DbError& e) {
+                QCOMPARE(e.message(true), StoreBusyMessage().ru);
+                QVERIFY(!StoreBusyMessage().ru.isEmpty() && !StoreBusyMessage().en.isEmpty());
+            }
+        }
+        m_db.exec("Update voc set Mark=1");
+        QCOMPARE(count("Mark=1"), 1);
     }
 
     void rollbackUndoesTheTransaction()

@@ -216,6 +216,74 @@ private slots:
         QCOMPARE(p->phrases.size(), phrases);
     }
 
+    // The package is read in pieces of a quarter of a megabyte: a line that
+    // runs over the end of a piece, and a CR at the end of a piece whose LF
+    // begins the next, are read as in one piece. Phrases of lengths around
+    // the piece size, with every kind of line break, come out whole and in
+    // order, from the bytes and from the file alike.
+    void linesAcrossReadPieces()
+    {
+        constexpr int Piece = 256 * 1024;
+        QByteArray bytes = "5\r\npieces\r\n1\\w\\_\\O\\_\\\r\n.\r\n";
+        QStringList expected;
+        const QByteArray breaks[] = {"\r\n", "\n", "\r"};
+        const qsizetype head = QByteArray("1\\1\\1\\").size() + 1;   // + the closing backslash
+        int k = 0;
+        // Each line ends (before its break) 2 or 1 bytes before a piece's
+        // end, on it or 1 byte after it, with each kind of break.
+        for (const QByteArray& lineBreak : breaks)
+            for (int delta = -2; delta <= 1; ++delta) {
+                qsizetype length = Piece - bytes.size() % Piece - head + delta;
+                if (length < 1)
+                    length += Piece;
+                const QByteArray text = QByteArray(length, char('a' + k++ % 26));
+                bytes += "1\\1\\1\\" + text + "\\" + lineBreak;
+                expected << QString::fromLatin1(text);
+            }
+        bytes += ".";   // the last line without a break
+        QVERIFY(bytes.contains("\r\n") && bytes.contains("\\\r1"));
+        const std::optional<Package> p = ParsePackage(bytes);
+        QVERIFY(p);
+        QStringList parsed;
+        for (const PackagePhrase& x : p->phrases)
+            parsed << x.phrase.value_or("<none>");
+        QCOMPARE(parsed.size(), expected.size());
+        QVERIFY(parsed == expected);
+
+        QVERIFY(ImportPackage(m_db, writePackage("pieces.lxw", bytes), tails()).outcome
+                == ImportOutcome::Imported);
+        Query q(m_db);
+        q.SQL << "Select Phrase from phrases order by rowid";
+        q.open();
+        QStringList stored;
+        for (; !q.eof(); q.next())
+            stored << q.asString(0);
+        QVERIFY(stored == expected);
+    }
+
+    // Every byte a package may hold goes into the store as the character
+    // the Windows-1251 decoder gives it, in a word, a transcription and a
+    // phrase alike.
+    void everyByteStoredAsDecoded()
+    {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n' && b != '\\' && b != 0x98)
+                all += char(b);
+        const QByteArray bytes = "6\r\nbytes\r\n1\\" + all + "\\" + all + "\\O\\_\\\r\n.\r\n1\\1\\1\\"
+                                 + all + "\\\r\n.\r\n";
+        QVERIFY(ImportPackage(m_db, writePackage("bytes.lxw", bytes), tails()).outcome
+                == ImportOutcome::Imported);
+        const QString decoded = DecodeWin1251(all);
+        Query q(m_db);
+        q.SQL << "Select Word, Transcription, Slovo, Phrase from voc, phrases where voc.TN=6 "
+                 "and phrases.NomerHvosta=6";
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(q.asString(c), decoded);
+    }
+
     void importStoresTheRows()
     {
         const ImportResult r = importFixture("tiny.lxw");
@@ -474,8 +542,9 @@ private slots:
         QCOMPARE(r.owner, QString("tiny"));
     }
 
-    // Memory running out in the middle of an import (a package near the size
-    // limit held whole) is reported, and the store is as it was.
+    // Memory running out in the middle of an import is reported, and the
+    // store is as it was: here a phrase line too long to be held under the
+    // limit comes after thousands of rows already written.
     void outOfMemoryChangesNothing()
     {
         if (AddressSanitized)
@@ -483,19 +552,16 @@ private slots:
         QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
         m_db.exec("Update voc set Mark=2 where WNomer=1");
         const QStringList before = dump();
-        // A well-formed package of many long phrases, just under the limit.
         QByteArray bytes = Lines({"7", "tiny", "1\\apple\\_\\O\\_\\", "."});
         const QByteArray line = "1\\1\\1\\" + QByteArray(250, 'p') + "\\\r\n";
-        bytes.reserve(PackageFileMaxBytes);
-        while (bytes.size() + line.size() + 3 < PackageFileMaxBytes)
+        for (int i = 0; i < 5000; ++i)
             bytes += line;
-        bytes += ".\r\n";
+        bytes += "1\\1\\1\\" + QByteArray(60 << 20, 'q') + "\\\r\n.\r\n";
         const QString path = writePackage("big.lxw", bytes);
-        bytes.clear();
-        bytes.squeeze();
+        bytes = QByteArray();
         ImportResult r;
         {
-            AddressSpaceLimit limit(256 << 20);
+            AddressSpaceLimit limit(96 << 20);
             QVERIFY(limit.isSet());
             r = ImportPackage(m_db, path, tails());
         }
@@ -503,6 +569,34 @@ private slots:
         QCOMPARE(dump(), before);
         // The connection is usable again.
         QVERIFY(importFixture("tiny2.lxw").outcome == ImportOutcome::Imported);
+    }
+
+    // A package near the size limit is read and written line by line, never
+    // held whole: it goes in under an address-space limit far below what
+    // holding it would take (the file, its text, its lines and its rows).
+    void largePackageImportsInBoundedMemory()
+    {
+        if (AddressSanitized)
+            QSKIP("an address-space limit cannot be set under AddressSanitizer");
+        QByteArray bytes = Lines({"7", "big", "1\\apple\\_\\O\\_\\", "."});
+        const QByteArray line = "1\\1\\1\\" + QByteArray(250, 'p') + "\\\r\n";
+        bytes.reserve(PackageFileMaxBytes);
+        int phrases = 0;
+        while (bytes.size() + line.size() + 3 < PackageFileMaxBytes) {
+            bytes += line;
+            ++phrases;
+        }
+        bytes += ".\r\n";
+        const QString path = writePackage("big.lxw", bytes);
+        bytes = QByteArray();
+        ImportResult r;
+        {
+            AddressSpaceLimit limit(64 << 20);
+            QVERIFY(limit.isSet());
+            r = ImportPackage(m_db, path, tails());
+        }
+        QVERIFY2(r.outcome == ImportOutcome::Imported, qPrintable(ImportMessage(r).en));
+        QCOMPARE(count("Select count(*) from phrases where NomerHvosta=7 and Slovo='apple'"), phrases);
     }
 
     // A package that is not a regular file is damaged at once, without
