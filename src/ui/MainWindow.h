@@ -187,6 +187,7 @@ public:
     void ShowEKrug(int EKrugNumber);
     void ShowCountLabel(int What, int OutOfWhat);
     void SetSameWordsLabel();
+    void PlaceSameWordsLabel();        // its place only: by the word window and the labels on show
     void HideAllMarks();               // kind pictures, arrows and the conspect frame
     void ShowMarks();
     // ProgonLabel's caption by the material box (selecting entry 1 for
@@ -200,6 +201,11 @@ public:
     void NextPhrase();                 // phrase mode: the next phrase
     void NextStrelki(bool Vpered);     // related words: one step
     void SetUsvoeno(int Kind);         // the mark label; enables the Mark button
+    void PlaceUsvoenoLabel();          // its place only: over the word, or after the caption
+    // The labels above the word window after a resize: those on show keep the
+    // places they were given beside the arrows; the round labels, the mark
+    // label and the same-words label follow the word window.
+    void PlaceWordLabels();
 
     // --- Study text views ---
     // The novella, the vocabulary lists and the conspect in the text area, and

@@ -72,6 +72,12 @@ void TForm1::SetSameWordsLabel()
                                 + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord + "')");
         SameWordsLabel->adjustSize();
     }
+    PlaceSameWordsLabel();
+    SameWordsLabel->show();
+}
+
+void TForm1::PlaceSameWordsLabel()
+{
     int left;
     if (!ExtraOutLabel->isHidden())
         left = ExtraOutLabel->x() + ExtraOutLabel->width() + 20;
@@ -81,7 +87,6 @@ void TForm1::SetSameWordsLabel()
         && left + SameWordsLabel->width() > UsvoenoLabel->x())
         left = UsvoenoLabel->x() + UsvoenoLabel->width() + 10;
     SameWordsLabel->move(left, SameWordsLabel->y());
-    SameWordsLabel->show();
 }
 
 void TForm1::SetProgonCaption()

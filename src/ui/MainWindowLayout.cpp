@@ -65,14 +65,18 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
         }
     }
 
-    // Fixed places.
+    // Fixed places; a word label on show keeps its own (PlaceWordLabels).
     ConspectFrame->setGeometry(149, 2, 19, 22);
     CountLabel->move(600, 7);
-    EKrugLabel->move(650, 4);
-    KrugLabel->move(650, 4);
-    ExtraOutLabel->move(310, 7);
-    OutLabel->move(180, 4);
-    SameWordsLabel->move(403, 8);
+    const auto rest = [](QWidget* label, int left, int top) {
+        if (label->isHidden())
+            label->move(left, top);
+    };
+    rest(EKrugLabel, 650, 4);
+    rest(KrugLabel, 650, 4);
+    rest(ExtraOutLabel, 310, 7);
+    rest(OutLabel, 180, 4);
+    rest(SameWordsLabel, 403, 8);
     Strelki->move(178, 6);
     StrelkiLabel->move(203, 12);
     UpStrelka->move(173, 3);
@@ -87,8 +91,6 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ImageG->move(150, 0);
     ImageX->move(150, 3);
 
-    // Run-through caption.
-    SetProgonLabel();
 
     // Button row.
     const int B = (W - 92) / 7;
@@ -124,6 +126,11 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     Grid->setColumnWidth(1, Grid->viewport()->width() - Grid->columnWidth(0) - 2);
     DummyGrid->setGeometry(Grid->geometry());
 
+    // The labels that follow the word window and the meaning panel, then the
+    // run-through caption beside the round label.
+    PlaceWordLabels();
+    SetProgonLabel();
+
     if (FirstHint)
         FirstHint->setGeometry(WordWindow->geometry());
 
@@ -136,6 +143,20 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     // A conspect list on show is drawn again for the new size.
     if (!Grid->isHidden())
         emit conspectRedrawRequested();
+}
+
+void TForm1::PlaceWordLabels()
+{
+    // The word's name and its caption were placed right of the arrows when
+    // shown (the arrows do not move); the round labels keep to the meaning
+    // panel's right edge, the mark and same-words labels to the word window.
+    for (QLabel* round : {KrugLabel, EKrugLabel})
+        if (!round->isHidden())
+            round->move(DictWindow->x() + DictWindow->width() - 5 - round->width(), round->y());
+    if (!UsvoenoLabel->isHidden())
+        PlaceUsvoenoLabel();
+    if (!SameWordsLabel->isHidden())
+        PlaceSameWordsLabel();
 }
 
 void TForm1::SetProgonLabel()

@@ -59,6 +59,13 @@ void TForm1::SetUsvoeno(int Kind)
         UsvoenoLabel->show();
     else
         UsvoenoLabel->hide();
+    PlaceUsvoenoLabel();
+    UsvoenoLabel->setProperty("Tag", Kind);
+    UsvoenoButton->setEnabled(true);
+}
+
+void TForm1::PlaceUsvoenoLabel()
+{
     // Centred under the word, or right of the examples label.
     int left = WordWindow->x() + WordWindow->width() / 2 - UsvoenoLabel->width() / 2 - 1;
     if (!ExtraOutLabel->isHidden())
@@ -67,8 +74,6 @@ void TForm1::SetUsvoeno(int Kind)
     if (!UsvoenoLabel->isHidden() && !SameWordsLabel->isHidden()
         && Overlap(UsvoenoLabel, SameWordsLabel))
         SameWordsLabel->move(UsvoenoLabel->x() + UsvoenoLabel->width() + 10, SameWordsLabel->y());
-    UsvoenoLabel->setProperty("Tag", Kind);
-    UsvoenoButton->setEnabled(true);
 }
 
 void TForm1::UsvoenoButtonClick()

@@ -260,6 +260,77 @@ private slots:
         QVERIFY(f->Strelki->isHidden());
     }
 
+    // The labels above the word window are placed beside the arrows when
+    // they are shown; a resize of the window to any size it allows keeps
+    // them clear of the arrows and of each other, and the round label at
+    // the right edge.
+    void labelsStayClearOfTheArrowsOnResize_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QSize>("size");
+        const QList<QSize> sizes = {QSize(756, 480), QSize(1200, 900), QSize(1900, 1100)};
+        for (const char* state : {"examples of a main word", "examples of a related word",
+                                  "main word named", "browse"})
+            for (const QSize& size : sizes)
+                QTest::addRow("%s, %dx%d", state, size.width(), size.height())
+                    << QString(state) << size;
+    }
+    void labelsStayClearOfTheArrowsOnResize()
+    {
+        QFETCH(QString, state);
+        QFETCH(QSize, size);
+        DemoFixture d;
+        TForm1* f = Start();
+        if (state == "examples of a main word") {
+            TypeWord(f, "anchor");
+            f->ExampleButton->click();
+            f->ExampleButton->click();
+            QVERIFY(!f->Strelki->isHidden());
+            QVERIFY(!f->EKrugLabel->isHidden() || !f->CountLabel->isHidden());
+        } else if (state == "examples of a related word") {
+            TypeWord(f, "foggy");
+            f->ExampleButton->click();
+            QVERIFY(!f->UpStrelka->isHidden());
+        } else if (state == "main word named") {
+            TypeWord(f, "foggy");
+            f->UpStrelka->click();
+            QVERIFY(!f->RightStrelka->isHidden());
+        } else {
+            TypeWord(f, "anchor");
+            f->Strelki->click();
+            Next(f);
+            Next(f);   // round 2
+            QVERIFY(!f->KrugLabel->isHidden());
+        }
+        QVERIFY(!f->OutLabel->isHidden());
+
+        f->resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->size(), size);
+
+        const QList<QWidget*> arrows = {f->Strelki, f->StrelkiLabel, f->UpStrelka, f->RightStrelka};
+        const QList<QWidget*> labels = {f->OutLabel, f->ExtraOutLabel, f->CountLabel,
+                                        f->SameWordsLabel, f->UsvoenoLabel, f->KrugLabel,
+                                        f->EKrugLabel};
+        for (QWidget* label : labels) {
+            if (label->isHidden())
+                continue;
+            for (QWidget* arrow : arrows)
+                QVERIFY2(arrow->isHidden() || !label->geometry().intersects(arrow->geometry()),
+                         qPrintable(label->objectName() + " on " + arrow->objectName()));
+            for (QWidget* other : labels)
+                QVERIFY2(other == label || other->isHidden()
+                             || !label->geometry().intersects(other->geometry()),
+                         qPrintable(label->objectName() + " on " + other->objectName()));
+        }
+        if (!f->ExtraOutLabel->isHidden())
+            QCOMPARE(f->ExtraOutLabel->x(), f->OutLabel->x() + f->OutLabel->width() + 4);
+        for (QLabel* round : {f->KrugLabel, f->EKrugLabel})
+            if (!round->isHidden())
+                QCOMPARE(round->geometry().right() + 1,
+                         f->DictWindow->x() + f->DictWindow->width() - 5);
+    }
+
     // The count stored in Root disagrees with the rows: an empty word, no counter.
     void browseWithoutRows()
     {
