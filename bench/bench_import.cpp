@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchMemory.h"
 #include "store/Database.h"
 #include "store/Package.h"
 #include "store/Tails.h"
@@ -297,18 +298,6 @@ QByteArray MakeBigPackage(qint64 bytes)
     return out;
 }
 
-// The peak resident size of this process in KB (VmHWM).
-long PeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The child: one import (or the floor: the package parsed first, outside
 // the timing) into a new database in `folder`; prints wall and CPU seconds,
 // the peak memory in KB and the rows written.
@@ -341,7 +330,7 @@ int RunChild(bool floor, const QString& package, const QString& folder)
     Query q(db);
     q.SQL << QStringLiteral("Select (Select count(*) from voc) + (Select count(*) from phrases)");
     q.open();
-    std::printf("%.6f %.6f %ld %d\n", wall, cpu, PeakKb(), q.asInteger(0));
+    std::printf("%.6f %.6f %ld %d\n", wall, cpu, benchmemory::PeakKb(), q.asInteger(0));
     return 0;
 }
 

@@ -40,6 +40,7 @@
 #include <ctime>
 #include <memory>
 
+#include "BenchMemory.h"
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "store/Database.h"
@@ -76,13 +77,8 @@ double WallMs()
 // The peak resident memory of this process so far, in MB.
 double PeakMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
+    const long kb = benchmemory::PeakKb();
+    return kb < 0 ? 0 : double(kb) / 1024.0;
 }
 
 // The search field over the first `tails` tails: tail box on " любой",

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BenchMemory.h"
 #include "BenchTexts.h"
 #include "app/Globals.h"
 #include "print/PrintJob.h"
@@ -147,20 +148,6 @@ void UseSize(qsizetype size)
     TheTail = std::make_unique<GrownTail>(size, true);
 }
 
-// The peak resident size of this process in KB (VmHWM: the high-water mark
-// of its own memory since it started; the rusage figure of a spawned child
-// would carry the parent's peak over the exec).
-long PeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Peak resident size in KB of this program run as a child that prints once
 // and reports its own peak.
 long ChildPeakKb(Doc d, int sizeIndex, bool floor, int pages)
@@ -189,7 +176,7 @@ int RunChild(char** argv)
         PrintFloor(d, std::atoi(argv[5]));
     else
         PrintLexorin(d);
-    std::printf("%ld\n", PeakKb());
+    std::printf("%ld\n", benchmemory::PeakKb());
     return 0;
 }
 

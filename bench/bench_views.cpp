@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BenchMemory.h"
 #include "BenchTexts.h"
 #include "app/Preferences.h"
 #include "store/Tails.h"
@@ -223,19 +224,6 @@ void ReportRatios(int runs, int sizeCount)
     std::fflush(stdout);
 }
 
-// The peak resident size of this process in KB (VmHWM: the high-water mark
-// of its own memory since it started).
-long PeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Peak resident size in KB of this program run as a child that shows the
 // view (or its floor) of the grown tail in `folder` once.
 long ChildPeakKb(View v, bool floor, const QString& folder)
@@ -303,7 +291,7 @@ int main(int argc, char** argv)
             ShowFloor(View(std::atoi(argv[3])));
         else
             ShowView(View(std::atoi(argv[3])));
-        std::printf("%ld\n", PeakKb());
+        std::printf("%ld\n", benchmemory::PeakKb());
         TheWindowsPtr.reset();
         TheTail.reset();
         return 0;

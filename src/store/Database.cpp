@@ -186,19 +186,17 @@ void Database::rollback() noexcept
 
 void Database::transaction(const std::function<void()>& change)
 {
-    begin();
-    try {
-        change();
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    runTransaction(QStringLiteral("BEGIN"), change);
 }
 
 void Database::writeTransaction(const std::function<void()>& change)
 {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    runTransaction(QStringLiteral("BEGIN IMMEDIATE"), change);
+}
+
+void Database::runTransaction(const QString& beginSql, const std::function<void()>& change)
+{
+    exec(beginSql);
     try {
         change();
         commit();

@@ -112,6 +112,8 @@ public:
 
 private:
     static int LockWaitStep(void* self, int count);
+    // `beginSql`, `change`, commit; any exception rolls back and is thrown again.
+    void runTransaction(const QString& beginSql, const std::function<void()>& change);
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_held = false;
