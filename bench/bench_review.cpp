@@ -101,9 +101,10 @@ struct ReviewBenchStore {
         db.commit();
         RebuildStates(db, Scheduler());
         SearchField f;
-        f.TailBoxItems << QStringLiteral(" любой") << QStringLiteral(" список");
+        // The tail box's two special entries (" любой", " список") name no tail.
+        f.TailBoxNames << QString() << QString();
         for (int t = 1; t <= Tails; ++t)
-            f.TailBoxItems << "..." + TailName(t).toUpper();
+            f.TailBoxNames << TailName(t);
         f.TailBoxIndex = 0;
         f.WordBoxText = QStringLiteral(" из ОС");
         wordQuery = PlainWordQuery(f);

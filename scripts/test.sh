@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-tests.sh
-bash scripts/build.sh
+# The benchmarks are compiled too (not run), so a change that breaks one is seen here.
+bash scripts/build.sh -DLEXORIN_BENCH=ON
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)"
