@@ -87,12 +87,25 @@ def main():
         ok = False
     else:
         print("word window reads: %r" % text_of(word).strip())
-    ipa = [n.name for n in nodes if any(c in (n.name or "") for c in "ˈˌːəæɪʊʃʒθðŋɔɑʌɜɒı")]
-    if not ipa:
-        print("FAILED: no control reads a transcription in IPA")
+    # The transcription picture: named by the transcription itself in IPA
+    # (a one-syllable word such as "wreck" reads "rek", with no stress mark),
+    # never by the codes the picture is drawn from (' for stress, : for length).
+    described = "Транскрипция слова" if LANGUAGE == "ru" else "Transcription of the word"
+    placeholder = "Транскрипция" if LANGUAGE == "ru" else "Transcription"
+    boxes = [n for n in nodes if (n.description or "") == described]
+    if not boxes:
+        print("FAILED: no control described as %r (the transcription)" % described)
         ok = False
     else:
-        print("transcription reads: %r" % ipa[0])
+        name = (boxes[0].name or "").strip()
+        if not name or name == placeholder:
+            print("FAILED: the transcription reads %r, not the word's transcription" % name)
+            ok = False
+        elif any(c in name for c in "':0123456789"):
+            print("FAILED: the transcription reads its codes, not IPA: %r" % name)
+            ok = False
+        else:
+            print("transcription reads: %r" % name)
     return 0 if ok else 1
 
 
