@@ -13,7 +13,7 @@ const std::array<GlyphInfo, 17>& GlyphTable()
     static const std::array<GlyphInfo, 17> table = {{
         {'@', u'\u00E6', 0, 13, 0, 30},    // æ
         {'9', u'\u0251', 15, 11, 30, 23},  // ɑ
-        {'1', u'\u0131', 30, 6, 60, 10},   // ɪ, drawn as a dotless i with serifs
+        {'1', u'\u026A', 30, 6, 60, 10},   // ɪ (the picture draws a dotless i with serifs)
         {'~', u'\u028A', 45, 10, 90, 21},  // ʊ
         {'6', u'\u0259', 60, 8, 120, 19},  // ə
         {'0', u'\u0254', 75, 8, 150, 19},  // ɔ

@@ -43,7 +43,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("glyphs and length") << "b'i:k6n" << QString::fromUtf8("bˈiːkən");
         QTest::newRow("every glyph") << "@91~60%85$7^3*'`:"
-                                     << QString::fromUtf8("æɑıʊəɔðθʒʃŋʌɜɒˈˌː");
+                                     << QString::fromUtf8("æɑɪʊəɔðθʒʃŋʌɜɒˈˌː");
+        // The picture draws ɪ as a dotless i; the text is IPA's small capital I.
+        QTest::newRow("near-close vowel") << "g1l" << QString::fromUtf8("gɪl");
         QTest::newRow("homonym suffix dropped") << "p0:t=1" << QString::fromUtf8("pɔːt");
         QTest::newRow("second line with a label") << "$0:;#A$0:r" << QString::fromUtf8("ʃɔː, A ʃɔːr");
         QTest::newRow("empty") << "" << "";
