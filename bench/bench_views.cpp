@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "BenchMemory.h"
 #include "BenchTexts.h"
@@ -197,6 +198,22 @@ void RegisterAll()
         }
 }
 
+// The floor and the view of `v` shown in turn, `runs` times; the best CPU
+// time of each, in seconds: {view, floor}.
+std::pair<double, double> BestOfTurns(View v, int runs)
+{
+    double view = 1e9, floor = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        double t = CpuSeconds();
+        ShowFloor(v);
+        floor = std::min(floor, CpuSeconds() - t);
+        t = CpuSeconds();
+        ShowView(v);
+        view = std::min(view, CpuSeconds() - t);
+    }
+    return {view, floor};
+}
+
 // Each view against its floor, in turn, `runs` times; the best CPU time of each.
 void ReportRatios(int runs, int sizeCount)
 {
@@ -204,15 +221,7 @@ void ReportRatios(int runs, int sizeCount)
     for (int s = 0; s < sizeCount; ++s) {
         UseSize(Sizes[s]);
         for (View v : {View::Novella, View::Conspect, View::MainVocabulary, View::AdditionalVocabulary}) {
-            double view = 1e9, floor = 1e9;
-            for (int i = 0; i < runs; ++i) {
-                double t = CpuSeconds();
-                ShowFloor(v);
-                floor = std::min(floor, CpuSeconds() - t);
-                t = CpuSeconds();
-                ShowView(v);
-                view = std::min(view, CpuSeconds() - t);
-            }
+            const auto [view, floor] = BestOfTurns(v, runs);
             worst = std::max(worst, view / floor);
             std::printf("%-22s %6s (%7lld bytes): view %9.2f ms, floor %8.2f ms, ratio=%.2f\n", ViewName(v),
                         SizeName(Sizes[s]), static_cast<long long>(TheTail->fileSize(FileOf(v).mid(5))),
@@ -252,15 +261,7 @@ void ReportBigRatios(int runs, const QList<int>& sizesMb)
         TheTail = std::make_unique<GrownTail>(qsizetype(mb) << 20, false,
                                               QStringList{QStringLiteral("os.htm"), QStringLiteral("cos.htm")});
         for (View v : {View::MainVocabulary, View::ConspectMainVocabulary}) {
-            double view = 1e9, floor = 1e9;
-            for (int i = 0; i < runs; ++i) {
-                double t = CpuSeconds();
-                ShowFloor(v);
-                floor = std::min(floor, CpuSeconds() - t);
-                t = CpuSeconds();
-                ShowView(v);
-                view = std::min(view, CpuSeconds() - t);
-            }
+            const auto [view, floor] = BestOfTurns(v, runs);
             worst = std::max(worst, view / floor);
             const long viewKb = ChildPeakKb(v, false, TheTail->folder);
             const long floorKb = ChildPeakKb(v, true, TheTail->folder);
