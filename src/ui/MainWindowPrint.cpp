@@ -14,9 +14,6 @@
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
-// The source line printed at the top right of every page.
-QString SourceReference = DefaultSourceReference();
-
 // Whether printouts carry the source line: the fonts window's
 // BibliographyCheckBox. That window is not built yet; until it is, the line
 // is left out.
@@ -68,6 +65,5 @@ void TForm1::PrintButtonClick()
     settings.GridKeyColumnWidth = Grid ? Grid->columnWidth(0) : 0;
     settings.GridRowHeight = Grid ? Grid->verticalHeader()->defaultSectionSize() : 26;
     settings.BibliographyLine = PrintBibliographyLine();
-    settings.SourceReference = SourceReference;
     PrintToDevice(printer, view, text, settings, rows);
 }
