@@ -18,7 +18,7 @@ FUZZ_RSS_MB=${FUZZ_RSS_MB:-2048}
 JOBS=${JOBS:-1}
 
 start=$(date +%s)
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DLEXORIN_FUZZ=ON \
+cmake --preset fuzz -B "$BUILD_DIR" \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
 nice -n 10 cmake --build "$BUILD_DIR" -j"$JOBS" --target fuzzers
 built=$(date +%s)

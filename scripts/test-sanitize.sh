@@ -9,7 +9,7 @@ ROOT=$PWD
 BUILD_DIR=${BUILD_DIR:-build-asan}
 JOBS=${JOBS:-1}
 start=$(date +%s)
-cmake -S . -B "$BUILD_DIR" -DLEXORIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --preset asan -B "$BUILD_DIR" ${BUILD_TYPE:+-DCMAKE_BUILD_TYPE=$BUILD_TYPE} >/dev/null
 nice -n 10 cmake --build "$BUILD_DIR" -j"$JOBS"
 built=$(date +%s)
 export QT_QPA_PLATFORM=offscreen
