@@ -402,11 +402,21 @@ private:
     void BuildReview();
     void LayOutReview(int W);
     void RetranslateReview();
-    bool BuildReviewQueue();
+    bool BuildReviewQueue(bool* rebuilt = nullptr);
     bool ShowReviewWord(const review::WordKey& key);
     void ShowGradeIntervals();
     void ShowReviewFigures();
+    // The review word is on show while the drill's current word is the one
+    // ReviewNext made current and the word window holds what ReviewNext
+    // wrote (a note may follow it); whatever else fills the word window takes
+    // the grades away until Next brings the word back.
+    bool ReviewWordOnShow() const;
+    bool ReviewOwnsWordWindow() const;
+    void FollowWordWindow();   // each change of the word window
     TStatisticsForm* m_statistics = nullptr;
+    RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
+    QString m_reviewWindowText;     // the word window's text as ReviewNext left it
+    bool m_grading = false;         // a grade is being written
 
     bool m_shown = false;
     bool m_closed = false;

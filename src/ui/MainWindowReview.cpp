@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include "app/Fonts.h"
@@ -63,6 +65,8 @@ void TForm1::BuildReview()
         GradeButtons[r - 1] = b;
     }
     ReviewPanel->hide();
+    // Every change of the word window may take the review word off show.
+    connect(WordWindow->document(), &QTextDocument::contentsChanged, this, [this] { FollowWordWindow(); });
     RetranslateReview();
 }
 
@@ -110,6 +114,7 @@ void TForm1::SetReviewMode(bool on)
     app.review.on = on;
     app.review.shown.reset();
     app.review.forgetQueue();
+    m_reviewWindowText.clear();
     if (on) {
         // Review shows words: the word mode's display, whatever mode was on.
         if (ModeGroup->itemIndex() != 0) {
@@ -127,14 +132,18 @@ void TForm1::SetReviewMode(bool on)
     AdjustAllSizes();
 }
 
-bool TForm1::BuildReviewQueue()
+bool TForm1::BuildReviewQueue(bool* rebuilt)
 {
     Review& review = app.review;
     const qint64 now = Review::now();
     const qint64 dayStart = Review::dayStartOf(now);
     const QStringList query = PlainWordQuery(CurrentSearchField());
+    if (rebuilt)
+        *rebuilt = false;
     if (review.queueFits(query, dayStart))
         return true;
+    if (rebuilt)
+        *rebuilt = true;
     try {
         WaitCursor wait;
         review.queue.build(store.db, query, now, dayStart, review.prefs.limits);
@@ -160,12 +169,23 @@ void TForm1::ReviewNext()
     KrugLabel->hide();
     EKrugLabel->hide();
     ClearButton->setEnabled(true);
+    // A word put away ungraded (something else filled the word window) comes
+    // back, unless the queue is built anew: then it is in it again.
+    const std::optional<WordKey> away = ReviewWordOnShow() ? std::nullopt : review.shown;
     review.shown.reset();
-    if (!BuildReviewQueue())
+    EndRelatedStates();
+    bool rebuilt = false;
+    if (!BuildReviewQueue(&rebuilt)) {
+        ShowGradeIntervals();
         return;
+    }
     WordKey key;
     bool shown = false;
     try {
+        if (away && !rebuilt) {
+            key = *away;
+            shown = ShowReviewWord(key);
+        }
         while (!shown && review.queue.next(Review::now(), key))
             shown = ShowReviewWord(key);
     } catch (const DbError& e) {
@@ -180,6 +200,8 @@ void TForm1::ReviewNext()
         ClearTranscriptionBox();
         DisableEntryButtons();
     }
+    m_reviewWord = drill.CurrentRecord();
+    m_reviewWindowText = WordWindow->toPlainText();
     ShowGradeIntervals();
     ShowReviewFigures();
     ClearTextOfOtherTail(drill.CurrentTail);
@@ -208,8 +230,10 @@ bool TForm1::ShowReviewWord(const WordKey& key)
 void TForm1::GradeShown(int rating)
 {
     Review& review = app.review;
-    if (!InReviewMode() || !review.shown)
+    // One grade at a time, for the word on show.
+    if (m_grading || !ReviewWordOnShow())
         return;
+    const QScopedValueRollback<bool> writing(m_grading, true);
     const WordKey key = *review.shown;
     try {
         const Card card = Grade(store.db, review.scheduler, key, Review::now(), rating);
@@ -222,12 +246,34 @@ void TForm1::GradeShown(int rating)
     ReviewNext();
 }
 
+bool TForm1::ReviewOwnsWordWindow() const
+{
+    const QString text = WordWindow->toPlainText();
+    return !m_reviewWindowText.isEmpty()
+        && (text == m_reviewWindowText || text.startsWith(m_reviewWindowText + QLatin1Char('\n')));
+}
+
+bool TForm1::ReviewWordOnShow() const
+{
+    if (!InReviewMode() || !app.review.shown || !ReviewOwnsWordWindow())
+        return false;
+    const RandomWord current = drill.CurrentRecord();
+    return current.Tail == m_reviewWord.Tail && current.WNomer == m_reviewWord.WNomer
+        && current.Word == m_reviewWord.Word && current.WordType == m_reviewWord.WordType;
+}
+
+void TForm1::FollowWordWindow()
+{
+    if (InReviewMode() && GradeButtons[0]->isEnabled() != ReviewWordOnShow())
+        ShowGradeIntervals();
+}
+
 void TForm1::ShowGradeIntervals()
 {
     const bool ru = prefs.RussianInterface;
     const Review& review = app.review;
     Card card;
-    const bool shown = InReviewMode() && review.shown.has_value();
+    const bool shown = ReviewWordOnShow();
     if (shown) {
         try {
             card = LoadCard(store.db, *review.shown);

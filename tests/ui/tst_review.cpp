@@ -8,14 +8,24 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 #include "review/ReviewStore.h"
+#include "texts/Novella.h"
 #include "ui/StatisticsForm.h"
 #include "ui/FontForm.h"
 #include "ui/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Where a position of a text view lies on the screen (inside its viewport).
+static QPoint PointOf(QTextEdit* view, int position)
+{
+    QTextCursor c(view->document());
+    c.setPosition(position);
+    return view->cursorRect(c).center();
+}
 
 class TestReview : public QObject {
     Q_OBJECT
@@ -106,6 +116,101 @@ private slots:
         db.exec("update review_state set Due=Due-60");
         App().review.forgetQueue();
         QCOMPARE(Next(f), word);
+    }
+
+    // A grade is for the review word on show, and only while it is on show:
+    // whatever else fills the word window takes the grade keys and buttons
+    // (and their intervals) away until Next brings the review word back.
+    void gradeOnlyTheWordOnShow_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"history back", "novella word", "conspect key", "vocabulary word",
+                                "examples", "related words", "typed material", "word not found"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void gradeOnlyTheWordOnShow()
+    {
+        QFETCH(QString, way);
+        DemoFixture data;
+        TForm1* f = Start();
+        // Word mode first, so that the history holds words (both rows of port).
+        TypeWord(f, "port");
+        Next(f);
+        f->WordBox->setCurrentIndex(1);
+        Type("r");
+        QString word = Next(f);
+        // A word with related words.
+        if (way == "related words") {
+            for (int i = 0; i < 20 && word != "tide"; ++i)
+                word = Next(f);
+            QCOMPARE(word, QString("tide"));
+        }
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+
+        if (way == "history back") {
+            Type(QString(QChar(8)), Qt::Key_Backspace);
+            QCOMPARE(Shown(f), QString("port"));
+        } else if (way == "novella word") {
+            f->NovellaButton->click();
+            int at = -1;
+            for (const NovellaLink& link : App().area.NovellaLinks)
+                if (link.word != word && at < 0)
+                    at = link.position;
+            QVERIFY(at >= 0);
+            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + 1));
+        } else if (way == "conspect key") {
+            f->ConspectButton->click();
+            int row = -1;
+            for (int r = 0; r < App().area.ConspectRows.size(); ++r)
+                if (App().area.ConspectRows.at(r).isTwoWords())
+                    row = r;
+            QVERIFY(row >= 0);
+            const QRect cell = f->Grid->visualRect(f->Grid->model()->index(row, 0));
+            QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
+        } else if (way == "vocabulary word") {
+            f->OSButton->click();
+            const int at = int(f->TextWindow->toPlainText().indexOf(word == "port" ? "wreck [" : "port ["));
+            QVERIFY(at > 0);
+            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + 1));
+        } else if (way == "examples") {
+            QVERIFY(f->ExampleButton->isEnabled());
+            Type("p");
+        } else if (way == "related words") {
+            f->Strelki->click();
+            QVERIFY(App().drill.RelatedMode);
+        } else if (way == "typed material") {
+            f->WordBox->lineEdit()->setFocus();
+            QTest::keyClicks(f->WordBox->lineEdit(), "gale");
+            f->NextButton->setFocus();
+        } else if (way == "word not found") {
+            // A word of a text that the store no longer holds.
+            data.exec("update voc set Word='gone' where Word='wreck'");
+            App().area.LookupWord = "wreck";
+            f->ShowLookedUpWord();
+        }
+        QVERIFY2(Shown(f) != word, qPrintable(Shown(f)));
+
+        for (int r = review::Again; r <= review::Easy; ++r) {
+            Type(QString::number(r));
+            for (const char* name : {"AgainButton", "HardButton", "GoodButton", "EasyButton"}) {
+                QPushButton* b = GradeButton(f, name);
+                QVERIFY2(!b->isEnabled(), name);
+                QVERIFY2(!b->text().contains(U(" · ")), qPrintable(b->text()));
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(data.count("select count(*) from review_log"), 0);
+
+        // Next brings the review word back, and it is graded.
+        if (way == "typed material")
+            f->WordBox->setCurrentIndex(1);
+        QCOMPARE(Next(f), word);
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+        QVERIFY(GradeButton(f, "GoodButton")->text().contains(U(" · ")));
+        Type("3");
+        QCOMPARE(data.count("select count(*) from review_log"), 1);
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
+                                .arg(TwoQuotes(word))), 1);
     }
 
     void englishInterface()
