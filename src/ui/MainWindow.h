@@ -2,6 +2,8 @@
 // The main window: the word panel with the transcription box, the command
 // buttons, the text area shared by the text views, and the selectors.
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -418,6 +420,16 @@ private:
     QString m_reviewWindowText;     // the word window's text as ReviewNext left it
     bool m_grading = false;         // a grade is being written
 
+    // The key presses acted on whose way up through the parents may not be
+    // over (an event goes on to the parents of the widget it was delivered
+    // to first while none takes it): each is acted on once. Forgotten at the
+    // next key release or shortcut check outside the handling of a key.
+    struct KeyInHand {
+        const QEvent* event;
+        QPointer<QWidget> receiver;   // the widget it was delivered to first
+    };
+    QList<KeyInHand> m_keysInHand;
+    int m_actingOnKey = 0;   // depth of FormKeyPress calls from the key filter
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;

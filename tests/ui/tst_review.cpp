@@ -9,9 +9,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 
 #include "review/ReviewStore.h"
 #include "texts/Novella.h"
+#include "ui/SmallForms.h"
 #include "ui/StatisticsForm.h"
 #include "ui/FontForm.h"
 #include "ui/Widgets.h"
@@ -213,6 +218,70 @@ private slots:
                                 .arg(TwoQuotes(word))), 1);
     }
 
+    // Another program reads the store (a long read: its read transaction
+    // open) while a grade is written, and the grade waits for it. Whatever
+    // comes meanwhile, the key is acted on once and one grade is written:
+    // the window losing the focus (the key then goes on up to the main
+    // window, which has nothing focused), a grade button clicked or a grade
+    // key typed.
+    void oneKeyOneGrade_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("the window loses the focus") << "focus";
+        QTest::newRow("a grade button is clicked") << "button";
+        QTest::newRow("a grade key is typed") << "key";
+    }
+    void oneKeyOneGrade()
+    {
+        QFETCH(QString, meanwhile);
+        DemoFixture data;
+        TForm1* f = Start();
+        Type("r");
+        const QString first = Next(f);
+        f->NextButton->setFocus();
+        QProcess reader;
+        reader.start(QCoreApplication::applicationFilePath(), {"--hold-read", data.dbPath()});
+        QVERIFY(reader.waitForReadyRead(10000));
+        QCOMPARE(reader.readLine().trimmed(), QByteArray("reading"));
+
+        QWidget other;   // another program's window
+        other.resize(200, 100);
+        QTimer poke;
+        poke.setSingleShot(true);
+        connect(&poke, &QTimer::timeout, [&] {
+            if (meanwhile == "focus") {
+                other.show();
+                other.activateWindow();
+            } else if (meanwhile == "button") {
+                GradeButton(f, "EasyButton")->click();
+            } else {
+                Type("4");
+            }
+        });
+        poke.start(200);
+        QTimer release;
+        release.setSingleShot(true);
+        connect(&release, &QTimer::timeout, [&] {
+            reader.write("\n");
+            reader.waitForBytesWritten(5000);
+        });
+        release.start(900);
+        Type("3");
+        // Both came while the grade waited.
+        QVERIFY(!poke.isActive() && !release.isActive());
+        reader.waitForFinished(10000);
+        QCOMPARE(reader.state(), QProcess::NotRunning);
+        QCOMPARE(reader.exitCode(), 0);
+        if (meanwhile == "focus")
+            QVERIFY(QApplication::activeWindow() != f);
+        QCOMPARE(App().ErrorForm->message(), QString());
+        QCOMPARE(data.count("select count(*) from review_log"), 1);
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
+                                .arg(TwoQuotes(first))), 1);
+        QVERIFY(Shown(f) != first);
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+    }
+
     void englishInterface()
     {
         DemoFixture data;
@@ -337,5 +406,31 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReview)
+// The other program of the lock tests: it opens a read transaction on the
+// store, says so, and keeps it until a line (or the end) comes on its input.
+static int HoldRead(const char* path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "Begin; Select count(*) from voc", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    std::fputs("reading\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    const bool told = std::fgets(line, sizeof line, stdin) != nullptr;
+    const int rc = sqlite3_exec(db, "Commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return told && rc == SQLITE_OK ? 0 : 3;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--hold-read") == 0)
+        return HoldRead(argv[2]);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestReview test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_review.moc"
