@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 class ClickLabel;
 class RadioGroup;
@@ -415,6 +416,12 @@ private:
     bool ReviewWordOnShow() const;
     bool ReviewOwnsWordWindow() const;
     void FollowWordWindow();   // each change of the word window
+    // With nothing to show, the next word is shown when it falls due (at
+    // `due`, Unix seconds), without a press.
+    void WaitForDueWord(qint64 due);
+    void ReviewWordFallsDue();
+    QTimer* m_reviewDueTimer = nullptr;
+    qint64 m_reviewDueAt = 0;
     TStatisticsForm* m_statistics = nullptr;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
     QString m_reviewWindowText;     // the word window's text as ReviewNext left it

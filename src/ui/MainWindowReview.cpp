@@ -5,6 +5,7 @@
 // figures and the grade buttons, each with the interval its grade would give.
 #include "ui/MainWindow.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -29,6 +32,12 @@ using namespace review;
 namespace {
 
 const char* const GradeNames[4] = {"AgainButton", "HardButton", "GoodButton", "EasyButton"};
+
+// The timer to the next due word waits at most this long at a time (a far
+// date never overflows its milliseconds; the clock is read again), and a
+// second while the store is busy or a dialog waits for an answer.
+constexpr qint64 LongestDueWaitMs = 3600 * 1000;
+constexpr int DueRetryMs = 1000;
 
 QString GradeCaption(int rating, bool russian)
 {
@@ -65,6 +74,10 @@ void TForm1::BuildReview()
         GradeButtons[r - 1] = b;
     }
     ReviewPanel->hide();
+    m_reviewDueTimer = new QTimer(this);
+    m_reviewDueTimer->setObjectName("ReviewDueTimer");
+    m_reviewDueTimer->setSingleShot(true);
+    connect(m_reviewDueTimer, &QTimer::timeout, this, [this] { ReviewWordFallsDue(); });
     // Every change of the word window may take the review word off show.
     connect(WordWindow->document(), &QTextDocument::contentsChanged, this, [this] { FollowWordWindow(); });
     RetranslateReview();
@@ -128,6 +141,7 @@ void TForm1::SetReviewMode(bool on)
                                 "Press Next or the space bar"));
     } else {
         ReviewPanel->hide();
+        m_reviewDueTimer->stop();
     }
     AdjustAllSizes();
 }
@@ -294,6 +308,7 @@ void TForm1::ShowGradeIntervals()
 
 void TForm1::ShowReviewFigures()
 {
+    m_reviewDueTimer->stop();
     if (!InReviewMode() || !app.review.queue.built())
         return;
     const bool ru = prefs.RussianInterface;
@@ -309,6 +324,7 @@ void TForm1::ShowReviewFigures()
         } catch (const DbError&) {
         }
         if (next > 0) {
+            WaitForDueWord(next);
             const QDateTime at = QDateTime::fromSecsSinceEpoch(next);
             const QString when = at.date() == QDate::currentDate()
                 ? at.toString(QStringLiteral("HH:mm"))
@@ -321,6 +337,38 @@ void TForm1::ShowReviewFigures()
         }
     }
     ReviewLabel->setText(text);
+}
+
+void TForm1::WaitForDueWord(qint64 due)
+{
+    m_reviewDueAt = due;
+    const qint64 seconds = std::max<qint64>(0, due - Review::now());
+    m_reviewDueTimer->start(int(std::min(seconds, LongestDueWaitMs / 1000) * 1000));
+}
+
+void TForm1::ReviewWordFallsDue()
+{
+    Review& review = app.review;
+    if (!InReviewMode() || review.shown)
+        return;
+    if (Review::now() < m_reviewDueAt) {
+        WaitForDueWord(m_reviewDueAt);
+        return;
+    }
+    // Nothing runs on the store in the middle of its work, nor under a
+    // dialog that waits for the learner.
+    if (app.busy.busy() || QApplication::activeModalWidget()) {
+        m_reviewDueTimer->start(DueRetryMs);
+        return;
+    }
+    // The queue was built before the word fell due: it is built again. The
+    // word is shown where the review's own note is; over anything else the
+    // learner put in the word window only the figures change.
+    review.forgetQueue();
+    if (ReviewOwnsWordWindow())
+        ReviewNext();
+    else if (BuildReviewQueue())
+        ShowReviewFigures();
 }
 
 void TForm1::ShowStatistics()

@@ -282,6 +282,45 @@ private slots:
         QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
     }
 
+    // With nothing due the panel names the next word's time, and the word is
+    // shown when it falls due, without a press, its grades live; a date far
+    // ahead waits as long (the timer never overflows).
+    void wordShownWhenItFallsDue()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        ReviewPrefs prefs;
+        prefs.limits.newPerDay = 1;
+        App().review.setPrefs(prefs);
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        GradeButton(f, "AgainButton")->click();
+        const QString nothing = U("Повторять пока нечего");
+        QCOMPARE(Shown(f), nothing);
+
+        // Its step ends far ahead: nothing comes.
+        data.exec(QString("update review_state set Due=%1").arg(Review::now() + 400 * 86400));
+        App().review.forgetQueue();
+        QCOMPARE(Next(f), nothing);
+        QVERIFY(f->ReviewLabel->text().contains(U("следующее слово — в ")));
+        auto* timer = f->findChild<QTimer*>("ReviewDueTimer");
+        QVERIFY(timer && timer->isActive());
+        QVERIFY(timer->remainingTime() > 3000 * 1000 && timer->remainingTime() <= 3600 * 1000);
+        QTest::qWait(200);
+        QCOMPARE(Shown(f), nothing);
+
+        // It ends in two seconds.
+        data.exec(QString("update review_state set Due=%1").arg(Review::now() + 2));
+        App().review.forgetQueue();
+        QCOMPARE(Next(f), nothing);
+        QVERIFY(!GradeButton(f, "GoodButton")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(f), word, 8000);
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+        QVERIFY(GradeButton(f, "GoodButton")->text().contains(U(" · ")));
+        Type("3");
+        QCOMPARE(data.count("select count(*) from review_log"), 2);
+    }
+
     void englishInterface()
     {
         DemoFixture data;
