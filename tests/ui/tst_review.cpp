@@ -305,7 +305,8 @@ private slots:
         QVERIFY(f->ReviewLabel->text().contains(U("следующее слово — в ")));
         auto* timer = f->findChild<QTimer*>("ReviewDueTimer");
         QVERIFY(timer && timer->isActive());
-        QVERIFY(timer->remainingTime() > 3000 * 1000 && timer->remainingTime() <= 3600 * 1000);
+        // An hour at a time (a coarse timer: within 5 %).
+        QVERIFY(timer->remainingTime() > 3000 * 1000 && timer->remainingTime() <= 3780 * 1000);
         QTest::qWait(200);
         QCOMPARE(Shown(f), nothing);
 
