@@ -2,6 +2,8 @@
 // by Next and graded with the keys 1 to 4 (their log and state rows in the
 // store), the interval on each grade button, the figures of the day, nothing
 // due, the statistics window and the store check, in both languages.
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -381,6 +383,57 @@ private slots:
         App().FontForm->LanguageGroup->item(1)->click();
         QCOMPARE(stats->CheckButton->text(), QString("Check the store"));
         QCOMPARE(stats->windowTitle(), QString("Review statistics"));
+    }
+
+    // A review table the figures cannot be read from: the window says so
+    // (no zeros, no "no reviews yet") and the engine's message is shown in a
+    // box of the statistics window once it is on the screen, which stays
+    // until the learner closes it (the error box would close as the window
+    // takes the focus). The table mended, the figures are back.
+    void statisticsThatCannotBeRead()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        data.exec("drop table review_log");
+        data.exec("create table review_log (Id integer primary key, TN integer)");
+        for (int i = 0; i < 42; ++i)
+            data.exec("insert into review_log (TN) values (1)");
+        QStringList shown;
+        bool overTheWindow = false;
+        MessageBoxHook = [&](QWidget* parent, const QString& text) {
+            shown << text;
+            overTheWindow = parent && parent->objectName() == "StatisticsForm" && parent->isVisible();
+        };
+        f->ShowStatistics();
+        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        QVERIFY(stats && stats->isVisible());
+        QTRY_COMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("ReviewedAt"), qPrintable(shown[0]));
+        QVERIFY(shown[0].startsWith(U("Статистику прочитать не удалось")));
+        QVERIFY(overTheWindow);
+        QCOMPARE(App().ErrorForm->message(), QString());
+        QVERIFY(!stats->EmptyLabel->text().contains(U("Повторений ещё не было")));
+        QVERIFY(stats->EmptyLabel->isVisibleTo(stats));
+        QVERIFY2(stats->CountsLabel->text().startsWith(U("Статистику прочитать не удалось")),
+                 qPrintable(stats->CountsLabel->text()));
+        for (QChartView* chart : {stats->StateChart, stats->ReviewsChart, stats->ForecastChart,
+                                  stats->RetentionChart, stats->TailsChart})
+            QVERIFY2(chart->chart()->series().isEmpty(), qPrintable(chart->objectName()));
+        QTest::qWait(50);
+        QCOMPARE(shown.size(), 1);
+
+        data.exec("drop table review_log");
+        {
+            Database db;
+            db.open(data.dbPath());
+            review::EnsureReviewTables(db);
+        }
+        stats->Refresh();
+        QVERIFY(stats->CountsLabel->text().startsWith(U("Новых: ")));
+        QVERIFY(stats->EmptyLabel->text().contains(U("Повторений ещё не было")));
+        QVERIFY(!stats->StateChart->chart()->series().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(shown.size(), 1);
     }
 
     // The retention set in the window is saved beside the speech settings and
