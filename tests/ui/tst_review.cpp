@@ -42,6 +42,19 @@ class TestReview : public QObject {
         return f->findChild<QPushButton*>(name);
     }
 
+    // Review mode with one new word a day, that word shown and graded Again:
+    // nothing is due until its step is over. Returns the word.
+    static QString OneNewWordGradedAgain(TForm1* f)
+    {
+        ReviewPrefs prefs;
+        prefs.limits.newPerDay = 1;
+        App().review.setPrefs(prefs);
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        GradeButton(f, "AgainButton")->click();
+        return word;
+    }
+
 private slots:
     void cleanup()
     {
@@ -106,13 +119,8 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        ReviewPrefs prefs;
-        prefs.limits.newPerDay = 1;
-        App().review.setPrefs(prefs);
-        f->ReviewButton->click();
+        const QString word = OneNewWordGradedAgain(f);
         QVERIFY(f->InReviewMode());
-        const QString word = Next(f);
-        GradeButton(f, "AgainButton")->click();
         QCOMPARE(Shown(f), U("Повторять пока нечего"));
         QVERIFY(!GradeButton(f, "AgainButton")->isEnabled());
         QVERIFY2(f->ReviewLabel->text().contains(U("следующее слово — в ")),
@@ -291,12 +299,7 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        ReviewPrefs prefs;
-        prefs.limits.newPerDay = 1;
-        App().review.setPrefs(prefs);
-        f->ReviewButton->click();
-        const QString word = Next(f);
-        GradeButton(f, "AgainButton")->click();
+        const QString word = OneNewWordGradedAgain(f);
         const QString nothing = U("Повторять пока нечего");
         QCOMPARE(Shown(f), nothing);
 
