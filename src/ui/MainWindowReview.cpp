@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -248,6 +250,12 @@ void TForm1::GradeShown(int rating)
     if (m_grading || !ReviewWordOnShow())
         return;
     const QScopedValueRollback<bool> writing(m_grading, true);
+    // The keys and clicks that came while the grade waited for the store are
+    // taken before it is over: a grade among them is ignored.
+    const auto takeQueued = qScopeGuard([this] {
+        if (app.busy.busy() && std::uncaught_exceptions() == 0)
+            app.busy.takeQueuedInput();
+    });
     const WordKey key = *review.shown;
     try {
         const Card card = Grade(store.db, review.scheduler, key, Review::now(), rating);

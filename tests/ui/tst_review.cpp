@@ -233,13 +233,15 @@ private slots:
     // comes meanwhile, the key is acted on once and one grade is written:
     // the window losing the focus (the key then goes on up to the main
     // window, which has nothing focused), a grade button clicked or a grade
-    // key typed.
+    // key typed, or a grade key that waited in the queue until the lock was
+    // gone. Then the keys grade again.
     void oneKeyOneGrade_data()
     {
         QTest::addColumn<QString>("meanwhile");
         QTest::newRow("the window loses the focus") << "focus";
         QTest::newRow("a grade button is clicked") << "button";
         QTest::newRow("a grade key is typed") << "key";
+        QTest::newRow("a grade key is queued") << "queued";
     }
     void oneKeyOneGrade()
     {
@@ -264,7 +266,7 @@ private slots:
                 other.activateWindow();
             } else if (meanwhile == "button") {
                 GradeButton(f, "EasyButton")->click();
-            } else {
+            } else if (meanwhile == "key") {
                 Type("4");
             }
         });
@@ -274,6 +276,12 @@ private slots:
         connect(&release, &QTimer::timeout, [&] {
             reader.write("\n");
             reader.waitForBytesWritten(5000);
+            if (meanwhile == "queued") {
+                // The lock is gone: the key is handled after the statement.
+                reader.waitForFinished(5000);
+                QCoreApplication::postEvent(f->NextButton, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "4"));
+                QCoreApplication::postEvent(f->NextButton, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, "4"));
+            }
         });
         release.start(900);
         Type("3");
@@ -288,8 +296,15 @@ private slots:
         QCOMPARE(data.count("select count(*) from review_log"), 1);
         QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
                                 .arg(TwoQuotes(first))), 1);
-        QVERIFY(Shown(f) != first);
+        const QString second = Shown(f);
+        QVERIFY(second != first);
         QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+        QTest::qWait(300);   // the wait is over
+        QCOMPARE(data.count("select count(*) from review_log"), 1);
+        Type("2");
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=2")
+                                .arg(TwoQuotes(second))), 1);
+        QCOMPARE(data.count("select count(*) from review_log"), 2);
     }
 
     // With nothing due the panel names the next word's time, and the word is
