@@ -2,6 +2,8 @@
 // The main window: the word panel with the transcription box, the command
 // buttons, the text area shared by the text views, and the selectors.
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -20,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 class ClickLabel;
 class RadioGroup;
@@ -402,12 +405,38 @@ private:
     void BuildReview();
     void LayOutReview(int W);
     void RetranslateReview();
-    bool BuildReviewQueue();
+    bool BuildReviewQueue(bool* rebuilt = nullptr);
     bool ShowReviewWord(const review::WordKey& key);
     void ShowGradeIntervals();
     void ShowReviewFigures();
+    // The review word is on show while the drill's current word is the one
+    // ReviewNext made current and the word window holds what ReviewNext
+    // wrote (a note may follow it); whatever else fills the word window takes
+    // the grades away until Next brings the word back.
+    bool ReviewWordOnShow() const;
+    bool ReviewOwnsWordWindow() const;
+    void FollowWordWindow();   // each change of the word window
+    // With nothing to show, the next word is shown when it falls due (at
+    // `due`, Unix seconds), without a press.
+    void WaitForDueWord(qint64 due);
+    void ReviewWordFallsDue();
+    QTimer* m_reviewDueTimer = nullptr;
+    qint64 m_reviewDueAt = 0;
     TStatisticsForm* m_statistics = nullptr;
+    RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
+    QString m_reviewWindowText;     // the word window's text as ReviewNext left it
+    bool m_grading = false;         // a grade is being written
 
+    // The key presses acted on whose way up through the parents may not be
+    // over (an event goes on to the parents of the widget it was delivered
+    // to first while none takes it): each is acted on once. Forgotten at the
+    // next key release or shortcut check outside the handling of a key.
+    struct KeyInHand {
+        const QEvent* event;
+        QPointer<QWidget> receiver;   // the widget it was delivered to first
+    };
+    QList<KeyInHand> m_keysInHand;
+    int m_actingOnKey = 0;   // depth of FormKeyPress calls from the key filter
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;

@@ -378,8 +378,8 @@ void TForm1::NextWord()
     } else {
         // Looking back: the word from the history.
         const RandomWord entry = drill.HistoryEntry(drill.HistoryPos);
-        WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         drill.MakeCurrent(entry);
+        WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         ShowWord(false);
         ShowHistoryRound(entry.PNomer);
         SetProgonLabel();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,6 +27,11 @@ bool Within(const QWidget* w, const QWidget* focus)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A release, or the next key's shortcut check, ends the way of the
+    // presses before it.
+    if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride)
+        && m_actingOnKey == 0)
+        m_keysInHand.clear();
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -47,7 +53,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         return true;
 
     // A key event is delivered first to the focus widget (or the window when
-    // nothing has the focus); the window looks at it then, once.
+    // nothing has the focus); the window looks at it then, once. On its way
+    // up to the parents it is not acted on again, wherever the focus has
+    // gone meanwhile (a statement waiting for another copy's lock lets the
+    // windows change).
+    for (const KeyInHand& k : m_keysInHand)
+        if (k.event == event && k.receiver && target->isAncestorOf(k.receiver))
+            return QWidget::eventFilter(watched, event);
     QWidget* focus = QApplication::focusWidget();
     const QWidget* first = focus ? focus : static_cast<QWidget*>(this);
     if (target != first || target->window() != this)
@@ -58,8 +70,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         ch = QString(QChar(27));
     else if (key->key() == Qt::Key_Backspace)
         ch = QString(QChar(8));
-    if (ch.size() == 1)
+    if (ch.size() == 1) {
+        m_keysInHand.append({event, target});
+        const QScopedValueRollback<int> acting(m_actingOnKey, m_actingOnKey + 1);
         FormKeyPress(ch);
+    }
     return false;   // the focused control receives the character as well
 }
 

@@ -5,11 +5,18 @@
 // figures and the grade buttons, each with the interval its grade would give.
 #include "ui/MainWindow.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -27,6 +34,12 @@ using namespace review;
 namespace {
 
 const char* const GradeNames[4] = {"AgainButton", "HardButton", "GoodButton", "EasyButton"};
+
+// The timer to the next due word waits at most this long at a time (a far
+// date never overflows its milliseconds; the clock is read again), and a
+// second while the store is busy or a dialog waits for an answer.
+constexpr qint64 LongestDueWaitMs = 3600 * 1000;
+constexpr int DueRetryMs = 1000;
 
 QString GradeCaption(int rating, bool russian)
 {
@@ -63,6 +76,12 @@ void TForm1::BuildReview()
         GradeButtons[r - 1] = b;
     }
     ReviewPanel->hide();
+    m_reviewDueTimer = new QTimer(this);
+    m_reviewDueTimer->setObjectName("ReviewDueTimer");
+    m_reviewDueTimer->setSingleShot(true);
+    connect(m_reviewDueTimer, &QTimer::timeout, this, [this] { ReviewWordFallsDue(); });
+    // Every change of the word window may take the review word off show.
+    connect(WordWindow->document(), &QTextDocument::contentsChanged, this, [this] { FollowWordWindow(); });
     RetranslateReview();
 }
 
@@ -110,6 +129,7 @@ void TForm1::SetReviewMode(bool on)
     app.review.on = on;
     app.review.shown.reset();
     app.review.forgetQueue();
+    m_reviewWindowText.clear();
     if (on) {
         // Review shows words: the word mode's display, whatever mode was on.
         if (ModeGroup->itemIndex() != 0) {
@@ -123,18 +143,23 @@ void TForm1::SetReviewMode(bool on)
                                 "Press Next or the space bar"));
     } else {
         ReviewPanel->hide();
+        m_reviewDueTimer->stop();
     }
     AdjustAllSizes();
 }
 
-bool TForm1::BuildReviewQueue()
+bool TForm1::BuildReviewQueue(bool* rebuilt)
 {
     Review& review = app.review;
     const qint64 now = Review::now();
     const qint64 dayStart = Review::dayStartOf(now);
     const QStringList query = PlainWordQuery(CurrentSearchField());
+    if (rebuilt)
+        *rebuilt = false;
     if (review.queueFits(query, dayStart))
         return true;
+    if (rebuilt)
+        *rebuilt = true;
     try {
         WaitCursor wait;
         review.queue.build(store.db, query, now, dayStart, review.prefs.limits);
@@ -160,12 +185,23 @@ void TForm1::ReviewNext()
     KrugLabel->hide();
     EKrugLabel->hide();
     ClearButton->setEnabled(true);
+    // A word put away ungraded (something else filled the word window) comes
+    // back, unless the queue is built anew: then it is in it again.
+    const std::optional<WordKey> away = ReviewWordOnShow() ? std::nullopt : review.shown;
     review.shown.reset();
-    if (!BuildReviewQueue())
+    EndRelatedStates();
+    bool rebuilt = false;
+    if (!BuildReviewQueue(&rebuilt)) {
+        ShowGradeIntervals();
         return;
+    }
     WordKey key;
     bool shown = false;
     try {
+        if (away && !rebuilt) {
+            key = *away;
+            shown = ShowReviewWord(key);
+        }
         while (!shown && review.queue.next(Review::now(), key))
             shown = ShowReviewWord(key);
     } catch (const DbError& e) {
@@ -180,6 +216,8 @@ void TForm1::ReviewNext()
         ClearTranscriptionBox();
         DisableEntryButtons();
     }
+    m_reviewWord = drill.CurrentRecord();
+    m_reviewWindowText = WordWindow->toPlainText();
     ShowGradeIntervals();
     ShowReviewFigures();
     ClearTextOfOtherTail(drill.CurrentTail);
@@ -208,8 +246,16 @@ bool TForm1::ShowReviewWord(const WordKey& key)
 void TForm1::GradeShown(int rating)
 {
     Review& review = app.review;
-    if (!InReviewMode() || !review.shown)
+    // One grade at a time, for the word on show.
+    if (m_grading || !ReviewWordOnShow())
         return;
+    const QScopedValueRollback<bool> writing(m_grading, true);
+    // The keys and clicks that came while the grade waited for the store are
+    // taken before it is over: a grade among them is ignored.
+    const auto takeQueued = qScopeGuard([this] {
+        if (app.busy.busy() && std::uncaught_exceptions() == 0)
+            app.busy.takeQueuedInput();
+    });
     const WordKey key = *review.shown;
     try {
         const Card card = Grade(store.db, review.scheduler, key, Review::now(), rating);
@@ -222,12 +268,34 @@ void TForm1::GradeShown(int rating)
     ReviewNext();
 }
 
+bool TForm1::ReviewOwnsWordWindow() const
+{
+    const QString text = WordWindow->toPlainText();
+    return !m_reviewWindowText.isEmpty()
+        && (text == m_reviewWindowText || text.startsWith(m_reviewWindowText + QLatin1Char('\n')));
+}
+
+bool TForm1::ReviewWordOnShow() const
+{
+    if (!InReviewMode() || !app.review.shown || !ReviewOwnsWordWindow())
+        return false;
+    const RandomWord current = drill.CurrentRecord();
+    return current.Tail == m_reviewWord.Tail && current.WNomer == m_reviewWord.WNomer
+        && current.Word == m_reviewWord.Word && current.WordType == m_reviewWord.WordType;
+}
+
+void TForm1::FollowWordWindow()
+{
+    if (InReviewMode() && GradeButtons[0]->isEnabled() != ReviewWordOnShow())
+        ShowGradeIntervals();
+}
+
 void TForm1::ShowGradeIntervals()
 {
     const bool ru = prefs.RussianInterface;
     const Review& review = app.review;
     Card card;
-    const bool shown = InReviewMode() && review.shown.has_value();
+    const bool shown = ReviewWordOnShow();
     if (shown) {
         try {
             card = LoadCard(store.db, *review.shown);
@@ -248,6 +316,7 @@ void TForm1::ShowGradeIntervals()
 
 void TForm1::ShowReviewFigures()
 {
+    m_reviewDueTimer->stop();
     if (!InReviewMode() || !app.review.queue.built())
         return;
     const bool ru = prefs.RussianInterface;
@@ -263,6 +332,7 @@ void TForm1::ShowReviewFigures()
         } catch (const DbError&) {
         }
         if (next > 0) {
+            WaitForDueWord(next);
             const QDateTime at = QDateTime::fromSecsSinceEpoch(next);
             const QString when = at.date() == QDate::currentDate()
                 ? at.toString(QStringLiteral("HH:mm"))
@@ -275,6 +345,38 @@ void TForm1::ShowReviewFigures()
         }
     }
     ReviewLabel->setText(text);
+}
+
+void TForm1::WaitForDueWord(qint64 due)
+{
+    m_reviewDueAt = due;
+    const qint64 seconds = std::max<qint64>(0, due - Review::now());
+    m_reviewDueTimer->start(int(std::min(seconds, LongestDueWaitMs / 1000) * 1000));
+}
+
+void TForm1::ReviewWordFallsDue()
+{
+    Review& review = app.review;
+    if (!InReviewMode() || review.shown)
+        return;
+    if (Review::now() < m_reviewDueAt) {
+        WaitForDueWord(m_reviewDueAt);
+        return;
+    }
+    // Nothing runs on the store in the middle of its work, nor under a
+    // dialog that waits for the learner.
+    if (app.busy.busy() || QApplication::activeModalWidget()) {
+        m_reviewDueTimer->start(DueRetryMs);
+        return;
+    }
+    // The queue was built before the word fell due: it is built again. The
+    // word is shown where the review's own note is; over anything else the
+    // learner put in the word window only the figures change.
+    review.forgetQueue();
+    if (ReviewOwnsWordWindow())
+        ReviewNext();
+    else if (BuildReviewQueue())
+        ShowReviewFigures();
 }
 
 void TForm1::ShowStatistics()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValueAxis>
+#include <utility>
 
 #include "app/Globals.h"
 #include "drill/Queries.h"
@@ -238,13 +239,23 @@ void TStatisticsForm::Refresh()
 
     const qint64 now = Review::now();
     const qint64 dayStart = Review::dayStartOf(now);
+    QString failure;
     try {
         WaitCursor wait;
         m_figures = ReadStatistics(app.store.db, app.review.scheduler, ScopeTails(), now, dayStart);
     } catch (const DbError& e) {
         m_figures = Statistics();
-        if (app.Form1)
-            app.Form1->ShowError(e.message());
+        failure = e.message();
+    }
+    if (!failure.isEmpty()) {
+        // No figures: neither zeros nor "no reviews yet".
+        const QString headline = Tr(ru, "Статистику прочитать не удалось", "The statistics could not be read");
+        CountsLabel->setText(headline + QLatin1Char('.'));
+        EmptyLabel->setText(failure);
+        EmptyLabel->setVisible(true);
+        ClearCharts();
+        ShowFault(headline + QStringLiteral(": ") + failure);
+        return;
     }
     const Statistics& st = m_figures;
     CountsLabel->setText(Tr(ru, "Новых: %1 · в изучении: %2 · на повторении: %3",
@@ -358,6 +369,27 @@ void TStatisticsForm::Refresh()
     }
 }
 
+void TStatisticsForm::ClearCharts()
+{
+    for (QChartView* view : {StateChart, ReviewsChart, ForecastChart, RetentionChart, TailsChart}) {
+        view->chart()->removeAllSeries();
+        ClearAxes(view->chart());
+    }
+}
+
+void TStatisticsForm::ShowFault(const QString& message)
+{
+    if (m_faults.contains(message))
+        return;
+    m_faults << message;
+    if (m_faults.size() > 1)
+        return;   // the box is on its way
+    QMetaObject::invokeMethod(this, [this] {
+        const QStringList faults = std::exchange(m_faults, {});
+        ShowMessageBox(this, faults.join(QLatin1Char('\n')));
+    }, Qt::QueuedConnection);
+}
+
 void TStatisticsForm::SettingsChanged()
 {
     if (m_filling)
@@ -375,18 +407,17 @@ void TStatisticsForm::SettingsChanged()
     FileFault fault = MakeFolder(QFileInfo(ReviewPrefsPath()).absolutePath());
     if (!fault)
         fault = WriteFileWhole(ReviewPrefsPath(), EncodeReviewPrefs(p));
-    if (fault && app.Form1)
-        app.Form1->ShowError(Tr(ru, "Настройки повторения не сохранены: %1",
-                                "The review settings could not be saved: %1")
-                                 .arg(FileFaultText(fault, ru)));
+    if (fault)
+        ShowFault(Tr(ru, "Настройки повторения не сохранены: %1",
+                     "The review settings could not be saved: %1")
+                      .arg(FileFaultText(fault, ru)));
     // The state follows the log at the new retention.
     if (retentionChanged) {
         try {
             WaitCursor wait;
             RebuildStates(app.store.db, app.review.scheduler);
         } catch (const DbError& e) {
-            if (app.Form1)
-                app.Form1->ShowError(e.message());
+            ShowFault(e.message());
         }
         Refresh();
     }

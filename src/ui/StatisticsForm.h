@@ -28,7 +28,7 @@ public:
 
     QComboBox* ScopeBox = nullptr;      // 0 the tails of the search field, 1 every tail
     QLabel* CountsLabel = nullptr;
-    QLabel* EmptyLabel = nullptr;       // no review yet
+    QLabel* EmptyLabel = nullptr;       // no review yet, or why the figures could not be read
     QChartView* StateChart = nullptr;
     QChartView* ReviewsChart = nullptr;
     QChartView* ForecastChart = nullptr;
@@ -52,6 +52,13 @@ public:
 private:
     void SettingsChanged();
     QList<int> ScopeTails();
+    void ClearCharts();
+    // A failure of this window, told in a box over it that stays until the
+    // learner closes it (the error box closes as soon as it loses the focus,
+    // and this window takes it when it is opened): shown once the window is
+    // on the screen, the failures meanwhile in one box.
+    void ShowFault(const QString& message);
     review::Statistics m_figures;
+    QStringList m_faults;   // waiting to be shown
     bool m_filling = false;
 };

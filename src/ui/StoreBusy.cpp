@@ -6,6 +6,12 @@
 
 StoreBusy::StoreBusy()
 {
+    // Installed once for good: a filter installed or removed while the
+    // application's filters are being run (a key handler whose statement
+    // waits for a lock) shifts their list, and the filter that was running
+    // is run again for the same event.
+    if (qApp)
+        qApp->installEventFilter(this);
     m_lockWaitOver.setSingleShot(true);
     // Steps come every few dozen milliseconds while the wait lasts.
     m_lockWaitOver.setInterval(250);
@@ -45,9 +51,9 @@ void StoreBusy::draw()
     m_sinceDrawn.restart();
     // Closes that come with the events are put off; the work's own handler
     // may close its windows when it goes on.
-    qApp->installEventFilter(this);
+    ++m_holdingCloses;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    qApp->removeEventFilter(this);
+    --m_holdingCloses;
 }
 
 void StoreBusy::keepDrawing(const std::function<void()>& update)
@@ -63,9 +69,9 @@ void StoreBusy::takeQueuedInput()
 {
     if (!m_drawn)
         return;
-    qApp->installEventFilter(this);
+    ++m_holdingCloses;
     QCoreApplication::processEvents();
-    qApp->removeEventFilter(this);
+    --m_holdingCloses;
 }
 
 bool StoreBusy::lockWaitStep(QWidget* mainWindow)
@@ -84,7 +90,7 @@ bool StoreBusy::lockWaitStep(QWidget* mainWindow)
 
 bool StoreBusy::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && watched->isWidgetType()
+    if (m_holdingCloses > 0 && event->type() == QEvent::Close && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->isWindow()) {
         auto* w = static_cast<QWidget*>(watched);
         if (!m_closes.contains(w))

@@ -63,6 +63,7 @@ private:
     bool m_drawn = false;   // events were processed during this busy spell
     QElapsedTimer m_sinceDrawn;
     QList<QPointer<QWidget>> m_closes;   // windows asked to close meanwhile
+    int m_holdingCloses = 0;   // events are processed by draw or takeQueuedInput
     bool m_lockWaiting = false;
     // Runs out once the lock-wait steps have stopped coming: the wait is over.
     QTimer m_lockWaitOver;

@@ -2,14 +2,23 @@
 // by Next and graded with the keys 1 to 4 (their log and state rows in the
 // store), the interval on each grade button, the figures of the day, nothing
 // due, the statistics window and the store check, in both languages.
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 
 #include "review/ReviewStore.h"
+#include "texts/Novella.h"
+#include "ui/SmallForms.h"
 #include "ui/StatisticsForm.h"
 #include "ui/FontForm.h"
 #include "ui/Widgets.h"
@@ -17,12 +26,33 @@
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
+// Where a position of a text view lies on the screen (inside its viewport).
+static QPoint PointOf(QTextEdit* view, int position)
+{
+    QTextCursor c(view->document());
+    c.setPosition(position);
+    return view->cursorRect(c).center();
+}
+
 class TestReview : public QObject {
     Q_OBJECT
 
     static QPushButton* GradeButton(TForm1* f, const char* name)
     {
         return f->findChild<QPushButton*>(name);
+    }
+
+    // Review mode with one new word a day, that word shown and graded Again:
+    // nothing is due until its step is over. Returns the word.
+    static QString OneNewWordGradedAgain(TForm1* f)
+    {
+        ReviewPrefs prefs;
+        prefs.limits.newPerDay = 1;
+        App().review.setPrefs(prefs);
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        GradeButton(f, "AgainButton")->click();
+        return word;
     }
 
 private slots:
@@ -89,13 +119,8 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        ReviewPrefs prefs;
-        prefs.limits.newPerDay = 1;
-        App().review.setPrefs(prefs);
-        f->ReviewButton->click();
+        const QString word = OneNewWordGradedAgain(f);
         QVERIFY(f->InReviewMode());
-        const QString word = Next(f);
-        GradeButton(f, "AgainButton")->click();
         QCOMPARE(Shown(f), U("Повторять пока нечего"));
         QVERIFY(!GradeButton(f, "AgainButton")->isEnabled());
         QVERIFY2(f->ReviewLabel->text().contains(U("следующее слово — в ")),
@@ -106,6 +131,215 @@ private slots:
         db.exec("update review_state set Due=Due-60");
         App().review.forgetQueue();
         QCOMPARE(Next(f), word);
+    }
+
+    // A grade is for the review word on show, and only while it is on show:
+    // whatever else fills the word window takes the grade keys and buttons
+    // (and their intervals) away until Next brings the review word back.
+    void gradeOnlyTheWordOnShow_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"history back", "novella word", "conspect key", "vocabulary word",
+                                "examples", "related words", "typed material", "word not found"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void gradeOnlyTheWordOnShow()
+    {
+        QFETCH(QString, way);
+        DemoFixture data;
+        TForm1* f = Start();
+        // Word mode first, so that the history holds words (both rows of port).
+        TypeWord(f, "port");
+        Next(f);
+        f->WordBox->setCurrentIndex(1);
+        Type("r");
+        QString word = Next(f);
+        // A word with related words.
+        if (way == "related words") {
+            for (int i = 0; i < 20 && word != "tide"; ++i)
+                word = Next(f);
+            QCOMPARE(word, QString("tide"));
+        }
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+
+        if (way == "history back") {
+            Type(QString(QChar(8)), Qt::Key_Backspace);
+            QCOMPARE(Shown(f), QString("port"));
+        } else if (way == "novella word") {
+            f->NovellaButton->click();
+            int at = -1;
+            for (const NovellaLink& link : App().area.NovellaLinks)
+                if (link.word != word && at < 0)
+                    at = link.position;
+            QVERIFY(at >= 0);
+            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + 1));
+        } else if (way == "conspect key") {
+            f->ConspectButton->click();
+            int row = -1;
+            for (int r = 0; r < App().area.ConspectRows.size(); ++r)
+                if (App().area.ConspectRows.at(r).isTwoWords())
+                    row = r;
+            QVERIFY(row >= 0);
+            const QRect cell = f->Grid->visualRect(f->Grid->model()->index(row, 0));
+            QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
+        } else if (way == "vocabulary word") {
+            f->OSButton->click();
+            const int at = int(f->TextWindow->toPlainText().indexOf(word == "port" ? "wreck [" : "port ["));
+            QVERIFY(at > 0);
+            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + 1));
+        } else if (way == "examples") {
+            QVERIFY(f->ExampleButton->isEnabled());
+            Type("p");
+        } else if (way == "related words") {
+            f->Strelki->click();
+            QVERIFY(App().drill.RelatedMode);
+        } else if (way == "typed material") {
+            f->WordBox->lineEdit()->setFocus();
+            QTest::keyClicks(f->WordBox->lineEdit(), "gale");
+            f->NextButton->setFocus();
+        } else if (way == "word not found") {
+            // A word of a text that the store no longer holds.
+            data.exec("update voc set Word='gone' where Word='wreck'");
+            App().area.LookupWord = "wreck";
+            f->ShowLookedUpWord();
+        }
+        QVERIFY2(Shown(f) != word, qPrintable(Shown(f)));
+
+        for (int r = review::Again; r <= review::Easy; ++r) {
+            Type(QString::number(r));
+            for (const char* name : {"AgainButton", "HardButton", "GoodButton", "EasyButton"}) {
+                QPushButton* b = GradeButton(f, name);
+                QVERIFY2(!b->isEnabled(), name);
+                QVERIFY2(!b->text().contains(U(" · ")), qPrintable(b->text()));
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(data.count("select count(*) from review_log"), 0);
+
+        // Next brings the review word back, and it is graded.
+        if (way == "typed material")
+            f->WordBox->setCurrentIndex(1);
+        QCOMPARE(Next(f), word);
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+        QVERIFY(GradeButton(f, "GoodButton")->text().contains(U(" · ")));
+        Type("3");
+        QCOMPARE(data.count("select count(*) from review_log"), 1);
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
+                                .arg(TwoQuotes(word))), 1);
+    }
+
+    // Another program reads the store (a long read: its read transaction
+    // open) while a grade is written, and the grade waits for it. Whatever
+    // comes meanwhile, the key is acted on once and one grade is written:
+    // the window losing the focus (the key then goes on up to the main
+    // window, which has nothing focused), a grade button clicked or a grade
+    // key typed, or a grade key that waited in the queue until the lock was
+    // gone. Then the keys grade again.
+    void oneKeyOneGrade_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("the window loses the focus") << "focus";
+        QTest::newRow("a grade button is clicked") << "button";
+        QTest::newRow("a grade key is typed") << "key";
+        QTest::newRow("a grade key is queued") << "queued";
+    }
+    void oneKeyOneGrade()
+    {
+        QFETCH(QString, meanwhile);
+        DemoFixture data;
+        TForm1* f = Start();
+        Type("r");
+        const QString first = Next(f);
+        f->NextButton->setFocus();
+        QProcess reader;
+        reader.start(QCoreApplication::applicationFilePath(), {"--hold-read", data.dbPath()});
+        QVERIFY(reader.waitForReadyRead(10000));
+        QCOMPARE(reader.readLine().trimmed(), QByteArray("reading"));
+
+        QWidget other;   // another program's window
+        other.resize(200, 100);
+        QTimer poke;
+        poke.setSingleShot(true);
+        connect(&poke, &QTimer::timeout, [&] {
+            if (meanwhile == "focus") {
+                other.show();
+                other.activateWindow();
+            } else if (meanwhile == "button") {
+                GradeButton(f, "EasyButton")->click();
+            } else if (meanwhile == "key") {
+                Type("4");
+            }
+        });
+        poke.start(200);
+        QTimer release;
+        release.setSingleShot(true);
+        connect(&release, &QTimer::timeout, [&] {
+            reader.write("\n");
+            reader.waitForBytesWritten(5000);
+            if (meanwhile == "queued") {
+                // The lock is gone: the key is handled after the statement.
+                reader.waitForFinished(5000);
+                QCoreApplication::postEvent(f->NextButton, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "4"));
+                QCoreApplication::postEvent(f->NextButton, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, "4"));
+            }
+        });
+        release.start(900);
+        Type("3");
+        // Both came while the grade waited.
+        QVERIFY(!poke.isActive() && !release.isActive());
+        reader.waitForFinished(10000);
+        QCOMPARE(reader.state(), QProcess::NotRunning);
+        QCOMPARE(reader.exitCode(), 0);
+        if (meanwhile == "focus")
+            QVERIFY(QApplication::activeWindow() != f);
+        QCOMPARE(App().ErrorForm->message(), QString());
+        QCOMPARE(data.count("select count(*) from review_log"), 1);
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
+                                .arg(TwoQuotes(first))), 1);
+        const QString second = Shown(f);
+        QVERIFY(second != first);
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+        QTest::qWait(300);   // the wait is over
+        QCOMPARE(data.count("select count(*) from review_log"), 1);
+        Type("2");
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=2")
+                                .arg(TwoQuotes(second))), 1);
+        QCOMPARE(data.count("select count(*) from review_log"), 2);
+    }
+
+    // With nothing due the panel names the next word's time, and the word is
+    // shown when it falls due, without a press, its grades live; a date far
+    // ahead waits as long (the timer never overflows).
+    void wordShownWhenItFallsDue()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        const QString word = OneNewWordGradedAgain(f);
+        const QString nothing = U("Повторять пока нечего");
+        QCOMPARE(Shown(f), nothing);
+
+        // Its step ends far ahead: nothing comes.
+        data.exec(QString("update review_state set Due=%1").arg(Review::now() + 400 * 86400));
+        App().review.forgetQueue();
+        QCOMPARE(Next(f), nothing);
+        QVERIFY(f->ReviewLabel->text().contains(U("следующее слово — в ")));
+        auto* timer = f->findChild<QTimer*>("ReviewDueTimer");
+        QVERIFY(timer && timer->isActive());
+        // An hour at a time (a coarse timer: within 5 %).
+        QVERIFY(timer->remainingTime() > 3000 * 1000 && timer->remainingTime() <= 3780 * 1000);
+        QTest::qWait(200);
+        QCOMPARE(Shown(f), nothing);
+
+        // It ends in two seconds.
+        data.exec(QString("update review_state set Due=%1").arg(Review::now() + 2));
+        App().review.forgetQueue();
+        QCOMPARE(Next(f), nothing);
+        QVERIFY(!GradeButton(f, "GoodButton")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(Shown(f), word, 8000);
+        QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
+        QVERIFY(GradeButton(f, "GoodButton")->text().contains(U(" · ")));
+        Type("3");
+        QCOMPARE(data.count("select count(*) from review_log"), 2);
     }
 
     void englishInterface()
@@ -167,6 +401,57 @@ private slots:
         App().FontForm->LanguageGroup->item(1)->click();
         QCOMPARE(stats->CheckButton->text(), QString("Check the store"));
         QCOMPARE(stats->windowTitle(), QString("Review statistics"));
+    }
+
+    // A review table the figures cannot be read from: the window says so
+    // (no zeros, no "no reviews yet") and the engine's message is shown in a
+    // box of the statistics window once it is on the screen, which stays
+    // until the learner closes it (the error box would close as the window
+    // takes the focus). The table mended, the figures are back.
+    void statisticsThatCannotBeRead()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        data.exec("drop table review_log");
+        data.exec("create table review_log (Id integer primary key, TN integer)");
+        for (int i = 0; i < 42; ++i)
+            data.exec("insert into review_log (TN) values (1)");
+        QStringList shown;
+        bool overTheWindow = false;
+        MessageBoxHook = [&](QWidget* parent, const QString& text) {
+            shown << text;
+            overTheWindow = parent && parent->objectName() == "StatisticsForm" && parent->isVisible();
+        };
+        f->ShowStatistics();
+        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        QVERIFY(stats && stats->isVisible());
+        QTRY_COMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("ReviewedAt"), qPrintable(shown[0]));
+        QVERIFY(shown[0].startsWith(U("Статистику прочитать не удалось")));
+        QVERIFY(overTheWindow);
+        QCOMPARE(App().ErrorForm->message(), QString());
+        QVERIFY(!stats->EmptyLabel->text().contains(U("Повторений ещё не было")));
+        QVERIFY(stats->EmptyLabel->isVisibleTo(stats));
+        QVERIFY2(stats->CountsLabel->text().startsWith(U("Статистику прочитать не удалось")),
+                 qPrintable(stats->CountsLabel->text()));
+        for (QChartView* chart : {stats->StateChart, stats->ReviewsChart, stats->ForecastChart,
+                                  stats->RetentionChart, stats->TailsChart})
+            QVERIFY2(chart->chart()->series().isEmpty(), qPrintable(chart->objectName()));
+        QTest::qWait(50);
+        QCOMPARE(shown.size(), 1);
+
+        data.exec("drop table review_log");
+        {
+            Database db;
+            db.open(data.dbPath());
+            review::EnsureReviewTables(db);
+        }
+        stats->Refresh();
+        QVERIFY(stats->CountsLabel->text().startsWith(U("Новых: ")));
+        QVERIFY(stats->EmptyLabel->text().contains(U("Повторений ещё не было")));
+        QVERIFY(!stats->StateChart->chart()->series().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(shown.size(), 1);
     }
 
     // The retention set in the window is saved beside the speech settings and
@@ -232,5 +517,31 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReview)
+// The other program of the lock tests: it opens a read transaction on the
+// store, says so, and keeps it until a line (or the end) comes on its input.
+static int HoldRead(const char* path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "Begin; Select count(*) from voc", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    std::fputs("reading\n", stdout);
+    std::fflush(stdout);
+    char line[16];
+    const bool told = std::fgets(line, sizeof line, stdin) != nullptr;
+    const int rc = sqlite3_exec(db, "Commit", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return told && rc == SQLITE_OK ? 0 : 3;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--hold-read") == 0)
+        return HoldRead(argv[2]);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestReview test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_review.moc"
