@@ -57,6 +57,35 @@ QString PrintJobTitle(const PrintView& view)
     return title;
 }
 
+QString PdfFileName(const PrintView& view, bool russian)
+{
+    QString tail = PrintDocumentTitle(view);
+    tail.remove(QLatin1Char('"'));
+    for (QChar& c : tail)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            c = QLatin1Char('-');
+        else if (c.unicode() < 32 || QStringLiteral(":*?<>|").contains(c))
+            c = QLatin1Char('_');
+    while (tail.startsWith(QLatin1Char('.')) || tail.startsWith(QLatin1Char(' ')) || tail.startsWith(QLatin1Char('-')))
+        tail.remove(0, 1);
+    tail = tail.trimmed();
+    if (tail.isEmpty())
+        tail = QStringLiteral("Lexorin");
+    QString text;
+    switch (PrintKindOf(view.ShownText)) {
+    case PrintKind::Novella: text = russian ? QStringLiteral(u"новелла") : QStringLiteral("novella"); break;
+    case PrintKind::Conspect: text = russian ? QStringLiteral(u"конспект") : QStringLiteral("conspect"); break;
+    case PrintKind::MainVocabulary:
+        text = russian ? QStringLiteral(u"основной словник") : QStringLiteral("main vocabulary");
+        break;
+    case PrintKind::AdditionalVocabulary:
+        text = russian ? QStringLiteral(u"дополнительный словник") : QStringLiteral("additional vocabulary");
+        break;
+    case PrintKind::Nothing: return tail + QStringLiteral(".pdf");
+    }
+    return tail + QStringLiteral(" - ") + text + QStringLiteral(".pdf");
+}
+
 QString VocabularyTailName(const QString& documentTitle)
 {
     int i = 0;
