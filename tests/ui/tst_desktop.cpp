@@ -197,6 +197,13 @@ private slots:
         if (exe.isEmpty())
             QSKIP("LEXORIN_EXE not set");
         QTemporaryDir runtime;
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            if (runtimeBefore.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        });
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         DataFixture d;
         d.makeDb({{1, "aa"}});
@@ -233,7 +240,6 @@ private slots:
         QVERIFY2(m_questions[0].contains(U("Импортировать пакет хвоста ab.lxw")), qPrintable(m_questions[0]));
         QTRY_COMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
         QVERIFY(App().TailsForm->isVisible());
-        qunsetenv("XDG_RUNTIME_DIR");
     }
 
     // Every control a screen reader reaches has a name, in both languages;
