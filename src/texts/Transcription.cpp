@@ -228,7 +228,7 @@ int Advance(const QFont& font, const QString& text)
 
 TranscriptionFont InitialTranscriptionFont()
 {
-    QFont f(QStringLiteral("Times New Roman"));
+    QFont f(TranscriptionFace());
     f.setWeight(QFont::Normal);
     f.setItalic(false);
     // Character cell height (ascent + descent) of 24 pixels: the largest

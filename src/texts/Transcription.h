@@ -147,6 +147,8 @@ struct TranscriptionFont {
     QColor Color;
     bool operator==(const TranscriptionFont& o) const { return Font == o.Font && Color == o.Color; }
 };
+// The face of the transcription, in the box and in the lists.
+inline QString TranscriptionFace() { return QStringLiteral("Times New Roman"); }
 // "Times New Roman", regular, character cell height 24 pixels, grey.
 TranscriptionFont InitialTranscriptionFont();
 // The bold label font (1152 / ppi points) and the regular font set after a

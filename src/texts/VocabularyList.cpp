@@ -64,6 +64,15 @@ int PutTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& labe
     const QString text = TranscriptionListText(code, &spans);
     const int start = out.pos();
     out.put(text);
+    // The runs are as many as the tag runs may be: a longer list shows the
+    // rest of its transcriptions in the list's own font.
+    if (labels.size() + spans.size() >= TagRuns::Limit)
+        return close + 1;
+    // In the box's face, one point smaller as the list's text is.
+    TextRun face = Look(false, false, QColor(), RunFont::Transcription, -1);
+    face.start = start;
+    face.length = int(text.size());
+    labels << face;
     for (const auto& [from, length] : spans) {
         TextRun t = Look(true, false, TranscriptionLabelColor());
         t.start = start + from;

@@ -21,8 +21,9 @@ void FinishVocabulary(VocabularyView& v, const Emitter& out, TagRuns& tags, Text
                       const std::function<bool(int, TextRun&)>& look, const QList<TextRun>& labels);
 
 // A transcription "[code]" (closed on its line, before any tag) is shown as
-// the box shows it: its symbols, the two lines after each other, their labels
-// in front of them, each label a run of `labels` in the box's label colour.
+// the box shows it: its symbols in the box's face, the two lines after each
+// other, their labels in front of them in the box's label colour (runs of
+// `labels`).
 // `i` is at the "["; returns the index after the "]", or -1 (nothing put)
 // when the bracket is not closed there.
 int PutTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& labels);

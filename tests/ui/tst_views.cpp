@@ -391,6 +391,9 @@ private slots:
         const QString text = f->TextWindow->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text));
         QVERIFY(!text.contains("$0:") && !text.contains("k6n") && !text.contains("'@"));
+        QTextCursor face(f->TextWindow->document());
+        face.setPosition(int(text.indexOf(shown)) + int(shown.indexOf('[')) + 2);
+        QCOMPARE(face.charFormat().fontFamilies().toStringList().value(0), QString("Times New Roman"));
 
         // The head words of the file in their order; a bold run of the list
         // of words without translation holds several.

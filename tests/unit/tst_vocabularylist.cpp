@@ -87,6 +87,13 @@ private slots:
         QVERIFY(v.text.contains(QString::fromUtf8("\n[ʃɪp] - корабль")));
         QVERIFY(v.text.contains(QString::fromUtf8("lantern [lˈæntən, -tɜːn] - фонарь")));
         QVERIFY(v.text.contains(QStringLiteral("open [unclosed - ")));
+        // The symbols in the box's face.
+        for (const char* t : {"[ʃɔː, A ʃɔːr]", "[ʃɪp]", "[lˈæntən, -tɜːn]"}) {
+            const int at = int(v.text.indexOf(QString::fromUtf8(t)));
+            QVERIFY(RunAt(v, at, [t](const TextRun& r) {
+                return r.font == RunFont::Transcription && r.length == QString::fromUtf8(t).size();
+            }));
+        }
         const int label = int(v.text.indexOf(QStringLiteral("A ʃɔːr")));
         QVERIFY(RunAt(v, label, [](const TextRun& r) {
             return r.bold && r.color == QColor(192, 128, 128) && r.length == 1;
