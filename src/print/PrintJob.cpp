@@ -57,6 +57,35 @@ QString PrintJobTitle(const PrintView& view)
     return title;
 }
 
+QString PdfFileName(const PrintView& view, bool russian)
+{
+    QString tail = PrintDocumentTitle(view);
+    tail.remove(QLatin1Char('"'));
+    for (QChar& c : tail)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            c = QLatin1Char('-');
+        else if (c.unicode() < 32 || QStringLiteral(":*?<>|").contains(c))
+            c = QLatin1Char('_');
+    while (tail.startsWith(QLatin1Char('.')) || tail.startsWith(QLatin1Char(' ')) || tail.startsWith(QLatin1Char('-')))
+        tail.remove(0, 1);
+    tail = tail.trimmed();
+    if (tail.isEmpty())
+        tail = QStringLiteral("Lexorin");
+    QString text;
+    switch (PrintKindOf(view.ShownText)) {
+    case PrintKind::Novella: text = russian ? QStringLiteral(u"новелла") : QStringLiteral("novella"); break;
+    case PrintKind::Conspect: text = russian ? QStringLiteral(u"конспект") : QStringLiteral("conspect"); break;
+    case PrintKind::MainVocabulary:
+        text = russian ? QStringLiteral(u"основной словник") : QStringLiteral("main vocabulary");
+        break;
+    case PrintKind::AdditionalVocabulary:
+        text = russian ? QStringLiteral(u"дополнительный словник") : QStringLiteral("additional vocabulary");
+        break;
+    case PrintKind::Nothing: return tail + QStringLiteral(".pdf");
+    }
+    return tail + QStringLiteral(" - ") + text + QStringLiteral(".pdf");
+}
+
 QString VocabularyTailName(const QString& documentTitle)
 {
     int i = 0;
@@ -488,38 +517,69 @@ void PrintLayout::PrintTranscription(TRealOrDummy RealOrDummy, int ST, const QSt
         }
         LookupIndex.clear();
     }
-    if (text.size() > 3 && text.at(text.size() - 2) == QLatin1Char('='))
-        text.chop(2);
-    text.replace(QLatin1Char(';'), QStringLiteral(", "));
+    // The slot keeps the code without its suffix; the variants print on one
+    // line, the second after ", ", each line's labels in front of it as the
+    // box draws them: small and bold, the first line's before the bracket.
+    text = DropHomonymSuffix(text);
     if (text.isEmpty() || text.startsWith(QLatin1Char('\\')))
         return;
+    const qsizetype semi = text.indexOf(QLatin1Char(';'));
+    const LabelledLine line1 = CollectLabels(semi < 0 ? text : text.left(semi));
+    const LabelledLine line2 = CollectLabels(semi < 0 ? QString() : text.mid(semi + 1));
     const double s = PageScale;
+    const bool real = RealOrDummy == rdReal;
+    const PrintFont font{QStringLiteral("Times New Roman"), Size(1152), false, false, false};
+    auto plain = [&](const QString& str) {
+        for (QChar c : str) {
+            if (const GlyphInfo* g = PrintGlyph(c)) {
+                if (!real) {
+                    Horz += RoundEven(g->PrintWidth * s) + L(3);
+                } else {
+                    const QRect target(QPoint(Horz, Vert + L(8)),
+                                       QPoint(Horz + RoundEven(g->PrintWidth * s) - 1, Vert + L(57) - 1));
+                    C.CopyRect(target, m_strip, QRect(g->PrintOffset, 0, g->PrintWidth, PrintGlyphHeight));
+                    Horz += RoundEven((g->PrintWidth + 3) * s);
+                }
+            } else if (!real) {
+                Horz += C.TextWidth(QString(c)) + L(3);
+            } else {
+                C.TextOut(Horz, Vert, QString(c));
+                Horz = C.PenX() + L(3);
+            }
+        }
+    };
+    // Labels: three quarters of the transcription's size, bold, on its
+    // baseline, and a gap before what they label.
+    auto label = [&](const QString& labels) {
+        if (labels.isEmpty())
+            return;
+        C.Font = PrintFont{font.Name, Size(864), true, false, false};
+        if (!real) {
+            Horz += C.TextWidth(labels);
+        } else {
+            C.TextOut(Horz, Vert + L(12), labels);
+            Horz = C.PenX();
+        }
+        Horz += L(12);
+        C.Font = font;
+    };
     Horz += 10;
-    C.Font = PrintFont{QStringLiteral("Times New Roman"), Size(1152), false, false, false};
-    if (RealOrDummy == rdDummy) {
+    C.Font = font;
+    label(line1.LabelText());
+    if (!real) {
         Horz += C.TextWidth(QStringLiteral("[")) + L(2);
     } else {
         C.TextOut(Horz, RoundEven(Vert - 2 * s), QStringLiteral("["));
         Horz = C.PenX() + L(2);
     }
-    for (QChar c : text) {
-        if (const GlyphInfo* g = PrintGlyph(c)) {
-            if (RealOrDummy == rdDummy) {
-                Horz += RoundEven(g->PrintWidth * s) + L(3);
-            } else {
-                const QRect target(QPoint(Horz, Vert + L(8)),
-                                   QPoint(Horz + RoundEven(g->PrintWidth * s) - 1, Vert + L(57) - 1));
-                C.CopyRect(target, m_strip, QRect(g->PrintOffset, 0, g->PrintWidth, PrintGlyphHeight));
-                Horz += RoundEven((g->PrintWidth + 3) * s);
-            }
-        } else if (RealOrDummy == rdDummy) {
-            Horz += C.TextWidth(QString(c)) + L(3);
-        } else {
-            C.TextOut(Horz, Vert, QString(c));
-            Horz = C.PenX() + L(3);
-        }
+    plain(line1.Text);
+    if (semi >= 0) {
+        plain(QStringLiteral(", "));
+        label(line2.LabelText());
+        QString second = line2.Text;
+        plain(second.replace(QLatin1Char(';'), QStringLiteral(", ")));
     }
-    if (RealOrDummy == rdDummy) {
+    if (!real) {
         Horz += C.TextWidth(QStringLiteral("]")) + L(2);
         if (ST >= 1 && ST <= SavedTranscriptionSlots)
             SavedTranscriptions[ST].Text = text;

@@ -36,6 +36,11 @@ PrintKind PrintKindOf(int ShownText);
 QString PrintDocumentTitle(const PrintView& view);
 // The printer job title: document title + " - novella", " - conspect", " - OS", " - DS".
 QString PrintJobTitle(const PrintView& view);
+// The file name proposed for a printout to a PDF file: "<tail> - <text>.pdf",
+// the tail's title with what a file name cannot hold replaced ("/" becomes
+// "-", leading dots go), the text named in the interface's language
+// ("DEMO-BEACON - main vocabulary.pdf").
+QString PdfFileName(const PrintView& view, bool russian);
 // The tail of a vocabulary job: the title's characters after the leading double
 // quotes and full stops up to the next double quote or "/", lower-cased.
 QString VocabularyTailName(const QString& documentTitle);

@@ -495,6 +495,7 @@ public:
         m_sql += ',';
         AppendInt(m_sql, w.root);
         m_sql += w.conspect ? ",1)" : ",0)";
+        ++m_words;
         added();
     }
     void endOfWords() override { flush(); }
@@ -514,9 +515,13 @@ public:
         m_sql += ',';
         AppendField(m_sql, p.phrase);
         m_sql += p.konspekt ? ",1)" : ",0)";
+        ++m_phrases;
         added();
     }
     void endOfPhrases() override { flush(); }
+
+    int words() const { return m_words; }
+    int phrases() const { return m_phrases; }
 
     // Tells `progress` how far the import is.
     void report()
@@ -559,6 +564,7 @@ private:
     QByteArray m_sql;
     int m_inBatch = 0;
     qint64 m_rows = 0;
+    int m_words = 0, m_phrases = 0;
 };
 
 // A learner's mark on a word row of a tail.
@@ -785,6 +791,9 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
             RestoreMarks(db, tn, tail, marks);
             MoveReviewRows(db, numbers, tn);
             result.outcome = ImportOutcome::Imported;
+            result.words = writer.words();
+            result.phrases = writer.phrases();
+            result.replaced = !numbers.isEmpty();
         });
     } catch (const PackageFault& fault) {
         result.outcome = fault.outcome;
@@ -800,6 +809,66 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
 }
 
 } // namespace
+
+ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailList& tails,
+                                const ImportProgress& progress)
+{
+    TailList others = tails;
+    const QString stem = PackageStem(path);
+    others.removeIf([&stem](const TailEntry& t) { return t.name == stem; });
+    return ImportPackage(db, path, others, progress);
+}
+
+LearnerMessage ReplaceTailQuestion(const ImportResult& r)
+{
+    const LearnerMessage known = ImportMessage(r);
+    return {known.ru + QString::fromUtf8(". Заменить его хвостом из пакета? Пометки слов и история "
+                                         "их повторения сохранятся."),
+            known.en + QStringLiteral(". Replace it with the tail of the package? The marks of its "
+                                      "words and their review history are kept.")};
+}
+
+namespace {
+
+// A count with its noun in the Russian form it takes: 1 слово, 2 слова, 5 слов.
+QString RussianCount(int n, const char* one, const char* few, const char* many)
+{
+    const int tens = n % 100, units = n % 10;
+    const char* form = many;
+    if (units == 1 && tens != 11)
+        form = one;
+    else if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        form = few;
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(form);
+}
+
+QString EnglishCount(int n, const char* one, const char* many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+} // namespace
+
+LearnerMessage ImportedMessage(const ImportResult& r, bool active)
+{
+    const QString en = EnglishCount(r.words, "word", "words") + QStringLiteral(" and ")
+        + EnglishCount(r.phrases, "phrase", "phrases");
+    const QString ru = RussianCount(r.words, "слово", "слова", "слов") + QString::fromUtf8(" и ")
+        + RussianCount(r.phrases, "фраза", "фразы", "фраз");
+    LearnerMessage m{
+        (r.replaced ? QString::fromUtf8("Хвост \"%1\" заменён: в нём %2.")
+                    : QString::fromUtf8("Хвост \"%1\" добавлен в базу: %2.")).arg(r.tail, ru),
+        (r.replaced ? QStringLiteral("The tail \"%1\" was replaced: it holds %2.")
+                    : QStringLiteral("The tail \"%1\" was added: %2.")).arg(r.tail, en)};
+    if (active) {
+        m.ru += QString::fromUtf8(" Он остаётся в списке активных хвостов.");
+        m.en += QStringLiteral(" It stays in the list of active tails.");
+    } else {
+        m.ru += QString::fromUtf8(" Он ждёт в резерве, пока вы не перенесёте его в список активных (<-).");
+        m.en += QStringLiteral(" It waits in the reserve list until you move it to the active list (<-).");
+    }
+    return m;
+}
 
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
                            const ImportProgress& progress)

@@ -77,6 +77,9 @@ struct ImportResult {
                            // is then Damaged and the whole import was rolled back)
     int number = 0;        // with NumberTaken: the tail number
     QString owner;         // with NumberTaken: the tail that carries it
+    int words = 0;         // with Imported: the word rows and the phrase rows added
+    int phrases = 0;
+    bool replaced = false; // with Imported: the tail had rows, which the package replaced
 };
 
 // How far an import is: the rows written so far and the bytes of the package
@@ -109,3 +112,16 @@ ImportResult ImportPackage(Database& db, const QString& path, const TailList& ta
 // Imported): "The tail is already in the database", "File is damaged.", ...
 // in both languages; an engine's message as the engine gave it.
 LearnerMessage ImportMessage(const ImportResult& result);
+
+// ImportPackage for a package whose tail the learner agreed to replace: the
+// tail named by the package's stem is not refused; its rows are replaced,
+// the marks and the review history of its words kept.
+ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailList& tails,
+                                const ImportProgress& progress = {});
+// The question after AlreadyInDatabase: its message, then whether to replace
+// the tail with the package, keeping the marks and the review history.
+LearnerMessage ReplaceTailQuestion(const ImportResult& result);
+// What an import did (Imported): the words and phrases added, and where the
+// tail is now: waiting in the reserve list, or still in the active one
+// (`active`, a replaced tail that was active).
+LearnerMessage ImportedMessage(const ImportResult& result, bool active);

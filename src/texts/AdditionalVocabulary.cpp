@@ -139,6 +139,8 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
     // again only once the position has passed it, so that folding sections
     // does not search the rest of the file each time.
     int closingPre = -2;
+    bool afterHead = false;  // only blanks since a head word: a "[" is its transcription
+    QList<TextRun> labels;
 
     auto finishWord = [&]() {
         const QString w = word.trimmed();
@@ -171,8 +173,10 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
                 if (collecting) {
                     const int length = int(word.size());
                     finishWord();
-                    if (collectKind == HeadWordKind || collectKind == ListWord)
+                    if (collectKind == HeadWordKind || collectKind == ListWord) {
                         indent = length + 2 + (P.mid(i, 11).contains(QStringLiteral(" - ")) ? 1 : 0);
+                        afterHead = true;
+                    }
                     collecting = false;
                     inListRun = false;
                 }
@@ -261,6 +265,7 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
         }
         if (c == u'\n') {
             ++i;
+            afterHead = false;
             if (inListRun) {
                 finishWord();
                 out.put(u'\n');
@@ -279,9 +284,22 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
             continue;
         }
         if (c == u'[' && i > 0 && P.at(i - 1) == u'\n' && !collecting) {
-            i = CopyTranscription(P, i, out);
+            i = CopyTranscription(P, i, out, labels);
+            afterHead = false;
             continue;
         }
+        if (c == u'[' && afterHead) {
+            // The head word's transcription: in the text run after the word.
+            afterHead = false;
+            if (!texts.isOpen())
+                texts.start(out.pos());
+            if (const int j = PutTranscription(P, i, out, labels); j >= 0) {
+                i = j;
+                continue;
+            }
+        }
+        if (c != u' ')
+            afterHead = false;
         if (inListRun && (c == u',' || c == u';')) {
             finishWord();
             out.put(c);
@@ -309,6 +327,6 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
         out.put(Koi2Win(c));
         ++i;
     }
-    FinishVocabulary(v, out, tags, texts, DsLook);
+    FinishVocabulary(v, out, tags, texts, DsLook, labels);
     return v;
 }

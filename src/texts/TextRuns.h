@@ -14,6 +14,7 @@ enum class RunFont {
     Unchanged,  // keep face and size
     Fixed,      // the screen fixed font's face, its size + sizeDelta
     Variable,   // the screen variable font's face, its size + sizeDelta
+    Transcription,  // the transcription box's face, the screen variable font's size + sizeDelta
 };
 
 // One formatting run. Runs are applied in list order and merge: a run only

@@ -139,24 +139,68 @@ QString PrintTranscriptionText(const QString& code)
     return text;
 }
 
-QString TranscriptionText(const QString& code)
+TranscriptionParts SplitTranscriptionParts(const QString& code)
 {
+    TranscriptionParts p;
     const TranscriptionLines lines = SplitTranscription(code);
     if (lines.Empty)
-        return {};
-    auto symbols = [](const QString& line) {
-        const LabelledLine l = CollectLabels(line);
-        QString text;
-        for (QChar c : l.Text) {
-            const GlyphInfo* g = PrintGlyph(c);
-            text += g ? QChar(g->Symbol) : c;
-        }
-        return l.Labels.isEmpty() ? text : l.LabelText() + QLatin1Char(' ') + text;
-    };
-    QString text = symbols(lines.Line1);
-    if (lines.TwoLines())
-        text += QStringLiteral(", ") + symbols(lines.Line2);
+        return p;
+    p.Empty = false;
+    const LabelledLine one = CollectLabels(lines.Line1);
+    p.Labels1 = one.LabelText();
+    p.Code1 = one.Text;
+    if (lines.TwoLines()) {
+        const LabelledLine two = CollectLabels(lines.Line2);
+        p.Two = true;
+        p.Labels2 = two.LabelText();
+        p.Code2 = two.Text;
+    }
+    return p;
+}
+
+QString TranscriptionSymbols(const QString& code)
+{
+    QString text;
+    for (QChar c : code) {
+        const GlyphInfo* g = PrintGlyph(c);
+        text += g ? QChar(g->Symbol) : c;
+    }
     return text;
+}
+
+QString TranscriptionText(const QString& code)
+{
+    const TranscriptionParts p = SplitTranscriptionParts(code);
+    if (p.Empty)
+        return {};
+    auto line = [](const QString& labels, const QString& text) {
+        return labels.isEmpty() ? TranscriptionSymbols(text) : labels + QLatin1Char(' ') + TranscriptionSymbols(text);
+    };
+    QString text = line(p.Labels1, p.Code1);
+    if (p.Two)
+        text += QStringLiteral(", ") + line(p.Labels2, p.Code2);
+    return text;
+}
+
+QString TranscriptionListText(const QString& code, QList<QPair<int, int>>* labels)
+{
+    const TranscriptionParts p = SplitTranscriptionParts(code);
+    QString text;
+    auto label = [&](const QString& l) {
+        if (l.isEmpty())
+            return;
+        if (labels)
+            labels->append({int(text.size()), int(l.size())});
+        text += l + QLatin1Char(' ');
+    };
+    label(p.Labels1);
+    text += QLatin1Char('[') + TranscriptionSymbols(p.Code1);
+    if (p.Two) {
+        text += QStringLiteral(", ");
+        label(p.Labels2);
+        text += TranscriptionSymbols(p.Code2);
+    }
+    return text + QLatin1Char(']');
 }
 
 // ------------------------------------------------------------------- layout
@@ -184,7 +228,7 @@ int Advance(const QFont& font, const QString& text)
 
 TranscriptionFont InitialTranscriptionFont()
 {
-    QFont f(QStringLiteral("Times New Roman"));
+    QFont f(TranscriptionFace());
     f.setWeight(QFont::Normal);
     f.setItalic(false);
     // Character cell height (ascent + descent) of 24 pixels: the largest

@@ -113,6 +113,26 @@ QString PrintTranscriptionText(const QString& code);
 // first after ", ", its labels before it ("ʃɔː, A ʃɔːr"). Empty for an empty code.
 QString TranscriptionText(const QString& code);
 
+// A transcription on one line, as the vocabulary lists show and print it:
+// the lines of the box one after the other, the second after ", ", and each
+// line's labels (joined by ", ") in front of it as the box shows them in
+// front of its bracket: the first line's before "[", the second line's
+// after the ", ". Empty when the code is empty.
+struct TranscriptionParts {
+    bool Empty = true;
+    QString Labels1, Code1;   // the first line: its labels as drawn, its code
+    QString Labels2, Code2;   // the second line, when Two
+    bool Two = false;
+};
+// The parts of a code as the box splits it (suffix dropped, then a leading
+// backslash): a second ";" stays in the second line.
+TranscriptionParts SplitTranscriptionParts(const QString& code);
+// The parts' codes turned into their symbols (as TranscriptionText does).
+QString TranscriptionSymbols(const QString& code);
+// The one-line text of a list: "[ʃɔː, A ʃɔːr]", "B [ʃɔː]"; "[]" for an empty
+// code. `labels` gets where each line's labels stand in it (start, length).
+QString TranscriptionListText(const QString& code, QList<QPair<int, int>>* labels = nullptr);
+
 // ------------------------------------------------------------------- layout
 
 // Geometry of the box.
@@ -127,6 +147,8 @@ struct TranscriptionFont {
     QColor Color;
     bool operator==(const TranscriptionFont& o) const { return Font == o.Font && Color == o.Color; }
 };
+// The face of the transcription, in the box and in the lists.
+inline QString TranscriptionFace() { return QStringLiteral("Times New Roman"); }
 // "Times New Roman", regular, character cell height 24 pixels, grey.
 TranscriptionFont InitialTranscriptionFont();
 // The bold label font (1152 / ppi points) and the regular font set after a

@@ -1,6 +1,7 @@
 #include "texts/VocabularyList.h"
 
 #include "store/Tails.h"
+#include "texts/Transcription.h"
 #include "texts/VocabularyWalk.h"
 
 using namespace textwalk;
@@ -39,25 +40,58 @@ QString NextListTag(const QString& P, int& i)
 }
 
 void FinishVocabulary(VocabularyView& v, const Emitter& out, TagRuns& tags, TextRunList& texts,
-                      const std::function<bool(int, TextRun&)>& look)
+                      const std::function<bool(int, TextRun&)>& look, const QList<TextRun>& labels)
 {
     texts.end(out.pos());
     tags.closeAll(out.pos());
     AppendRuns(v.runs, tags.runs, look, texts.runs, Look(false, false, QColor(), RunFont::Variable, -1));
+    v.runs << labels;
     v.text = out.text;
 }
 
-int CopyTranscription(const QString& P, int i, Emitter& out)
+int PutTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& labels)
 {
     const int n = int(P.size());
-    while (i < n) {
-        const QChar c = P.at(i);
-        if (c == u'\n' || c == u'<')
-            return i;
-        out.put(c);
-        ++i;
-        if (c == u']')
-            break;
+    int close = i + 1;
+    while (close < n && P.at(close) != u']' && P.at(close) != u'\n' && P.at(close) != u'<')
+        ++close;
+    if (close >= n || P.at(close) != u']')
+        return -1;
+    QString code;
+    for (int k = i + 1; k < close; ++k)
+        code += Koi2Win(P.at(k));
+    QList<QPair<int, int>> spans;
+    const QString text = TranscriptionListText(code, &spans);
+    const int start = out.pos();
+    out.put(text);
+    // The runs are as many as the tag runs may be: a longer list shows the
+    // rest of its transcriptions in the list's own font.
+    if (labels.size() + spans.size() >= TagRuns::Limit)
+        return close + 1;
+    // In the box's face, one point smaller as the list's text is.
+    TextRun face = Look(false, false, QColor(), RunFont::Transcription, -1);
+    face.start = start;
+    face.length = int(text.size());
+    labels << face;
+    for (const auto& [from, length] : spans) {
+        TextRun t = Look(true, false, TranscriptionLabelColor());
+        t.start = start + from;
+        t.length = length;
+        labels << t;
+    }
+    return close + 1;
+}
+
+int CopyTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& labels)
+{
+    const int n = int(P.size());
+    if (const int j = PutTranscription(P, i, out, labels); j >= 0) {
+        i = j;
+    } else {
+        // not closed on its line: as it stands, up to the line's end or a tag
+        while (i < n && P.at(i) != u'\n' && P.at(i) != u'<')
+            out.put(P.at(i++));
+        return i;
     }
     while (i < n && P.at(i) == u' ') {
         out.put(u' ');
@@ -134,6 +168,8 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
     bool inHeading = false;
     bool numbered = false;  // "1. " has occurred in this entry
     bool lineHasText = false;
+    bool afterHead = false;  // only blanks since a head word: a "[" is its transcription
+    QList<TextRun> labels;
     int lineStart = out.pos();
 
     auto newline = [&]() {
@@ -163,6 +199,7 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
                     v.map.setRange(out.line, out.column - int(word.size()), out.column, word + digitNext);
                     digitNext.clear();
                     collecting = false;
+                    afterHead = true;
                 }
                 if (tag.startsWith(QStringLiteral("</h"))) {
                     inHeading = false;
@@ -206,14 +243,29 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
         }
         if (c == u'\n') {
             newline();
+            afterHead = false;
             ++i;
             continue;
         }
         if (c == u'[' && i > 0 && P.at(i - 1) == u'\n') {
-            i = CopyTranscription(P, i, out);
+            i = CopyTranscription(P, i, out, labels);
             lineHasText = true;
+            afterHead = false;
             continue;
         }
+        if (c == u'[' && afterHead) {
+            // The head word's transcription: in the text run after the word.
+            afterHead = false;
+            if (!texts.isOpen() && !inHeading)
+                texts.start(out.pos());
+            if (const int j = PutTranscription(P, i, out, labels); j >= 0) {
+                lineHasText = true;
+                i = j;
+                continue;
+            }
+        }
+        if (c != u' ')
+            afterHead = false;
         if (collecting)
             word += c;
         if (IsWordChar(c) && !texts.isOpen() && !collecting && !inHeading) {
@@ -229,6 +281,6 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
         out.put(Koi2Win(c));
         ++i;
     }
-    FinishVocabulary(v, out, tags, texts, MainLook);
+    FinishVocabulary(v, out, tags, texts, MainLook, labels);
     return v;
 }

@@ -15,13 +15,23 @@ void VocabularyHeader(VocabularyView& v, const QString& P, Emitter& out, const Q
 QString NextListTag(const QString& P, int& i);
 
 // The end of a list: open runs end, the tag runs with a look through `look`
-// and the text runs are added to v.runs, and v.text takes the text.
+// and the text runs are added to v.runs, then `labels` (the transcriptions'
+// labels), and v.text takes the text.
 void FinishVocabulary(VocabularyView& v, const Emitter& out, TagRuns& tags, TextRunList& texts,
-                      const std::function<bool(int, TextRun&)>& look);
+                      const std::function<bool(int, TextRun&)>& look, const QList<TextRun>& labels);
 
-// A transcription "[...]" that begins a line is copied as it stands, with the
-// blanks after it. `i` is at the "["; returns the index after what was copied.
-int CopyTranscription(const QString& P, int i, Emitter& out);
+// A transcription "[code]" (closed on its line, before any tag) is shown as
+// the box shows it: its symbols in the box's face, the two lines after each
+// other, their labels in front of them in the box's label colour (runs of
+// `labels`).
+// `i` is at the "["; returns the index after the "]", or -1 (nothing put)
+// when the bracket is not closed there.
+int PutTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& labels);
+
+// A transcription "[...]" that begins a line is put as PutTranscription puts
+// it (as it stands when it is not closed), with the blanks after it. `i` is
+// at the "["; returns the index after what was put.
+int CopyTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& labels);
 
 // A character that may start a text run: anything but blank, line feed, ","
 // and "-".

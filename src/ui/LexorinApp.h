@@ -15,6 +15,7 @@
 #include <memory>
 
 class QTranslator;
+class RunningCopy;
 class TForm1;
 class TSetting;
 class TErrorForm;
@@ -45,7 +46,11 @@ public:
     // Qt's own texts (dialogs, the file chooser) in the interface's language.
     std::unique_ptr<QTranslator> qtTranslator;
     QString packageFolder;   // where the file chooser of packages opens: the last folder used
+    QString pdfFolder;       // where a printout to a PDF file is proposed: the last folder used
     StoreBusy busy;     // the windows while the store is busy (an import, a wait for another copy)
+    // The socket on which later starts hand over their package (null in a
+    // copy that does not listen, such as a test's).
+    std::unique_ptr<RunningCopy> runningCopy;
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
+#include "ui/RunningCopy.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
@@ -47,6 +48,7 @@ static void Drop(T*& w)
 
 LexorinApp::~LexorinApp()
 {
+    runningCopy.reset();
     Drop(ErrorTailsForm);
     Drop(HelpForm);
     Drop(MeaningForm);
@@ -94,7 +96,14 @@ int StartLexorin(QApplication& app, bool noDisplay)
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;
         return 1;
     }
+    // One running copy per learner: a later start hands its package over.
+    RunningCopy::Claim claim = RunningCopy::ClaimOrHandOver(RunningCopy::LearnerSocketName(), package);
+    if (claim.handedOver)
+        return 0;
+    if (!claim.problem.isEmpty())
+        QTextStream(stderr) << "lexorin: " << claim.problem << Qt::endl;
     std::unique_ptr<LexorinApp> program = StartWindows(package);
+    ServeLaterStarts(*program, std::move(claim.server));
     // Start-up measurement (bench/bench_startup): leave as soon as the main
     // window has been shown.
     if (qEnvironmentVariableIntValue("LEXORIN_EXIT_AFTER_SHOW") == 1)

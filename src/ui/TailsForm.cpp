@@ -384,18 +384,33 @@ void TTailsForm::ImportFile(const QString& path)
     // them; the learner's clicks and keys wait until it is done, and so does
     // a window asked to close, until the lists are renewed.
     std::optional<StoreBusy::Scope> busy(std::in_place, app.busy);
-    try {
-        r = ImportPackage(app.store.db, path, app.store.tails,
-                          [this](const ImportStep& step) { ShowImportProgress(step); });
-    } catch (const DbError& e) {
-        r.outcome = ImportOutcome::Damaged;
-        r.error = e.message();
+    const auto import = [&](bool replace) {
+        try {
+            const auto progress = [this](const ImportStep& step) { ShowImportProgress(step); };
+            r = replace ? ReplaceWithPackage(app.store.db, path, app.store.tails, progress)
+                        : ImportPackage(app.store.db, path, app.store.tails, progress);
+        } catch (const DbError& e) {
+            r.outcome = ImportOutcome::Damaged;
+            r.error = e.message();
+        }
+        ImportProgressBar->hide();
+        // What the learner did meanwhile (a mark in the main window, say) is
+        // done now that the store is free, on what the windows showed then,
+        // before the lists and the main window are renewed.
+        app.busy.takeQueuedInput();
+    };
+    import(false);
+    if (r.outcome == ImportOutcome::AlreadyInDatabase) {
+        // The tail is there: replaced with the package if the learner wants,
+        // its marks and review history kept.
+        busy.reset();
+        wait.restore();
+        const bool ru = app.prefs.RussianInterface;
+        if (!AskYesNo(this, ReplaceTailQuestion(r).text(ru), ru))
+            return;
+        busy.emplace(app.busy);   // the wait cursor again, over every window
+        import(true);
     }
-    ImportProgressBar->hide();
-    // What the learner did meanwhile (a mark in the main window, say) is
-    // done now that the store is free, on what the windows showed then,
-    // before the lists and the main window are renewed.
-    app.busy.takeQueuedInput();
     if (r.outcome == ImportOutcome::AlreadyInDatabase || r.outcome == ImportOutcome::NumberTaken) {
         busy.reset();
         wait.restore();
@@ -407,7 +422,10 @@ void TTailsForm::ImportFile(const QString& path)
     TailTextsCopy texts;
     if (r.outcome == ImportOutcome::Imported)
         texts = CopyTailTexts(path, r.tail, app.store.DataFolder);
-    if (r.outcome == ImportOutcome::Imported) {
+    bool active = false;   // a replaced tail that stays in the active list
+    for (int i = 0; i < LeftListBox->count() && r.outcome == ImportOutcome::Imported; ++i)
+        active = active || TailNameOf(LeftListBox->item(i)) == r.tail;
+    if (r.outcome == ImportOutcome::Imported && !active) {
         // Listed as opening the window lists it. An item of a replaced tail
         // goes: the new one stands for it.
         m_filling = true;
@@ -422,10 +440,12 @@ void TTailsForm::ImportFile(const QString& path)
     app.Form1->ClearAll();
     busy.reset();
     wait.restore();
+    const bool ru = app.prefs.RussianInterface;
     if (r.outcome != ImportOutcome::Imported)
-        app.ErrorForm->ShowMessage(ImportMessage(r).text(app.prefs.RussianInterface));
-    else if (texts.found || texts.fault)
-        ShowMessageBox(this, TailTextsReport(texts, app.prefs.RussianInterface));
+        app.ErrorForm->ShowMessage(ImportMessage(r).text(ru));
+    else   // what went in, where the tail is, and which text files came with it
+        ShowMessageBox(this, ImportedMessage(r, active).text(ru)
+                                 + (texts.found || texts.fault ? u' ' + TailTextsReport(texts, ru) : QString()));
 }
 
 void TTailsForm::EraseButtonClick()

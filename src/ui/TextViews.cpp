@@ -12,8 +12,8 @@
 
 QFont ScreenFontOf(const Preferences& prefs, RunFont font, int sizeDelta)
 {
-    const LxFont& source = font == RunFont::Variable ? prefs.ScreenVariableFont : prefs.ScreenFixedFont;
-    QFont f(source.font.family());
+    const LxFont& source = font == RunFont::Fixed ? prefs.ScreenFixedFont : prefs.ScreenVariableFont;
+    QFont f(font == RunFont::Transcription ? TranscriptionFace() : source.font.family());
     const int size = source.font.pointSize() > 0 ? source.font.pointSize() : 12;
     f.setPointSize(qMax(1, size + sizeDelta));
     return f;

@@ -13,7 +13,8 @@ class QTextEdit;
 struct Preferences;
 
 // The screen font a run or a base look asks for: the preferences'
-// ScreenFixedFont or ScreenVariableFont, its face at its size + sizeDelta, regular.
+// ScreenFixedFont or ScreenVariableFont, its face at its size + sizeDelta,
+// regular; for a transcription the box's face at the variable font's size.
 QFont ScreenFontOf(const Preferences& prefs, RunFont font, int sizeDelta = 0);
 
 // The look the text views share: background BackColor, no word wrap,

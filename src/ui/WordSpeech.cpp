@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -15,6 +16,7 @@
 #include "texts/SpokenText.h"
 #include "ui/MainWindow.h"
 #include "ui/Widgets.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -68,7 +70,11 @@ Speaker& WordSpeech::speaker()
     if (!m_speaker) {
         m_speaker = m_factory();
         m_speaker->setRate(m_prefs.rate());
-        m_speaker->problemChanged = [this] { updateControls(); };
+        m_speaker->problemChanged = [this] {
+            updateControls();
+            // The device went while a word was spoken: told once the engine's signal is over.
+            QTimer::singleShot(0, this, [this] { tellNoAudio(); });
+        };
         updateControls();
     }
     return *m_speaker;
@@ -95,10 +101,23 @@ QString WordSpeech::currentText() const
 void WordSpeech::speakCurrent()
 {
     const QString text = currentText();
-    if (text.isEmpty() || !canSpeak())
+    if (text.isEmpty())
         return;
+    if (!canSpeak()) {
+        tellNoAudio();
+        return;
+    }
     m_speaker->stop();
     m_speaker->say(text);
+}
+
+void WordSpeech::tellNoAudio()
+{
+    if (m_toldNoAudio || !m_speaker || m_speaker->problem() != SpeechProblem::NoAudio)
+        return;
+    m_toldNoAudio = true;   // once a sitting: the controls' hint says it from then on
+    ShowMessageBox(m_form, SpeechProblemHint(SpeechProblem::NoAudio, m_speaker->problemDetail(),
+                                             m_form->prefs.RussianInterface));
 }
 
 void WordSpeech::stop()

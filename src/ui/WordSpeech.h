@@ -54,6 +54,8 @@ protected:
 private:
     void buildWindow();
     void updateControls();
+    // Speaking was asked for and there is no sound device: said once a sitting.
+    void tellNoAudio();
 
     TForm1* m_form;
     QPointer<QWidget> m_fontForm;   // destroyed before the main window
@@ -62,6 +64,7 @@ private:
     QString m_prefsPath;
     SpeechPrefs m_prefs;
     QPoint m_pressAt;
+    bool m_toldNoAudio = false;
 
     QPointer<QPushButton> m_openButton;    // in the fonts window
     QWidget* m_window = nullptr;

@@ -66,6 +66,8 @@ done
 RECOMMENDS=$(dpkg-deb -f "$DEB" Recommends)
 echo "$RECOMMENDS" | grep -q "\bqt6-speech-flite-plugin\b" \
   || fail "Recommends lacks qt6-speech-flite-plugin: $RECOMMENDS"
+# A Wayland session gets the native window through Qt's Wayland plugin.
+echo "$RECOMMENDS" | grep -q "\bqt6-wayland\b" || fail "Recommends lacks qt6-wayland: $RECOMMENDS"
 
 ROOT="$TMP/root"
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x"

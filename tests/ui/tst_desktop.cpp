@@ -6,12 +6,16 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
+#include "ui/RunningCopy.h"
 #include "ui/Settings.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
@@ -181,6 +185,61 @@ private slots:
         QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
         QVERIFY(App().TailsForm->isVisible());
         QCOMPARE(App().packageFolder, QFileInfo(FixturePath("ui/ab.lxw")).absolutePath());
+    }
+
+    // A second start of the real program while this one runs hands its
+    // package over and ends with status 0; this copy raises its window, asks
+    // as for a package named on the command line and, answered Yes, imports
+    // it. A start with nothing only raises the window.
+    void secondStartHandsItsPackageOver()
+    {
+        const QString exe = qEnvironmentVariable("LEXORIN_EXE");
+        if (exe.isEmpty())
+            QSKIP("LEXORIN_EXE not set");
+        QTemporaryDir runtime;
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            if (runtimeBefore.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        });
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        DataFixture d;
+        d.makeDb({{1, "aa"}});
+        d.makeTailFolder("aa", "...AA");
+        TForm1* f = Start();
+        RunningCopy::Claim claim = RunningCopy::ClaimOrHandOver(RunningCopy::LearnerSocketName(), {});
+        QVERIFY2(claim.server && !claim.handedOver, qPrintable(claim.problem));
+        ServeLaterStarts(App(), std::move(claim.server));
+        auto secondStart = [&exe](const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            p.setProcessEnvironment(env);
+            p.start(exe, args);
+            // This copy's event loop runs meanwhile: it answers the start.
+            QDeadlineTimer deadline(30000);
+            while (p.state() != QProcess::NotRunning && !deadline.hasExpired())
+                QTest::qWait(20);
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished();
+                return -1;   // it ran on as a second copy
+            }
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        };
+        f->showMinimized();
+        QCOMPARE(secondStart({}), 0);
+        QTRY_VERIFY(!f->isMinimized());
+        QVERIFY(m_questions.isEmpty());
+
+        m_answer = QMessageBox::Yes;
+        QCOMPARE(secondStart({FixturePath("ui/ab.lxw")}), 0);
+        QTRY_COMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions[0].contains(U("Импортировать пакет хвоста ab.lxw")), qPrintable(m_questions[0]));
+        QTRY_COMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
+        QVERIFY(App().TailsForm->isVisible());
     }
 
     // Every control a screen reader reaches has a name, in both languages;

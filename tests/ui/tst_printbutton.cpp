@@ -2,21 +2,94 @@
 // demo tail's views.
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "drill/Drill.h"
 #include "texts/TextArea.h"
 #include "store/Package.h"
+#include "ui/SmallForms.h"
 #include "uitest.h"
+
+// A store with the demo tail and its texts.
+static void DemoStore(DataFixture& d)
+{
+    QDir().mkpath(d.folder());
+    {
+        Database db;
+        db.open(d.dbPath());
+        db.ensureSchema();
+        QCOMPARE(ImportPackage(db, DemoPath("demo.lxw"), {}).outcome, ImportOutcome::Imported);
+    }
+    QDir().mkpath(d.folder() + "demo");
+    for (const QString& f : QDir(DemoPath("demo")).entryList({"*.htm"}))
+        QFile::copy(DemoPath("demo/" + f), d.folder() + "demo/" + f);
+}
 
 class TestPrintButton : public QObject {
     Q_OBJECT
+    QStringList m_messages;
 private slots:
+    void init()
+    {
+        m_messages.clear();
+        MessageBoxHook = [this](QWidget*, const QString& text) { m_messages << text; };
+    }
     void cleanup()
     {
         EndWindowTest();
         PrintDialogHook = nullptr;
+        MessageBoxHook = nullptr;
+    }
+
+    // Printing to a PDF file: the dialog proposes "<tail> - <text>.pdf" (no
+    // "/" of the title in it) in the last folder used, a printer staying the
+    // first choice; the file is written whole and the learner told where it
+    // went, or why it did not.
+    void pdfFileProposedAndTold()
+    {
+        DataFixture d;
+        DemoStore(d);
+        Start();
+        QStringList proposals;
+        QList<int> formats;
+        QString target = d.tmp.filePath("printouts/mine.pdf");
+        QVERIFY(QDir().mkpath(d.tmp.filePath("printouts")));
+        PrintDialogHook = [&](QPrinter* printer, QWidget*) {
+            proposals << printer->outputFileName();
+            formats << int(printer->outputFormat());
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(target);
+            return true;
+        };
+        App().area.ShownText = 3;
+        App().area.ShownFile = "demo/os.htm";
+        App().area.ShownTailTitle = "\"...DEMO/BEACON\"";
+        App().Form1->PrintButtonClick();
+        QCOMPARE(QFileInfo(proposals[0]).fileName(), QString::fromUtf8("DEMO-BEACON - основной словник.pdf"));
+        QVERIFY(QFileInfo(QFileInfo(proposals[0]).absolutePath()).isDir());
+        QVERIFY(formats[0] != int(QPrinter::PdfFormat) || QPrinterInfo::availablePrinters().isEmpty());
+        QCOMPARE(m_messages, QStringList{QString::fromUtf8("Распечатка сохранена в файл ") + target});
+        QVERIFY(QFileInfo(target).size() > 1000);
+
+        // The next proposal is in that folder; the novella in English.
+        App().prefs.RussianInterface = false;
+        App().area.ShownText = 1;
+        App().area.ShownFile = "demo/nov.htm";
+        App().area.ShownTailTitle = "    (\"...DEMO/BEACON\")";
+        target = d.tmp.filePath("printouts/story.pdf");
+        App().Form1->PrintButtonClick();
+        QCOMPARE(proposals[1], d.tmp.filePath("printouts/DEMO-BEACON - novella.pdf"));
+        QCOMPARE(m_messages.last(), "The printout was saved to the file " + target);
+        QVERIFY(QFileInfo(target).size() > 1000);
+
+        // A folder that is not there: told, nothing written, no message of success.
+        target = d.tmp.filePath("gone/story.pdf");
+        App().Form1->PrintButtonClick();
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY2(App().ErrorForm->message().contains(d.tmp.filePath("gone")), qPrintable(App().ErrorForm->message()));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void printsTheShownView_data()
@@ -38,16 +111,7 @@ private slots:
         QFETCH(QString, jobTitle);
         QFETCH(QString, word);
         DataFixture d;
-        QDir().mkpath(d.folder());
-        {
-            Database db;
-            db.open(d.dbPath());
-            db.ensureSchema();
-            QCOMPARE(ImportPackage(db, DemoPath("demo.lxw"), {}).outcome, ImportOutcome::Imported);
-        }
-        QDir().mkpath(d.folder() + "demo");
-        for (const QString& f : QDir(DemoPath("demo")).entryList({"*.htm"}))
-            QFile::copy(DemoPath("demo/" + f), d.folder() + "demo/" + f);
+        DemoStore(d);
         Start();
         const QString pdf = d.tmp.filePath("out.pdf");
         QString seenTitle;

@@ -311,8 +311,8 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         auto log = std::make_shared<FakeLog>();
-        int boxes = 0;
-        MessageBoxHook = [&](QWidget*, const QString&) { ++boxes; };
+        QStringList boxes;
+        MessageBoxHook = [&](QWidget*, const QString& text) { boxes << text; };
         WordSpeech* speech = FakeSpeech(f, log, prefsPath(), SpeechProblem(problem));
         SpeechPrefs p;
         p.speakOnNext = true;
@@ -321,8 +321,16 @@ private slots:
         Type("v");
         QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
         Next(f);
+        Type("v");
         QVERIFY(log->said.isEmpty());
-        QCOMPARE(boxes, 0);
+        // No sound device is told once a sitting, however often speaking is asked for.
+        if (problem == int(SpeechProblem::NoAudio)) {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(QString::fromUtf8("Озвучивание недоступно: нет звукового устройства")),
+                     qPrintable(boxes[0]));
+        } else {
+            QCOMPARE(boxes.size(), 0);
+        }
         QVERIFY(!App().ErrorForm->isVisible());
         MessageBoxHook = nullptr;
 

@@ -149,8 +149,72 @@ private slots:
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AB/APPLES"}));   // starts in reserve
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
         QCOMPARE(App().store.tails.size(), 4);
-        QCOMPARE(m_messages, 0);
+        // Told what went in and where the tail waits.
+        QCOMPARE(m_messages, 1);
+        QCOMPARE(m_message, QString::fromUtf8("Хвост \"ab\" добавлен в базу: 2 слова и 3 фразы. Он ждёт в "
+                                              "резерве, пока вы не перенесёте его в список активных (<-)."));
         QVERIFY(!App().ErrorForm->isVisible());
+    }
+
+    // A package of a tail already in the store: the known message, then the
+    // offer to replace the tail. No changes nothing; Yes replaces the rows,
+    // keeps the marks and the review history, and the tail stays in the list
+    // it was in, in both languages.
+    void importOffersToReplaceATailThere_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<bool>("activeTail");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("reserve") << true << false
+            << QString::fromUtf8("Хвост \"ab\" заменён: в нём 2 слова и 3 фразы. Он ждёт в резерве, пока вы "
+                                 "не перенесёте его в список активных (<-).");
+        QTest::newRow("reserve, English") << false << false
+            << "The tail \"ab\" was replaced: it holds 2 words and 3 phrases. It waits in the reserve list "
+               "until you move it to the active list (<-).";
+        QTest::newRow("active, English") << false << true
+            << "The tail \"ab\" was replaced: it holds 2 words and 3 phrases. It stays in the list of "
+               "active tails.";
+    }
+    void importOffersToReplaceATailThere()
+    {
+        QFETCH(bool, russian);
+        QFETCH(bool, activeTail);
+        QFETCH(QString, done);
+        DataFixture d;
+        startThree(d);
+        d.makeTailFolder("ab", "...AB/Apples");
+        App().prefs.RussianInterface = russian;
+        OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
+        App().TailsForm->AddButton->click();
+        if (activeTail) {
+            select(App().TailsForm->RightListBox, {"...AB/APPLES"});
+            App().TailsForm->SendBackButtonClick();
+        }
+        App().store.db.exec("Update voc set Mark=1 where Tail='ab' and Word='apple'");
+        App().store.db.exec("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (5, 1, 'apple', 1000, 3)");
+        const QStringList left = App().TailsForm->leftItems(), right = App().TailsForm->rightItems();
+        m_messages = 0;
+
+        m_answer = QMessageBox::No;
+        App().TailsForm->AddButton->click();
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions[0].startsWith(russian ? QString::fromUtf8("Этот хвост уже есть в базе. Заменить")
+                                                   : QString("The tail is already in the database. Replace")),
+                 qPrintable(m_questions[0]));
+        QCOMPARE(m_messages, 0);
+
+        App().store.db.exec("Update voc set Transcription='old' where Tail='ab'");
+        m_answer = QMessageBox::Yes;
+        App().TailsForm->AddButton->click();
+        QCOMPARE(m_questions.size(), 2);
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab' and Transcription='old'"), 0);
+        QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
+        QCOMPARE(d.count("select Mark from voc where Tail='ab' and Word='apple'"), 1);
+        QCOMPARE(d.count("select count(*) from review_log where TN=5 and Word='apple'"), 1);
+        QCOMPARE(App().TailsForm->leftItems(), left);
+        QCOMPARE(App().TailsForm->rightItems(), right);
+        QCOMPARE(m_messages, 1);
+        QCOMPARE(m_message, done);
     }
 
     void importCopiesTheTextsBesideThePackage()
@@ -250,12 +314,18 @@ private slots:
         App().prefs.RussianInterface = russian;
         const QString path = FixturePath(file);
         OpenFileHook = [path](QWidget*, const QString&) { return path; };
+        m_answer = QMessageBox::No;
         App().TailsForm->AddButton->click();
         QCOMPARE(d.count("select count(*) from voc"), 3);
         QCOMPARE(d.count("select count(*) from phrases"), 3);
         QCOMPARE(d.count("select count(*) from voc where Word='other' or Word='plum'"), 0);
         QVERIFY(App().TailsForm->rightItems().isEmpty());
-        if (refused) {
+        if (refused && file == "ui/aa.lxw") {
+            // A tail that is there: its message opens the offer to replace it, declined here.
+            QCOMPARE(m_messages, 0);
+            QCOMPARE(m_questions.size(), 1);
+            QVERIFY2(m_questions[0].startsWith(refusal + ". "), qPrintable(m_questions[0]));
+        } else if (refused) {
             QCOMPARE(m_messages, 1);
             QCOMPARE(m_message, refusal);
         } else {

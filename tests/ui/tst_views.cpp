@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -361,6 +362,65 @@ private slots:
                           PointOf(f->TextWindow, PositionOf(f->TextWindow, U("Взять на заметку >>>")) + 3));
         QCOMPARE(App().area.ShownText, 4101);
         QVERIFY(f->TextWindow->toPlainText().contains("bollard"));
+        delete seen;
+    }
+
+    // The lists show the transcriptions as the word box does, in symbols
+    // (shorter or longer than their codes), and a click on every head word of
+    // the demo's lists, with every section unfolded, still brings up that word.
+    void everyHeadWordIsLive_data()
+    {
+        QTest::addColumn<bool>("mainList");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("main") << true << "demo/os.htm" << U("shore [ʃɔː, ʃɔːr] - ");
+        QTest::newRow("additional") << false << "demo/ds.htm" << U("shallop [ʃˈæləp] - ");
+    }
+    void everyHeadWordIsLive()
+    {
+        QFETCH(bool, mainList);
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        DemoFixture d;
+        TForm1* f = StartOn("wreck", "O", "rek");
+        Looked* seen = WatchLookups(f);
+        if (mainList)
+            f->OSButton->click();
+        else
+            f->ShowDS("111");
+        const QString text = f->TextWindow->toPlainText();
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        QVERIFY(!text.contains("$0:") && !text.contains("k6n") && !text.contains("'@"));
+        QTextCursor face(f->TextWindow->document());
+        face.setPosition(int(text.indexOf(shown)) + int(shown.indexOf('[')) + 2);
+        QCOMPARE(face.charFormat().fontFamilies().toStringList().value(0), QString("Times New Roman"));
+
+        // The head words of the file in their order; a bold run of the list
+        // of words without translation holds several.
+        const QString raw = QString::fromLatin1(ReadBytes(d.folder() + file));
+        QStringList words;
+        const QRegularExpression bold("<b>([^<]+)</b>");
+        for (auto m = bold.globalMatch(raw); m.hasNext();)
+            for (const QString& w : m.next().captured(1).split(','))
+                words << w.trimmed();
+        QVERIFY(words.size() >= (mainList ? 18 : 12));
+        int from = 0;
+        for (const QString& w : std::as_const(words)) {
+            const int at = int(text.indexOf(w, from));
+            QVERIFY2(at > 0, qPrintable(w));
+            from = at + int(w.size());
+            // Both ends of the word.
+            for (int offset : {1, int(w.size()) - 1}) {
+                const int before = int(seen->words.size());
+                QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + offset));
+                QCOMPARE(seen->words.size(), before + 1);
+                QCOMPARE(seen->words.last(), w);
+                if (d.count(QString("select count(*) from voc where Word='%1'").arg(w)) > 0)
+                    QCOMPARE(App().drill.CurrentWord, w);
+                // The view stays (the click brought the word up, nothing else).
+                QCOMPARE(f->TextWindow->toPlainText(), text);
+            }
+        }
         delete seen;
     }
 

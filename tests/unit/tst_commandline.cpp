@@ -1,5 +1,6 @@
 // The program's command line run as the learner's shell runs it, without a
-// display: a bad command line prints the usage and ends with status 2.
+// display: a bad command line prints the usage and ends with status 2. And
+// later starts beside a running copy, offscreen.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -127,6 +128,75 @@ private slots:
         QVERIFY2(out.contains("Usage: "), qPrintable(out));
         QCOMPARE(run({"--version"}, &out, &err), 0);
         QVERIFY2(out.startsWith("Lexorin "), qPrintable(out));
+    }
+
+    // One running copy per learner and data folder, with two real programs:
+    // a second start (with nothing, or with a package) hands over to the
+    // running copy and ends with status 0, even while the running copy has
+    // the offer's question open; --check and --import work beside it. A copy
+    // killed leaves its socket behind: the next start replaces it and is the
+    // running copy from then on.
+    void oneRunningCopy()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir("run"));
+        QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner);
+        const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        auto launch = [&](QProcess& p, const QStringList& args) {
+            p.setProcessEnvironment(env);
+            p.start(exe, args);
+            QVERIFY(p.waitForStarted());
+        };
+        // The exit status of a start that should end by itself (-1: it ran on).
+        auto ended = [&](const QStringList& args, int ms = 30000) {
+            QProcess p;
+            launch(p, args);
+            if (!p.waitForFinished(ms)) {
+                p.kill();
+                p.waitForFinished();
+                return -1;
+            }
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        };
+        // The running copy's socket (not the lock taken while a start claims it).
+        auto listening = [&] {
+            const QStringList names = QDir(home.path() + "/run").entryList(QDir::System | QDir::Files);
+            return !names.filter(QRegularExpression("^lexorin-[0-9a-f]+$")).isEmpty();
+        };
+
+        QProcess first, next;
+        // The copies that run on end with the test, whatever its outcome.
+        const auto endCopies = qScopeGuard([&] {
+            for (QProcess* p : {&first, &next}) {
+                p->kill();
+                p->waitForFinished();
+            }
+        });
+        launch(first, {});
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QCOMPARE(ended({}), 0);
+        // The running copy now asks whether to import; the question stays open.
+        QCOMPARE(ended({FixturePath("ui/ab.lxw")}), 0);
+        QCOMPARE(ended({}), 0);
+        QCOMPARE(ended({"--check"}), 0);
+        QCOMPARE(ended({"--import", FixturePath("ui/ab.lxw")}), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(listening());   // the socket of the killed copy is left behind
+        launch(next, {});
+        // It does not hand over to the dead copy: it runs on, and takes later starts.
+        QVERIFY(!next.waitForFinished(3000));
+        QCOMPARE(ended({}), 0);
+        QCOMPARE(next.state(), QProcess::Running);
     }
 };
 

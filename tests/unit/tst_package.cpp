@@ -411,6 +411,76 @@ private slots:
         QCOMPARE(dump(), before);
     }
 
+    // The learner agreed to replace a tail refused by its stem: the package
+    // replaces it, the marks and the review history of its words kept, and
+    // the result counts what went in.
+    void replaceWithPackageKeepsMarksAndReviews()
+    {
+        const ImportResult first = importFixture("tiny.lxw");
+        QVERIFY(first.outcome == ImportOutcome::Imported);
+        QCOMPARE(first.words, 5);
+        QCOMPARE(first.phrases, 5);
+        QVERIFY(!first.replaced);
+        m_db.exec("Update voc set Mark=2 where WNomer=1");
+        m_db.exec("CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, WNomer integer "
+                  "NOT NULL, Word text NOT NULL, ReviewedAt integer NOT NULL, Rating integer NOT NULL)");
+        m_db.exec("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                  "Select TN, WNomer, Word, 1000, 3 from voc where WNomer=1");
+        const QStringList before = dump();
+        QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::AlreadyInDatabase);
+
+        const ImportResult r = ReplaceWithPackage(m_db, FixturePath("packages/tiny.lxw"), tails());
+        QVERIFY(r.outcome == ImportOutcome::Imported);
+        QVERIFY(r.replaced);
+        QCOMPARE(r.words, 5);
+        QCOMPARE(r.phrases, 5);
+        QCOMPARE(dump(), before);
+        QCOMPARE(count("Select count(*) from review_log r join voc v on v.TN=r.TN and v.WNomer=r.WNomer "
+                       "and v.Word=r.Word"), 1);
+    }
+
+    // What an import did, in both languages, with the noun in its number.
+    void importedMessages_data()
+    {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("phrases");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        const QString reserveRu = QString::fromUtf8(" Он ждёт в резерве, пока вы не перенесёте его в список активных (<-).");
+        const QString reserveEn = " It waits in the reserve list until you move it to the active list (<-).";
+        QTest::newRow("new, one of each") << 1 << 1 << false << false
+            << QString::fromUtf8("Хвост \"t\" добавлен в базу: 1 слово и 1 фраза.") + reserveRu
+            << "The tail \"t\" was added: 1 word and 1 phrase." + reserveEn;
+        QTest::newRow("new, few") << 22 << 3 << false << false
+            << QString::fromUtf8("Хвост \"t\" добавлен в базу: 22 слова и 3 фразы.") + reserveRu
+            << "The tail \"t\" was added: 22 words and 3 phrases." + reserveEn;
+        QTest::newRow("new, many") << 11 << 112 << false << false
+            << QString::fromUtf8("Хвост \"t\" добавлен в базу: 11 слов и 112 фраз.") + reserveRu
+            << "The tail \"t\" was added: 11 words and 112 phrases." + reserveEn;
+        QTest::newRow("replaced, active") << 21 << 0 << true << true
+            << QString::fromUtf8("Хвост \"t\" заменён: в нём 21 слово и 0 фраз. Он остаётся в списке активных хвостов.")
+            << "The tail \"t\" was replaced: it holds 21 words and 0 phrases. It stays in the list of active tails.";
+    }
+    void importedMessages()
+    {
+        QFETCH(int, words);
+        QFETCH(int, phrases);
+        QFETCH(bool, replaced);
+        QFETCH(bool, active);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        ImportResult r;
+        r.outcome = ImportOutcome::Imported;
+        r.tail = "t";
+        r.words = words;
+        r.phrases = phrases;
+        r.replaced = replaced;
+        QCOMPARE(ImportedMessage(r, active).ru, russian);
+        QCOMPARE(ImportedMessage(r, active).en, english);
+    }
+
     // An updated package (another file name, the same tail) keeps the marks
     // of the words it still has under the same number and text; a word that
     // changed or went starts afresh.

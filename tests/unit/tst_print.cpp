@@ -197,6 +197,20 @@ void TestPrint::demoMainVocabulary()
     for (const PrintOp& op : p.ops)
         brackets += op.Type == PrintOp::Text && op.Str == "[";
     QCOMPARE(brackets, 18);
+    // The American form of "shore" ($0:;#A$0:r) has its label in front of
+    // it, small and bold as the word box draws it, and no "#".
+    QVERIFY(!p.hasText("#"));
+    int comma = -1, label = -1;
+    for (int i = 0; i < p.ops.size(); ++i) {
+        const PrintOp& op = p.ops[i];
+        if (op.Type == PrintOp::Text && op.Str == "," && comma < 0 && i > 0 && p.ops[i - 1].Type == PrintOp::Glyph)
+            comma = i;
+        if (op.Type == PrintOp::Text && op.Str == "A" && op.Font.Bold)
+            label = i;
+    }
+    QVERIFY(comma > 0 && label > comma && label <= comma + 3);
+    QVERIFY(p.ops[label].Font.Size < p.ops[comma].Font.Size);
+    QCOMPARE(p.ops[label + 1].Type, PrintOp::Glyph);   // then the variant: ʃ
     // Printing twice gives the same heading and the same layout.
     const Printed again = PrintRecorded(View(3, "os.htm", true), text, DemoRows("O"), PrintSettings(),
                                         QSize(2362, 3390));
@@ -300,7 +314,9 @@ void TestPrint::transcriptionText_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("variants") << "t@p;t9p" << "" << "t@p, t9p";
+    // The slot keeps the code as the box splits it, without its suffix.
+    QTest::newRow("variants") << "t@p;t9p" << "" << "t@p;t9p";
+    QTest::newRow("labelled variants") << "#Bt@p;#At9p=1" << "" << "#Bt@p;#At9p";
     QTest::newRow("suffix") << "p0:t=2" << "2" << "p0:t";
     QTest::newRow("backslash") << "\\p0:t" << "" << "";
     QTest::newRow("empty") << "" << "" << "";

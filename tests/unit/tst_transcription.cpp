@@ -146,6 +146,33 @@ private slots:
         QCOMPARE(PrintTranscriptionText(code), text);
     }
 
+    // One line for the lists: the symbols, the labels in front of their lines.
+    void listText_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("labels");   // the labels' (start, length), ";"-separated
+        QTest::newRow("one line") << "b'i:k6n" << QString::fromUtf8("[bˈiːkən]") << "";
+        QTest::newRow("two lines, the second labelled") << "$0:;#A$0:r"
+                                                        << QString::fromUtf8("[ʃɔː, A ʃɔːr]") << "6,1";
+        QTest::newRow("first line labelled twice") << "#B#Ap0:t" << QString::fromUtf8("B, A [pɔːt]") << "0,4";
+        QTest::newRow("variant ending") << "l'@nt6n;-t3:n" << QString::fromUtf8("[lˈæntən, -tɜːn]") << "";
+        QTest::newRow("suffix and backslash") << "\\p0:t=2" << QString::fromUtf8("[pɔːt]") << "";
+        QTest::newRow("empty") << "" << "[]" << "";
+    }
+    void listText()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QFETCH(QString, labels);
+        QList<QPair<int, int>> spans;
+        QCOMPARE(TranscriptionListText(code, &spans), text);
+        QStringList got;
+        for (const auto& [from, length] : spans)
+            got << QString("%1,%2").arg(from).arg(length);
+        QCOMPARE(got.join(';'), labels);
+    }
+
     void boxFont()
     {
         const TranscriptionFont f = InitialTranscriptionFont();

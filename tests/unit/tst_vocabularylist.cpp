@@ -61,6 +61,51 @@ QString CellOver(const VocabularyView& v, const QString& word, int from = 0)
 class TestVocabularyList : public QObject {
     Q_OBJECT
 private slots:
+    // Transcriptions after a head word and at a line's start show in the
+    // symbols the word box draws, both lines on one, the labels in front of
+    // their lines in the box's label look; what follows keeps its runs and
+    // the head words their cells.
+    void transcriptionsInSymbols_data()
+    {
+        QTest::addColumn<bool>("mainList");
+        QTest::newRow("main") << true;
+        QTest::newRow("additional") << false;
+    }
+    void transcriptionsInSymbols()
+    {
+        QFETCH(bool, mainList);
+        const QString P = AsRead(QStringLiteral(
+            "<html><head><title>\"...TST/Demo\"</title></head><body>\n<pre>\n"
+            "<b>shore</b> [$0:;#A$0:r] - <i>сущ.</i> берег\n"
+            "<b>ship</b>\n"
+            "[$1p] - корабль\n"
+            "<b>lantern</b> [l'@nt6n;-t3:n] - <B>фонарь</B>\n"
+            "<b>open</b> [unclosed - открытый\n"
+            "</pre></body></html>\n"));
+        const VocabularyView v = mainList ? ParseMainVocabulary(P, false) : ParseAdditionalVocabulary(P, "111", false);
+        QVERIFY2(v.text.contains(QString::fromUtf8("shore [ʃɔː, A ʃɔːr] - сущ. берег")), qPrintable(v.text));
+        QVERIFY(v.text.contains(QString::fromUtf8("\n[ʃɪp] - корабль")));
+        QVERIFY(v.text.contains(QString::fromUtf8("lantern [lˈæntən, -tɜːn] - фонарь")));
+        QVERIFY(v.text.contains(QStringLiteral("open [unclosed - ")));
+        // The symbols in the box's face.
+        for (const char* t : {"[ʃɔː, A ʃɔːr]", "[ʃɪp]", "[lˈæntən, -tɜːn]"}) {
+            const int at = int(v.text.indexOf(QString::fromUtf8(t)));
+            QVERIFY(RunAt(v, at, [t](const TextRun& r) {
+                return r.font == RunFont::Transcription && r.length == QString::fromUtf8(t).size();
+            }));
+        }
+        const int label = int(v.text.indexOf(QStringLiteral("A ʃɔːr")));
+        QVERIFY(RunAt(v, label, [](const TextRun& r) {
+            return r.bold && r.color == QColor(192, 128, 128) && r.length == 1;
+        }));
+        QVERIFY(RunAt(v, int(v.text.indexOf(QStringLiteral("сущ."))),
+                      [](const TextRun& r) { return r.italic && r.color == QColor(112, 112, 112); }));
+        QVERIFY(RunAt(v, int(v.text.indexOf(QStringLiteral("фонарь"))),
+                      [](const TextRun& r) { return r.bold && r.color == QColor(96, 96, 96); }));
+        for (const char* w : {"shore", "ship", "lantern", "open"})
+            QCOMPARE(CellOver(v, w), QString(w));
+    }
+
     void files()
     {
         QCOMPARE(VocabularyFile("tst", true, false), QStringLiteral("tst/os.htm"));
