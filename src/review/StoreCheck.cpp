@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "app/Globals.h"
+#include "review/OptimizeCommand.h"
 #include "review/ReviewPrefs.h"
 #include "store/Database.h"
 #include "store/FileRead.h"
@@ -109,7 +110,8 @@ int CheckFromCommandLine(QTextStream& out, QTextStream& err)
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
-    const StoreCheck check = CheckStore(db, review::Scheduler(prefs.retention));
+    const StoreCheck check = CheckStore(db, review::Scheduler(prefs.retention,
+                                                             review::StoredParameters(db)));
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;
