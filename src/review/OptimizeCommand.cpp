@@ -75,18 +75,27 @@ bool FitsBetter(const Evaluation& fresh, const Evaluation& current)
 
 }
 
+std::optional<CommandStore> FindCommandStore(const char* verb, QTextStream& err)
+{
+    CommandStore store{FindDataFolder() + QStringLiteral("LexorinDB.db"), {}};
+    const QFileInfo info(store.path);
+    if (info.isSymLink() || !info.isFile()) {
+        err << "lexorin: no store to " << verb << " at " << store.path << Qt::endl;
+        return std::nullopt;
+    }
+    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
+        store.prefs = DecodeReviewPrefs(*text);
+    return store;
+}
+
 int OptimizeFromCommandLine(QTextStream& out, QTextStream& err)
 {
     using namespace review;
-    const QString path = FindDataFolder() + QStringLiteral("LexorinDB.db");
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile()) {
-        err << "lexorin: no store to optimize at " << path << Qt::endl;
+    const std::optional<CommandStore> store = FindCommandStore("optimize", err);
+    if (!store)
         return 1;
-    }
-    ReviewPrefs prefs;
-    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
-        prefs = DecodeReviewPrefs(*text);
+    const QString& path = store->path;
+    const ReviewPrefs& prefs = store->prefs;
     Database db;
     try {
         db.open(path);

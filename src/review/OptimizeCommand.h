@@ -1,10 +1,13 @@
 #pragma once
 // The parameters the learner keeps, in the store (so that a store copied to
 // another machine carries them), and lexorin --optimize.
+#include <QString>
 #include <QtGlobal>
+#include <optional>
 
 #include "review/Fsrs.h"
 #include "review/Optimizer.h"
+#include "review/ReviewPrefs.h"
 
 class Database;
 class QTextStream;
@@ -34,6 +37,15 @@ void KeepParameters(Database& db, const KeptParameters& kept);
 bool FitsBetter(const Evaluation& fresh, const Evaluation& current);
 
 }
+
+// For the console commands: the store of the data folder (a regular file,
+// never created) and the learner's settings of review; none, told to `err`
+// ("no store to <verb> at ..."), when there is no store.
+struct CommandStore {
+    QString path;
+    ReviewPrefs prefs;
+};
+std::optional<CommandStore> FindCommandStore(const char* verb, QTextStream& err);
 
 // lexorin --optimize: fits the parameters to the log of the store of the data
 // folder (never creating one), prints them and the fit of the current and
