@@ -136,6 +136,14 @@ private slots:
                                     .arg(pre.parameters[i], 0, 'g', 9).arg(ref, 0, 'g', 9)));
         }
 
+        // The pre-training alone gives the same stabilities.
+        if (pre.outcome != FitResult::Defaults) {
+            const std::optional<std::array<double, 4>> s0 = PretrainInitialStability(set);
+            QVERIFY(s0.has_value());
+            for (int i = 0; i < 4; ++i)
+                QVERIFY(std::fabs((*s0)[i] - (*c.pretrained)[i]) <= 1e-4 * (*c.pretrained)[i]);
+        }
+
         const FitResult fit = FitParameters(set);
         QVERIFY(ValidParameters(fit.parameters));
         const auto& refFit = c.evaluations.value("fitted");
@@ -151,6 +159,37 @@ private slots:
         QVERIFY2(std::fabs(theirs.logLoss - refFit->first) <= 1e-6, "the reference's fit, evaluated");
         QVERIFY2(mine.logLoss <= refFit->first + 0.001, "log loss");
         QVERIFY2(mine.rmseBins <= refFit->second + 0.002, "RMSE(bins)");
+    }
+
+    // The progress callback hears of every batch, in order, up to the whole;
+    // false from it stops the fit, which then gives the defaults. The same
+    // fit twice gives the same parameters (the seed is fixed).
+    void progressAndCancel()
+    {
+        int reviews = 0;
+        const TrainingSet set = ReadLog("good_10000", reviews);
+        FitOptions options;
+        int last = 0, total = 0;
+        bool ordered = true;
+        options.progress = [&](int done, int all) {
+            ordered = ordered && done == last + 1;
+            last = done;
+            total = all;
+            return true;
+        };
+        const FitResult full = FitParameters(set, options);
+        QCOMPARE(full.outcome, FitResult::Trained);
+        QVERIFY(ordered);
+        QVERIFY(total > 5);
+        QCOMPARE(last, total);
+        QCOMPARE(FitParameters(set).parameters, full.parameters);
+
+        int calls = 0;
+        options.progress = [&](int, int) { return ++calls < 3; };
+        const FitResult stopped = FitParameters(set, options);
+        QCOMPARE(stopped.outcome, FitResult::Cancelled);
+        QCOMPARE(stopped.parameters, DefaultParameters);
+        QCOMPARE(calls, 3);
     }
 };
 
