@@ -23,7 +23,8 @@ namespace {
 
 bool IsConsoleOption(const char* arg)
 {
-    for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import", "--check"})
+    for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import", "--check",
+                             "--optimize"})
         if (std::strcmp(arg, name) == 0 || (std::strncmp(arg, "--import=", 9) == 0))
             return true;
     if (std::strcmp(arg, "--say") == 0 || std::strncmp(arg, "--say=", 6) == 0)
@@ -175,7 +176,8 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
 }
 
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
-                                  QString* packageToOpen, const CheckCommand& checkStore)
+                                  QString* packageToOpen, const CheckCommand& checkStore,
+                                  const OptimizeCommand& optimizeStore)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -199,6 +201,12 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                  "review state from the review log, reports what it found and changed, and exits: "
                  "0 when the store is whole, 1 otherwise.");
     parser.addOption(check);
+    const QCommandLineOption optimize(
+        "optimize", "Fits the memory model's parameters to the review log, prints them and how "
+                    "well the current and the new ones fit, keeps the new ones when they fit "
+                    "better, rebuilds the review state with the parameters kept, and exits: 0, "
+                    "or 1 when the store is unusable.");
+    parser.addOption(optimize);
     parser.addPositionalArgument("FILE.lxw", "A tail package to import (the windows ask first).",
                                  "[FILE.lxw]");
     // A bad command line: what is wrong, then how it is used.
@@ -220,7 +228,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
     if (files.size() > 1)
         return refuse("unexpected argument: " + files[1]);
     if (files.size() == 1) {
-        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(sayOption))
+        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize)
+            || parser.isSet(sayOption))
             return refuse("unexpected argument: " + files[0]);
         if (!QFileInfo(files[0]).isFile())
             return refuse("no such package file: " + files[0]);
@@ -239,6 +248,14 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
             return 1;
         }
         return checkStore(out, err);
+    }
+    if (parser.isSet(optimize)) {
+        QTextStream out(stdout), err(stderr);
+        if (!optimizeStore) {
+            err << "lexorin: --optimize: this program was built without the optimizer" << Qt::endl;
+            return 1;
+        }
+        return optimizeStore(out, err);
     }
     if (parser.isSet(sayOption)) {
         QTextStream out(stdout), err(stderr);

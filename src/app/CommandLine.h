@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: --help, --version, --import FILE.lxw, --check and --say TEXT. Options
+// The program's command line: --help, --version, --import FILE.lxw, --check, --optimize and --say
+// TEXT. Options
 // that do their work without windows run here and end the program.
 #include <QString>
 #include <functional>
@@ -30,8 +31,11 @@ using SayCommand = std::function<int(const QString& text, QTextStream& out, QTex
 // starts the windows: its absolute path goes to `packageToOpen`.
 // --check is handed to `check` (the store check lives above this layer).
 using CheckCommand = std::function<int(QTextStream& out, QTextStream& err)>;
+// --optimize is handed to `optimize` (the optimizer lives above this layer too).
+using OptimizeCommand = CheckCommand;
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
-                                  QString* packageToOpen = nullptr, const CheckCommand& check = {});
+                                  QString* packageToOpen = nullptr, const CheckCommand& check = {},
+                                  const OptimizeCommand& optimize = {});
 
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and

@@ -11,11 +11,6 @@ constexpr double MinStability = 1e-3;
 constexpr double MaxStability = 36500;
 constexpr qint64 SecondsPerDay = 86400;
 
-// The published default parameters of FSRS-6.
-constexpr std::array<double, 21> DefaultWeights = {
-    0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 1e-3, 1.8722, 0.1666, 0.796,
-    1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
-
 // Rounds to the nearest integer, halves up (toward +infinity), as the
 // reference's arithmetic does.
 double roundHalfUp(double x)
@@ -45,8 +40,8 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 }
 
-Scheduler::Scheduler(double retention)
-    : w(DefaultWeights)
+Scheduler::Scheduler(double retention, const Parameters& weights)
+    : w(weights)
     , m_retention(clamp(retention, MinRetention, MaxRetention))
 {
     m_decay = -w[20];

@@ -1,6 +1,6 @@
 #pragma once
 // The memory model that schedules reviews: FSRS-6 with its published default
-// parameters, short-term learning steps of 1 and 10 minutes, a relearning step
+// parameters or the learner's own (fitted by review/Optimizer.h), short-term learning steps of 1 and 10 minutes, a relearning step
 // of 10 minutes, a maximum interval of 36,500 days and no fuzz. Its results
 // equal those of the reference scheduler ts-fsrs 5 (generatorParameters())
 // for the same reviews: tests/fixtures/review/fsrs_vectors.txt holds its
@@ -13,6 +13,12 @@
 #include <vector>
 
 namespace review {
+
+// The 21 parameters of FSRS-6, and their published defaults.
+using Parameters = std::array<double, 21>;
+inline constexpr Parameters DefaultParameters = {
+    0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 1e-3, 1.8722, 0.1666, 0.796,
+    1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
 
 // The learning state of a card; the numbers are stored in review_state.State.
 enum CardState : int { StateNew = 0, StateLearning = 1, StateReview = 2, StateRelearning = 3 };
@@ -40,10 +46,12 @@ public:
     static constexpr int MaximumInterval = 36500;
 
     // retention: the share of reviews the learner wants to recall (kept within
-    // MinRetention .. MaxRetention).
-    explicit Scheduler(double retention = DefaultRetention);
+    // MinRetention .. MaxRetention). w: the model's parameters.
+    explicit Scheduler(double retention = DefaultRetention,
+                       const Parameters& w = DefaultParameters);
 
     double retention() const { return m_retention; }
+    const Parameters& parameters() const { return w; }
 
     // The card after a review with `rating` at `now`. A `now` before the last
     // review counts as the moment of the last review (a clock set back).
@@ -70,7 +78,7 @@ private:
     // Places the card on a learning step, or in review with an interval.
     void applySteps(const Card& current, int g, int toState, qint64 now, Card& out) const;
 
-    std::array<double, 21> w;
+    Parameters w;
     double m_retention;
     double m_decay;
     double m_factor;

@@ -14,6 +14,7 @@
 class Review {
 public:
     ReviewPrefs prefs;
+    review::Parameters parameters = review::DefaultParameters;   // the store's kept ones
     review::Scheduler scheduler;
     review::ReviewQueue queue;
     std::optional<review::WordKey> shown;   // the word on show, until graded
@@ -22,7 +23,12 @@ public:
     void setPrefs(const ReviewPrefs& p)
     {
         prefs = p;
-        scheduler = review::Scheduler(p.retention);
+        scheduler = review::Scheduler(p.retention, parameters);
+    }
+    void setParameters(const review::Parameters& w)
+    {
+        parameters = w;
+        scheduler = review::Scheduler(prefs.retention, w);
     }
     // The queue is built for this search field (the lines of its word query).
     bool queueFits(const QStringList& wordQuery, qint64 dayStart) const

@@ -1,12 +1,10 @@
 #include "review/StoreCheck.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 #include "app/Globals.h"
-#include "review/ReviewPrefs.h"
+#include "review/OptimizeCommand.h"
 #include "store/Database.h"
-#include "store/FileRead.h"
 
 namespace {
 
@@ -93,15 +91,10 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
 
 int CheckFromCommandLine(QTextStream& out, QTextStream& err)
 {
-    const QString path = FindDataFolder() + QStringLiteral("LexorinDB.db");
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile()) {
-        err << "lexorin: no store to check at " << path << Qt::endl;
+    const std::optional<CommandStore> store = FindCommandStore("check", err);
+    if (!store)
         return 1;
-    }
-    ReviewPrefs prefs;
-    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
-        prefs = DecodeReviewPrefs(*text);
+    const QString& path = store->path;
     Database db;
     try {
         db.open(path);
@@ -109,7 +102,8 @@ int CheckFromCommandLine(QTextStream& out, QTextStream& err)
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
-    const StoreCheck check = CheckStore(db, review::Scheduler(prefs.retention));
+    const StoreCheck check = CheckStore(db, review::Scheduler(store->prefs.retention,
+                                                             review::StoredParameters(db)));
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;

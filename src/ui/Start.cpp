@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
+#include "review/OptimizeCommand.h"
 #include "review/StoreCheck.h"
 #include "speech/QtSpeaker.h"
 #include "ui/LexorinApp.h"
@@ -90,7 +91,7 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     QString package;
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
-                                                     CheckFromCommandLine))
+                                                     CheckFromCommandLine, OptimizeFromCommandLine))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;

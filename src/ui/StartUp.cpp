@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window.
 #include "ui/MainWindow.h"
 
+#include "review/OptimizeCommand.h"
 #include "review/ReviewPrefs.h"
 #include "review/ReviewStore.h"
 #include "store/FileRead.h"
@@ -70,6 +71,8 @@ void TForm1::FormCreate()
             review::EnsureReviewTables(store.db);
     } catch (const DbError&) {
     }
+    if (store.db.isOpen())
+        app.review.setParameters(review::StoredParameters(store.db));
     if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
         app.review.setPrefs(DecodeReviewPrefs(*text));
     store.fileMissing = [this](const QString& fileName) {
