@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
+
+#include <QDateTime>
 
 #include "review/Statement.h"
 #include "store/Database.h"
@@ -37,6 +41,37 @@ Card CardOf(const Statement& q, int first)
     c.reps = int(q.integer(first + 6));
     c.lapses = int(q.integer(first + 7));
     return c;
+}
+
+// A log row's time and grade as a replay takes them: an integer time that a
+// clock can give and a grade of 1 .. 4. Any other row is damaged.
+bool UsableLogRow(const Statement& q, int at, int rating)
+{
+    return q.isInteger(at) && PossibleTime(q.integer(at)) && q.isInteger(rating)
+        && q.integer(rating) >= Again && q.integer(rating) <= Easy;
+}
+
+// The state row's card from column `first` on, when it is one: a known
+// state past new, integers where integers belong, a stability and a
+// difficulty the model can give, times a clock can give.
+bool ReadCard(const Statement& q, int first, Card& c)
+{
+    for (int i : {0, 1, 4, 5, 6, 7})
+        if (!q.isInteger(first + i))
+            return false;
+    if (!q.isNumber(first + 2) || !q.isNumber(first + 3))
+        return false;
+    const qint64 state = q.integer(first), step = q.integer(first + 1);
+    const qint64 reps = q.integer(first + 6), lapses = q.integer(first + 7);
+    const double stability = q.real(first + 2), difficulty = q.real(first + 3);
+    const qint64 due = q.integer(first + 4), last = q.integer(first + 5);
+    if (state < StateLearning || state > StateRelearning || step < 0 || step > 100
+        || !(stability > 0 && stability <= Scheduler::MaximumInterval)
+        || !(difficulty >= 1 && difficulty <= 10) || !PossibleTime(last) || due < last
+        || reps < 1 || reps > std::numeric_limits<int>::max() || lapses < 0 || lapses > reps)
+        return false;
+    c = CardOf(q, first);
+    return true;
 }
 
 // A key as the engine orders it: numbers, then the word's UTF-8 bytes.
@@ -88,29 +123,93 @@ void EnsureReviewTables(Database& db)
         "CREATE INDEX IF NOT EXISTS review_state_due ON review_state(Due);"));
 }
 
-Card LoadCard(Database& db, const WordKey& key)
+LearnerMessage ImpossibleClockMessage(qint64 now)
 {
-    Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
-                    "from review_state where TN=?1 and WNomer=?2 and Word=?3");
-    q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
-    return q.step() ? CardOf(q, 0) : Card();
+    const QString when = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return {QString::fromUtf8("Часы компьютера показывают время, которого не бывает (%1): оценка не "
+                              "записана. Поставьте верное время.").arg(when),
+            QStringLiteral("The computer's clock shows a time no clock can give (%1): the grade is "
+                           "not written. Set the right time.").arg(when)};
 }
 
-Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating)
+namespace {
+
+// The word's log replayed at the scheduler's retention (its usable rows only).
+Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key)
 {
-    Card after;
-    db.transaction([&] {
-        const Card before = LoadCard(db, key);
+    Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and Word=?3 "
+                    "and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
+                    "order by ReviewedAt, Id");
+    q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+    Card card;
+    while (q.step())
+        if (UsableLogRow(q, 0, 1))
+            card = scheduler.next(card, q.integer(0), int(q.integer(1)));
+    return card;
+}
+
+}
+
+Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler)
+{
+    Card card;
+    {
+        Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
+                        "from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        if (!q.step())
+            return Card();
+        if (ReadCard(q, 0, card))
+            return card;
+    }
+    // A state that is no card: the log says what it is.
+    return ReplayWord(db, scheduler, key);
+}
+
+namespace {
+
+// The grade; with `asShown`, only when the word's card has had no grade since.
+std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const WordKey& key,
+                              qint64 now, int rating, const Card* asShown)
+{
+    if (!PossibleTime(now))
+        throw DbError(ImpossibleClockMessage(now));
+    std::optional<Card> after;
+    db.writeTransaction([&] {
+        const Card before = LoadCard(db, key, scheduler);
+        if (asShown && (before.reps != asShown->reps || before.lastReview != asShown->lastReview
+                        || before.lapses != asShown->lapses))
+            return;
         const qint64 at = std::max(now, before.lastReview);
-        after = scheduler.next(before, at, rating);
+        const Card card = scheduler.next(before, at, rating);
         Statement log(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
                           "values (?1, ?2, ?3, ?4, ?5)");
         log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating);
         log.run();
+        // Every state row of the word goes, then its one row is written:
+        // also in a table that has lost its key.
+        Statement drop(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        drop.run();
         Statement state(db, UpsertState);
-        WriteState(state, key, after);
+        WriteState(state, key, card);
+        after = card;
     });
     return after;
+}
+
+}
+
+GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
+                  int rating, const Card& asShown)
+{
+    const std::optional<Card> card = GradeWord(db, scheduler, key, now, rating, &asShown);
+    return card ? GradeResult{true, *card} : GradeResult{};
+}
+
+Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating)
+{
+    return *GradeWord(db, scheduler, key, now, rating, nullptr);
 }
 
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler)

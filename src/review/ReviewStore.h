@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "review/Fsrs.h"
+#include "store/LearnerMessage.h"
 
 class Database;
 
@@ -26,12 +27,36 @@ struct WordKey {
 // store of any age. Never touches voc or phrases. Throws DbError.
 void EnsureReviewTables(Database& db);
 
-// The word's card as review_state holds it; a new card when it has none.
-Card LoadCard(Database& db, const WordKey& key);
+// The times a clock can give: from 2000-01-01 to the end of the year 9999
+// (UTC). A log row dated outside them is damaged, and a grade at such a
+// `now` is refused.
+constexpr qint64 EarliestTime = 946684800;
+constexpr qint64 LatestTime = 253402300799;
+constexpr bool PossibleTime(qint64 t) { return t >= EarliestTime && t <= LatestTime; }
+// What a grade at an impossible time says (the clock, `now`).
+LearnerMessage ImpossibleClockMessage(qint64 now);
 
-// Grades the word at `now`: its log row and its state row in one
-// transaction, so that both land or neither. Returns the new card. A `now`
-// before the word's last review is logged at the last review (a clock set back).
+// The word's card as review_state holds it; a new card when it has none. A
+// state row that cannot be read as a card (a NULL, NaN, negative or
+// impossible value, an unknown state) gives the replay of the word's log at
+// the scheduler's retention instead.
+Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler = Scheduler());
+
+struct GradeResult {
+    bool graded = false;   // false: another copy graded the word since it was shown; nothing written
+    Card card;
+};
+// Grades the word at `now`: its log row and its state row in one write
+// transaction (the write lock taken at its start, so that it waits for
+// another copy's write as every change does), so that both land or neither.
+// `asShown`: the card LoadCard gave when the word was shown; when the word's
+// card has had a grade since (another copy of the program), nothing is
+// written. A `now` before the word's last review is logged at the last review
+// (a clock set back). Throws DbError, also (ImpossibleClockMessage) for a
+// `now` that no clock can give.
+GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
+                  int rating, const Card& asShown);
+// The same, against whatever card the word has now.
 Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating);
 
 // What a rebuild of review_state found and changed.

@@ -32,6 +32,12 @@ public:
     void run();
     void reset();
 
+    // Whether the column holds an integer; a number (an integer or a real);
+    // text (not a blob, not NULL).
+    bool isInteger(int column) const;
+    bool isNumber(int column) const;
+    bool isText(int column) const;
+
     qint64 integer(int column) const;
     double real(int column) const;
     QByteArray utf8(int column) const;

@@ -130,7 +130,7 @@ void TForm1::SetReviewMode(bool on)
 bool TForm1::BuildReviewQueue()
 {
     Review& review = app.review;
-    const qint64 now = Review::now();
+    const qint64 now = app.review.now();
     const qint64 dayStart = Review::dayStartOf(now);
     const QStringList query = PlainWordQuery(CurrentSearchField());
     if (review.queueFits(query, dayStart))
@@ -166,8 +166,10 @@ void TForm1::ReviewNext()
     WordKey key;
     bool shown = false;
     try {
-        while (!shown && review.queue.next(Review::now(), key))
+        while (!shown && review.queue.next(app.review.now(), key))
             shown = ShowReviewWord(key);
+        if (shown)
+            review.shownCard = LoadCard(store.db, key, review.scheduler);
     } catch (const DbError& e) {
         ShowError(e.message());
     }
@@ -208,14 +210,20 @@ bool TForm1::ShowReviewWord(const WordKey& key)
 void TForm1::GradeShown(int rating)
 {
     Review& review = app.review;
-    if (!InReviewMode() || !review.shown)
+    if (!InReviewMode() || !review.shown || !review.shownCard)
         return;
     const WordKey key = *review.shown;
     try {
-        const Card card = Grade(store.db, review.scheduler, key, Review::now(), rating);
-        review.queue.graded(key, card);
+        const GradeResult result
+            = Grade(store.db, review.scheduler, key, review.now(), rating, *review.shownCard);
+        if (result.graded)
+            review.queue.graded(key, result.card);
+        else
+            ShowMessageBox(this, Tr(prefs.RussianInterface,
+                                    "Это слово уже оценено в другой копии программы.",
+                                    "This word was graded in another copy of the program."));
     } catch (const DbError& e) {
-        ShowError(e.message());
+        ShowError(e.message(prefs.RussianInterface));
         return;
     }
     review.shown.reset();
@@ -230,12 +238,12 @@ void TForm1::ShowGradeIntervals()
     const bool shown = InReviewMode() && review.shown.has_value();
     if (shown) {
         try {
-            card = LoadCard(store.db, *review.shown);
+            card = LoadCard(store.db, *review.shown, review.scheduler);
         } catch (const DbError&) {
             card = Card();
         }
     }
-    const qint64 now = Review::now();
+    const qint64 now = app.review.now();
     for (int r = Again; r <= Easy; ++r) {
         QString caption = GradeCaption(r, ru);
         if (shown)
@@ -259,7 +267,7 @@ void TForm1::ShowReviewFigures()
     if (!app.review.shown) {
         qint64 next = 0;
         try {
-            next = queue.nextDue(store.db, Review::now());
+            next = queue.nextDue(store.db, app.review.now());
         } catch (const DbError&) {
         }
         if (next > 0) {

@@ -236,7 +236,7 @@ void TStatisticsForm::Refresh()
     ReviewLimitBox->setValue(app.review.prefs.limits.reviewsPerDay);
     m_filling = false;
 
-    const qint64 now = Review::now();
+    const qint64 now = app.review.now();
     const qint64 dayStart = Review::dayStartOf(now);
     try {
         WaitCursor wait;

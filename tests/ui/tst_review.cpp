@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "review/ReviewStore.h"
+#include "ui/SmallForms.h"
 #include "ui/StatisticsForm.h"
 #include "ui/FontForm.h"
 #include "ui/Widgets.h"
@@ -79,6 +80,38 @@ private slots:
         QVERIFY(!f->ReviewPanel->isVisible());
         const QString drilled = Next(f);
         QVERIFY(!drilled.isEmpty() && drilled != "---");
+        Type("3");
+        QCOMPARE(data.count("select count(*) from review_log"), 2);
+    }
+
+    // Another copy of the program grades the word on show meanwhile (a second
+    // connection to the store): the grade here is refused with a message in
+    // the interface's language, nothing is logged for it, and the next word
+    // follows.
+    void wordGradedByAnotherCopy()
+    {
+        DemoFixture data;
+        QVERIFY(data.imported);
+        TForm1* f = Start();
+        QStringList messages;
+        MessageBoxHook = [&](QWidget*, const QString& text) { messages << text; };
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        const review::WordKey key = *App().review.shown;
+        {
+            Database other;
+            other.open(data.dbPath());
+            review::Grade(other, review::Scheduler(), key, App().review.now(), review::Easy);
+        }
+        Type("3");
+        QCOMPARE(messages, QStringList{U("Это слово уже оценено в другой копии программы.")});
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'")
+                                .arg(TwoQuotes(word))), 1);
+        QCOMPARE(data.count(QString("select Rating from review_log where Word='%1'")
+                                .arg(TwoQuotes(word))), 4);
+        QVERIFY(Shown(f) != word);
+        QVERIFY(!App().ErrorForm || !App().ErrorForm->isVisible());
+        // The next word is graded as before.
         Type("3");
         QCOMPARE(data.count("select count(*) from review_log"), 2);
     }

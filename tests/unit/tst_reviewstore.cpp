@@ -4,7 +4,10 @@
 // statistics of an empty and of a used store.
 //
 // Run with the arguments --grader DB, this executable is the child that
-// grades words in a loop until it is killed.
+// grades words in a loop until it is killed; with --hold DB read|write MS, a
+// second copy that holds a read or write transaction on the store for MS
+// milliseconds; with --grade-shown DB, a second copy that shows word 1
+// (loads its card), waits for a line on its input and then grades it.
 #include <QtTest>
 
 #include <QProcess>
@@ -18,6 +21,8 @@
 #include "store/Database.h"
 #include "store/Package.h"
 #include "testutil.h"
+
+#include <sqlite3.h>
 
 using namespace review;
 
@@ -80,6 +85,54 @@ int GraderMain(const QString& path)
     }
 }
 
+// Holds a transaction on the store: "read" a read transaction, "write" the
+// write lock with a change in it, for `ms` milliseconds, then commits.
+int HolderMain(const QString& path, const QString& kind, int ms)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        return 1;
+    const char* begin = kind == "write" ? "BEGIN IMMEDIATE; Update voc set Mark=Mark where WNomer=1"
+                                        : "BEGIN; Select count(*) from review_log";
+    if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 1;
+    fputs("held\n", stdout);
+    fflush(stdout);
+    QThread::msleep(ulong(ms));
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 1;
+}
+
+// A second copy of the program: shows word 1, and grades it Good when told.
+int ShownGraderMain(const QString& path)
+{
+    Database db;
+    db.open(path);
+    db.setLockWait([](qint64) { return true; });
+    Scheduler s;
+    const WordKey key{1, 1, "w'1"};
+    const Card shown = LoadCard(db, key, s);
+    fputs("shown\n", stdout);
+    fflush(stdout);
+    char line[16];
+    if (!fgets(line, sizeof line, stdin))
+        return 2;
+    const GradeResult r = Grade(db, s, key, T0, Good, shown);
+    fputs(r.graded ? "graded\n" : "refused\n", stdout);
+    fflush(stdout);
+    return 0;
+}
+
+// Starts this executable as a child with `args`, waiting for its first line.
+bool StartChild(QProcess& child, const QStringList& args, const QByteArray& line)
+{
+    child.start(QCoreApplication::applicationFilePath(), args);
+    if (!child.waitForStarted() || !child.waitForReadyRead(10000))
+        return false;
+    return child.readLine().trimmed() == line;
+}
+
 }
 
 class TestReviewStore : public QObject {
@@ -129,6 +182,156 @@ private slots:
         QCOMPARE(Count(db, "select max(ReviewedAt) from review_log"), T0);
         QCOMPARE(LoadCard(db, k), b);
         QCOMPARE(LoadCard(db, {1, 8, "w'8"}), Card());
+    }
+
+    // Another copy of the program holding a write lock, or a read lock, on
+    // the store: a grade waits for it through the connection's lock wait (the
+    // windows' wait cursor) and lands once it ends, as a mark does.
+    void gradeWaitsForAnotherCopysLock_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("write") << "write";
+        QTest::newRow("read") << "read";
+    }
+    void gradeWaitsForAnotherCopysLock()
+    {
+        QFETCH(QString, kind);
+        const WordKey k{1, 3, "w'3"};
+        const Card first = Grade(db, s, k, T0, Good);   // the read lock of the state
+        int steps = 0;
+        db.setLockWait([&](qint64) {
+            ++steps;
+            return true;
+        });
+        QProcess other;
+        QVERIFY(StartChild(other, {"--hold", m_dir.filePath("r.db"), kind, "600"}, "held"));
+        QString error;
+        GradeResult r;
+        try {
+            r = Grade(db, s, k, T0 + 86400, Good, first);
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        QVERIFY(other.waitForFinished(10000));
+        db.setLockWait({});
+        QCOMPARE(error, QString());
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(r.graded);
+        QVERIFY(steps > 0);
+        QCOMPARE(Count(db, "select count(*) from review_log where WNomer=3"), qint64(2));
+        QCOMPARE(LoadCard(db, k), r.card);
+    }
+
+    // Two copies show the same word: the first grade lands, the second is
+    // refused and writes nothing, whichever copy is first. Two connections of
+    // one process first (a new word and a word in review), then two processes.
+    void secondCopysGradeRefused_data()
+    {
+        QTest::addColumn<int>("reviewsBefore");
+        QTest::newRow("new word") << 0;
+        QTest::newRow("in review") << 3;
+    }
+    void secondCopysGradeRefused()
+    {
+        QFETCH(int, reviewsBefore);
+        const WordKey k{1, 5, "w'5"};
+        for (int i = 0; i < reviewsBefore; ++i)
+            Grade(db, s, k, T0 - (10 - i) * 86400, Good);
+        Database other;
+        other.open(m_dir.filePath("r.db"));
+        const Card mine = LoadCard(db, k, s);
+        const Card theirs = LoadCard(other, k, s);
+        const GradeResult first = Grade(other, s, k, T0, Easy, theirs);
+        QVERIFY(first.graded);
+        const GradeResult second = Grade(db, s, k, T0 + 1, Good, mine);
+        QVERIFY(!second.graded);
+        QCOMPARE(Count(db, "select count(*) from review_log where WNomer=5"), qint64(reviewsBefore + 1));
+        QCOMPARE(LoadCard(db, k), first.card);
+        // Shown again, the word is graded.
+        QVERIFY(Grade(db, s, k, T0 + 2, Good, LoadCard(db, k, s)).graded);
+    }
+    void twoProcessesGradeOnce()
+    {
+        QProcess a, b;
+        const QString path = m_dir.filePath("r.db");
+        QVERIFY(StartChild(a, {"--grade-shown", path}, "shown"));
+        QVERIFY(StartChild(b, {"--grade-shown", path}, "shown"));
+        a.write("go\n");
+        b.write("go\n");
+        QVERIFY(a.waitForFinished(10000));
+        QVERIFY(b.waitForFinished(10000));
+        const QByteArray outs = a.readAll().trimmed() + " " + b.readAll().trimmed();
+        QVERIFY2(outs == "graded refused" || outs == "refused graded", outs.constData());
+        QCOMPARE(Count(db, "select count(*) from review_log where WNomer=1 and TN=1"), qint64(1));
+    }
+
+    // A state row that is no card (a stability of 0, a NULL, a negative or
+    // impossible value, an unknown state) is replayed from the log before the
+    // grade: the grade lands and the state equals its log again.
+    void unreadableStateReplayedBeforeGrade_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("stability 0") << "update review_state set Stability=0";
+        QTest::newRow("negative stability") << "update review_state set Stability=-2";
+        QTest::newRow("difficulty 0") << "update review_state set Difficulty=0";
+        QTest::newRow("unknown state") << "update review_state set State=9";
+        QTest::newRow("state new") << "update review_state set State=0";
+        QTest::newRow("text stability") << "update review_state set Stability='x'";
+        QTest::newRow("no reps") << "update review_state set Reps=0";
+        QTest::newRow("negative lapses") << "update review_state set Lapses=-1";
+        QTest::newRow("last review before 2000") << "update review_state set LastReview=5, Due=6";
+        QTest::newRow("last review past 9999")
+            << "update review_state set LastReview=9223372036854775000, Due=9223372036854775807";
+        QTest::newRow("NULL stability")
+            << "create table t as select * from review_state; drop table review_state; "
+               "create table review_state (TN, WNomer, Word, State, Step, Stability, Difficulty, "
+               "Due, LastReview, Reps, Lapses, primary key (TN, WNomer, Word)); "
+               "insert into review_state select * from t; drop table t; "
+               "update review_state set Stability=NULL";
+    }
+    void unreadableStateReplayedBeforeGrade()
+    {
+        QFETCH(QString, damage);
+        const WordKey k{1, 4, "w'4"};
+        Grade(db, s, k, T0 - 5 * 86400, Good);
+        Grade(db, s, k, T0 - 4 * 86400, Good);
+        const Card good = LoadCard(db, k);
+        db.exec(damage);
+        QCOMPARE(LoadCard(db, k, s), good);
+        const GradeResult r = Grade(db, s, k, T0, Good, good);
+        QVERIFY(r.graded);
+        QCOMPARE(r.card, s.next(good, T0, Good));
+        QCOMPARE(LoadCard(db, k), r.card);
+        const CheckReport check = RebuildStates(db, s);
+        QCOMPARE(check.statesAdded + check.statesChanged + check.statesRemoved, 0);
+    }
+
+    // A clock that no clock can give (before 2000, past the year 9999) is
+    // refused, in both languages, and nothing is written.
+    void impossibleClockRefused_data()
+    {
+        QTest::addColumn<qint64>("now");
+        QTest::newRow("1970") << qint64(100);
+        QTest::newRow("1999") << EarliestTime - 1;
+        QTest::newRow("year 10000") << LatestTime + 1;
+        QTest::newRow("64-bit end") << std::numeric_limits<qint64>::max();
+        QTest::newRow("negative") << std::numeric_limits<qint64>::min();
+    }
+    void impossibleClockRefused()
+    {
+        QFETCH(qint64, now);
+        QString ru, en;
+        try {
+            Grade(db, s, {1, 2, "w'2"}, now, Good, Card());
+        } catch (const DbError& e) {
+            ru = e.message(true);
+            en = e.message(false);
+        }
+        QVERIFY2(en.startsWith("The computer's clock shows a time no clock can give"), qPrintable(en));
+        QVERIFY(ru.startsWith(QString::fromUtf8("Часы компьютера")));
+        QCOMPARE(Count(db, "select count(*) from review_log"), qint64(0));
+        QVERIFY(Grade(db, s, {1, 2, "w'2"}, EarliestTime, Good, Card()).graded);
+        QVERIFY(Grade(db, s, {1, 3, "w'3"}, LatestTime, Good, Card()).graded);
     }
 
     // The state is rebuilt from the log: wrong, missing and stray rows are
@@ -327,6 +530,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--grader") == 0)
         return GraderMain(QString::fromLocal8Bit(argv[2]));
+    if (argc == 5 && std::strcmp(argv[1], "--hold") == 0)
+        return HolderMain(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]), atoi(argv[4]));
+    if (argc == 3 && std::strcmp(argv[1], "--grade-shown") == 0)
+        return ShownGraderMain(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     TestReviewStore test;
     QTEST_SET_MAIN_SOURCE_PATH
