@@ -51,6 +51,17 @@ bool UsableLogRow(const Statement& q, int at, int rating)
         && q.integer(rating) >= Again && q.integer(rating) <= Easy;
 }
 
+// Whether the columns from `first` are a word's key: two integers within
+// the range of int, then text.
+bool UsableKey(const Statement& q, int first)
+{
+    auto small = [&](int c) {
+        return q.isInteger(c) && q.integer(c) >= std::numeric_limits<int>::min()
+            && q.integer(c) <= std::numeric_limits<int>::max();
+    };
+    return small(first) && small(first + 1) && q.isText(first + 2);
+}
+
 // The state row's card from column `first` on, when it is one: a known
 // state past new, integers where integers belong, a stability and a
 // difficulty the model can give, times a clock can give.
@@ -212,72 +223,167 @@ Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 
     return *GradeWord(db, scheduler, key, now, rating, nullptr);
 }
 
+namespace {
+
+// Whether review_state is as EnsureReviewTables makes it: its columns, their
+// types and NOT NULL, its key of TN, WNomer and Word, and its rowid.
+bool StateTableAsMade(Database& db)
+{
+    static const char* const columns[] = {"tn", "wnomer", "word", "state", "step", "stability",
+        "difficulty", "due", "lastreview", "reps", "lapses"};
+    static const char* const types[] = {"integer", "integer", "text", "integer", "integer", "real",
+        "real", "integer", "integer", "integer", "integer"};
+    Statement info(db, "Select lower(name), lower(type), \"notnull\", pk from "
+                       "pragma_table_info('review_state')");
+    int i = 0;
+    while (info.step()) {
+        if (i >= 11 || info.utf8(0) != columns[i] || info.utf8(1) != types[i]
+            || info.integer(2) != 1 || info.integer(3) != (i < 3 ? i + 1 : 0))
+            return false;
+        ++i;
+    }
+    if (i != 11)
+        return false;
+    try {
+        Statement rowid(db, "Select rowid from review_state limit 0");
+    } catch (const DbError&) {
+        return false;   // a table without rowid
+    }
+    return true;
+}
+
+}
+
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
 {
     CheckReport report;
-    db.transaction([&] {
+    db.writeTransaction([&] {
+        if (!StateTableAsMade(db)) {
+            // A state table that lost its key (or its shape) is made anew:
+            // every state is written again from the log.
+            db.exec(QStringLiteral("Drop table review_state"));
+            EnsureReviewTables(db);
+            report.stateTableRemade = true;
+        }
+        // The tail numbers of the store: the history of other numbers is kept
+        // (an erased tail's), without states.
+        std::vector<qint64> tailNumbers;
+        {
+            Statement tns(db, "Select distinct TN from voc where typeof(TN)='integer' order by TN");
+            while (tns.step())
+                tailNumbers.push_back(tns.integer(0));
+        }
+        auto tailInStore = [&](qint64 tn) {
+            return std::binary_search(tailNumbers.begin(), tailNumbers.end(), tn);
+        };
+        std::vector<qint64> keptTails;
+
         // The log and the states, both in key order, walked side by side.
-        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+        // A row whose key is not two integers within int and a text, or whose
+        // time or grade is not one a clock or a learner gives, is damaged:
+        // it is kept and counted, never replayed.
+        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
                           "order by TN, WNomer, Word, ReviewedAt, Id");
-        Statement states(db, "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, "
-                             "LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
+        Statement states(db, "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
+                             "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
         struct Change {
-            RawKey key;
+            qint64 rowid;   // the row to remove (0: none)
+            WordKey key;    // ... or the state to write
             Card card;
-            bool remove;
         };
         std::vector<Change> changes;
-        bool haveState = states.step();
+        auto damaged = [&] {
+            ++report.damagedRows;
+            if (report.damagedSample.size() < 20)
+                report.damagedSample << log.integer(5);
+        };
         bool haveLog = log.step();
-        while (haveLog) {
-            RawKey key{log.integer(0), log.integer(1), log.utf8(2)};
-            Card card;
-            do {
-                card = scheduler.next(card, log.integer(3), int(log.integer(4)));
+        auto stepLog = [&] {
+            ++report.logRows;
+            haveLog = log.step();
+            while (haveLog && !UsableKey(log, 0)) {
+                damaged();
                 ++report.logRows;
                 haveLog = log.step();
-            } while (haveLog && log.integer(1) == key.wnomer && log.integer(0) == key.tn
-                     && log.textEquals(2, key.word));
-            ++report.words;
-            // States of words before this one have no log rows.
+            }
+        };
+        if (haveLog && !UsableKey(log, 0)) {
+            damaged();
+            stepLog();
+        }
+        bool haveState = states.step();
+        // Walks the states up to `key` (all that are left without one):
+        // those before it have no log rows and go; its own is compared.
+        auto walkStates = [&](const RawKey* key, const Card* wanted) {
+            bool met = false;
             while (haveState) {
-                RawKey s{states.integer(0), states.integer(1), states.utf8(2)};
-                const int c = s.compare(key);
+                if (!UsableKey(states, 1)) {
+                    changes.push_back({states.integer(0), {}, {}});
+                    ++report.statesRemoved;
+                    haveState = states.step();
+                    continue;
+                }
+                const RawKey s{states.integer(1), states.integer(2), states.utf8(3)};
+                const int c = key ? s.compare(*key) : -1;
                 if (c > 0)
                     break;
-                if (c < 0) {
-                    changes.push_back({s, Card(), true});
+                Card card;
+                if (c < 0 || !wanted || met) {
+                    changes.push_back({states.integer(0), {}, {}});
                     ++report.statesRemoved;
-                } else if (!SameCard(CardOf(states, 3), card)) {
-                    changes.push_back({key, card, false});
+                } else if (!ReadCard(states, 4, card) || !SameCard(card, *wanted)) {
+                    changes.push_back({0, {int(s.tn), int(s.wnomer), QString::fromUtf8(s.word)}, *wanted});
                     ++report.statesChanged;
-                    card.state = -1;   // written
-                } else {
-                    card.state = -1;   // unchanged
                 }
+                met = met || c == 0;
                 haveState = states.step();
             }
-            if (card.state != -1) {
-                changes.push_back({key, card, false});
+            return met;
+        };
+        while (haveLog) {
+            const RawKey key{log.integer(0), log.integer(1), log.utf8(2)};
+            Card card;
+            int usable = 0;
+            do {
+                if (UsableLogRow(log, 3, 4)) {
+                    card = scheduler.next(card, log.integer(3), int(log.integer(4)));
+                    ++usable;
+                } else {
+                    damaged();
+                }
+                stepLog();
+            } while (haveLog && log.integer(1) == key.wnomer && log.integer(0) == key.tn
+                     && log.textEquals(2, key.word));
+            const bool kept = !tailInStore(key.tn);
+            if (kept) {
+                ++report.keptWords;
+                report.keptRows += usable;
+                if (keptTails.empty() || keptTails.back() != key.tn)
+                    keptTails.push_back(key.tn);
+            } else if (usable > 0) {
+                ++report.words;
+            }
+            const bool wanted = !kept && usable > 0;
+            if (!walkStates(&key, wanted ? &card : nullptr) && wanted) {
+                changes.push_back({0, {int(key.tn), int(key.wnomer), QString::fromUtf8(key.word)}, card});
                 ++report.statesAdded;
             }
         }
-        while (haveState) {
-            changes.push_back({{states.integer(0), states.integer(1), states.utf8(2)}, Card(), true});
-            ++report.statesRemoved;
-            haveState = states.step();
-        }
+        walkStates(nullptr, nullptr);
         states.reset();
         log.reset();
+        report.keptTails = int(keptTails.size());
+        for (qint64 tn : keptTails)
+            if (report.keptTailSample.size() < 20)
+                report.keptTailSample << int(tn);
         Statement upsert(db, UpsertState);
-        Statement remove(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        Statement remove(db, "Delete from review_state where rowid=?1");
         for (const Change& ch : changes) {
-            const WordKey key{int(ch.key.tn), int(ch.key.wnomer), QString::fromUtf8(ch.key.word)};
-            if (ch.remove) {
-                remove.bind(1, key.tn).bind(2, key.wnomer).bind(3, ch.key.word);
+            if (ch.rowid != 0) {
+                remove.bind(1, ch.rowid);
                 remove.run();
             } else {
-                WriteState(upsert, key, ch.card);
+                WriteState(upsert, ch.key, ch.card);
             }
         }
     });

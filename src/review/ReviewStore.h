@@ -62,17 +62,30 @@ Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 
 // What a rebuild of review_state found and changed.
 struct CheckReport {
     qint64 logRows = 0;
-    int words = 0;             // words with log rows
+    int words = 0;             // words of the store's tails with log rows replayed
     int statesAdded = 0;       // state rows that were missing
     int statesChanged = 0;     // state rows that differed from their log
     int statesRemoved = 0;     // state rows with no log rows
     int orphanWords = 0;       // words with log rows and no voc row
     qint64 orphanRows = 0;
     QList<WordKey> orphanSample;   // the first of them, for the report
+    // Log rows kept but never replayed: a key that is not two integers within
+    // int and a text, a time no clock gives, a grade other than 1 .. 4.
+    qint64 damagedRows = 0;
+    QList<qint64> damagedSample;   // the Ids of the first of them
+    // The kept history of tails not in the store (an erased tail's): log
+    // rows of tail numbers that no word carries; they have no state rows.
+    int keptTails = 0;
+    int keptWords = 0;
+    qint64 keptRows = 0;
+    QList<int> keptTailSample;     // the first of those tail numbers
+    bool stateTableRemade = false; // review_state had lost its key or shape
 };
 
 // Replays the whole log into review_state at the scheduler's retention, in one
-// transaction. Log rows are never altered or deleted. Throws DbError.
+// transaction: a state for every word of the store's tails with usable log
+// rows, none for others. A review_state without its key is made anew. Log
+// rows are never altered or deleted. A second run changes nothing. Throws DbError.
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
 // Fills the report's orphan figures: the words with log rows and no voc row
 // (their state rows, which every word with log rows has after a rebuild).

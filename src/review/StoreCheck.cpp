@@ -78,6 +78,32 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
                             "удалено %3.",
                         "The review state was rebuilt from the log: %1 added, %2 corrected, %3 removed.")
                          .arg(r.statesAdded).arg(r.statesChanged).arg(r.statesRemoved);
+        if (r.stateTableRemade)
+            lines << Tr(ru, "Таблица состояния повторения потеряла свой ключ и создана заново.",
+                        "The review state table had lost its key and was made anew.");
+        if (r.damagedRows > 0) {
+            QStringList ids;
+            for (qint64 id : r.damagedSample)
+                ids << QString::number(id);
+            lines << Tr(ru, "Повреждённых записей журнала: %1 (они сохранены, но не учтены; Id %2).",
+                        "Damaged log rows: %1 (kept, not replayed; Id %2).")
+                         .arg(r.damagedRows).arg(ids.join(QStringLiteral(", "))
+                                                 + (r.damagedRows > ids.size() ? QStringLiteral(", …")
+                                                                               : QString()));
+        }
+        if (r.keptTails > 0) {
+            QStringList tns;
+            for (int tn : r.keptTailSample)
+                tns << QString::number(tn);
+            lines << Tr(ru, "Сохранённая история повторения хвостов, которых нет в базе: хвостов %1 "
+                            "(номера %2), слов %3, записей %4.",
+                        "Kept review history of tails not in the store: %1 tails (numbers %2), "
+                        "%3 words, %4 rows.")
+                         .arg(r.keptTails).arg(tns.join(QStringLiteral(", "))
+                                               + (r.keptTails > tns.size() ? QStringLiteral(", …")
+                                                                           : QString()))
+                         .arg(r.keptWords).arg(r.keptRows);
+        }
         if (r.orphanWords > 0) {
             lines << Tr(ru, "Слов с записями журнала, но без слова в хвостах: %1 (%2 записей; они сохранены).",
                         "Words with log rows but no word in any tail: %1 (%2 rows; they are kept).")

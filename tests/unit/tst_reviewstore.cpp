@@ -302,8 +302,11 @@ private slots:
         QVERIFY(r.graded);
         QCOMPARE(r.card, s.next(good, T0, Good));
         QCOMPARE(LoadCard(db, k), r.card);
+        // The state agrees with the log (a table without its types is made anew).
         const CheckReport check = RebuildStates(db, s);
-        QCOMPARE(check.statesAdded + check.statesChanged + check.statesRemoved, 0);
+        QCOMPARE(check.statesChanged + check.statesRemoved, 0);
+        QCOMPARE(check.statesAdded, check.stateTableRemade ? 1 : 0);
+        QCOMPARE(LoadCard(db, k), r.card);
     }
 
     // A clock that no clock can give (before 2000, past the year 9999) is
@@ -341,14 +344,14 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             for (int r = 0; r < 4; ++r)
                 Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0 + r * 86400, Good + (r % 2));
-        Grade(db, s, {9, 1, "gone"}, T0, Good);
+        Grade(db, s, {1, 99, "gone"}, T0, Good);
         CheckReport clean = RebuildStates(db, s);
         FindOrphans(db, clean);
         QCOMPARE(clean.logRows, qint64(21));
         QCOMPARE(clean.words, 6);
         QCOMPARE(clean.statesAdded + clean.statesChanged + clean.statesRemoved, 0);
         QCOMPARE(clean.orphanWords, 1);
-        QCOMPARE(clean.orphanSample.value(0), (WordKey{9, 1, "gone"}));
+        QCOMPARE(clean.orphanSample.value(0), (WordKey{1, 99, "gone"}));
 
         const Card good = LoadCard(db, {1, 2, "w'2"});
         db.exec("update review_state set Stability=99 where WNomer=2 and TN=1");
@@ -367,6 +370,92 @@ private slots:
         const CheckReport retention = RebuildStates(db, Scheduler(0.8));
         QCOMPARE(retention.statesChanged, 5);   // the word still in learning keeps its state
         QCOMPARE(Count(db, "select count(*) from review_log"), 21);
+    }
+
+    // Hostile review tables: a log row whose key is no word's key (a real or
+    // out-of-range number, a text number, a blob word), or whose time or
+    // grade none gives, is reported as damaged, kept, and never replayed onto
+    // the word it would land on; a state table that lost its key, or state
+    // rows with such keys, are mended; a second check changes nothing.
+    void hostileTablesReachAFixedPoint_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("damaged");
+        QTest::addColumn<bool>("remade");
+        const QString log = "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values ";
+        const QString t = QString::number(T0);
+        QTest::newRow("TN 1.5") << log + "(1.5, 3, 'w''3', " + t + ", 1)" << 1 << false;
+        QTest::newRow("TN 2^32+1") << log + "(4294967297, 3, 'w''3', " + t + ", 1)" << 1 << false;
+        QTest::newRow("WNomer 2^32+3") << log + "(1, 4294967299, 'w''3', " + t + ", 1)" << 1 << false;
+        QTest::newRow("negative TN past int") << log + "(-4294967295, 3, 'w''3', " + t + ", 1)" << 1 << false;
+        QTest::newRow("text TN") << log + "('one', 3, 'w''3', " + t + ", 1)" << 1 << false;
+        QTest::newRow("blob word") << log + "(1, 3, cast('w''3' as blob), " + t + ", 1)" << 1 << false;
+        QTest::newRow("time past 9999") << log + "(1, 3, 'w''3', 9223372036854775000, 1)" << 1 << false;
+        QTest::newRow("time before 2000") << log + "(1, 3, 'w''3', 5, 1)" << 1 << false;
+        QTest::newRow("real time") << log + "(1, 3, 'w''3', " + t + ".5, 1)" << 1 << false;
+        QTest::newRow("text time") << log + "(1, 3, 'w''3', 'soon', 1)" << 1 << false;
+        QTest::newRow("grade 7") << log + "(1, 3, 'w''3', " + t + ", 7)" << 1 << false;
+        QTest::newRow("grade 0") << log + "(1, 3, 'w''3', " + t + ", 0)" << 1 << false;
+        const QString copyState = "create table t as select * from review_state; drop table review_state; ";
+        QTest::newRow("state without key")
+            << copyState + "create table review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
+                           "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, "
+                           "Stability real NOT NULL, Difficulty real NOT NULL, Due integer NOT NULL, "
+                           "LastReview integer NOT NULL, Reps integer NOT NULL, Lapses integer NOT NULL); "
+                           "insert into review_state select * from t; insert into review_state select * from t; "
+                           "drop table t"
+            << 0 << true;
+        QTest::newRow("state without rowid")
+            << copyState + "create table review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
+                           "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, "
+                           "Stability real NOT NULL, Difficulty real NOT NULL, Due integer NOT NULL, "
+                           "LastReview integer NOT NULL, Reps integer NOT NULL, Lapses integer NOT NULL, "
+                           "primary key (TN, WNomer, Word)) without rowid; "
+                           "insert into review_state select * from t; drop table t"
+            << 0 << true;
+        QTest::newRow("state without types")
+            << copyState + "create table review_state (TN, WNomer, Word, State, Step, Stability, "
+                           "Difficulty, Due, LastReview, Reps, Lapses, primary key (TN, WNomer, Word)); "
+                           "insert into review_state select * from t; "
+                           "insert into review_state select '1', WNomer, Word, State, Step, Stability, "
+                           "Difficulty, Due, LastReview, Reps, Lapses from t; drop table t"
+            << 0 << true;
+        const QString state = "insert into review_state values (";
+        const QString card = ", 3, 'w''3', 2, 0, 1, 5, " + t + ", " + t + ", 1, 0)";
+        QTest::newRow("state text TN") << state + "'one'" + card << 0 << false;
+        QTest::newRow("state TN 2^32+1") << state + "4294967297" + card << 0 << false;
+        QTest::newRow("state TN 1.5") << state + "1.5" + card << 0 << false;
+        QTest::newRow("state blob word")
+            << "insert into review_state values (1, 3, cast('w''3' as blob), 2, 0, 1, 5, " + t + ", "
+                   + t + ", 1, 0)" << 0 << false;
+    }
+    void hostileTablesReachAFixedPoint()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, damaged);
+        QFETCH(bool, remade);
+        const WordKey k{1, 3, "w'3"};
+        Grade(db, s, k, T0 - 3 * 86400, Good);
+        Grade(db, s, k, T0 - 2 * 86400, Good);
+        const Card good = LoadCard(db, k);
+        db.exec(sql);
+        const qint64 logRows = Count(db, "select count(*) from review_log");
+        const CheckReport first = RebuildStates(db, s);
+        QCOMPARE(first.damagedRows, qint64(damaged));
+        QCOMPARE(first.stateTableRemade, remade);
+        QCOMPARE(first.words, 1);
+        QCOMPARE(LoadCard(db, k), good);
+        QCOMPARE(Count(db, "select count(*) from review_state"), qint64(1));
+        QCOMPARE(Count(db, "select count(*) from review_log"), logRows);
+        const CheckReport second = RebuildStates(db, s);
+        QCOMPARE(second.statesAdded + second.statesChanged + second.statesRemoved, 0);
+        QVERIFY(!second.stateTableRemade);
+        QCOMPARE(second.damagedRows, qint64(damaged));
+        QCOMPARE(LoadCard(db, k), good);
+        // A grade afterwards lands on the word, and the check still agrees.
+        QVERIFY(Grade(db, s, k, T0, Again, good).graded);
+        const CheckReport third = RebuildStates(db, s);
+        QCOMPARE(third.statesAdded + third.statesChanged + third.statesRemoved, 0);
     }
 
     // Erasing a tail deletes its review rows and no others.
