@@ -118,7 +118,8 @@ private:
     QElapsedTimer m_clock;
 };
 
-int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err)
+int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err,
+                      const ReplayHistory& replayHistory)
 {
     if (!QFileInfo(package).isFile()) {
         err << "lexorin: no such package file: " << package << Qt::endl;
@@ -136,7 +137,7 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
         TailList tails;
         WhatTailsWeHave(db, tails, dataFolder);
         TerminalProgress progress;
-        result = ImportPackage(db, package, tails, progress.callback());
+        result = ImportPackage(db, package, tails, progress.callback(), replayHistory);
         progress.finish();
     } catch (const DbError& e) {
         err << "lexorin: " << e.message() << Qt::endl;
@@ -162,10 +163,11 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
 
 } // namespace
 
-int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err)
+int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err,
+                          const ReplayHistory& replayHistory)
 {
     try {
-        return ImportPackageFile(package, out, err);
+        return ImportPackageFile(package, out, err, replayHistory);
     } catch (const std::bad_alloc&) {
         // Whatever the import held is freed by now; the store is as it was
         // (the import rolls itself back) or holds the whole new tail.
@@ -175,7 +177,8 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
 }
 
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
-                                  QString* packageToOpen, const CheckCommand& checkStore)
+                                  QString* packageToOpen, const CheckCommand& checkStore,
+                                  const ReplayHistory& replayHistory)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -230,7 +233,7 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
     }
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
-        return ImportFromCommandLine(parser.value(import), out, err);
+        return ImportFromCommandLine(parser.value(import), out, err, replayHistory);
     }
     if (parser.isSet(check)) {
         QTextStream out(stdout), err(stderr);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "store/Package.h"
+
 class QCoreApplication;
 class QTextStream;
 
@@ -30,12 +32,16 @@ using SayCommand = std::function<int(const QString& text, QTextStream& out, QTex
 // starts the windows: its absolute path goes to `packageToOpen`.
 // --check is handed to `check` (the store check lives above this layer).
 using CheckCommand = std::function<int(QTextStream& out, QTextStream& err)>;
+// --import hands the tail's number to `replayHistory` inside the import (the
+// review states of its kept history, replayed above this layer).
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
-                                  QString* packageToOpen = nullptr, const CheckCommand& check = {});
+                                  QString* packageToOpen = nullptr, const CheckCommand& check = {},
+                                  const ReplayHistory& replayHistory = {});
 
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and
 // reports to `out` (what was done) and `err` (what failed). Returns 0 on
 // success, 1 when the package was refused, the store failed, memory ran out or
 // a text file could not be copied.
-int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err);
+int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err,
+                          const ReplayHistory& replayHistory = {});

@@ -390,6 +390,28 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
     return report;
 }
 
+void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
+{
+    std::vector<WordKey> words;
+    {
+        Statement q(db, "Select distinct WNomer, Word from review_log where TN=?1 and "
+                        "typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text'");
+        q.bind(1, tn);
+        while (q.step())
+            if (q.integer(0) >= std::numeric_limits<int>::min() && q.integer(0) <= std::numeric_limits<int>::max())
+                words.push_back({tn, int(q.integer(0)), q.text(1)});
+    }
+    Statement drop(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+    Statement upsert(db, UpsertState);
+    for (const WordKey& key : words) {
+        const Card card = ReplayWord(db, scheduler, key);
+        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        drop.run();
+        if (card.reps > 0)
+            WriteState(upsert, key, card);
+    }
+}
+
 void FindOrphans(Database& db, CheckReport& report)
 {
     // Words with log rows and no voc row: every such word has its state

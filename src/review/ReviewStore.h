@@ -87,6 +87,9 @@ struct CheckReport {
 // rows, none for others. A review_state without its key is made anew. Log
 // rows are never altered or deleted. A second run changes nothing. Throws DbError.
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
+// Replays the states of the words with log rows of tail number `tn` (a tail
+// imported again gets its kept history back), as RebuildStates would. Throws DbError.
+void ReplayTail(Database& db, const Scheduler& scheduler, int tn);
 // Fills the report's orphan figures: the words with log rows and no voc row
 // (their state rows, which every word with log rows has after a rebuild).
 void FindOrphans(Database& db, CheckReport& report);

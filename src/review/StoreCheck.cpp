@@ -117,6 +117,24 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
     return lines;
 }
 
+namespace {
+
+// The learner's retention, from the review settings file.
+review::Scheduler LearnersScheduler()
+{
+    ReviewPrefs prefs;
+    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
+        prefs = DecodeReviewPrefs(*text);
+    return review::Scheduler(prefs.retention);
+}
+
+}
+
+void ReplayKeptHistory(Database& db, int tn)
+{
+    review::ReplayTail(db, LearnersScheduler(), tn);
+}
+
 int CheckFromCommandLine(QTextStream& out, QTextStream& err)
 {
     const QString path = FindDataFolder() + QStringLiteral("LexorinDB.db");
@@ -125,9 +143,6 @@ int CheckFromCommandLine(QTextStream& out, QTextStream& err)
         err << "lexorin: no store to check at " << path << Qt::endl;
         return 1;
     }
-    ReviewPrefs prefs;
-    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
-        prefs = DecodeReviewPrefs(*text);
     Database db;
     try {
         db.open(path);
@@ -135,7 +150,7 @@ int CheckFromCommandLine(QTextStream& out, QTextStream& err)
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
-    const StoreCheck check = CheckStore(db, review::Scheduler(prefs.retention));
+    const StoreCheck check = CheckStore(db, LearnersScheduler());
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;

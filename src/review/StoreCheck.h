@@ -33,3 +33,7 @@ class QTextStream;
 // at the learner's retention, reports to `out` in English, and returns 0
 // when the store is whole, 1 otherwise.
 int CheckFromCommandLine(QTextStream& out, QTextStream& err);
+
+// lexorin --import's replay of a tail's kept review history, at the
+// learner's retention (ReplayTail).
+void ReplayKeptHistory(Database& db, int tn);

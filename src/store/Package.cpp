@@ -678,17 +678,16 @@ bool HasReviewTables(Database& db)
     return q.asInteger(0) == 2;
 }
 
-// The review rows of tail numbers that no word carries any more.
-void DeleteReviewRowsOfGoneTails(Database& db, const QList<int>& numbers)
+// The review states of tail numbers that no word carries any more; their
+// log rows are kept.
+void DeleteReviewStatesOfGoneTails(Database& db, const QList<int>& numbers)
 {
     if (numbers.isEmpty() || !HasReviewTables(db))
         return;
     for (int tn : numbers) {
         const QString number = QString::number(tn);
-        const QString gone = QStringLiteral(" where TN=") + number
-            + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')');
-        db.exec(QStringLiteral("Delete from review_log") + gone);
-        db.exec(QStringLiteral("Delete from review_state") + gone);
+        db.exec(QStringLiteral("Delete from review_state where TN=") + number
+                + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')'));
     }
 }
 
@@ -726,13 +725,13 @@ int TailWordCount(Database& db, const QString& tail)
 
 void EraseTail(Database& db, const QString& ThisOne)
 {
-    db.transaction([&] { DeleteReviewRowsOfGoneTails(db, DeleteThisTail(db, ThisOne)); });
+    db.transaction([&] { DeleteReviewStatesOfGoneTails(db, DeleteThisTail(db, ThisOne)); });
 }
 
 namespace {
 
 ImportResult Import(Database& db, const QString& path, const TailList& tails,
-                    const ImportProgress& progress)
+                    const ImportProgress& progress, const ReplayHistory& replayHistory)
 {
     ImportResult result;
     const QString stem = PackageStem(path);
@@ -784,6 +783,8 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
             lines.drain();
             RestoreMarks(db, tn, tail, marks);
             MoveReviewRows(db, numbers, tn);
+            if (replayHistory && HasReviewTables(db))
+                replayHistory(db, tn);
             result.outcome = ImportOutcome::Imported;
         });
     } catch (const PackageFault& fault) {
@@ -802,10 +803,10 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
 } // namespace
 
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
-                           const ImportProgress& progress)
+                           const ImportProgress& progress, const ReplayHistory& replayHistory)
 {
     try {
-        return Import(db, path, tails, progress);
+        return Import(db, path, tails, progress, replayHistory);
     } catch (const std::bad_alloc&) {
         // The transaction was rolled back on the way out; what the import
         // held is freed by now.

@@ -88,7 +88,7 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     QString package;
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
-                                                     CheckFromCommandLine))
+                                                     CheckFromCommandLine, ReplayKeptHistory))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;

@@ -458,17 +458,45 @@ private slots:
         QCOMPARE(third.statesAdded + third.statesChanged + third.statesRemoved, 0);
     }
 
-    // Erasing a tail deletes its review rows and no others.
-    void tailErased()
+    // Erasing a tail deletes its review states and keeps its log rows (the
+    // check reports them as the kept history of a tail not in the store, and
+    // makes no states of them); importing the tail again brings the history
+    // back: the states replayed as they were. The other tail is untouched.
+    void erasedTailKeepsItsHistory()
     {
-        Grade(db, s, {1, 1, "w'1"}, T0, Good);
+        for (int i = 1; i <= 3; ++i) {
+            Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0 - 3 * 86400, Good);
+            Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0 - 2 * 86400, Good);
+        }
         Grade(db, s, {2, 1, "w'1"}, T0, Good);
+        const Card before = LoadCard(db, {1, 2, "w'2"});
         EraseTail(db, "ab");
-        QCOMPARE(Count(db, "select count(*) from voc where TN=1"), 0);
-        QCOMPARE(Count(db, "select count(*) from review_log where TN=1"), 0);
-        QCOMPARE(Count(db, "select count(*) from review_state where TN=1"), 0);
-        QCOMPARE(Count(db, "select count(*) from review_log where TN=2"), 1);
-        QCOMPARE(Count(db, "select count(*) from review_state where TN=2"), 1);
+        QCOMPARE(Count(db, "select count(*) from voc where TN=1"), qint64(0));
+        QCOMPARE(Count(db, "select count(*) from review_log where TN=1"), qint64(6));
+        QCOMPARE(Count(db, "select count(*) from review_state where TN=1"), qint64(0));
+        QCOMPARE(Count(db, "select count(*) from review_log where TN=2"), qint64(1));
+        QCOMPARE(Count(db, "select count(*) from review_state where TN=2"), qint64(1));
+        for (int run = 0; run < 2; ++run) {
+            CheckReport r = RebuildStates(db, s);
+            FindOrphans(db, r);
+            QCOMPARE(r.statesAdded + r.statesChanged + r.statesRemoved, 0);
+            QCOMPARE(r.keptTails, 1);
+            QCOMPARE(r.keptTailSample, QList<int>{1});
+            QCOMPARE(r.keptWords, 3);
+            QCOMPARE(r.keptRows, qint64(6));
+            QCOMPARE(r.words, 1);
+            QCOMPARE(r.orphanWords, 0);
+        }
+        const QString path = m_dir.filePath("ab.lxw");
+        QVERIFY(WriteBytes(path, SmallPackage(1, "ab", 50)));
+        const ReplayHistory replay = [&](Database& d, int tn) { ReplayTail(d, s, tn); };
+        QCOMPARE(int(ImportPackage(db, path, TailList{}, {}, replay).outcome), int(ImportOutcome::Imported));
+        QCOMPARE(Count(db, "select count(*) from review_state where TN=1"), qint64(3));
+        QCOMPARE(LoadCard(db, {1, 2, "w'2"}), before);
+        const CheckReport back = RebuildStates(db, s);
+        QCOMPARE(back.statesAdded + back.statesChanged + back.statesRemoved, 0);
+        QCOMPARE(back.keptTails, 0);
+        QCOMPARE(back.words, 4);
     }
 
     // A package that replaces its tail keeps the tail's review rows, also
