@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
 #include <optional>
 
 #include <QDateTime>
@@ -98,6 +100,7 @@ struct RawKey {
         if (c != 0) return c;
         return word.size() == o.word.size() ? 0 : word.size() < o.word.size() ? -1 : 1;
     }
+    bool operator<(const RawKey& o) const { return compare(o) < 0; }
 };
 
 bool SameCard(const Card& a, const Card& b)
@@ -108,12 +111,53 @@ bool SameCard(const Card& a, const Card& b)
         && a.reps == b.reps && a.lapses == b.lapses;
 }
 
-QString TailList(const QList<int>& tails)
+// The words of a word query (every word of the store when it is empty), as
+// SQL text to stand in a FROM clause.
+QByteArray WordsOfQuery(const QStringList& wordQuery)
 {
-    QStringList numbers;
-    for (int tn : tails)
-        numbers << QString::number(tn);
-    return numbers.join(QLatin1Char(','));
+    return wordQuery.isEmpty() ? QByteArray("voc") : "(" + wordQuery.join(QLatin1Char('\n')).toUtf8() + ")";
+}
+
+// Whether a word is one of a word query's words, each word asked once.
+class WordScope {
+public:
+    WordScope(Database& db, const QStringList& wordQuery)
+        : m_q(db, ("Select 1 from " + WordsOfQuery(wordQuery)
+                   + " v where v.TN=?1 and v.WNomer=?2 and v.Word=?3 limit 1").constData())
+    {
+    }
+    bool contains(const RawKey& key)
+    {
+        const auto it = m_known.find(key);
+        if (it != m_known.end())
+            return it->second;
+        m_q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        const bool in = m_q.step();
+        m_q.reset();
+        m_known.emplace(key, in);
+        return in;
+    }
+
+private:
+    Statement m_q;
+    std::map<RawKey, bool> m_known;
+};
+
+// The grades logged from `from` to `to` (both included), read through the
+// index of times: only that span's rows, each with its key.
+struct DayGrades {
+    std::vector<std::pair<RawKey, qint64>> rows;   // key, time
+};
+DayGrades GradesBetween(Database& db, qint64 from, qint64 to)
+{
+    DayGrades out;
+    Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                    "where ReviewedAt>=?1 and ReviewedAt<=?2");
+    q.bind(1, from).bind(2, to);
+    while (q.step())
+        if (UsableKey(q, 0) && UsableLogRow(q, 3, 4))
+            out.rows.push_back({RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3)});
+    return out;
 }
 
 }
@@ -449,16 +493,32 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     m_now = now;
     const QByteArray words = wordQuery.join(QLatin1Char('\n')).toUtf8();
 
-    // Words graded today, and of them those whose first grade was today.
-    Statement today(db,
-        "Select count(*), coalesce(sum(not exists (Select 1 from review_log e where e.TN=d.TN and "
-        "e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) from "
-        "(Select distinct TN, WNomer, Word from review_log where ReviewedAt>=?1) d");
-    today.bind(1, dayStart);
-    today.step();
-    const int reviewedToday = int(today.integer(0));
-    const int newToday = int(today.integer(1));
-    const int reviewsLeft = std::max(0, limits.reviewsPerDay - (reviewedToday - newToday));
+    // The grades of today up to now: their count for the search field's
+    // words; for the limits, the words graded today, and of them those whose
+    // first grade was today.
+    const DayGrades day = GradesBetween(db, dayStart, now);
+    std::set<RawKey> gradedToday;
+    int reviewedToday = 0;
+    {
+        WordScope scope(db, wordQuery);
+        for (const auto& [key, at] : day.rows) {
+            gradedToday.insert(key);
+            if (scope.contains(key))
+                ++reviewedToday;
+        }
+    }
+    int newToday = 0;
+    {
+        Statement earlier(db, "Select 1 from review_log where TN=?1 and WNomer=?2 and Word=?3 and "
+                              "ReviewedAt<?4 limit 1");
+        for (const RawKey& key : gradedToday) {
+            earlier.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, dayStart);
+            if (!earlier.step())
+                ++newToday;
+            earlier.reset();
+        }
+    }
+    const int reviewsLeft = std::max(0, limits.reviewsPerDay - (int(gradedToday.size()) - newToday));
     const int newLeft = std::max(0, limits.newPerDay - newToday);
 
     const QByteArray due = "Select s.TN, s.WNomer, s.Word from (" + words
@@ -548,17 +608,15 @@ qint64 ReviewQueue::nextDue(Database& db, qint64 now) const
 
 // ---------------------------------------------------------------- statistics
 
-Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<int>& tails,
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery,
                           qint64 now, qint64 dayStart, int days)
 {
     Statistics st;
-    const QByteArray scope = tails.isEmpty() ? QByteArray("1")
-                                             : ("TN in (" + TailList(tails) + ")").toUtf8();
+    const QByteArray words = "(Select distinct TN, WNomer, Word from " + WordsOfQuery(wordQuery) + ")";
     {
         const QByteArray sql = "Select coalesce(sum(s.State is null), 0), "
             "coalesce(sum(s.State in (1, 3)), 0), coalesce(sum(s.State=2), 0) from "
-            "(Select distinct TN, WNomer, Word from voc where " + scope + ") v "
-            "left join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word";
+            + words + " v left join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word";
         Statement q(db, sql.constData());
         q.step();
         st.newWords = int(q.integer(0));
@@ -571,23 +629,20 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
         st.duePerDay << 0;
         st.retentionPerDay << -1;
     }
-    {
-        const QByteArray sql = "Select ReviewedAt from review_log where ReviewedAt>=?1 and " + scope;
-        Statement q(db, sql.constData());
-        q.bind(1, from);
-        while (q.step()) {
-            const qint64 i = (q.integer(0) - from) / Day;
-            if (i >= 0 && i < days)
-                ++st.reviewsPerDay[int(i)];
-        }
+    WordScope scope(db, wordQuery);
+    for (const auto& [key, at] : GradesBetween(db, from, now).rows) {
+        const qint64 i = (at - from) / Day;
+        if (i >= 0 && i < days && scope.contains(key))
+            ++st.reviewsPerDay[int(i)];
     }
     {
-        const QByteArray sql = "Select Due from review_state where Due<?1 and " + scope;
+        const QByteArray sql = "Select s.Due from " + words + " v join review_state s on s.TN=v.TN "
+            "and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<?1";
         Statement q(db, sql.constData());
-        q.bind(1, dayStart + qint64(days) * Day);
+        q.bind(1, AddSeconds(dayStart, qint64(days) * Day));
         while (q.step()) {
             // Overdue words count as due today.
-            const qint64 i = std::max<qint64>(0, (q.integer(0) - dayStart) / Day);
+            const qint64 i = std::max<qint64>(0, SecondsBetween(dayStart, q.integer(0)) / Day);
             ++st.duePerDay[int(std::min<qint64>(i, days - 1))];
         }
     }
@@ -595,11 +650,11 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
         // True retention: of the reviews given to words in review state, the
         // share not rated Again. The state before each review comes from
         // replaying the word's log.
-        const QByteArray sql = "Select TN, WNomer, Word, ReviewedAt, Rating from review_log l where "
-            + scope + " and exists (Select 1 from review_log r where r.TN=l.TN and r.WNomer=l.WNomer "
-              "and r.Word=l.Word and r.ReviewedAt>=?1) order by TN, WNomer, Word, ReviewedAt, Id";
-        Statement q(db, sql.constData());
-        q.bind(1, from);
+        Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log l where "
+                        "exists (Select 1 from review_log r where r.TN=l.TN and r.WNomer=l.WNomer "
+                        "and r.Word=l.Word and r.ReviewedAt>=?1 and r.ReviewedAt<=?2) "
+                        "order by TN, WNomer, Word, ReviewedAt, Id");
+        q.bind(1, from).bind(2, now);
         QList<int> passed, total;
         for (int i = 0; i < days; ++i) {
             passed << 0;
@@ -607,17 +662,22 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
         }
         RawKey current;
         Card card;
-        bool first = true;
+        bool first = true, counted = false;
         while (q.step()) {
+            if (!UsableKey(q, 0) || !UsableLogRow(q, 3, 4))
+                continue;
             RawKey key{q.integer(0), q.integer(1), q.utf8(2)};
             if (first || key.compare(current) != 0) {
                 card = Card();
                 current = key;
                 first = false;
+                counted = scope.contains(key);
             }
+            if (!counted)
+                continue;
             const qint64 at = q.integer(3);
             const int rating = int(q.integer(4));
-            if (card.state == StateReview && at >= from && at < now + 1) {
+            if (card.state == StateReview && at >= from && at <= now) {
                 const int i = int((at - from) / Day);
                 if (i >= 0 && i < days) {
                     ++total[i];
@@ -639,7 +699,7 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
     }
     {
         const QByteArray sql = "Select v.Tail, count(*), coalesce(sum(s.State=2), 0) from "
-            "(Select TN, min(Tail) as Tail, WNomer, Word from voc where " + scope
+            "(Select TN, min(Tail) as Tail, WNomer, Word from " + WordsOfQuery(wordQuery)
             + " group by TN, WNomer, Word) v left join review_state s on s.TN=v.TN and "
               "s.WNomer=v.WNomer and s.Word=v.Word group by v.TN order by v.TN";
         Statement q(db, sql.constData());

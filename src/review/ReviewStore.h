@@ -104,10 +104,13 @@ struct Limits {
 struct DayFigures {
     int dueNow = 0;          // due words of the search field, within today's limit
     int newLeft = 0;         // new words still to be seen today
-    int reviewedToday = 0;   // words graded today
+    int reviewedToday = 0;   // grades logged today (up to now) of the search field's words
 };
 
 // The review queue: the keys of the words to show, not their records.
+// The daily limits count the grades of the learner's day up to now, of every
+// word: a new word is one whose first grade is today; a grade dated after
+// now (a clock set back) counts for no day yet.
 // Due words of the search field come first (most overdue first), then new
 // words (never reviewed, in stored order) up to what is left of the daily
 // limit. Words graded into a learning step come back when their step is over.
@@ -149,8 +152,11 @@ private:
     bool m_built = false;
 };
 
-// Counts of the review tables for the statistics window. `tails`: the tail
-// numbers to count (empty: every tail).
+// Counts of the review tables for the statistics window. `wordQuery`: the
+// lines of the query of the words to count, as ReviewQueue::build takes them
+// (empty: every word of the store). A day's reviews are the grades logged that
+// day, never those dated after `now`: today's are the review panel's
+// "reviewed today" for the same words.
 struct Statistics {
     int newWords = 0;
     int learningWords = 0;
@@ -167,7 +173,7 @@ struct Statistics {
     QList<TailBar> tails;
 };
 // `dayStart`: the start of the learner's today; days are 86,400 s apart.
-Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<int>& tails,
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery,
                           qint64 now, qint64 dayStart, int days = 30);
 
 }

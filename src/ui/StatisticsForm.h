@@ -51,7 +51,7 @@ public:
 
 private:
     void SettingsChanged();
-    QList<int> ScopeTails();
+    QStringList ScopeWords();
     review::Statistics m_figures;
     bool m_filling = false;
 };

@@ -560,7 +560,7 @@ private slots:
         // A new queue the same day: the daily limit of new words is used up.
         q.build(db, WordsOf("ab"), now + 3600, DayStart, Limits{2, 200});
         QCOMPARE(q.figures().newLeft, 0);
-        QCOMPARE(q.figures().reviewedToday, 5);
+        QCOMPARE(q.figures().reviewedToday, 6);   // six grades of five words
         QVERIFY(q.nextDue(db, now + 3600) > now + 3600);
         // The next day brings new words again.
         q.build(db, WordsOf("ab"), now + 86400, DayStart + 86400, Limits{2, 200});
@@ -570,6 +570,48 @@ private slots:
         q.build(db, WordsOf("cd"), now, DayStart, Limits{20, 200});
         QCOMPARE(q.figures().dueNow, 0);
         QCOMPARE(q.figures().newLeft, 18);
+    }
+
+    // "Reviewed today" is the day's grades up to now, of the search field's
+    // words: the same during the sitting, after a restart (a new queue) and
+    // in the statistics window for the same words. Grades dated after now (a
+    // clock set back) count for no day and use up no new words.
+    void reviewedTodayIsOneFigure()
+    {
+        const QStringList words{"Select * from voc where", "Tail='ab'", "and WNomer<=10"};
+        Grade(db, s, {1, 1, "w'1"}, T0 - 86400, Good);        // yesterday
+        Grade(db, s, {1, 9, "w'9"}, T0 + 3600, Good);          // after now
+        Grade(db, s, {2, 1, "w'1"}, T0 - 60, Good);            // another tail, today
+        ReviewQueue q;
+        q.build(db, words, T0, DayStart, Limits{3, 200});
+        QCOMPARE(q.figures().reviewedToday, 0);
+        QCOMPARE(q.figures().newLeft, 2);   // the other tail's new word counts for the day
+        WordKey k;
+        int grades = 0;
+        qint64 now = T0;
+        while (q.next(now, k) && grades < 8) {
+            q.graded(k, Grade(db, s, k, now, Good));
+            ++grades;
+            now += 600;
+        }
+        QVERIFY(grades >= 4);   // the two new words came back from their steps
+        QCOMPARE(q.figures().reviewedToday, grades);
+        ReviewQueue restarted;
+        restarted.build(db, words, now, DayStart, Limits{3, 200});
+        QCOMPARE(restarted.figures().reviewedToday, grades);
+        const Statistics st = ReadStatistics(db, s, words, now, DayStart);
+        QCOMPARE(st.reviewsPerDay.last(), grades);
+        QCOMPARE(st.reviewsPerDay[28], 1);   // yesterday's
+        // The statistics count the words of the search field, as the panel does.
+        QCOMPARE(st.newWords + st.learningWords + st.reviewWords, 10);
+        QCOMPARE(st.newWords, 10 - 4);
+        // Every word, for the other choice of the window.
+        QCOMPARE(ReadStatistics(db, s, {}, now, DayStart).newWords, 100 - 5);
+        // The grade after now counts once its time has come: an hour on, the
+        // sitting's grades of that hour (every ten minutes) and it.
+        QCOMPARE(ReadStatistics(db, s, words, T0 + 3600, DayStart).reviewsPerDay.last(),
+                 std::min(grades, 7) + 1);
+        QCOMPARE(ReadStatistics(db, s, words, T0 - 1, DayStart).reviewsPerDay.last(), 0);
     }
 
     // The daily review limit holds back the rest of the due words.
@@ -598,7 +640,7 @@ private slots:
         Grade(db, s, k, T0 - 10 * 86400, Good);
         Grade(db, s, k, T0 - 1 * 86400, Again);
         Grade(db, s, {1, 2, "w'2"}, T0, Again);
-        const Statistics st = ReadStatistics(db, s, {1}, T0, DayStart);
+        const Statistics st = ReadStatistics(db, s, WordsOf("ab"), T0, DayStart);
         QCOMPARE(st.newWords, 48);
         QCOMPARE(st.learningWords, 2);
         QCOMPARE(st.retention, 0.5);
