@@ -202,6 +202,11 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                  "review state from the review log, reports what it found and changed, and exits: "
                  "0 when the store is whole, 1 otherwise.");
     parser.addOption(check);
+    const QCommandLineOption redate(
+        "redate-future", "With --check: re-dates the review log rows dated after now (a clock that "
+                         "was set ahead) to now, in their order, reports each change and replays "
+                         "the states of their words.");
+    parser.addOption(redate);
     parser.addPositionalArgument("FILE.lxw", "A tail package to import (the windows ask first).",
                                  "[FILE.lxw]");
     // A bad command line: what is wrong, then how it is used.
@@ -231,6 +236,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
             *packageToOpen = QFileInfo(files[0]).absoluteFilePath();
         return std::nullopt;
     }
+    if (parser.isSet(redate) && !parser.isSet(check))
+        return refuse("--redate-future goes with --check");
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
         return ImportFromCommandLine(parser.value(import), out, err, replayHistory);
@@ -241,7 +248,7 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
             err << "lexorin: --check: this program was built without the store check" << Qt::endl;
             return 1;
         }
-        return checkStore(out, err);
+        return checkStore(parser.isSet(redate), out, err);
     }
     if (parser.isSet(sayOption)) {
         QTextStream out(stdout), err(stderr);

@@ -30,8 +30,9 @@ QString NoDisplayMessage();
 using SayCommand = std::function<int(const QString& text, QTextStream& out, QTextStream& err)>;
 // A single file on the command line (a package opened from a file manager)
 // starts the windows: its absolute path goes to `packageToOpen`.
-// --check is handed to `check` (the store check lives above this layer).
-using CheckCommand = std::function<int(QTextStream& out, QTextStream& err)>;
+// --check is handed to `check` (the store check lives above this layer), with
+// whether --redate-future was given too.
+using CheckCommand = std::function<int(bool redateFuture, QTextStream& out, QTextStream& err)>;
 // --import hands the tail's number to `replayHistory` inside the import (the
 // review states of its kept history, replayed above this layer).
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},

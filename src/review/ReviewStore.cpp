@@ -31,6 +31,8 @@ const char* const UpsertState =
     "Insert or replace into review_state (TN, WNomer, Word, State, Step, Stability, Difficulty, "
     "Due, LastReview, Reps, Lapses) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 
+const char* const DropState = "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3";
+
 Card CardOf(const Statement& q, int first)
 {
     Card c;
@@ -180,7 +182,7 @@ void EnsureReviewTables(Database& db)
 
 LearnerMessage ImpossibleClockMessage(qint64 now)
 {
-    const QString when = QDateTime::fromSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString when = TimeText(now);
     return {QString::fromUtf8("Часы компьютера показывают время, которого не бывает (%1): оценка не "
                               "записана. Поставьте верное время.").arg(when),
             QStringLiteral("The computer's clock shows a time no clock can give (%1): the grade is "
@@ -243,7 +245,7 @@ std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const Wo
         log.run();
         // Every state row of the word goes, then its one row is written:
         // also in a table that has lost its key.
-        Statement drop(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        Statement drop(db, DropState);
         drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
         drop.run();
         Statement state(db, UpsertState);
@@ -434,6 +436,82 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
     return report;
 }
 
+namespace {
+
+// The word's state replayed from its log, written over whatever rows it had
+// (none when no usable row is left).
+void WriteReplayedState(Database& db, const Scheduler& scheduler, const WordKey& key,
+                        Statement& drop, Statement& upsert)
+{
+    const Card card = ReplayWord(db, scheduler, key);
+    drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+    drop.run();
+    if (card.reps > 0)
+        WriteState(upsert, key, card);
+}
+
+}
+
+QString TimeText(qint64 t)
+{
+    return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+FutureRows CountFutureRows(Database& db, qint64 now)
+{
+    Statement q(db, "Select count(*), coalesce(max(ReviewedAt), 0) from review_log "
+                    "where ReviewedAt>?1 and ReviewedAt<=?2 and typeof(ReviewedAt)='integer'");
+    q.bind(1, now).bind(2, LatestTime);
+    q.step();
+    return {q.integer(0), q.integer(1)};
+}
+
+QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now)
+{
+    QList<Redated> changes;
+    db.writeTransaction([&] {
+        std::set<RawKey> words;
+        {
+            Statement q(db, "Select Id, TN, WNomer, Word, ReviewedAt from review_log where ReviewedAt>?1 "
+                            "and ReviewedAt<=?2 and typeof(ReviewedAt)='integer' order by ReviewedAt, Id");
+            q.bind(1, now).bind(2, LatestTime);
+            while (q.step()) {
+                Redated r;
+                r.id = q.integer(0);
+                r.from = q.integer(4);
+                r.to = now;
+                if (UsableKey(q, 1)) {
+                    r.key = {int(q.integer(1)), int(q.integer(2)), q.text(3)};
+                    words.insert({q.integer(1), q.integer(2), q.utf8(3)});
+                }
+                changes << r;
+            }
+        }
+        Statement update(db, "Update review_log set ReviewedAt=?2 where Id=?1");
+        for (const Redated& r : changes) {
+            update.bind(1, r.id).bind(2, now);
+            update.run();
+        }
+        Statement inStore(db, "Select 1 from voc where TN=?1 limit 1");
+        Statement drop(db, DropState);
+        Statement upsert(db, UpsertState);
+        for (const RawKey& w : words) {
+            // A tail not in the store keeps its history without states.
+            inStore.bind(1, w.tn);
+            const bool kept = !inStore.step();
+            inStore.reset();
+            const WordKey key{int(w.tn), int(w.wnomer), QString::fromUtf8(w.word)};
+            if (!kept) {
+                WriteReplayedState(db, scheduler, key, drop, upsert);
+            } else {
+                drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+                drop.run();
+            }
+        }
+    });
+    return changes;
+}
+
 void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
 {
     std::vector<WordKey> words;
@@ -445,15 +523,10 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
             if (q.integer(0) >= std::numeric_limits<int>::min() && q.integer(0) <= std::numeric_limits<int>::max())
                 words.push_back({tn, int(q.integer(0)), q.text(1)});
     }
-    Statement drop(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+    Statement drop(db, DropState);
     Statement upsert(db, UpsertState);
-    for (const WordKey& key : words) {
-        const Card card = ReplayWord(db, scheduler, key);
-        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
-        drop.run();
-        if (card.reps > 0)
-            WriteState(upsert, key, card);
-    }
+    for (const WordKey& key : words)
+        WriteReplayedState(db, scheduler, key, drop, upsert);
 }
 
 void FindOrphans(Database& db, CheckReport& report)

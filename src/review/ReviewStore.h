@@ -90,6 +90,28 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
 // Replays the states of the words with log rows of tail number `tn` (a tail
 // imported again gets its kept history back), as RebuildStates would. Throws DbError.
 void ReplayTail(Database& db, const Scheduler& scheduler, int tn);
+// The log rows dated after `now` (and before the end of the year 9999: later
+// ones are damaged): a clock that was set ahead when they were logged.
+struct FutureRows {
+    qint64 rows = 0;
+    qint64 latest = 0;   // the latest of their times
+};
+FutureRows CountFutureRows(Database& db, qint64 now);
+// One log row re-dated.
+struct Redated {
+    qint64 id = 0;
+    WordKey key;
+    qint64 from = 0;
+    qint64 to = 0;
+};
+// Re-dates every log row dated after `now` to `now`, in one write transaction,
+// and replays the states of their words. Rows dated alike replay in Id order,
+// the order they were logged in, so the re-dated rows keep their order.
+// Returns each change, in the log's order. Throws DbError.
+QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now);
+// A time as the learner reads it (local, to the second).
+QString TimeText(qint64 t);
+
 // Fills the report's orphan figures: the words with log rows and no voc row
 // (their state rows, which every word with log rows has after a rebuild).
 void FindOrphans(Database& db, CheckReport& report);

@@ -1,5 +1,6 @@
 #include "review/StoreCheck.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -21,9 +22,10 @@ bool HasTable(Database& db, const char* name)
 
 }
 
-StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler)
+StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler, const CheckOptions& options)
 {
     StoreCheck check;
+    check.now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
     try {
         Query q(db);
         q.SQL << QStringLiteral("PRAGMA integrity_check(20)");
@@ -40,9 +42,12 @@ StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler)
         review::EnsureReviewTables(db);
         check.reviewTablesMade = !hadReview;
         if (check.vocTable) {
+            if (options.redateFuture)
+                check.redated = review::RedateFuture(db, scheduler, check.now);
             check.review = review::RebuildStates(db, scheduler);
             review::FindOrphans(db, check.review);
             check.rebuilt = true;
+            check.future = review::CountFutureRows(db, check.now);
         }
     } catch (const DbError& e) {
         check.error = e.message();
@@ -104,6 +109,21 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
                                                                            : QString()))
                          .arg(r.keptWords).arg(r.keptRows);
         }
+        for (const review::Redated& d : c.redated)
+            lines << Tr(ru, "Запись %1 (%2 %3 %4) перенесена с %5 на %6.",
+                        "Row %1 (%2 %3 %4) re-dated from %5 to %6.")
+                         .arg(d.id).arg(d.key.tn).arg(d.key.wnomer).arg(d.key.word)
+                         .arg(review::TimeText(d.from)).arg(review::TimeText(d.to));
+        if (!c.redated.isEmpty())
+            lines << Tr(ru, "Перенесено на текущее время записей журнала: %1.",
+                        "Log rows re-dated to now: %1.").arg(c.redated.size());
+        if (c.future.rows > 0)
+            lines << Tr(ru, "Записей журнала с датой позже текущего времени: %1 (последняя — %2; часы "
+                            "компьютера, видимо, были переведены вперёд). Их переносит на текущее время "
+                            "lexorin --check --redate-future.",
+                        "Log rows dated after now: %1 (the latest at %2; the computer's clock was "
+                        "probably set ahead). lexorin --check --redate-future re-dates them to now.")
+                         .arg(c.future.rows).arg(review::TimeText(c.future.latest));
         if (r.orphanWords > 0) {
             lines << Tr(ru, "Слов с записями журнала, но без слова в хвостах: %1 (%2 записей; они сохранены).",
                         "Words with log rows but no word in any tail: %1 (%2 rows; they are kept).")
@@ -135,7 +155,7 @@ void ReplayKeptHistory(Database& db, int tn)
     review::ReplayTail(db, LearnersScheduler(), tn);
 }
 
-int CheckFromCommandLine(QTextStream& out, QTextStream& err)
+int CheckFromCommandLine(bool redateFuture, QTextStream& out, QTextStream& err)
 {
     const QString path = FindDataFolder() + QStringLiteral("LexorinDB.db");
     const QFileInfo info(path);
@@ -150,7 +170,9 @@ int CheckFromCommandLine(QTextStream& out, QTextStream& err)
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
-    const StoreCheck check = CheckStore(db, LearnersScheduler());
+    CheckOptions options;
+    options.redateFuture = redateFuture;
+    const StoreCheck check = CheckStore(db, LearnersScheduler(), options);
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;

@@ -16,14 +16,21 @@ struct StoreCheck {
     bool phrasesTable = false;
     bool reviewTablesMade = false;
     bool rebuilt = false;        // review_state was replayed from the log
+    qint64 now = 0;              // the time the check ran at
+    review::FutureRows future;   // log rows dated after it (after any re-dating)
+    QList<review::Redated> redated;   // rows re-dated to now
     QString error;               // an engine error that stopped the check
     review::CheckReport review;
     // Whole: the engine finds no damage and both tables of words and phrases are there.
     bool whole() const { return error.isEmpty() && integrity == "ok" && vocTable && phrasesTable; }
 };
 
+struct CheckOptions {
+    qint64 now = 0;              // 0: the system's clock
+    bool redateFuture = false;   // re-date log rows dated after now to now first
+};
 // Runs the check; never throws (an engine error lands in `error`).
-StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler);
+StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler, const CheckOptions& options = {});
 
 // The report for the learner, a line each, in the given language.
 QStringList CheckReportLines(const StoreCheck& check, bool russian);
@@ -31,8 +38,9 @@ QStringList CheckReportLines(const StoreCheck& check, bool russian);
 class QTextStream;
 // lexorin --check: checks the store of the data folder (never creating one)
 // at the learner's retention, reports to `out` in English, and returns 0
-// when the store is whole, 1 otherwise.
-int CheckFromCommandLine(QTextStream& out, QTextStream& err);
+// when the store is whole, 1 otherwise. `redateFuture`: lexorin --check
+// --redate-future, which re-dates log rows dated after now first.
+int CheckFromCommandLine(bool redateFuture, QTextStream& out, QTextStream& err);
 
 // lexorin --import's replay of a tail's kept review history, at the
 // learner's retention (ReplayTail).

@@ -18,6 +18,7 @@
 
 #include "review/Fsrs.h"
 #include "review/ReviewStore.h"
+#include "review/StoreCheck.h"
 #include "store/Database.h"
 #include "store/Package.h"
 #include "testutil.h"
@@ -335,6 +336,85 @@ private slots:
         QCOMPARE(Count(db, "select count(*) from review_log"), qint64(0));
         QVERIFY(Grade(db, s, {1, 2, "w'2"}, EarliestTime, Good, Card()).graded);
         QVERIFY(Grade(db, s, {1, 3, "w'3"}, LatestTime, Good, Card()).graded);
+    }
+
+    // A sitting with the clock ten years ahead: its grades are dated after
+    // now and pin their words there. They are counted, re-dated to now in
+    // their order (each change returned), the states replayed; later grades
+    // are logged at their own time again. Rows past the year 9999 are
+    // damaged, neither counted nor re-dated; a tail not in the store keeps
+    // its history without states.
+    void futureGradesRedated()
+    {
+        const qint64 ahead = T0 + 3653 * 86400;
+        const WordKey k{1, 6, "w'6"};
+        Grade(db, s, k, T0 - 86400, Good);
+        Grade(db, s, k, ahead, Good);
+        Grade(db, s, k, ahead + 600, Good);
+        Grade(db, s, {1, 7, "w'7"}, ahead + 300, Easy);
+        Grade(db, s, {9, 1, "gone"}, ahead + 900, Good);
+        db.exec("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values "
+                "(1, 8, 'w''8', 9223372036854775000, 3)");
+        QVERIFY(LoadCard(db, k).due > ahead);
+        const FutureRows future = CountFutureRows(db, T0);
+        QCOMPARE(future.rows, qint64(4));
+        QCOMPARE(future.latest, ahead + 900);
+
+        const QList<Redated> changes = RedateFuture(db, s, T0);
+        QCOMPARE(changes.size(), 4);
+        QStringList order;
+        for (const Redated& r : changes) {
+            order << QString("%1@%2").arg(r.key.word).arg(r.from - ahead);
+            QCOMPARE(r.to, T0);
+        }
+        QCOMPARE(order, (QStringList{"w'6@0", "w'7@300", "w'6@600", "gone@900"}));
+        QCOMPARE(CountFutureRows(db, T0).rows, qint64(0));
+        QCOMPARE(Count(db, QString("select count(*) from review_log where ReviewedAt=%1").arg(T0)), qint64(4));
+        // The states are their logs' replays: due soon, not in ten years.
+        Card replay = s.next(s.next(s.next(Card(), T0 - 86400, Good), T0, Good), T0, Good);
+        QCOMPARE(LoadCard(db, k), replay);
+        QVERIFY(LoadCard(db, k).due < T0 + 30 * 86400);
+        QCOMPARE(Count(db, "select count(*) from review_state where TN=9"), qint64(0));
+        const CheckReport check = RebuildStates(db, s);
+        QCOMPARE(check.statesAdded + check.statesChanged + check.statesRemoved, 0);
+        QCOMPARE(check.damagedRows, qint64(1));
+        // The next grade is logged at its own time.
+        const GradeResult next = Grade(db, s, k, T0 + 86400, Good, LoadCard(db, k));
+        QVERIFY(next.graded);
+        QCOMPARE(next.card.lastReview, T0 + 86400);
+    }
+
+    // The check's report: rows dated after now, damaged rows and the kept
+    // history of a tail not in the store are told; with re-dating, each
+    // re-dated row is told and none is left after now; the next check finds
+    // the state agreeing with the log.
+    void checkReportsWhatItKeptAndRedated()
+    {
+        const qint64 ahead = T0 + 3653 * 86400;
+        Grade(db, s, {1, 2, "w'2"}, ahead, Good);
+        Grade(db, s, {1, 3, "w'3"}, ahead + 60, Good);
+        Grade(db, s, {9, 1, "gone"}, T0 - 600, Good);
+        db.exec("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (1.5, 2, 'w''2', 1765000000, 3)");
+        CheckOptions options;
+        options.now = T0;
+        const QString first = CheckReportLines(CheckStore(db, s, options), false).join('\n');
+        QVERIFY2(first.contains("Log rows dated after now: 2 (the latest at " + TimeText(ahead + 60)),
+                 qPrintable(first));
+        QVERIFY2(first.contains("Damaged log rows: 1 (kept, not replayed; Id 4)."), qPrintable(first));
+        QVERIFY2(first.contains("Kept review history of tails not in the store: 1 tails (numbers 9), "
+                                "1 words, 1 rows."), qPrintable(first));
+        QVERIFY(first.contains("The store is whole."));
+        options.redateFuture = true;
+        const QString second = CheckReportLines(CheckStore(db, s, options), false).join('\n');
+        QVERIFY2(second.contains("Row 1 (1 2 w'2) re-dated from " + TimeText(ahead) + " to "
+                                 + TimeText(T0) + "."), qPrintable(second));
+        QVERIFY(second.contains("Row 2 (1 3 w'3) re-dated from "));
+        QVERIFY(second.contains("Log rows re-dated to now: 2."));
+        QVERIFY(second.contains("The review state agrees with the log."));
+        QVERIFY(!second.contains("dated after now"));
+        const QString third = CheckReportLines(CheckStore(db, s, options), false).join('\n');
+        QVERIFY(third.contains("The review state agrees with the log."));
+        QVERIFY(!third.contains("re-dated"));
     }
 
     // The state is rebuilt from the log: wrong, missing and stray rows are
