@@ -39,14 +39,23 @@ StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler, const Ch
         if (check.integrity != "ok")
             return check;   // a damaged file is not written to
         const bool hadReview = HasTable(db, "review_log") && HasTable(db, "review_state");
-        review::EnsureReviewTables(db);
-        check.reviewTablesMade = !hadReview;
+        try {
+            review::EnsureReviewTables(db);
+            check.reviewTablesMade = !hadReview;
+            if (check.vocTable) {
+                if (options.redateFuture)
+                    check.redated = review::RedateFuture(db, scheduler, check.now);
+                check.review = review::RebuildStates(db, scheduler);
+                check.rebuilt = true;
+            }
+        } catch (const DbError& e) {
+            check.writeError = e.message();
+            check.redated.clear();
+            check.review = review::CheckReport();
+            return check;
+        }
         if (check.vocTable) {
-            if (options.redateFuture)
-                check.redated = review::RedateFuture(db, scheduler, check.now);
-            check.review = review::RebuildStates(db, scheduler);
             review::FindOrphans(db, check.review);
-            check.rebuilt = true;
             check.future = review::CountFutureRows(db, check.now);
         }
     } catch (const DbError& e) {
@@ -132,6 +141,10 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
                 lines << QStringLiteral("  %1 %2 %3").arg(k.tn).arg(k.wnomer).arg(k.word);
         }
     }
+    if (!c.writeError.isEmpty())
+        lines << Tr(ru, "Проверка не смогла записать то, что восстановила (%1): база осталась, как была.",
+                    "The check could not write what it rebuilt (%1): the store is as it was.")
+                     .arg(c.writeError);
     lines << (c.whole() ? Tr(ru, "База цела.", "The store is whole.")
                         : Tr(ru, "База не цела.", "The store is not whole."));
     return lines;
@@ -176,5 +189,5 @@ int CheckFromCommandLine(bool redateFuture, QTextStream& out, QTextStream& err)
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;
-    return check.whole() ? 0 : 1;
+    return check.whole() && check.writeError.isEmpty() ? 0 : 1;
 }

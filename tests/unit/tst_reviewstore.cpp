@@ -417,6 +417,45 @@ private slots:
         QVERIFY(!third.contains("re-dated"));
     }
 
+    // A disk that fills up while the check writes its rebuild: the report
+    // says that the rebuild could not be written and the store is as it was,
+    // and still that the store is whole (its integrity is); once there is
+    // room, the check writes it.
+    void fullDiskDuringCheck()
+    {
+        NearlyFullDisk disk(QString(), 4 * 1024 * 1024);
+        const QString path = disk.path() + "/full.db";
+        Database d;
+        d.open(path);
+        MakeOldStore(d, 300);
+        EnsureReviewTables(d);
+        d.exec(QString("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) select TN, WNomer, "
+                       "Word, %1 + WNomer, 3 from voc").arg(T0));
+        QVERIFY(disk.fill(0));
+        const StoreCheck check = CheckStore(d, s);
+        QVERIFY(!check.writeError.isEmpty());
+        QCOMPARE(check.integrity, QString("ok"));
+        QVERIFY(check.whole());
+        const QStringList lines = CheckReportLines(check, false);
+        QVERIFY2(lines.join('\n').contains("The check could not write what it rebuilt ("),
+                 qPrintable(lines.join('\n')));
+        if (disk.mounted())
+            QVERIFY(lines.join('\n').contains("(database or disk is full): the store is as it was."));
+        QCOMPARE(lines.last(), QString("The store is whole."));
+        QVERIFY(!lines.join('\n').contains("not whole"));
+        QVERIFY(CheckReportLines(check, true).join('\n').contains(
+            QString::fromUtf8("Проверка не смогла записать то, что восстановила (")));
+        QCOMPARE(Count(d, "select count(*) from review_state"), qint64(0));
+        // Room again (the filler gone, or the file-size limit lifted).
+        QFile::remove(disk.path() + "/.filler");
+        if (!disk.mounted())
+            disk.release();
+        const StoreCheck again = CheckStore(d, s);
+        QCOMPARE(again.writeError, QString());
+        QCOMPARE(again.review.statesAdded, 600);
+        d.close();
+    }
+
     // The state is rebuilt from the log: wrong, missing and stray rows are
     // mended and counted; log rows of words that no tail has are kept and reported.
     void rebuildMendsStateAndReportsOrphans()
