@@ -118,6 +118,28 @@ private slots:
         QCOMPARE(data.count("select count(*) from review_log"), 2);
     }
 
+    // A clock that shows a time no clock can give (set through the review
+    // mode's clock): the grade is refused with the window's error, in the
+    // interface's language, and nothing is logged; with the clock right
+    // again the word is graded.
+    void impossibleClockRefusesTheGrade()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        App().review.clock = [] { return qint64(5); };
+        Type("3");
+        QVERIFY(App().ErrorForm->isVisible());
+        QVERIFY2(App().ErrorForm->message().startsWith(U("Часы компьютера показывают время, которого не бывает")),
+                 qPrintable(App().ErrorForm->message()));
+        QCOMPARE(data.count("select count(*) from review_log"), 0);
+        App().ErrorForm->hide();
+        App().review.clock = nullptr;
+        Type("3");
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'").arg(TwoQuotes(word))), 1);
+    }
+
     // A store with grades dated ten years ahead (a sitting with the clock set
     // ahead): the start says how many and offers to re-date them; No leaves
     // them, Yes re-dates them to now and says so.
