@@ -343,20 +343,38 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             if (report.damagedSample.size() < 20)
                 report.damagedSample << log.integer(5);
         };
-        bool haveLog = log.step();
+        // The current log row, each column read once.
+        struct {
+            qint64 tn, wnomer, at, rating;
+            bool key, usable;
+        } row{};
+        bool haveLog = false;
+        using T = Statement;
+        constexpr quint32 KeyTypes = T::TypesOf({T::Integer, T::Integer, T::Text});
+        constexpr quint32 KeyMask = (1u << 9) - 1;
+        constexpr quint32 RowTypes = T::TypesOf({T::Integer, T::Integer, T::Text, T::Integer, T::Integer});
+        quint32 types = 0;
         auto stepLog = [&] {
-            ++report.logRows;
-            haveLog = log.step();
-            while (haveLog && !UsableKey(log, 0)) {
-                damaged();
-                ++report.logRows;
+            for (;;) {
                 haveLog = log.step();
+                if (!haveLog)
+                    return;
+                ++report.logRows;
+                types = log.types(5);
+                row.tn = log.integer(0);
+                row.wnomer = log.integer(1);
+                row.key = (types & KeyMask) == KeyTypes && row.tn == qint64(int(row.tn))
+                    && row.wnomer == qint64(int(row.wnomer));
+                if (row.key)
+                    break;
+                damaged();
             }
+            row.at = log.integer(3);
+            row.rating = log.integer(4);
+            row.usable = types == RowTypes && PossibleTime(row.at) && row.rating >= Again
+                && row.rating <= Easy;
         };
-        if (haveLog && !UsableKey(log, 0)) {
-            damaged();
-            stepLog();
-        }
+        stepLog();
         bool haveState = states.step();
         // Walks the states up to `key` (all that are left without one):
         // those before it have no log rows and go; its own is compared.
@@ -387,18 +405,18 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             return met;
         };
         while (haveLog) {
-            const RawKey key{log.integer(0), log.integer(1), log.utf8(2)};
+            const RawKey key{row.tn, row.wnomer, log.utf8(2)};
             Card card;
             int usable = 0;
             do {
-                if (UsableLogRow(log, 3, 4)) {
-                    card = scheduler.next(card, log.integer(3), int(log.integer(4)));
+                if (row.usable) {
+                    card = scheduler.next(card, row.at, int(row.rating));
                     ++usable;
                 } else {
                     damaged();
                 }
                 stepLog();
-            } while (haveLog && log.integer(1) == key.wnomer && log.integer(0) == key.tn
+            } while (haveLog && row.wnomer == key.wnomer && row.tn == key.tn
                      && log.textEquals(2, key.word));
             const bool kept = !tailInStore(key.tn);
             if (kept) {
