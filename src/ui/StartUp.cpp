@@ -290,11 +290,16 @@ void TForm1::FormShow()
 void TForm1::OfferToRedateFutureGrades()
 {
     const bool ru = prefs.RussianInterface;
+    const qint64 now = app.review.now();
+    review::FutureRows future;
     try {
-        const qint64 now = app.review.now();
-        const review::FutureRows future = review::CountFutureRows(store.db, now);
-        if (future.rows == 0)
-            return;
+        future = review::CountFutureRows(store.db, now);
+    } catch (const DbError&) {
+        return;   // no review tables: review mode tells of it
+    }
+    if (future.rows == 0)
+        return;
+    try {
         const QString question = Tr(ru,
             "В журнале повторения записей с датой позже текущего времени: %1 (последняя — %2). "
             "Часы компьютера, видимо, были переведены вперёд, и пока записи так датированы, их "
