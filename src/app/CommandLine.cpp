@@ -119,7 +119,8 @@ private:
     QElapsedTimer m_clock;
 };
 
-int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err)
+int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err,
+                      const ReplayHistory& replayHistory)
 {
     if (!QFileInfo(package).isFile()) {
         err << "lexorin: no such package file: " << package << Qt::endl;
@@ -137,7 +138,7 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
         TailList tails;
         WhatTailsWeHave(db, tails, dataFolder);
         TerminalProgress progress;
-        result = ImportPackage(db, package, tails, progress.callback());
+        result = ImportPackage(db, package, tails, progress.callback(), replayHistory);
         progress.finish();
     } catch (const DbError& e) {
         err << "lexorin: " << e.message() << Qt::endl;
@@ -163,10 +164,11 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
 
 } // namespace
 
-int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err)
+int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err,
+                          const ReplayHistory& replayHistory)
 {
     try {
-        return ImportPackageFile(package, out, err);
+        return ImportPackageFile(package, out, err, replayHistory);
     } catch (const std::bad_alloc&) {
         // Whatever the import held is freed by now; the store is as it was
         // (the import rolls itself back) or holds the whole new tail.
@@ -177,6 +179,7 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
 
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                                   QString* packageToOpen, const CheckCommand& checkStore,
+                                  const ReplayHistory& replayHistory,
                                   const OptimizeCommand& optimizeStore)
 {
     QCommandLineParser parser;
@@ -207,6 +210,11 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                     "better, rebuilds the review state with the parameters kept, and exits: 0, "
                     "or 1 when the store is unusable.");
     parser.addOption(optimize);
+    const QCommandLineOption redate(
+        "redate-future", "With --check: re-dates the review log rows dated after now (a clock that "
+                         "was set ahead) to now, in their order, reports each change and replays "
+                         "the states of their words.");
+    parser.addOption(redate);
     parser.addPositionalArgument("FILE.lxw", "A tail package to import (the windows ask first).",
                                  "[FILE.lxw]");
     // A bad command line: what is wrong, then how it is used.
@@ -237,9 +245,11 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
             *packageToOpen = QFileInfo(files[0]).absoluteFilePath();
         return std::nullopt;
     }
+    if (parser.isSet(redate) && !parser.isSet(check))
+        return refuse("--redate-future goes with --check");
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
-        return ImportFromCommandLine(parser.value(import), out, err);
+        return ImportFromCommandLine(parser.value(import), out, err, replayHistory);
     }
     if (parser.isSet(check)) {
         QTextStream out(stdout), err(stderr);
@@ -247,7 +257,7 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
             err << "lexorin: --check: this program was built without the store check" << Qt::endl;
             return 1;
         }
-        return checkStore(out, err);
+        return checkStore(parser.isSet(redate), out, err);
     }
     if (parser.isSet(optimize)) {
         QTextStream out(stdout), err(stderr);

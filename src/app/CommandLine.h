@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "store/Package.h"
+
 class QCoreApplication;
 class QTextStream;
 
@@ -29,12 +31,16 @@ QString NoDisplayMessage();
 using SayCommand = std::function<int(const QString& text, QTextStream& out, QTextStream& err)>;
 // A single file on the command line (a package opened from a file manager)
 // starts the windows: its absolute path goes to `packageToOpen`.
-// --check is handed to `check` (the store check lives above this layer).
-using CheckCommand = std::function<int(QTextStream& out, QTextStream& err)>;
+// --check is handed to `check` (the store check lives above this layer), with
+// whether --redate-future was given too.
+using CheckCommand = std::function<int(bool redateFuture, QTextStream& out, QTextStream& err)>;
 // --optimize is handed to `optimize` (the optimizer lives above this layer too).
-using OptimizeCommand = CheckCommand;
+using OptimizeCommand = std::function<int(QTextStream& out, QTextStream& err)>;
+// --import hands the tail's number to `replayHistory` inside the import (the
+// review states of its kept history, replayed above this layer).
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
                                   QString* packageToOpen = nullptr, const CheckCommand& check = {},
+                                  const ReplayHistory& replayHistory = {},
                                   const OptimizeCommand& optimize = {});
 
 // lexorin --import FILE: imports the package into the data folder (created with
@@ -42,4 +48,5 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say =
 // reports to `out` (what was done) and `err` (what failed). Returns 0 on
 // success, 1 when the package was refused, the store failed, memory ran out or
 // a text file could not be copied.
-int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err);
+int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err,
+                          const ReplayHistory& replayHistory = {});

@@ -65,7 +65,7 @@ double Scheduler::retrievability(const Card& card, qint64 now) const
 {
     if (card.state == StateNew || card.stability <= 0)
         return 0;
-    const double days = std::max<qint64>(0, now - card.lastReview) / double(SecondsPerDay);
+    const double days = std::max<qint64>(0, SecondsBetween(card.lastReview, now)) / double(SecondsPerDay);
     return std::pow(1 + m_factor * days / card.stability, m_decay);
 }
 
@@ -171,15 +171,15 @@ void Scheduler::applySteps(const Card& current, int g, int toState, qint64 now, 
     if (minutes > 0 && minutes < 1440) {
         out.step = nextStep;
         out.state = toState;
-        out.due = now + qint64(minutes) * 60;
+        out.due = AddSeconds(now, qint64(minutes) * 60);
     } else if (minutes >= 1440) {
         out.state = StateReview;
         out.step = nextStep;
-        out.due = now + qint64(minutes) * 60;
+        out.due = AddSeconds(now, qint64(minutes) * 60);
     } else {
         out.state = StateReview;
         out.step = 0;
-        out.due = now + qint64(nextInterval(out.stability)) * SecondsPerDay;
+        out.due = AddSeconds(now, qint64(nextInterval(out.stability)) * SecondsPerDay);
     }
 }
 
@@ -244,7 +244,7 @@ Card Scheduler::next(const Card& card, qint64 now, int rating) const
     out = g == Hard ? hard : g == Good ? good : easy;
     out.state = StateReview;
     out.step = 0;
-    out.due = now + qint64(days) * SecondsPerDay;
+    out.due = AddSeconds(now, qint64(days) * SecondsPerDay);
     return out;
 }
 

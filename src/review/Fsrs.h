@@ -10,6 +10,7 @@
 // in calendar days of UTC, as the reference does.
 #include <QtGlobal>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace review {
@@ -24,6 +25,24 @@ inline constexpr Parameters DefaultParameters = {
 enum CardState : int { StateNew = 0, StateLearning = 1, StateReview = 2, StateRelearning = 3 };
 // The learner's grade; the numbers are stored in review_log.Rating.
 enum Rating : int { Again = 1, Hard = 2, Good = 3, Easy = 4 };
+
+// `t` plus `seconds`, held at the ends of the 64-bit range instead of
+// overflowing (a damaged or far-future time).
+inline qint64 AddSeconds(qint64 t, qint64 seconds)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(t, seconds, &sum))
+        return seconds > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+// `to` minus `from`, held at the ends of the range the same way.
+inline qint64 SecondsBetween(qint64 from, qint64 to)
+{
+    qint64 diff = 0;
+    if (__builtin_sub_overflow(to, from, &diff))
+        return to > from ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return diff;
+}
 
 // What the model knows of one word after its reviews so far.
 struct Card {

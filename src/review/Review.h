@@ -5,6 +5,7 @@
 // never touches).
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "review/Fsrs.h"
@@ -18,6 +19,7 @@ public:
     review::Scheduler scheduler;
     review::ReviewQueue queue;
     std::optional<review::WordKey> shown;   // the word on show, until graded
+    std::optional<review::Card> shownCard;  // its card when it was shown
     bool on = false;                         // the main window is in review mode
 
     void setPrefs(const ReviewPrefs& p)
@@ -46,8 +48,10 @@ public:
         m_builtFor.clear();
     }
 
+    // The clock of review mode: unset, the system's clock (tests set it).
+    std::function<qint64()> clock;
     // Now, and the start of the learner's day, in Unix seconds.
-    static qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
+    qint64 now() const { return clock ? clock() : QDateTime::currentSecsSinceEpoch(); }
     static qint64 dayStartOf(qint64 t)
     {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(t);

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+#include <optional>
+
+#include <QDateTime>
 
 #include "review/Statement.h"
 #include "store/Database.h"
@@ -25,6 +31,8 @@ const char* const UpsertState =
     "Insert or replace into review_state (TN, WNomer, Word, State, Step, Stability, Difficulty, "
     "Due, LastReview, Reps, Lapses) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 
+const char* const DropState = "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3";
+
 Card CardOf(const Statement& q, int first)
 {
     Card c;
@@ -37,6 +45,48 @@ Card CardOf(const Statement& q, int first)
     c.reps = int(q.integer(first + 6));
     c.lapses = int(q.integer(first + 7));
     return c;
+}
+
+// A log row's time and grade as a replay takes them: an integer time that a
+// clock can give and a grade of 1 .. 4. Any other row is damaged.
+bool UsableLogRow(const Statement& q, int at, int rating)
+{
+    return q.isInteger(at) && PossibleTime(q.integer(at)) && q.isInteger(rating)
+        && q.integer(rating) >= Again && q.integer(rating) <= Easy;
+}
+
+// Whether the columns from `first` are a word's key: two integers within
+// the range of int, then text.
+bool UsableKey(const Statement& q, int first)
+{
+    auto small = [&](int c) {
+        return q.isInteger(c) && q.integer(c) >= std::numeric_limits<int>::min()
+            && q.integer(c) <= std::numeric_limits<int>::max();
+    };
+    return small(first) && small(first + 1) && q.isText(first + 2);
+}
+
+// The state row's card from column `first` on, when it is one: a known
+// state past new, integers where integers belong, a stability and a
+// difficulty the model can give, times a clock can give.
+bool ReadCard(const Statement& q, int first, Card& c)
+{
+    for (int i : {0, 1, 4, 5, 6, 7})
+        if (!q.isInteger(first + i))
+            return false;
+    if (!q.isNumber(first + 2) || !q.isNumber(first + 3))
+        return false;
+    const qint64 state = q.integer(first), step = q.integer(first + 1);
+    const qint64 reps = q.integer(first + 6), lapses = q.integer(first + 7);
+    const double stability = q.real(first + 2), difficulty = q.real(first + 3);
+    const qint64 due = q.integer(first + 4), last = q.integer(first + 5);
+    if (state < StateLearning || state > StateRelearning || step < 0 || step > 100
+        || !(stability > 0 && stability <= Scheduler::MaximumInterval)
+        || !(difficulty >= 1 && difficulty <= 10) || !PossibleTime(last) || due < last
+        || reps < 1 || reps > std::numeric_limits<int>::max() || lapses < 0 || lapses > reps)
+        return false;
+    c = CardOf(q, first);
+    return true;
 }
 
 // A key as the engine orders it: numbers, then the word's UTF-8 bytes.
@@ -52,6 +102,7 @@ struct RawKey {
         if (c != 0) return c;
         return word.size() == o.word.size() ? 0 : word.size() < o.word.size() ? -1 : 1;
     }
+    bool operator<(const RawKey& o) const { return compare(o) < 0; }
 };
 
 bool SameCard(const Card& a, const Card& b)
@@ -62,12 +113,53 @@ bool SameCard(const Card& a, const Card& b)
         && a.reps == b.reps && a.lapses == b.lapses;
 }
 
-QString TailList(const QList<int>& tails)
+// The words of a word query (every word of the store when it is empty), as
+// SQL text to stand in a FROM clause.
+QByteArray WordsOfQuery(const QStringList& wordQuery)
 {
-    QStringList numbers;
-    for (int tn : tails)
-        numbers << QString::number(tn);
-    return numbers.join(QLatin1Char(','));
+    return wordQuery.isEmpty() ? QByteArray("voc") : "(" + wordQuery.join(QLatin1Char('\n')).toUtf8() + ")";
+}
+
+// Whether a word is one of a word query's words, each word asked once.
+class WordScope {
+public:
+    WordScope(Database& db, const QStringList& wordQuery)
+        : m_q(db, ("Select 1 from " + WordsOfQuery(wordQuery)
+                   + " v where v.TN=?1 and v.WNomer=?2 and v.Word=?3 limit 1").constData())
+    {
+    }
+    bool contains(const RawKey& key)
+    {
+        const auto it = m_known.find(key);
+        if (it != m_known.end())
+            return it->second;
+        m_q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        const bool in = m_q.step();
+        m_q.reset();
+        m_known.emplace(key, in);
+        return in;
+    }
+
+private:
+    Statement m_q;
+    std::map<RawKey, bool> m_known;
+};
+
+// The grades logged from `from` to `to` (both included), read through the
+// index of times: only that span's rows, each with its key.
+struct DayGrades {
+    std::vector<std::pair<RawKey, qint64>> rows;   // key, time
+};
+DayGrades GradesBetween(Database& db, qint64 from, qint64 to)
+{
+    DayGrades out;
+    Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                    "where ReviewedAt>=?1 and ReviewedAt<=?2");
+    q.bind(1, from).bind(2, to);
+    while (q.step())
+        if (UsableKey(q, 0) && UsableLogRow(q, 3, 4))
+            out.rows.push_back({RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3)});
+    return out;
 }
 
 }
@@ -88,101 +180,371 @@ void EnsureReviewTables(Database& db)
         "CREATE INDEX IF NOT EXISTS review_state_due ON review_state(Due);"));
 }
 
-Card LoadCard(Database& db, const WordKey& key)
+LearnerMessage ImpossibleClockMessage(qint64 now)
 {
-    Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
-                    "from review_state where TN=?1 and WNomer=?2 and Word=?3");
-    q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
-    return q.step() ? CardOf(q, 0) : Card();
+    const QString when = TimeText(now);
+    return {QString::fromUtf8("Часы компьютера показывают время, которого не бывает (%1): оценка не "
+                              "записана. Поставьте верное время.").arg(when),
+            QStringLiteral("The computer's clock shows a time no clock can give (%1): the grade is "
+                           "not written. Set the right time.").arg(when)};
 }
 
-Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating)
+namespace {
+
+// The word's log replayed at the scheduler's retention (its usable rows only).
+Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key)
 {
-    Card after;
-    db.transaction([&] {
-        const Card before = LoadCard(db, key);
+    Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and Word=?3 "
+                    "and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
+                    "order by ReviewedAt, Id");
+    q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+    Card card;
+    while (q.step())
+        if (UsableLogRow(q, 0, 1))
+            card = scheduler.next(card, q.integer(0), int(q.integer(1)));
+    return card;
+}
+
+}
+
+Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler)
+{
+    Card card;
+    {
+        Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
+                        "from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        if (!q.step())
+            return Card();
+        if (ReadCard(q, 0, card))
+            return card;
+    }
+    // A state that is no card: the log says what it is.
+    return ReplayWord(db, scheduler, key);
+}
+
+namespace {
+
+// The grade; with `asShown`, only when the word's card has had no grade since.
+std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const WordKey& key,
+                              qint64 now, int rating, const Card* asShown)
+{
+    if (!PossibleTime(now))
+        throw DbError(ImpossibleClockMessage(now));
+    std::optional<Card> after;
+    db.writeTransaction([&] {
+        const Card before = LoadCard(db, key, scheduler);
+        if (asShown && (before.reps != asShown->reps || before.lastReview != asShown->lastReview
+                        || before.lapses != asShown->lapses))
+            return;
         const qint64 at = std::max(now, before.lastReview);
-        after = scheduler.next(before, at, rating);
+        const Card card = scheduler.next(before, at, rating);
         Statement log(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
                           "values (?1, ?2, ?3, ?4, ?5)");
         log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating);
         log.run();
+        // Every state row of the word goes, then its one row is written:
+        // also in a table that has lost its key.
+        Statement drop(db, DropState);
+        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        drop.run();
         Statement state(db, UpsertState);
-        WriteState(state, key, after);
+        WriteState(state, key, card);
+        after = card;
     });
     return after;
+}
+
+}
+
+GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
+                  int rating, const Card& asShown)
+{
+    const std::optional<Card> card = GradeWord(db, scheduler, key, now, rating, &asShown);
+    return card ? GradeResult{true, *card} : GradeResult{};
+}
+
+Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating)
+{
+    return *GradeWord(db, scheduler, key, now, rating, nullptr);
+}
+
+namespace {
+
+// Whether review_state is as EnsureReviewTables makes it: its columns, their
+// types and NOT NULL, its key of TN, WNomer and Word, and its rowid.
+bool StateTableAsMade(Database& db)
+{
+    static const char* const columns[] = {"tn", "wnomer", "word", "state", "step", "stability",
+        "difficulty", "due", "lastreview", "reps", "lapses"};
+    static const char* const types[] = {"integer", "integer", "text", "integer", "integer", "real",
+        "real", "integer", "integer", "integer", "integer"};
+    Statement info(db, "Select lower(name), lower(type), \"notnull\", pk from "
+                       "pragma_table_info('review_state')");
+    int i = 0;
+    while (info.step()) {
+        if (i >= 11 || info.utf8(0) != columns[i] || info.utf8(1) != types[i]
+            || info.integer(2) != 1 || info.integer(3) != (i < 3 ? i + 1 : 0))
+            return false;
+        ++i;
+    }
+    if (i != 11)
+        return false;
+    try {
+        Statement rowid(db, "Select rowid from review_state limit 0");
+    } catch (const DbError&) {
+        return false;   // a table without rowid
+    }
+    return true;
+}
+
 }
 
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
 {
     CheckReport report;
-    db.transaction([&] {
+    db.writeTransaction([&] {
+        if (!StateTableAsMade(db)) {
+            // A state table that lost its key (or its shape) is made anew:
+            // every state is written again from the log.
+            db.exec(QStringLiteral("Drop table review_state"));
+            EnsureReviewTables(db);
+            report.stateTableRemade = true;
+        }
+        // The tail numbers of the store: the history of other numbers is kept
+        // (an erased tail's), without states.
+        std::vector<qint64> tailNumbers;
+        {
+            Statement tns(db, "Select distinct TN from voc where typeof(TN)='integer' order by TN");
+            while (tns.step())
+                tailNumbers.push_back(tns.integer(0));
+        }
+        auto tailInStore = [&](qint64 tn) {
+            return std::binary_search(tailNumbers.begin(), tailNumbers.end(), tn);
+        };
+        std::vector<qint64> keptTails;
+
         // The log and the states, both in key order, walked side by side.
-        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+        // A row whose key is not two integers within int and a text, or whose
+        // time or grade is not one a clock or a learner gives, is damaged:
+        // it is kept and counted, never replayed.
+        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
                           "order by TN, WNomer, Word, ReviewedAt, Id");
-        Statement states(db, "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, "
-                             "LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
+        Statement states(db, "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
+                             "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
         struct Change {
-            RawKey key;
+            qint64 rowid;   // the row to remove (0: none)
+            WordKey key;    // ... or the state to write
             Card card;
-            bool remove;
         };
         std::vector<Change> changes;
-        bool haveState = states.step();
-        bool haveLog = log.step();
-        while (haveLog) {
-            RawKey key{log.integer(0), log.integer(1), log.utf8(2)};
-            Card card;
-            do {
-                card = scheduler.next(card, log.integer(3), int(log.integer(4)));
-                ++report.logRows;
+        auto damaged = [&] {
+            ++report.damagedRows;
+            if (report.damagedSample.size() < 20)
+                report.damagedSample << log.integer(5);
+        };
+        // The current log row, each column read once.
+        struct {
+            qint64 tn, wnomer, at, rating;
+            bool key, usable;
+        } row{};
+        bool haveLog = false;
+        using T = Statement;
+        constexpr quint32 KeyTypes = T::TypesOf({T::Integer, T::Integer, T::Text});
+        constexpr quint32 KeyMask = (1u << 9) - 1;
+        constexpr quint32 RowTypes = T::TypesOf({T::Integer, T::Integer, T::Text, T::Integer, T::Integer});
+        quint32 types = 0;
+        auto stepLog = [&] {
+            for (;;) {
                 haveLog = log.step();
-            } while (haveLog && log.integer(1) == key.wnomer && log.integer(0) == key.tn
-                     && log.textEquals(2, key.word));
-            ++report.words;
-            // States of words before this one have no log rows.
+                if (!haveLog)
+                    return;
+                ++report.logRows;
+                types = log.types(5);
+                row.tn = log.integer(0);
+                row.wnomer = log.integer(1);
+                row.key = (types & KeyMask) == KeyTypes && row.tn == qint64(int(row.tn))
+                    && row.wnomer == qint64(int(row.wnomer));
+                if (row.key)
+                    break;
+                damaged();
+            }
+            row.at = log.integer(3);
+            row.rating = log.integer(4);
+            row.usable = types == RowTypes && PossibleTime(row.at) && row.rating >= Again
+                && row.rating <= Easy;
+        };
+        stepLog();
+        bool haveState = states.step();
+        // Walks the states up to `key` (all that are left without one):
+        // those before it have no log rows and go; its own is compared.
+        auto walkStates = [&](const RawKey* key, const Card* wanted) {
+            bool met = false;
             while (haveState) {
-                RawKey s{states.integer(0), states.integer(1), states.utf8(2)};
-                const int c = s.compare(key);
+                if (!UsableKey(states, 1)) {
+                    changes.push_back({states.integer(0), {}, {}});
+                    ++report.statesRemoved;
+                    haveState = states.step();
+                    continue;
+                }
+                const RawKey s{states.integer(1), states.integer(2), states.utf8(3)};
+                const int c = key ? s.compare(*key) : -1;
                 if (c > 0)
                     break;
-                if (c < 0) {
-                    changes.push_back({s, Card(), true});
+                Card card;
+                if (c < 0 || !wanted || met) {
+                    changes.push_back({states.integer(0), {}, {}});
                     ++report.statesRemoved;
-                } else if (!SameCard(CardOf(states, 3), card)) {
-                    changes.push_back({key, card, false});
+                } else if (!ReadCard(states, 4, card) || !SameCard(card, *wanted)) {
+                    changes.push_back({0, {int(s.tn), int(s.wnomer), QString::fromUtf8(s.word)}, *wanted});
                     ++report.statesChanged;
-                    card.state = -1;   // written
-                } else {
-                    card.state = -1;   // unchanged
                 }
+                met = met || c == 0;
                 haveState = states.step();
             }
-            if (card.state != -1) {
-                changes.push_back({key, card, false});
+            return met;
+        };
+        while (haveLog) {
+            const RawKey key{row.tn, row.wnomer, log.utf8(2)};
+            Card card;
+            int usable = 0;
+            do {
+                if (row.usable) {
+                    card = scheduler.next(card, row.at, int(row.rating));
+                    ++usable;
+                } else {
+                    damaged();
+                }
+                stepLog();
+            } while (haveLog && row.wnomer == key.wnomer && row.tn == key.tn
+                     && log.textEquals(2, key.word));
+            const bool kept = !tailInStore(key.tn);
+            if (kept) {
+                ++report.keptWords;
+                report.keptRows += usable;
+                if (keptTails.empty() || keptTails.back() != key.tn)
+                    keptTails.push_back(key.tn);
+            } else if (usable > 0) {
+                ++report.words;
+            }
+            const bool wanted = !kept && usable > 0;
+            if (!walkStates(&key, wanted ? &card : nullptr) && wanted) {
+                changes.push_back({0, {int(key.tn), int(key.wnomer), QString::fromUtf8(key.word)}, card});
                 ++report.statesAdded;
             }
         }
-        while (haveState) {
-            changes.push_back({{states.integer(0), states.integer(1), states.utf8(2)}, Card(), true});
-            ++report.statesRemoved;
-            haveState = states.step();
-        }
+        walkStates(nullptr, nullptr);
         states.reset();
         log.reset();
+        report.keptTails = int(keptTails.size());
+        for (qint64 tn : keptTails)
+            if (report.keptTailSample.size() < 20)
+                report.keptTailSample << int(tn);
         Statement upsert(db, UpsertState);
-        Statement remove(db, "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        Statement remove(db, "Delete from review_state where rowid=?1");
         for (const Change& ch : changes) {
-            const WordKey key{int(ch.key.tn), int(ch.key.wnomer), QString::fromUtf8(ch.key.word)};
-            if (ch.remove) {
-                remove.bind(1, key.tn).bind(2, key.wnomer).bind(3, ch.key.word);
+            if (ch.rowid != 0) {
+                remove.bind(1, ch.rowid);
                 remove.run();
             } else {
-                WriteState(upsert, key, ch.card);
+                WriteState(upsert, ch.key, ch.card);
             }
         }
     });
     return report;
+}
+
+namespace {
+
+// The word's state replayed from its log, written over whatever rows it had
+// (none when no usable row is left).
+void WriteReplayedState(Database& db, const Scheduler& scheduler, const WordKey& key,
+                        Statement& drop, Statement& upsert)
+{
+    const Card card = ReplayWord(db, scheduler, key);
+    drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+    drop.run();
+    if (card.reps > 0)
+        WriteState(upsert, key, card);
+}
+
+}
+
+QString TimeText(qint64 t)
+{
+    return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+FutureRows CountFutureRows(Database& db, qint64 now)
+{
+    Statement q(db, "Select count(*), coalesce(max(ReviewedAt), 0) from review_log "
+                    "where ReviewedAt>?1 and ReviewedAt<=?2 and typeof(ReviewedAt)='integer'");
+    q.bind(1, now).bind(2, LatestTime);
+    q.step();
+    return {q.integer(0), q.integer(1)};
+}
+
+QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now)
+{
+    QList<Redated> changes;
+    db.writeTransaction([&] {
+        std::set<RawKey> words;
+        {
+            Statement q(db, "Select Id, TN, WNomer, Word, ReviewedAt from review_log where ReviewedAt>?1 "
+                            "and ReviewedAt<=?2 and typeof(ReviewedAt)='integer' order by ReviewedAt, Id");
+            q.bind(1, now).bind(2, LatestTime);
+            while (q.step()) {
+                Redated r;
+                r.id = q.integer(0);
+                r.from = q.integer(4);
+                r.to = now;
+                if (UsableKey(q, 1)) {
+                    r.key = {int(q.integer(1)), int(q.integer(2)), q.text(3)};
+                    words.insert({q.integer(1), q.integer(2), q.utf8(3)});
+                }
+                changes << r;
+            }
+        }
+        Statement update(db, "Update review_log set ReviewedAt=?2 where Id=?1");
+        for (const Redated& r : changes) {
+            update.bind(1, r.id).bind(2, now);
+            update.run();
+        }
+        Statement inStore(db, "Select 1 from voc where TN=?1 limit 1");
+        Statement drop(db, DropState);
+        Statement upsert(db, UpsertState);
+        for (const RawKey& w : words) {
+            // A tail not in the store keeps its history without states.
+            inStore.bind(1, w.tn);
+            const bool kept = !inStore.step();
+            inStore.reset();
+            const WordKey key{int(w.tn), int(w.wnomer), QString::fromUtf8(w.word)};
+            if (!kept) {
+                WriteReplayedState(db, scheduler, key, drop, upsert);
+            } else {
+                drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+                drop.run();
+            }
+        }
+    });
+    return changes;
+}
+
+void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
+{
+    std::vector<WordKey> words;
+    {
+        Statement q(db, "Select distinct WNomer, Word from review_log where TN=?1 and "
+                        "typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text'");
+        q.bind(1, tn);
+        while (q.step())
+            if (q.integer(0) >= std::numeric_limits<int>::min() && q.integer(0) <= std::numeric_limits<int>::max())
+                words.push_back({tn, int(q.integer(0)), q.text(1)});
+    }
+    Statement drop(db, DropState);
+    Statement upsert(db, UpsertState);
+    for (const WordKey& key : words)
+        WriteReplayedState(db, scheduler, key, drop, upsert);
 }
 
 void FindOrphans(Database& db, CheckReport& report)
@@ -222,16 +584,32 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     m_now = now;
     const QByteArray words = wordQuery.join(QLatin1Char('\n')).toUtf8();
 
-    // Words graded today, and of them those whose first grade was today.
-    Statement today(db,
-        "Select count(*), coalesce(sum(not exists (Select 1 from review_log e where e.TN=d.TN and "
-        "e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) from "
-        "(Select distinct TN, WNomer, Word from review_log where ReviewedAt>=?1) d");
-    today.bind(1, dayStart);
-    today.step();
-    const int reviewedToday = int(today.integer(0));
-    const int newToday = int(today.integer(1));
-    const int reviewsLeft = std::max(0, limits.reviewsPerDay - (reviewedToday - newToday));
+    // The grades of today up to now: their count for the search field's
+    // words; for the limits, the words graded today, and of them those whose
+    // first grade was today.
+    const DayGrades day = GradesBetween(db, dayStart, now);
+    std::set<RawKey> gradedToday;
+    int reviewedToday = 0;
+    {
+        WordScope scope(db, wordQuery);
+        for (const auto& [key, at] : day.rows) {
+            gradedToday.insert(key);
+            if (scope.contains(key))
+                ++reviewedToday;
+        }
+    }
+    int newToday = 0;
+    {
+        Statement earlier(db, "Select 1 from review_log where TN=?1 and WNomer=?2 and Word=?3 and "
+                              "ReviewedAt<?4 limit 1");
+        for (const RawKey& key : gradedToday) {
+            earlier.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, dayStart);
+            if (!earlier.step())
+                ++newToday;
+            earlier.reset();
+        }
+    }
+    const int reviewsLeft = std::max(0, limits.reviewsPerDay - (int(gradedToday.size()) - newToday));
     const int newLeft = std::max(0, limits.newPerDay - newToday);
 
     const QByteArray due = "Select s.TN, s.WNomer, s.Word from (" + words
@@ -321,17 +699,15 @@ qint64 ReviewQueue::nextDue(Database& db, qint64 now) const
 
 // ---------------------------------------------------------------- statistics
 
-Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<int>& tails,
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery,
                           qint64 now, qint64 dayStart, int days)
 {
     Statistics st;
-    const QByteArray scope = tails.isEmpty() ? QByteArray("1")
-                                             : ("TN in (" + TailList(tails) + ")").toUtf8();
+    const QByteArray words = "(Select distinct TN, WNomer, Word from " + WordsOfQuery(wordQuery) + ")";
     {
         const QByteArray sql = "Select coalesce(sum(s.State is null), 0), "
             "coalesce(sum(s.State in (1, 3)), 0), coalesce(sum(s.State=2), 0) from "
-            "(Select distinct TN, WNomer, Word from voc where " + scope + ") v "
-            "left join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word";
+            + words + " v left join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word";
         Statement q(db, sql.constData());
         q.step();
         st.newWords = int(q.integer(0));
@@ -344,23 +720,20 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
         st.duePerDay << 0;
         st.retentionPerDay << -1;
     }
-    {
-        const QByteArray sql = "Select ReviewedAt from review_log where ReviewedAt>=?1 and " + scope;
-        Statement q(db, sql.constData());
-        q.bind(1, from);
-        while (q.step()) {
-            const qint64 i = (q.integer(0) - from) / Day;
-            if (i >= 0 && i < days)
-                ++st.reviewsPerDay[int(i)];
-        }
+    WordScope scope(db, wordQuery);
+    for (const auto& [key, at] : GradesBetween(db, from, now).rows) {
+        const qint64 i = (at - from) / Day;
+        if (i >= 0 && i < days && scope.contains(key))
+            ++st.reviewsPerDay[int(i)];
     }
     {
-        const QByteArray sql = "Select Due from review_state where Due<?1 and " + scope;
+        const QByteArray sql = "Select s.Due from " + words + " v join review_state s on s.TN=v.TN "
+            "and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<?1";
         Statement q(db, sql.constData());
-        q.bind(1, dayStart + qint64(days) * Day);
+        q.bind(1, AddSeconds(dayStart, qint64(days) * Day));
         while (q.step()) {
             // Overdue words count as due today.
-            const qint64 i = std::max<qint64>(0, (q.integer(0) - dayStart) / Day);
+            const qint64 i = std::max<qint64>(0, SecondsBetween(dayStart, q.integer(0)) / Day);
             ++st.duePerDay[int(std::min<qint64>(i, days - 1))];
         }
     }
@@ -368,11 +741,11 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
         // True retention: of the reviews given to words in review state, the
         // share not rated Again. The state before each review comes from
         // replaying the word's log.
-        const QByteArray sql = "Select TN, WNomer, Word, ReviewedAt, Rating from review_log l where "
-            + scope + " and exists (Select 1 from review_log r where r.TN=l.TN and r.WNomer=l.WNomer "
-              "and r.Word=l.Word and r.ReviewedAt>=?1) order by TN, WNomer, Word, ReviewedAt, Id";
-        Statement q(db, sql.constData());
-        q.bind(1, from);
+        Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log l where "
+                        "exists (Select 1 from review_log r where r.TN=l.TN and r.WNomer=l.WNomer "
+                        "and r.Word=l.Word and r.ReviewedAt>=?1 and r.ReviewedAt<=?2) "
+                        "order by TN, WNomer, Word, ReviewedAt, Id");
+        q.bind(1, from).bind(2, now);
         QList<int> passed, total;
         for (int i = 0; i < days; ++i) {
             passed << 0;
@@ -380,17 +753,22 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
         }
         RawKey current;
         Card card;
-        bool first = true;
+        bool first = true, counted = false;
         while (q.step()) {
+            if (!UsableKey(q, 0) || !UsableLogRow(q, 3, 4))
+                continue;
             RawKey key{q.integer(0), q.integer(1), q.utf8(2)};
             if (first || key.compare(current) != 0) {
                 card = Card();
                 current = key;
                 first = false;
+                counted = scope.contains(key);
             }
+            if (!counted)
+                continue;
             const qint64 at = q.integer(3);
             const int rating = int(q.integer(4));
-            if (card.state == StateReview && at >= from && at < now + 1) {
+            if (card.state == StateReview && at >= from && at <= now) {
                 const int i = int((at - from) / Day);
                 if (i >= 0 && i < days) {
                     ++total[i];
@@ -412,7 +790,7 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<
     }
     {
         const QByteArray sql = "Select v.Tail, count(*), coalesce(sum(s.State=2), 0) from "
-            "(Select TN, min(Tail) as Tail, WNomer, Word from voc where " + scope
+            "(Select TN, min(Tail) as Tail, WNomer, Word from " + WordsOfQuery(wordQuery)
             + " group by TN, WNomer, Word) v left join review_state s on s.TN=v.TN and "
               "s.WNomer=v.WNomer and s.Word=v.Word group by v.TN order by v.TN";
         Statement q(db, sql.constData());

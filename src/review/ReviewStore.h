@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "review/Fsrs.h"
+#include "store/LearnerMessage.h"
 
 class Database;
 
@@ -26,29 +27,91 @@ struct WordKey {
 // store of any age. Never touches voc or phrases. Throws DbError.
 void EnsureReviewTables(Database& db);
 
-// The word's card as review_state holds it; a new card when it has none.
-Card LoadCard(Database& db, const WordKey& key);
+// The times a clock can give: from 2000-01-01 to the end of the year 9999
+// (UTC). A log row dated outside them is damaged, and a grade at such a
+// `now` is refused.
+constexpr qint64 EarliestTime = 946684800;
+constexpr qint64 LatestTime = 253402300799;
+constexpr bool PossibleTime(qint64 t) { return t >= EarliestTime && t <= LatestTime; }
+// What a grade at an impossible time says (the clock, `now`).
+LearnerMessage ImpossibleClockMessage(qint64 now);
 
-// Grades the word at `now`: its log row and its state row in one
-// transaction, so that both land or neither. Returns the new card. A `now`
-// before the word's last review is logged at the last review (a clock set back).
+// The word's card as review_state holds it; a new card when it has none. A
+// state row that cannot be read as a card (a NULL, NaN, negative or
+// impossible value, an unknown state) gives the replay of the word's log at
+// the scheduler's retention instead.
+Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler = Scheduler());
+
+struct GradeResult {
+    bool graded = false;   // false: another copy graded the word since it was shown; nothing written
+    Card card;
+};
+// Grades the word at `now`: its log row and its state row in one write
+// transaction (the write lock taken at its start, so that it waits for
+// another copy's write as every change does), so that both land or neither.
+// `asShown`: the card LoadCard gave when the word was shown; when the word's
+// card has had a grade since (another copy of the program), nothing is
+// written. A `now` before the word's last review is logged at the last review
+// (a clock set back). Throws DbError, also (ImpossibleClockMessage) for a
+// `now` that no clock can give.
+GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
+                  int rating, const Card& asShown);
+// The same, against whatever card the word has now.
 Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating);
 
 // What a rebuild of review_state found and changed.
 struct CheckReport {
     qint64 logRows = 0;
-    int words = 0;             // words with log rows
+    int words = 0;             // words of the store's tails with log rows replayed
     int statesAdded = 0;       // state rows that were missing
     int statesChanged = 0;     // state rows that differed from their log
     int statesRemoved = 0;     // state rows with no log rows
     int orphanWords = 0;       // words with log rows and no voc row
     qint64 orphanRows = 0;
     QList<WordKey> orphanSample;   // the first of them, for the report
+    // Log rows kept but never replayed: a key that is not two integers within
+    // int and a text, a time no clock gives, a grade other than 1 .. 4.
+    qint64 damagedRows = 0;
+    QList<qint64> damagedSample;   // the Ids of the first of them
+    // The kept history of tails not in the store (an erased tail's): log
+    // rows of tail numbers that no word carries; they have no state rows.
+    int keptTails = 0;
+    int keptWords = 0;
+    qint64 keptRows = 0;
+    QList<int> keptTailSample;     // the first of those tail numbers
+    bool stateTableRemade = false; // review_state had lost its key or shape
 };
 
 // Replays the whole log into review_state at the scheduler's retention, in one
-// transaction. Log rows are never altered or deleted. Throws DbError.
+// transaction: a state for every word of the store's tails with usable log
+// rows, none for others. A review_state without its key is made anew. Log
+// rows are never altered or deleted. A second run changes nothing. Throws DbError.
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
+// Replays the states of the words with log rows of tail number `tn` (a tail
+// imported again gets its kept history back), as RebuildStates would. Throws DbError.
+void ReplayTail(Database& db, const Scheduler& scheduler, int tn);
+// The log rows dated after `now` (and before the end of the year 9999: later
+// ones are damaged): a clock that was set ahead when they were logged.
+struct FutureRows {
+    qint64 rows = 0;
+    qint64 latest = 0;   // the latest of their times
+};
+FutureRows CountFutureRows(Database& db, qint64 now);
+// One log row re-dated.
+struct Redated {
+    qint64 id = 0;
+    WordKey key;
+    qint64 from = 0;
+    qint64 to = 0;
+};
+// Re-dates every log row dated after `now` to `now`, in one write transaction,
+// and replays the states of their words. Rows dated alike replay in Id order,
+// the order they were logged in, so the re-dated rows keep their order.
+// Returns each change, in the log's order. Throws DbError.
+QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now);
+// A time as the learner reads it (local, to the second).
+QString TimeText(qint64 t);
+
 // Fills the report's orphan figures: the words with log rows and no voc row
 // (their state rows, which every word with log rows has after a rebuild).
 void FindOrphans(Database& db, CheckReport& report);
@@ -63,10 +126,13 @@ struct Limits {
 struct DayFigures {
     int dueNow = 0;          // due words of the search field, within today's limit
     int newLeft = 0;         // new words still to be seen today
-    int reviewedToday = 0;   // words graded today
+    int reviewedToday = 0;   // grades logged today (up to now) of the search field's words
 };
 
 // The review queue: the keys of the words to show, not their records.
+// The daily limits count the grades of the learner's day up to now, of every
+// word: a new word is one whose first grade is today; a grade dated after
+// now (a clock set back) counts for no day yet.
 // Due words of the search field come first (most overdue first), then new
 // words (never reviewed, in stored order) up to what is left of the daily
 // limit. Words graded into a learning step come back when their step is over.
@@ -108,8 +174,11 @@ private:
     bool m_built = false;
 };
 
-// Counts of the review tables for the statistics window. `tails`: the tail
-// numbers to count (empty: every tail).
+// Counts of the review tables for the statistics window. `wordQuery`: the
+// lines of the query of the words to count, as ReviewQueue::build takes them
+// (empty: every word of the store). A day's reviews are the grades logged that
+// day, never those dated after `now`: today's are the review panel's
+// "reviewed today" for the same words.
 struct Statistics {
     int newWords = 0;
     int learningWords = 0;
@@ -126,7 +195,7 @@ struct Statistics {
     QList<TailBar> tails;
 };
 // `dayStart`: the start of the learner's today; days are 86,400 s apart.
-Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QList<int>& tails,
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery,
                           qint64 now, qint64 dayStart, int days = 30);
 
 }

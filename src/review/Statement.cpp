@@ -66,6 +66,33 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
+bool Statement::isInteger(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+bool Statement::isNumber(int column) const
+{
+    const int t = sqlite3_column_type(m_stmt, column);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+bool Statement::isText(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
+}
+
+quint32 Statement::types(int columns) const
+{
+    // The engine's numbers of the storage classes are those of Type.
+    static_assert(SQLITE_INTEGER == Integer && SQLITE_FLOAT == Real && SQLITE_TEXT == Text
+                  && SQLITE_BLOB == Blob && SQLITE_NULL == Null);
+    quint32 mask = 0;
+    for (int c = 0; c < columns; ++c)
+        mask |= quint32(sqlite3_column_type(m_stmt, c)) << (3 * c);
+    return mask;
+}
+
 qint64 Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

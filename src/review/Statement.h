@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,6 +32,27 @@ public:
     // Steps a statement that returns no rows, then resets it for the next use.
     void run();
     void reset();
+
+    // Whether the column holds an integer; a number (an integer or a real);
+    // text (not a blob, not NULL).
+    bool isInteger(int column) const;
+    bool isNumber(int column) const;
+    bool isText(int column) const;
+
+    // The storage classes of the first `columns` columns (at most ten), three
+    // bits each, column 0 lowest: compared whole with TypesOf.
+    quint32 types(int columns) const;
+    enum Type : quint32 { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+    static constexpr quint32 TypesOf(std::initializer_list<Type> types)
+    {
+        quint32 mask = 0;
+        int shift = 0;
+        for (Type t : types) {
+            mask |= quint32(t) << shift;
+            shift += 3;
+        }
+        return mask;
+    }
 
     qint64 integer(int column) const;
     double real(int column) const;

@@ -1,5 +1,6 @@
 #include "review/StoreCheck.h"
 
+#include <QDateTime>
 #include <QTextStream>
 
 #include "app/Globals.h"
@@ -19,9 +20,10 @@ bool HasTable(Database& db, const char* name)
 
 }
 
-StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler)
+StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler, const CheckOptions& options)
 {
     StoreCheck check;
+    check.now = options.now != 0 ? options.now : QDateTime::currentSecsSinceEpoch();
     try {
         Query q(db);
         q.SQL << QStringLiteral("PRAGMA integrity_check(20)");
@@ -35,12 +37,24 @@ StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler)
         if (check.integrity != "ok")
             return check;   // a damaged file is not written to
         const bool hadReview = HasTable(db, "review_log") && HasTable(db, "review_state");
-        review::EnsureReviewTables(db);
-        check.reviewTablesMade = !hadReview;
+        try {
+            review::EnsureReviewTables(db);
+            check.reviewTablesMade = !hadReview;
+            if (check.vocTable) {
+                if (options.redateFuture)
+                    check.redated = review::RedateFuture(db, scheduler, check.now);
+                check.review = review::RebuildStates(db, scheduler);
+                check.rebuilt = true;
+            }
+        } catch (const DbError& e) {
+            check.writeError = e.message();
+            check.redated.clear();
+            check.review = review::CheckReport();
+            return check;
+        }
         if (check.vocTable) {
-            check.review = review::RebuildStates(db, scheduler);
             review::FindOrphans(db, check.review);
-            check.rebuilt = true;
+            check.future = review::CountFutureRows(db, check.now);
         }
     } catch (const DbError& e) {
         check.error = e.message();
@@ -76,6 +90,47 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
                             "удалено %3.",
                         "The review state was rebuilt from the log: %1 added, %2 corrected, %3 removed.")
                          .arg(r.statesAdded).arg(r.statesChanged).arg(r.statesRemoved);
+        if (r.stateTableRemade)
+            lines << Tr(ru, "Таблица состояния повторения потеряла свой ключ и создана заново.",
+                        "The review state table had lost its key and was made anew.");
+        if (r.damagedRows > 0) {
+            QStringList ids;
+            for (qint64 id : r.damagedSample)
+                ids << QString::number(id);
+            lines << Tr(ru, "Повреждённых записей журнала: %1 (они сохранены, но не учтены; Id %2).",
+                        "Damaged log rows: %1 (kept, not replayed; Id %2).")
+                         .arg(r.damagedRows).arg(ids.join(QStringLiteral(", "))
+                                                 + (r.damagedRows > ids.size() ? QStringLiteral(", …")
+                                                                               : QString()));
+        }
+        if (r.keptTails > 0) {
+            QStringList tns;
+            for (int tn : r.keptTailSample)
+                tns << QString::number(tn);
+            lines << Tr(ru, "Сохранённая история повторения хвостов, которых нет в базе: хвостов %1 "
+                            "(номера %2), слов %3, записей %4.",
+                        "Kept review history of tails not in the store: %1 tails (numbers %2), "
+                        "%3 words, %4 rows.")
+                         .arg(r.keptTails).arg(tns.join(QStringLiteral(", "))
+                                               + (r.keptTails > tns.size() ? QStringLiteral(", …")
+                                                                           : QString()))
+                         .arg(r.keptWords).arg(r.keptRows);
+        }
+        for (const review::Redated& d : c.redated)
+            lines << Tr(ru, "Запись %1 (%2 %3 %4) перенесена с %5 на %6.",
+                        "Row %1 (%2 %3 %4) re-dated from %5 to %6.")
+                         .arg(d.id).arg(d.key.tn).arg(d.key.wnomer).arg(d.key.word)
+                         .arg(review::TimeText(d.from)).arg(review::TimeText(d.to));
+        if (!c.redated.isEmpty())
+            lines << Tr(ru, "Перенесено на текущее время записей журнала: %1.",
+                        "Log rows re-dated to now: %1.").arg(c.redated.size());
+        if (c.future.rows > 0)
+            lines << Tr(ru, "Записей журнала с датой позже текущего времени: %1 (последняя — %2; часы "
+                            "компьютера, видимо, были переведены вперёд). Их переносит на текущее время "
+                            "lexorin --check --redate-future.",
+                        "Log rows dated after now: %1 (the latest at %2; the computer's clock was "
+                        "probably set ahead). lexorin --check --redate-future re-dates them to now.")
+                         .arg(c.future.rows).arg(review::TimeText(c.future.latest));
         if (r.orphanWords > 0) {
             lines << Tr(ru, "Слов с записями журнала, но без слова в хвостах: %1 (%2 записей; они сохранены).",
                         "Words with log rows but no word in any tail: %1 (%2 rows; they are kept).")
@@ -84,12 +139,35 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
                 lines << QStringLiteral("  %1 %2 %3").arg(k.tn).arg(k.wnomer).arg(k.word);
         }
     }
+    if (!c.writeError.isEmpty())
+        lines << Tr(ru, "Проверка не смогла записать то, что восстановила (%1): база осталась, как была.",
+                    "The check could not write what it rebuilt (%1): the store is as it was.")
+                     .arg(c.writeError);
     lines << (c.whole() ? Tr(ru, "База цела.", "The store is whole.")
                         : Tr(ru, "База не цела.", "The store is not whole."));
     return lines;
 }
 
-int CheckFromCommandLine(QTextStream& out, QTextStream& err)
+namespace {
+
+// The learner's scheduler: the retention of the review settings file and the
+// parameters kept in the store.
+review::Scheduler LearnersScheduler(Database& db)
+{
+    ReviewPrefs prefs;
+    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
+        prefs = DecodeReviewPrefs(*text);
+    return review::Scheduler(prefs.retention, review::StoredParameters(db));
+}
+
+}
+
+void ReplayKeptHistory(Database& db, int tn)
+{
+    review::ReplayTail(db, LearnersScheduler(db), tn);
+}
+
+int CheckFromCommandLine(bool redateFuture, QTextStream& out, QTextStream& err)
 {
     const std::optional<CommandStore> store = FindCommandStore("check", err);
     if (!store)
@@ -102,10 +180,12 @@ int CheckFromCommandLine(QTextStream& out, QTextStream& err)
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
+    CheckOptions options;
+    options.redateFuture = redateFuture;
     const StoreCheck check = CheckStore(db, review::Scheduler(store->prefs.retention,
-                                                             review::StoredParameters(db)));
+                                                             review::StoredParameters(db)), options);
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;
-    return check.whole() ? 0 : 1;
+    return check.whole() && check.writeError.isEmpty() ? 0 : 1;
 }

@@ -684,17 +684,16 @@ bool HasReviewTables(Database& db)
     return q.asInteger(0) == 2;
 }
 
-// The review rows of tail numbers that no word carries any more.
-void DeleteReviewRowsOfGoneTails(Database& db, const QList<int>& numbers)
+// The review states of tail numbers that no word carries any more; their
+// log rows are kept.
+void DeleteReviewStatesOfGoneTails(Database& db, const QList<int>& numbers)
 {
     if (numbers.isEmpty() || !HasReviewTables(db))
         return;
     for (int tn : numbers) {
         const QString number = QString::number(tn);
-        const QString gone = QStringLiteral(" where TN=") + number
-            + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')');
-        db.exec(QStringLiteral("Delete from review_log") + gone);
-        db.exec(QStringLiteral("Delete from review_state") + gone);
+        db.exec(QStringLiteral("Delete from review_state where TN=") + number
+                + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')'));
     }
 }
 
@@ -732,13 +731,13 @@ int TailWordCount(Database& db, const QString& tail)
 
 void EraseTail(Database& db, const QString& ThisOne)
 {
-    db.transaction([&] { DeleteReviewRowsOfGoneTails(db, DeleteThisTail(db, ThisOne)); });
+    db.transaction([&] { DeleteReviewStatesOfGoneTails(db, DeleteThisTail(db, ThisOne)); });
 }
 
 namespace {
 
 ImportResult Import(Database& db, const QString& path, const TailList& tails,
-                    const ImportProgress& progress)
+                    const ImportProgress& progress, const ReplayHistory& replayHistory)
 {
     ImportResult result;
     const QString stem = PackageStem(path);
@@ -790,6 +789,8 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
             lines.drain();
             RestoreMarks(db, tn, tail, marks);
             MoveReviewRows(db, numbers, tn);
+            if (replayHistory && HasReviewTables(db))
+                replayHistory(db, tn);
             result.outcome = ImportOutcome::Imported;
             result.words = writer.words();
             result.phrases = writer.phrases();
@@ -811,12 +812,12 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
 } // namespace
 
 ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailList& tails,
-                                const ImportProgress& progress)
+                                const ImportProgress& progress, const ReplayHistory& replayHistory)
 {
     TailList others = tails;
     const QString stem = PackageStem(path);
     others.removeIf([&stem](const TailEntry& t) { return t.name == stem; });
-    return ImportPackage(db, path, others, progress);
+    return ImportPackage(db, path, others, progress, replayHistory);
 }
 
 LearnerMessage ReplaceTailQuestion(const ImportResult& r)
@@ -871,10 +872,10 @@ LearnerMessage ImportedMessage(const ImportResult& r, bool active)
 }
 
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
-                           const ImportProgress& progress)
+                           const ImportProgress& progress, const ReplayHistory& replayHistory)
 {
     try {
-        return Import(db, path, tails, progress);
+        return Import(db, path, tails, progress, replayHistory);
     } catch (const std::bad_alloc&) {
         // The transaction was rolled back on the way out; what the import
         // held is freed by now.

@@ -57,9 +57,10 @@ QList<int> DeleteThisTail(Database& db, const QString& ThisOne);
 // Throws DbError.
 int TailWordCount(Database& db, const QString& tail);
 
-// DeleteThisTail as one transaction, with the review rows of the tail's words:
-// the tail goes whole or stays whole (an engine error is rolled back and
-// thrown again).
+// DeleteThisTail as one transaction, with the review states of the tail's
+// words; their review log rows are kept (the tail's history, back when the
+// tail is imported again): the tail goes whole or stays whole (an engine
+// error is rolled back and thrown again).
 void EraseTail(Database& db, const QString& ThisOne);
 
 enum class ImportOutcome {
@@ -105,8 +106,13 @@ using ImportProgress = std::function<void(const ImportStep&)>;
 // its rows written as they are read: what the import holds does not grow with
 // the package (only a single line is held whole). The write lock is taken at
 // the start: another copy's import is waited for there.
+// `replayHistory`, when set, is called inside the import's transaction once the
+// rows are in, with the tail's number: it replays the review states of the
+// log rows kept of that number (an erased tail's history).
+using ReplayHistory = std::function<void(Database& db, int tn)>;
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
-                           const ImportProgress& progress = {});
+                           const ImportProgress& progress = {},
+                           const ReplayHistory& replayHistory = {});
 
 // What the learner is told about an import that did not happen (empty for
 // Imported): "The tail is already in the database", "File is damaged.", ...
@@ -117,7 +123,8 @@ LearnerMessage ImportMessage(const ImportResult& result);
 // tail named by the package's stem is not refused; its rows are replaced,
 // the marks and the review history of its words kept.
 ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailList& tails,
-                                const ImportProgress& progress = {});
+                                const ImportProgress& progress = {},
+                                const ReplayHistory& replayHistory = {});
 // The question after AlreadyInDatabase: its message, then whether to replace
 // the tail with the package, keeping the marks and the review history.
 LearnerMessage ReplaceTailQuestion(const ImportResult& result);

@@ -138,6 +138,9 @@ public:
     void TailBoxContentFromDB();
     // WhatTailsWeHave into the given report list; engine errors go to the error box.
     bool RebuildTails(QPlainTextEdit* report);
+    // At the start: log rows dated after now (a clock that was set ahead) are
+    // told, with the offer to re-date them to now.
+    void OfferToRedateFutureGrades();
 
     // --- Layout and the transcription box ---
     void AdjustAllSizes();             // from the current window size

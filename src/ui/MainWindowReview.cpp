@@ -151,7 +151,7 @@ void TForm1::SetReviewMode(bool on)
 bool TForm1::BuildReviewQueue(bool* rebuilt)
 {
     Review& review = app.review;
-    const qint64 now = Review::now();
+    const qint64 now = app.review.now();
     const qint64 dayStart = Review::dayStartOf(now);
     const QStringList query = PlainWordQuery(CurrentSearchField());
     if (rebuilt)
@@ -198,12 +198,17 @@ void TForm1::ReviewNext()
     WordKey key;
     bool shown = false;
     try {
+        // A word brought back keeps the card it was first shown with, so that
+        // a grade another copy gave it meanwhile is still seen.
+        bool back = false;
         if (away && !rebuilt) {
             key = *away;
-            shown = ShowReviewWord(key);
+            shown = back = ShowReviewWord(key);
         }
-        while (!shown && review.queue.next(Review::now(), key))
+        while (!shown && review.queue.next(app.review.now(), key))
             shown = ShowReviewWord(key);
+        if (shown && !(back && review.shownCard))
+            review.shownCard = LoadCard(store.db, key, review.scheduler);
     } catch (const DbError& e) {
         ShowError(e.message());
     }
@@ -247,7 +252,7 @@ void TForm1::GradeShown(int rating)
 {
     Review& review = app.review;
     // One grade at a time, for the word on show.
-    if (m_grading || !ReviewWordOnShow())
+    if (m_grading || !ReviewWordOnShow() || !review.shownCard)
         return;
     const QScopedValueRollback<bool> writing(m_grading, true);
     // The keys and clicks that came while the grade waited for the store are
@@ -258,10 +263,16 @@ void TForm1::GradeShown(int rating)
     });
     const WordKey key = *review.shown;
     try {
-        const Card card = Grade(store.db, review.scheduler, key, Review::now(), rating);
-        review.queue.graded(key, card);
+        const GradeResult result
+            = Grade(store.db, review.scheduler, key, review.now(), rating, *review.shownCard);
+        if (result.graded)
+            review.queue.graded(key, result.card);
+        else
+            ShowMessageBox(this, Tr(prefs.RussianInterface,
+                                    "Это слово уже оценено в другой копии программы.",
+                                    "This word was graded in another copy of the program."));
     } catch (const DbError& e) {
-        ShowError(e.message());
+        ShowError(e.message(prefs.RussianInterface));
         return;
     }
     review.shown.reset();
@@ -298,12 +309,12 @@ void TForm1::ShowGradeIntervals()
     const bool shown = ReviewWordOnShow();
     if (shown) {
         try {
-            card = LoadCard(store.db, *review.shown);
+            card = LoadCard(store.db, *review.shown, review.scheduler);
         } catch (const DbError&) {
             card = Card();
         }
     }
-    const qint64 now = Review::now();
+    const qint64 now = app.review.now();
     for (int r = Again; r <= Easy; ++r) {
         QString caption = GradeCaption(r, ru);
         if (shown)
@@ -328,7 +339,7 @@ void TForm1::ShowReviewFigures()
     if (!app.review.shown) {
         qint64 next = 0;
         try {
-            next = queue.nextDue(store.db, Review::now());
+            next = queue.nextDue(store.db, app.review.now());
         } catch (const DbError&) {
         }
         if (next > 0) {
@@ -350,7 +361,7 @@ void TForm1::ShowReviewFigures()
 void TForm1::WaitForDueWord(qint64 due)
 {
     m_reviewDueAt = due;
-    const qint64 seconds = std::max<qint64>(0, due - Review::now());
+    const qint64 seconds = std::max<qint64>(0, due - app.review.now());
     m_reviewDueTimer->start(int(std::min(seconds, LongestDueWaitMs / 1000) * 1000));
 }
 
@@ -359,7 +370,7 @@ void TForm1::ReviewWordFallsDue()
     Review& review = app.review;
     if (!InReviewMode() || review.shown)
         return;
-    if (Review::now() < m_reviewDueAt) {
+    if (app.review.now() < m_reviewDueAt) {
         WaitForDueWord(m_reviewDueAt);
         return;
     }

@@ -91,7 +91,8 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     QString package;
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
-                                                     CheckFromCommandLine, OptimizeFromCommandLine))
+                                                     CheckFromCommandLine, ReplayKeptHistory,
+                                                     OptimizeFromCommandLine))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;

@@ -229,6 +229,9 @@ void TForm1::FormShow()
         StartupNote = {};
     }
 
+    if (!storeFailed && store.db.isOpen())
+        OfferToRedateFutureGrades();
+
     // Empty panels.
     WordWindow->clear();
     TextWindow->clear();
@@ -284,6 +287,46 @@ void TForm1::FormShow()
         drill.PreviousWordBoxIndex = -2;
     } else {
         ProgonLabel->hide();
+    }
+}
+
+void TForm1::OfferToRedateFutureGrades()
+{
+    const bool ru = prefs.RussianInterface;
+    const qint64 now = app.review.now();
+    review::FutureRows future;
+    try {
+        future = review::CountFutureRows(store.db, now);
+    } catch (const DbError&) {
+        return;   // no review tables: review mode tells of it
+    }
+    if (future.rows == 0)
+        return;
+    try {
+        const QString question = Tr(ru,
+            "В журнале повторения записей с датой позже текущего времени: %1 (последняя — %2). "
+            "Часы компьютера, видимо, были переведены вперёд, и пока записи так датированы, их "
+            "слова не придут к повторению вовремя. Перенести эти записи на текущее время, в "
+            "прежнем порядке?",
+            "Review log rows dated after now: %1 (the latest at %2). The computer's clock was "
+            "probably set ahead, and while the rows are so dated their words will not come up "
+            "for review on time. Re-date these rows to now, in their order?")
+            .arg(future.rows).arg(review::TimeText(future.latest));
+        if (!AskYesNo(this, question, ru))
+            return;
+        const QList<review::Redated> changes = review::RedateFuture(store.db, app.review.scheduler, now);
+        QStringList lines{Tr(ru, "Перенесено на текущее время записей журнала: %1.",
+                             "Log rows re-dated to now: %1.").arg(changes.size())};
+        for (qsizetype i = 0; i < changes.size() && i < 20; ++i)
+            lines << QStringLiteral("%1: %2 → %3").arg(changes[i].key.word,
+                                                       review::TimeText(changes[i].from),
+                                                       review::TimeText(changes[i].to));
+        if (changes.size() > 20)
+            lines << QStringLiteral("…");
+        app.review.forgetQueue();
+        ShowMessageBox(this, lines.join(QLatin1Char('\n')));
+    } catch (const DbError& e) {
+        ShowError(e.message(ru));
     }
 }
 

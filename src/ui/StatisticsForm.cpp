@@ -211,21 +211,13 @@ void TStatisticsForm::Retranslate()
         Refresh();
 }
 
-QList<int> TStatisticsForm::ScopeTails()
+QStringList TStatisticsForm::ScopeWords()
 {
-    QList<int> tails;
+    // The words of word mode's search field, as the review panel counts
+    // them; every word of the store for the other choice.
     if (ScopeBox->currentIndex() == 1 || !app.Form1)
-        return tails;
-    // The tails that the search field of word mode covers.
-    Query q(app.store.db);
-    q.SQL << QStringLiteral("Select distinct TN from (")
-          << PlainWordQuery(app.Form1->CurrentSearchField()) << QStringLiteral(")");
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        tails << q.asInteger(0);
-    if (tails.isEmpty())
-        tails << -1;   // no tail: nothing to count
-    return tails;
+        return {};
+    return PlainWordQuery(app.Form1->CurrentSearchField());
 }
 
 void TStatisticsForm::Refresh()
@@ -237,12 +229,12 @@ void TStatisticsForm::Refresh()
     ReviewLimitBox->setValue(app.review.prefs.limits.reviewsPerDay);
     m_filling = false;
 
-    const qint64 now = Review::now();
+    const qint64 now = app.review.now();
     const qint64 dayStart = Review::dayStartOf(now);
     QString failure;
     try {
         WaitCursor wait;
-        m_figures = ReadStatistics(app.store.db, app.review.scheduler, ScopeTails(), now, dayStart);
+        m_figures = ReadStatistics(app.store.db, app.review.scheduler, ScopeWords(), now, dayStart);
     } catch (const DbError& e) {
         m_figures = Statistics();
         failure = e.message();

@@ -51,7 +51,7 @@ public:
 
 private:
     void SettingsChanged();
-    QList<int> ScopeTails();
+    QStringList ScopeWords();
     void ClearCharts();
     // A failure of this window, told in a box over it that stays until the
     // learner closes it (the error box closes as soon as it loses the focus,

@@ -53,11 +53,12 @@ int FirstTailEntry(const QComboBox* tailBox)
     return tailBox->count() == 1 ? 0 : 2;
 }
 
-// The question asked before a tail is erased: erase cannot be undone.
+// The question asked before a tail is erased: erase cannot be undone (the
+// review history of its words is kept).
 QString EraseQuestion(const QString& name, int words, bool russian)
 {
     if (!russian)
-        return QString("Erase the tail %1 and its %2 %3?")
+        return QString("Erase the tail %1 and its %2 %3? The review history is kept.")
             .arg(name)
             .arg(words)
             .arg(words == 1 ? "word" : "words");
@@ -66,7 +67,7 @@ QString EraseQuestion(const QString& name, int words, bool russian)
     const char* form = ones == 1 && tens != 11                             ? "слово"
                        : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "слова"
                                                                             : "слов";
-    return QString::fromUtf8("Удалить хвост %1 и его %2 %3?")
+    return QString::fromUtf8("Удалить хвост %1 и его %2 %3? История повторения сохранится.")
         .arg(name)
         .arg(words)
         .arg(QString::fromUtf8(form));
@@ -387,8 +388,12 @@ void TTailsForm::ImportFile(const QString& path)
     const auto import = [&](bool replace) {
         try {
             const auto progress = [this](const ImportStep& step) { ShowImportProgress(step); };
-            r = replace ? ReplaceWithPackage(app.store.db, path, app.store.tails, progress)
-                        : ImportPackage(app.store.db, path, app.store.tails, progress);
+            // The kept history of the tail's number (an erased tail's) is replayed in the import.
+            const auto replay = [this](Database& db, int tn) {
+                review::ReplayTail(db, app.review.scheduler, tn);
+            };
+            r = replace ? ReplaceWithPackage(app.store.db, path, app.store.tails, progress, replay)
+                        : ImportPackage(app.store.db, path, app.store.tails, progress, replay);
         } catch (const DbError& e) {
             r.outcome = ImportOutcome::Damaged;
             r.error = e.message();

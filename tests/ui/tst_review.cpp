@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -59,6 +60,7 @@ private slots:
     void cleanup()
     {
         MessageBoxHook = nullptr;
+        ModalHook = nullptr;
         EndWindowTest();
     }
 
@@ -111,6 +113,111 @@ private slots:
         QVERIFY(!drilled.isEmpty() && drilled != "---");
         Type("3");
         QCOMPARE(data.count("select count(*) from review_log"), 2);
+    }
+
+    // Another copy of the program grades the word on show meanwhile (a second
+    // connection to the store): the grade here is refused with a message in
+    // the interface's language, nothing is logged for it, and the next word
+    // follows.
+    void wordGradedByAnotherCopy()
+    {
+        DemoFixture data;
+        QVERIFY(data.imported);
+        TForm1* f = Start();
+        QStringList messages;
+        MessageBoxHook = [&](QWidget*, const QString& text) { messages << text; };
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        const review::WordKey key = *App().review.shown;
+        {
+            Database other;
+            other.open(data.dbPath());
+            review::Grade(other, review::Scheduler(), key, App().review.now(), review::Easy);
+        }
+        Type("3");
+        QCOMPARE(messages, QStringList{U("Это слово уже оценено в другой копии программы.")});
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'")
+                                .arg(TwoQuotes(word))), 1);
+        QCOMPARE(data.count(QString("select Rating from review_log where Word='%1'")
+                                .arg(TwoQuotes(word))), 4);
+        QVERIFY(Shown(f) != word);
+        QVERIFY(!App().ErrorForm || !App().ErrorForm->isVisible());
+        // The next word is graded as before.
+        Type("3");
+        QCOMPARE(data.count("select count(*) from review_log"), 2);
+    }
+
+    // A clock that shows a time no clock can give (set through the review
+    // mode's clock): the grade is refused with the window's error, in the
+    // interface's language, and nothing is logged; with the clock right
+    // again the word is graded.
+    void impossibleClockRefusesTheGrade()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        f->ReviewButton->click();
+        const QString word = Next(f);
+        App().review.clock = [] { return qint64(5); };
+        Type("3");
+        QVERIFY(App().ErrorForm->isVisible());
+        QVERIFY2(App().ErrorForm->message().startsWith(U("Часы компьютера показывают время, которого не бывает")),
+                 qPrintable(App().ErrorForm->message()));
+        QCOMPARE(data.count("select count(*) from review_log"), 0);
+        App().ErrorForm->hide();
+        App().review.clock = nullptr;
+        Type("3");
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'").arg(TwoQuotes(word))), 1);
+    }
+
+    // A store with grades dated ten years ahead (a sitting with the clock set
+    // ahead): the start says how many and offers to re-date them; No leaves
+    // them, Yes re-dates them to now and says so.
+    void startOffersToRedateFutureGrades_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void startOffersToRedateFutureGrades()
+    {
+        QFETCH(bool, yes);
+        DemoFixture data;
+        const qint64 ahead = QDateTime::currentSecsSinceEpoch() + 3653 * 86400;
+        {
+            Database db;
+            db.open(data.dbPath());
+            review::EnsureReviewTables(db);
+            db.exec(QString("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) select TN, "
+                            "WNomer, Word, %1 + WNomer, 3 from voc where Tail='demo' and WNomer<=3")
+                        .arg(ahead));
+        }
+        QStringList questions, messages;
+        ModalHook = [&](QDialog* dialog) {
+            questions << static_cast<QMessageBox*>(dialog)->text();
+            return int(yes ? QMessageBox::Yes : QMessageBox::No);
+        };
+        MessageBoxHook = [&](QWidget*, const QString& text) { messages << text; };
+        Start();
+        ModalHook = nullptr;
+        QCOMPARE(questions.size(), 1);
+        const int rows = data.count("select count(*) from review_log");
+        QVERIFY(rows >= 3);
+        QVERIFY2(questions[0].startsWith(U("В журнале повторения записей с датой позже текущего "
+                                           "времени: %1 (последняя — ").arg(rows)),
+                 qPrintable(questions[0]));
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        if (!yes) {
+            QVERIFY(messages.isEmpty());
+            QCOMPARE(data.count(QString("select count(*) from review_log where ReviewedAt>%1").arg(now)),
+                     rows);
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(U("Перенесено на текущее время записей журнала: %1.").arg(rows)),
+                 qPrintable(messages[0]));
+        QCOMPARE(data.count(QString("select count(*) from review_log where ReviewedAt>%1").arg(now)), 0);
+        QCOMPARE(data.count(QString("select count(*) from review_state where Due>%1").arg(ahead)), 0);
+        QCOMPARE(data.count("select count(*) from review_state"), rows);
     }
 
     // A word graded Again comes back when its step is over; until then the

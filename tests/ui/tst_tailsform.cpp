@@ -466,7 +466,7 @@ private slots:
         select(App().TailsForm->RightListBox, {"...BB"});
         QVERIFY(App().TailsForm->EraseButton->isEnabled());
         App().TailsForm->EraseButton->click();
-        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост bb и его 1 слово?")}));
+        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост bb и его 1 слово? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         QCOMPARE(d.count("select count(*) from voc"), 2);
@@ -504,7 +504,7 @@ private slots:
         m_answer = QMessageBox::No;
         selectRow(App().TailsForm->RightListBox, 0);
         App().TailsForm->EraseButton->click();
-        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост other и его 3 слова?")}));
+        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост other и его 3 слова? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 3);
         QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
@@ -516,7 +516,7 @@ private slots:
         m_questions.clear();
         selectRow(App().TailsForm->RightListBox, 0);
         App().TailsForm->EraseButton->click();
-        QCOMPARE(m_questions, QStringList({"Erase the tail other and its 3 words?"}));
+        QCOMPARE(m_questions, QStringList({"Erase the tail other and its 3 words? The review history is kept."}));
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
@@ -541,7 +541,7 @@ private slots:
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"MY STORY"}));
         select(App().TailsForm->RightListBox, {"MY STORY"});
         App().TailsForm->EraseButton->click();
-        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост story и его 1 слово?")}));
+        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост story и его 1 слово? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='story'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         App().Form1->close();

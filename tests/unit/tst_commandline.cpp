@@ -62,6 +62,8 @@ private slots:
         // A package to offer: the windows were asked for, and there is no display.
         QTest::newRow("package without a display") << QStringList{FixturePath("ui/ab.lxw")} << 1
                                                    << "no display";
+        QTest::newRow("re-dating without --check") << QStringList{"--redate-future"} << 2
+                                                   << "--redate-future goes with --check";
         QTest::newRow("missing value") << QStringList{"--import"} << 2 << "Missing value after '--import'";
         // Only a toolkit option: the windows were asked for, and there is no display.
         QTest::newRow("windows without a display") << QStringList{"-style", "fusion"} << 1

@@ -94,6 +94,35 @@ private slots:
         QCOMPARE(b, s.next(a, t0, Good));
     }
 
+    // Times near the ends of the 64-bit range: every due time is held at the
+    // end instead of overflowing into the past, for every grade and state.
+    void extremeTimesSaturate_data()
+    {
+        QTest::addColumn<qint64>("last");
+        QTest::newRow("64-bit end") << std::numeric_limits<qint64>::max();
+        QTest::newRow("a day before it") << std::numeric_limits<qint64>::max() - 86400;
+        QTest::newRow("a minute before it") << std::numeric_limits<qint64>::max() - 60;
+    }
+    void extremeTimesSaturate()
+    {
+        QFETCH(qint64, last);
+        Scheduler s;
+        Card learning = s.next(Card(), 1700000000, Good);
+        Card review = s.next(s.next(learning, 1700000000 + 86400, Good), 1700000000 + 3 * 86400, Good);
+        QCOMPARE(review.state, int(StateReview));
+        for (Card c : {learning, review}) {
+            c.lastReview = last;
+            for (int g = Again; g <= Easy; ++g) {
+                const Card n = s.next(c, 1700000000, g);
+                QVERIFY2(n.due >= last, qPrintable(QString("grade %1: due %2").arg(g).arg(n.due)));
+                QVERIFY(s.retrievability(n, std::numeric_limits<qint64>::min()) >= 0);
+            }
+            QVERIFY(s.retrievability(c, std::numeric_limits<qint64>::max()) >= 0);
+            c.lastReview = std::numeric_limits<qint64>::min();
+            QVERIFY(std::isfinite(s.retrievability(c, std::numeric_limits<qint64>::max())));
+        }
+    }
+
     // Calendar days of UTC, also before 1970.
     void daysBetween_data()
     {
