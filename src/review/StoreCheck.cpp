@@ -5,7 +5,9 @@
 
 #include "app/Globals.h"
 #include "review/OptimizeCommand.h"
+#include "review/ReviewPrefs.h"
 #include "store/Database.h"
+#include "store/FileRead.h"
 
 namespace {
 

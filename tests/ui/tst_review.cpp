@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(Shown(f), nothing);
 
         // Its step ends far ahead: nothing comes.
-        data.exec(QString("update review_state set Due=%1").arg(Review::now() + 400 * 86400));
+        data.exec(QString("update review_state set Due=%1").arg(App().review.now() + 400 * 86400));
         App().review.forgetQueue();
         QCOMPARE(Next(f), nothing);
         QVERIFY(f->ReviewLabel->text().contains(U("следующее слово — в ")));
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(Shown(f), nothing);
 
         // It ends in two seconds.
-        data.exec(QString("update review_state set Due=%1").arg(Review::now() + 2));
+        data.exec(QString("update review_state set Due=%1").arg(App().review.now() + 2));
         App().review.forgetQueue();
         QCOMPARE(Next(f), nothing);
         QVERIFY(!GradeButton(f, "GoodButton")->isEnabled());
@@ -533,7 +533,7 @@ private slots:
         auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
         QVERIFY(stats && stats->isVisible());
         QTRY_COMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains("ReviewedAt"), qPrintable(shown[0]));
+        QVERIFY2(shown[0].contains("no such column"), qPrintable(shown[0]));
         QVERIFY(shown[0].startsWith(U("Статистику прочитать не удалось")));
         QVERIFY(overTheWindow);
         QCOMPARE(App().ErrorForm->message(), QString());

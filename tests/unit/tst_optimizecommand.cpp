@@ -33,7 +33,7 @@ class TestOptimizeCommand : public QObject {
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }
 
-    // A store with the review tables and the given words' reviews.
+    // A store with the given words (tail 1) and their reviews.
     void makeStore(const std::vector<LogWord>& words)
     {
         QFile::remove(dbPath());
@@ -45,7 +45,11 @@ class TestOptimizeCommand : public QObject {
         db.transaction([&] {
             Statement insert(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
                                  "values (1, ?1, ?2, ?3, ?4)");
+            Statement word(db, "Insert into voc (TN, Tail, WNomer, Word, Type, Root, Mark) "
+                               "values (1, 'opt', ?1, ?2, 'O', 0, 0)");
             for (size_t i = 0; i < words.size(); ++i) {
+                word.bind(1, qint64(i)).bind(2, QString("w%1").arg(i));
+                word.run();
                 for (const auto& [t, r] : words[i]) {
                     insert.bind(1, qint64(i)).bind(2, QString("w%1").arg(i)).bind(3, t).bind(4, r);
                     insert.run();
