@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: --help, --version, --import FILE.lxw, --check and --say TEXT. Options
+// The program's command line: --help, --version, --import FILE.lxw, --check, --say TEXT,
+// --backup, --backups and --restore FILE. Options
 // that do their work without windows run here and end the program.
 #include <QString>
 #include <functional>
