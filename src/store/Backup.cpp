@@ -216,8 +216,8 @@ Head ParseHead(const QByteArray& head)
 }
 
 // What identifies the store's content without reading it: the file (device,
-// inode) and the engine's change counter, which every commit of a writer
-// moves on, with the page count. Empty when it cannot be trusted (a store in
+// inode, last change) and the engine's change counter, which every commit of
+// a writer moves on, with the page count. Empty when it cannot be trusted (a store in
 // WAL mode keeps its changes in the log).
 QByteArray ContentKey(const QString& storePath)
 {
@@ -229,7 +229,8 @@ QByteArray ContentKey(const QString& storePath)
     if (!h.sqlite || h.wal || !h.sizeValid || ::stat(QFile::encodeName(storePath).constData(), &st) != 0)
         return {};
     return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':'
-           + QByteArray::number(h.changes) + ':' + QByteArray::number(h.pages);
+           + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
+           + ':' + QByteArray::number(h.changes) + ':' + QByteArray::number(h.pages);
 }
 
 // ------------------------------------------------------------ state.txt
