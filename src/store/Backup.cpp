@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -425,8 +426,13 @@ QList<BackupFile> ListBackups(const QString& folder)
             f->damaged = true;
         list << *f;
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const BackupFile& a, const BackupFile& b) { return a.made > b.made; });
+    // Two backups of one second: the one written last first.
+    QHash<QString, qint64> written;
+    for (const BackupFile& f : list)
+        written.insert(f.path, QFileInfo(f.path).lastModified().toMSecsSinceEpoch());
+    std::stable_sort(list.begin(), list.end(), [&written](const BackupFile& a, const BackupFile& b) {
+        return a.made != b.made ? a.made > b.made : written.value(a.path) > written.value(b.path);
+    });
     return list;
 }
 

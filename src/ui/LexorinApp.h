@@ -26,6 +26,7 @@ class TFontForm;
 class TMeaningForm;
 class THelpForm;
 class TErrorTailsForm;
+class BackupKeeper;
 
 class LexorinApp {
 public:
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<QTranslator> qtTranslator;
     QString packageFolder;   // where the file chooser of packages opens: the last folder used
     StoreBusy busy;     // the windows while the store is busy (an import, a wait for another copy)
+    // The backups of the sitting and the restore window; made once the main window is shown.
+    std::unique_ptr<BackupKeeper> backups;
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;
