@@ -15,6 +15,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "store/FileRead.h"
@@ -297,6 +299,42 @@ QString FreeName(const QString& folder, const QString& name)
     return path;
 }
 
+// The engine's quick check of the copy (every b-tree's pages and records),
+// a table with its indexes at a time, the tables side by side, each on a
+// connection of its own. Empty when the copy is whole.
+QString QuickCheck(const Connection& db, const QString& path)
+{
+    QStringList tables{QStringLiteral("sqlite_schema")};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &st, nullptr)
+        != SQLITE_OK)
+        return db.error();
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    QList<QString> found(tables.size());
+    std::vector<std::thread> checks;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        checks.emplace_back([&found, &tables, &path, i] {
+            Connection c;
+            if (!c.open(path, SQLITE_OPEN_READONLY)) {
+                found[i] = c.error();
+                return;
+            }
+            c.exec("PRAGMA mmap_size=1073741824");
+            QString name = tables[i];
+            const QByteArray sql = "PRAGMA quick_check(\"" + name.replace('"', "\"\"").toUtf8() + "\")";
+            const std::optional<QString> r = c.text(sql.constData());
+            found[i] = !r ? c.error() : *r == QLatin1String("ok") ? QString() : *r;
+        });
+    for (std::thread& t : checks)
+        t.join();
+    for (const QString& f : found)
+        if (!f.isEmpty())
+            return f;
+    return {};
+}
+
 // Copies the database `from` (opened on `src`) into the new empty file
 // `temp`, checks the copy and syncs it. Empty when the copy is whole;
 // otherwise the fault or the engine's message.
@@ -318,6 +356,10 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
     // The copy is synced once, whole, below; a copy cut short is never used.
     dest.exec("PRAGMA journal_mode=OFF");
     dest.exec("PRAGMA synchronous=OFF");
+    // Both files are read through memory maps: no read call, no copy per page.
+    src.exec("PRAGMA mmap_size=1073741824");
+    dest.exec("PRAGMA mmap_size=1073741824");
+    dest.exec("PRAGMA cache_size=-65536");
     sqlite3_backup* b = sqlite3_backup_init(dest.db, "main", src.db, "main");
     if (!b) {
         failure.error = dest.error();
@@ -347,9 +389,9 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
         return failure;
     }
     // The structure of every page and every record of the copy is read back.
-    const std::optional<QString> check = dest.text("PRAGMA quick_check(1)");
-    if (!check || *check != QLatin1String("ok")) {
-        failure.error = check ? *check : dest.error();
+    const QString check = QuickCheck(dest, temp);
+    if (!check.isEmpty()) {
+        failure.error = check;
         return failure;
     }
     if (counts) {
