@@ -301,8 +301,9 @@ QString FreeName(const QString& folder, const QString& name)
 
 // The engine's quick check of the copy (every b-tree's pages and records),
 // a table with its indexes at a time, the tables side by side, each on a
-// connection of its own. Empty when the copy is whole.
-QString QuickCheck(const Connection& db, const QString& path)
+// connection of its own, and the counts of voc and review_log read beside
+// it. Empty when the copy is whole.
+QString QuickCheck(const Connection& db, const QString& path, BackupCounts* counts)
 {
     QStringList tables{QStringLiteral("sqlite_schema")};
     sqlite3_stmt* st = nullptr;
@@ -312,10 +313,12 @@ QString QuickCheck(const Connection& db, const QString& path)
     while (sqlite3_step(st) == SQLITE_ROW)
         tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
+    if (counts)
+        *counts = {0, 0, 0};
     QList<QString> found(tables.size());
     std::vector<std::thread> checks;
     for (qsizetype i = 0; i < tables.size(); ++i)
-        checks.emplace_back([&found, &tables, &path, i] {
+        checks.emplace_back([&found, &tables, &path, counts, i] {
             Connection c;
             if (!c.open(path, SQLITE_OPEN_READONLY)) {
                 found[i] = c.error();
@@ -326,6 +329,14 @@ QString QuickCheck(const Connection& db, const QString& path)
             const QByteArray sql = "PRAGMA quick_check(\"" + name.replace('"', "\"\"").toUtf8() + "\")";
             const std::optional<QString> r = c.text(sql.constData());
             found[i] = !r ? c.error() : *r == QLatin1String("ok") ? QString() : *r;
+            if (!counts || !found[i].isEmpty())
+                return;
+            if (tables[i] == QLatin1String("voc")) {
+                counts->words = c.integer("SELECT count(*) FROM voc");
+                counts->marks = c.integer("SELECT count(*) FROM voc WHERE Mark <> 0");
+            } else if (tables[i] == QLatin1String("review_log")) {
+                counts->logRows = c.integer("SELECT count(*) FROM review_log");
+            }
         });
     for (std::thread& t : checks)
         t.join();
@@ -335,8 +346,9 @@ QString QuickCheck(const Connection& db, const QString& path)
     return {};
 }
 
-// Copies the database `from` (opened on `src`) into the new empty file
-// `temp`, checks the copy and syncs it. Empty when the copy is whole;
+// Copies the database `from` (opened on `src`, its read transaction ended
+// once the pages are copied) into the new empty file `temp`, checks the copy
+// and syncs it. Empty when the copy is whole;
 // otherwise the fault or the engine's message.
 struct CopyFailure {
     FileFault fault;
@@ -380,6 +392,9 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
         }
     }
     const int finished = sqlite3_backup_finish(b);
+    // The copy is made: writers of the store need not wait for its check.
+    if (!sqlite3_get_autocommit(src.db))
+        src.exec("COMMIT");
     if (rc != SQLITE_DONE || finished != SQLITE_OK) {
         const int code = rc != SQLITE_DONE ? rc : finished;
         if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN)
@@ -388,21 +403,17 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
             failure.error = code == SQLITE_INTERRUPT ? QStringLiteral("interrupted") : dest.error();
         return failure;
     }
-    // The structure of every page and every record of the copy is read back.
-    const QString check = QuickCheck(dest, temp);
-    if (!check.isEmpty()) {
+    // The structure of every page and every record of the copy is read
+    // back while the copy goes to the disk (nothing writes it any more).
+    int syncError = 0;
+    bool synced = false;
+    std::thread sync([&] { synced = SyncFile(temp, syncError); });
+    const QString check = QuickCheck(dest, temp, counts);
+    sync.join();
+    if (!check.isEmpty())
         failure.error = check;
-        return failure;
-    }
-    if (counts) {
-        counts->words = dest.hasTable("voc") ? dest.integer("SELECT count(*) FROM voc") : 0;
-        counts->marks = dest.hasTable("voc") ? dest.integer("SELECT count(*) FROM voc WHERE Mark <> 0") : 0;
-        counts->logRows = dest.hasTable("review_log") ? dest.integer("SELECT count(*) FROM review_log") : 0;
-    }
-    dest.close();
-    int error = 0;
-    if (!SyncFile(temp, error))
-        failure.fault = WriteFault(temp, error);
+    else if (!synced)
+        failure.fault = WriteFault(temp, syncError);
     return failure;
 }
 
