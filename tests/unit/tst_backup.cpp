@@ -138,6 +138,51 @@ struct SmallDisk {
     }
 };
 
+// A data folder (HOME/Lexorin/) holding a generated store, for the program run.
+struct Home {
+    QTemporaryDir home;
+    QString data = home.filePath("Lexorin/");
+    QString store = data + "LexorinDB.db";
+    Home(int words, int phrases, int logRows)
+    {
+        QDir().mkpath(data);
+        MakeGeneratedStore(store, words, phrases, logRows);
+    }
+    int run(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
+    {
+        return RunLexorin(home.path(), args, out, err);
+    }
+    // How long the command takes whole (at least 50 ms).
+    qint64 timed(const QStringList& args)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const int rc = run(args);
+        return rc == 0 ? qMax<qint64>(clock.elapsed(), 50) : -1;
+    }
+    // Starts the command and kills it within `whole` ms; true when it was
+    // killed before it ended.
+    bool killWithin(const QStringList& args, qint64 whole, QRandomGenerator& rng)
+    {
+        QProcess p;
+        StartLexorin(p, home.path(), args);
+        if (!p.waitForStarted())
+            return false;
+        QThread::msleep(rng.bounded(quint32(whole)));
+        p.kill();
+        p.waitForFinished(30000);
+        return p.exitStatus() == QProcess::CrashExit;
+    }
+    // Every file under a backup's final name is a whole store.
+    bool backupsWhole() const
+    {
+        for (const QString& n : FinalNames(data + "backups"))
+            if (!CheckStoreFile(data + "backups/" + n).isEmpty())
+                return false;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -481,23 +526,22 @@ private slots:
     {
         if (Exe().isEmpty())
             QSKIP("LEXORIN_EXE not set");
-        QTemporaryDir home;
-        const QString data = home.filePath("Lexorin/");
-        QVERIFY(QDir().mkpath(data));
-        const QString store = data + "LexorinDB.db";
-        MakeGeneratedStore(store, 1000, 1, 1);
+        Home h(1000, 1, 1);
+        const QTemporaryDir& home = h.home;
+        const QString data = h.data;
+        const QString store = h.store;
         QString out, err;
-        QCOMPARE(RunLexorin(home.path(), {"--backup"}, &out, &err), 0);
+        QCOMPARE(h.run({"--backup"}, &out, &err), 0);
         const QString made = out.trimmed();
         QVERIFY2(made.startsWith(data + "backups/LexorinDB-") && QFileInfo(made).isFile(), qPrintable(out + err));
-        QCOMPARE(RunLexorin(home.path(), {"--backup"}, &out, &err), 0);
+        QCOMPARE(h.run({"--backup"}, &out, &err), 0);
         QCOMPARE(out.trimmed(), made);
         QVERIFY(err.contains("not changed"));
 
         Exec(store, "UPDATE voc SET Mark = 1");
         const QByteArray marked = Digest(store);
         QVERIFY(WriteBytes(data + "backups/LexorinDB-20200101-000000Z-w1-m0-l0.db", "cut"));
-        QCOMPARE(RunLexorin(home.path(), {"--backups"}, &out, &err), 0);
+        QCOMPARE(h.run({"--backups"}, &out, &err), 0);
         const QStringList lines = out.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].startsWith(made) && lines[0].contains("words: 1000, marks: 143, log rows: 1000"),
@@ -514,14 +558,14 @@ private slots:
                        {home.filePath("foreign.db"), "no table voc"},
                        {home.filePath("missing.db"), "no file"}};
         for (const auto& r : refused) {
-            QCOMPARE(RunLexorin(home.path(), {"--restore", r.file}, &out, &err), 1);
+            QCOMPARE(h.run({"--restore", r.file}, &out, &err), 1);
             QVERIFY2(err.contains(r.why), qPrintable(err));
             QCOMPARE(Digest(store), marked);
         }
-        QCOMPARE(RunLexorin(home.path(), {"--restore", made}, &out, &err), 0);
+        QCOMPARE(h.run({"--restore", made}, &out, &err), 0);
         QVERIFY2(out.contains("Restored"), qPrintable(out + err));
         QCOMPARE(Digest(store), Digest(made));
-        QCOMPARE(RunLexorin(home.path(), {"--backups"}, &out, &err), 0);
+        QCOMPARE(h.run({"--backups"}, &out, &err), 0);
         QCOMPARE(out.trimmed().split('\n').size(), 3);   // the store as it was is kept too
     }
 
@@ -531,38 +575,25 @@ private slots:
     {
         if (Exe().isEmpty())
             QSKIP("LEXORIN_EXE not set");
-        QTemporaryDir home;
-        const QString data = home.filePath("Lexorin/");
-        QVERIFY(QDir().mkpath(data));
-        const QString store = data + "LexorinDB.db";
-        MakeGeneratedStore(store, 20000, 6, 5);
-        const QByteArray before = Digest(store);
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(RunLexorin(home.path(), {"--backup"}), 0);
-        const qint64 whole = qMax<qint64>(clock.elapsed(), 50);
+        Home h(20000, 6, 5);
+        const QByteArray before = Digest(h.store);
+        const qint64 whole = h.timed({"--backup"});
+        QVERIFY(whole > 0);
         QRandomGenerator rng(QRandomGenerator::global()->generate());
         int killed = 0;
         for (int round = 0; round < KillRounds; ++round) {
-            Exec(store, QString("UPDATE voc SET Mark = %1 WHERE rowid = 1").arg(round + 2));   // new content
-            QProcess p;
-            StartLexorin(p, home.path(), {"--backup"});
-            QVERIFY(p.waitForStarted());
-            QThread::msleep(rng.bounded(quint32(whole)));
-            p.kill();
-            QVERIFY(p.waitForFinished(30000));
-            killed += p.exitStatus() == QProcess::CrashExit;
-            QCOMPARE(Integrity(store), QString("ok"));
-            for (const QString& n : FinalNames(data + "backups"))
-                QVERIFY2(CheckStoreFile(data + "backups/" + n).isEmpty(), qPrintable(n));
+            Exec(h.store, QString("UPDATE voc SET Mark = %1 WHERE rowid = 1").arg(round + 2));   // new content
+            killed += h.killWithin({"--backup"}, whole, rng);
+            QCOMPARE(Integrity(h.store), QString("ok"));
+            QVERIFY2(h.backupsWhole(), qPrintable(QString("round %1").arg(round)));
         }
-        Exec(store, "UPDATE voc SET Mark = 1 WHERE rowid = 1");
-        QCOMPARE(Digest(store), before);
+        Exec(h.store, "UPDATE voc SET Mark = 1 WHERE rowid = 1");
+        QCOMPARE(Digest(h.store), before);
         qInfo("backup: %lld ms whole, %d of %d rounds killed in the middle", whole, killed, KillRounds);
         QVERIFY(killed >= KillRounds / 2);
         // The next backup clears what the killed ones left.
-        QCOMPARE(RunLexorin(home.path(), {"--backup"}), 0);
-        QCOMPARE(QDir(data + "backups").entryList({".*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(h.run({"--backup"}), 0);
+        QCOMPARE(QDir(h.data + "backups").entryList({".*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
     }
 
     // lexorin --restore killed at random moments: the store is the old one or
@@ -571,41 +602,29 @@ private slots:
     {
         if (Exe().isEmpty())
             QSKIP("LEXORIN_EXE not set");
-        QTemporaryDir home;
-        const QString data = home.filePath("Lexorin/");
-        QVERIFY(QDir().mkpath(data));
-        const QString store = data + "LexorinDB.db";
-        MakeGeneratedStore(store, 20000, 6, 5);
+        Home h(20000, 6, 5);
         QString out;
-        QCOMPARE(RunLexorin(home.path(), {"--backup"}, &out), 0);
+        QCOMPARE(h.run({"--backup"}, &out), 0);
         const QString backup = out.trimmed();
         const QByteArray restored = Digest(backup);
-        Exec(store, "DELETE FROM review_log WHERE Id % 2 = 0; UPDATE voc SET Mark = 2");
-        const QByteArray old = Digest(store);
-        const QString oldCopy = home.filePath("old.db");
-        QVERIFY(QFile::copy(store, oldCopy));
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(RunLexorin(home.path(), {"--restore", backup}), 0);
-        const qint64 whole = qMax<qint64>(clock.elapsed(), 50);
+        Exec(h.store, "DELETE FROM review_log WHERE Id % 2 = 0; UPDATE voc SET Mark = 2");
+        const QByteArray old = Digest(h.store);
+        const QString oldCopy = h.home.filePath("old.db");
+        QVERIFY(QFile::copy(h.store, oldCopy));
+        const qint64 whole = h.timed({"--restore", backup});
+        QVERIFY(whole > 0);
         QRandomGenerator rng(QRandomGenerator::global()->generate());
         int sawOld = 0, sawRestored = 0;
         for (int round = 0; round < KillRounds; ++round) {
-            QFile::remove(store);
-            QVERIFY(QFile::copy(oldCopy, store));
-            QProcess p;
-            StartLexorin(p, home.path(), {"--restore", backup});
-            QVERIFY(p.waitForStarted());
-            QThread::msleep(rng.bounded(quint32(whole)));
-            p.kill();
-            QVERIFY(p.waitForFinished(30000));
-            QCOMPARE(Integrity(store), QString("ok"));
-            const QByteArray now = Digest(store);
+            QFile::remove(h.store);
+            QVERIFY(QFile::copy(oldCopy, h.store));
+            h.killWithin({"--restore", backup}, whole, rng);
+            QCOMPARE(Integrity(h.store), QString("ok"));
+            const QByteArray now = Digest(h.store);
             QVERIFY2(now == old || now == restored, qPrintable(QString("round %1").arg(round)));
             (now == old ? sawOld : sawRestored)++;
             QVERIFY(QFileInfo(backup).isFile());
-            for (const QString& n : FinalNames(data + "backups"))
-                QVERIFY2(CheckStoreFile(data + "backups/" + n).isEmpty(), qPrintable(n));
+            QVERIFY2(h.backupsWhole(), qPrintable(QString("round %1").arg(round)));
         }
         qInfo("restore: %lld ms whole; %d rounds left the old store, %d the restored one", whole, sawOld,
               sawRestored);
