@@ -1,5 +1,6 @@
 #include "ui/Backups.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/SmallForms.h"
+#include "ui/StatisticsForm.h"
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
 
@@ -189,6 +191,9 @@ bool BackupKeeper::restore(const QString& backupPath)
     app.TailsForm->StoreReplaced();
     if (app.Form1->InReviewMode())
         app.Form1->ReviewNext();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* statistics = qobject_cast<TStatisticsForm*>(w); statistics && statistics->isVisible())
+            statistics->Refresh();
     if (m_window)
         m_window->Refresh();
     ShowMessageBox(m_window, Tr(ru, "База восстановлена из резервной копии. Прежняя база сохранена в %1",

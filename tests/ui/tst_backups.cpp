@@ -104,6 +104,26 @@ private slots:
         App().Form1->NextButton->click();
     }
 
+    // An import that replaces a tail keeps its rows in a backup first; one
+    // that adds a new tail makes none.
+    void importThatReplacesATailIsBackedUpFirst()
+    {
+        DataFixture d;
+        startTwo(d);
+        QTemporaryDir src;
+        WriteBytes(src.filePath("fresh.lxw"), "3\r\ncc\r\n1\\cat\\kat\\O\\_\\\r\n.\r\n.\r\n");
+        App().TailsForm->ImportFile(src.filePath("fresh.lxw"));
+        QCOMPARE(d.count("select count(*) from voc where Tail='cc'"), 1);
+        QVERIFY(backups(d).isEmpty());
+        WriteBytes(src.filePath("bbnew.lxw"),
+                   "2\r\nbb\r\n1\\dog\\dog\\O\\_\\\r\n2\\fox\\foks\\O\\_\\\r\n.\r\n.\r\n");
+        App().TailsForm->ImportFile(src.filePath("bbnew.lxw"));
+        QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 2);
+        const QList<BackupFile> list = backups(d);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().counts.words, qint64(3));   // aa, bb's old word, cc
+    }
+
     void aDamagedBackupIsNotRestorable()
     {
         DataFixture d;

@@ -567,6 +567,15 @@ private slots:
         QCOMPARE(Digest(store), Digest(made));
         QCOMPARE(h.run({"--backups"}, &out, &err), 0);
         QCOMPARE(out.trimmed().split('\n').size(), 3);   // the store as it was is kept too
+
+        // The store check may rebuild the review state: a backup comes first.
+        Exec(store, "UPDATE voc SET Mark = 2 WHERE rowid = 3");
+        QCOMPARE(h.run({"--check"}, &out, &err), 0);
+        QCOMPARE(h.run({"--backups"}, &out, &err), 0);
+        QVERIFY2(out.contains("marks: 144"), qPrintable(out));
+        // The new backup's tiers pruned the damaged one of 2020.
+        QCOMPARE(out.trimmed().split('\n').size(), 3);
+        QVERIFY(!out.contains("damaged"));
     }
 
     // lexorin --backup killed at random moments: the store is untouched and
