@@ -11,6 +11,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "app/BackupCommands.h"
 #include "app/Globals.h"
 #include "store/Database.h"
 #include "store/Demo.h"
@@ -29,7 +30,10 @@ bool IsConsoleOption(const char* arg)
             return true;
     if (std::strcmp(arg, "--say") == 0 || std::strncmp(arg, "--say=", 6) == 0)
         return true;
-    return false;
+    for (const char* name : {"--backup", "--backups", "--restore"})
+        if (std::strcmp(arg, name) == 0)
+            return true;
+    return std::strncmp(arg, "--restore=", 10) == 0;
 }
 
 // Whether the windowing system can be reached: a platform chosen on the
@@ -215,6 +219,17 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                          "was set ahead) to now, in their order, reports each change and replays "
                          "the states of their words.");
     parser.addOption(redate);
+    const QCommandLineOption backup(
+        "backup", "Backs up the store now into the data folder's backups/ and prints the backup's "
+                  "file (the newest backup when the store has not changed since), and exits.");
+    parser.addOption(backup);
+    const QCommandLineOption backups("backups", "Lists the backups, newest first, and exits.");
+    parser.addOption(backups);
+    const QCommandLineOption restore(
+        "restore", "Backs up the store, then puts FILE (a backup, or any whole Lexorin store) in its "
+                   "place, and exits. Close the program's windows first.",
+        "FILE");
+    parser.addOption(restore);
     parser.addPositionalArgument("FILE.lxw", "A tail package to import (the windows ask first).",
                                  "[FILE.lxw]");
     // A bad command line: what is wrong, then how it is used.
@@ -237,7 +252,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
         return refuse("unexpected argument: " + files[1]);
     if (files.size() == 1) {
         if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize)
-            || parser.isSet(sayOption))
+            || parser.isSet(sayOption) || parser.isSet(backup) || parser.isSet(backups)
+            || parser.isSet(restore))
             return refuse("unexpected argument: " + files[0]);
         if (!QFileInfo(files[0]).isFile())
             return refuse("no such package file: " + files[0]);
@@ -250,6 +266,12 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
     if (parser.isSet(import)) {
         QTextStream out(stdout), err(stderr);
         return ImportFromCommandLine(parser.value(import), out, err, replayHistory);
+    }
+    if (parser.isSet(backup) || parser.isSet(backups) || parser.isSet(restore)) {
+        QTextStream out(stdout), err(stderr);
+        if (parser.isSet(restore))
+            return RestoreFromCommandLine(parser.value(restore), out, err);
+        return parser.isSet(backup) ? BackupFromCommandLine(out, err) : ListBackupsFromCommandLine(out, err);
     }
     if (parser.isSet(check)) {
         QTextStream out(stdout), err(stderr);

@@ -1,6 +1,6 @@
 #pragma once
-// The program's command line: --help, --version, --import FILE.lxw, --check, --optimize and --say
-// TEXT. Options
+// The program's command line: --help, --version, --import FILE.lxw, --check, --optimize,
+// --say TEXT, --backup, --backups and --restore FILE. Options
 // that do their work without windows run here and end the program.
 #include <QString>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "review/OptimizeCommand.h"
 #include "review/ReviewPrefs.h"
+#include "store/Backup.h"
 #include "store/Database.h"
 #include "store/FileRead.h"
 
@@ -182,6 +183,13 @@ int CheckFromCommandLine(bool redateFuture, QTextStream& out, QTextStream& err)
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;
     }
+    // The check may rebuild the review state: the store as it was is kept first.
+    BackupRequest backup;
+    backup.storePath = path;
+    backup.folder = BackupFolder(FindDataFolder());
+    const BackupResult kept = MakeBackup(backup);
+    if (kept.outcome == BackupOutcome::LowSpace || kept.outcome == BackupOutcome::Failed)
+        err << "lexorin: " << BackupMessage(kept).en << Qt::endl;
     CheckOptions options;
     options.redateFuture = redateFuture;
     const StoreCheck check = CheckStore(db, review::Scheduler(store->prefs.retention,

@@ -27,6 +27,7 @@ class TFontForm;
 class TMeaningForm;
 class THelpForm;
 class TErrorTailsForm;
+class BackupKeeper;
 
 class LexorinApp {
 public:
@@ -51,6 +52,8 @@ public:
     // The socket on which later starts hand over their package (null in a
     // copy that does not listen, such as a test's).
     std::unique_ptr<RunningCopy> runningCopy;
+    // The backups of the sitting and the restore window; made once the main window is shown.
+    std::unique_ptr<BackupKeeper> backups;
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

@@ -11,6 +11,7 @@
 #include "review/OptimizeCommand.h"
 #include "review/StoreCheck.h"
 #include "speech/QtSpeaker.h"
+#include "ui/Backups.h"
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Placeholders.h"
@@ -49,6 +50,7 @@ static void Drop(T*& w)
 
 LexorinApp::~LexorinApp()
 {
+    backups.reset();
     runningCopy.reset();
     Drop(ErrorTailsForm);
     Drop(HelpForm);
@@ -77,6 +79,9 @@ std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
     app->CreateWindows();
     InstallSpeech(app->Form1, app->FontForm);
     app->Form1->show();
+    // Backups start once the window is up, in a thread of their own.
+    app->backups = std::make_unique<BackupKeeper>(*app);
+    app->backups->start();
     // A package opened from a file manager: offered once the window is up.
     if (!packageToOpen.isEmpty()) {
         TForm1* form = app->Form1;

@@ -25,6 +25,7 @@
 #include "app/Globals.h"
 #include "drill/Queries.h"
 #include "review/StoreCheck.h"
+#include "ui/Backups.h"
 #include "store/FileWrite.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
@@ -124,6 +125,8 @@ TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
     CheckButton->setObjectName("CheckButton");
     CloseButton = new QPushButton(this);
     CloseButton->setObjectName("CloseButton");
+    BackupsButton = new QPushButton(this);
+    BackupsButton->setObjectName("BackupsButton");
 
     StateChart = NewChartView(this, "StateChart");
     ReviewsChart = NewChartView(this, "ReviewsChart");
@@ -176,6 +179,7 @@ TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
     auto* bottom = new QHBoxLayout();
     bottom->addWidget(SettingsGroup, 1);
     bottom->addWidget(CheckButton);
+    bottom->addWidget(BackupsButton);
     bottom->addWidget(CloseButton);
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
@@ -185,6 +189,14 @@ TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
 
     connect(ScopeBox, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
     connect(CheckButton, &QPushButton::clicked, this, &TStatisticsForm::CheckButtonClick);
+    connect(BackupsButton, &QPushButton::clicked, this, [this] {
+        if (!this->app.backups)
+            return;
+        TBackupsForm* w = this->app.backups->window();
+        w->Refresh();
+        w->show();
+        w->raise();
+    });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(RetentionBox, &QDoubleSpinBox::editingFinished, this, &TStatisticsForm::SettingsChanged);
     connect(NewLimitBox, &QSpinBox::editingFinished, this, &TStatisticsForm::SettingsChanged);
@@ -200,6 +212,11 @@ void TStatisticsForm::Retranslate()
     ScopeBox->setItemText(1, Tr(ru, "Все хвосты", "All tails"));
     ScopeBox->setToolTip(Tr(ru, "Какие хвосты считать", "Which tails to count"));
     CheckButton->setText(Tr(ru, "Проверить базу", "Check the store"));
+    BackupsButton->setText(Tr(ru, "Резервные копии…", "Backups…"));
+    BackupsButton->setToolTip(Tr(ru, "Резервные копии базы и восстановление из них",
+                                 "The store's backups, and restoring one"));
+    if (app.backups && app.backups->hasWindow())
+        app.backups->window()->Retranslate();
     CheckButton->setToolTip(Tr(ru, "Проверить базу и восстановить состояние повторения по журналу",
                                "Check the store and rebuild the review state from its log"));
     CloseButton->setText(Tr(ru, "Закрыть", "Close"));
@@ -418,6 +435,9 @@ void TStatisticsForm::SettingsChanged()
 void TStatisticsForm::CheckButtonClick()
 {
     StoreCheck check;
+    // The check may rebuild the review state: the store as it was is kept first.
+    if (app.backups)
+        app.backups->backUpBeforeChange();
     {
         WaitCursor wait;
         check = CheckStore(app.store.db, app.review.scheduler);

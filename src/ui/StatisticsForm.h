@@ -39,6 +39,7 @@ public:
     QSpinBox* NewLimitBox = nullptr;
     QSpinBox* ReviewLimitBox = nullptr;
     QPushButton* CheckButton = nullptr;
+    QPushButton* BackupsButton = nullptr;   // the backups and their restore
     QPushButton* CloseButton = nullptr;
 
     // Reads the figures again and redraws the charts.

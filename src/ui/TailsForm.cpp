@@ -11,12 +11,14 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "store/Package.h"
 #include "store/TailTexts.h"
+#include "ui/Backups.h"
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/MaskedForm.h"
@@ -384,6 +386,9 @@ void TTailsForm::ImportFile(const QString& path)
     // The windows are drawn while the package goes in, the progress bar with
     // them; the learner's clicks and keys wait until it is done, and so does
     // a window asked to close, until the lists are renewed.
+    // A tail's rows about to be replaced are in a backup first.
+    if (app.backups && app.backups->replacesATail(path))
+        app.backups->backUpBeforeChange();
     std::optional<StoreBusy::Scope> busy(std::in_place, app.busy);
     const auto import = [&](bool replace) {
         try {
@@ -458,6 +463,7 @@ void TTailsForm::EraseButtonClick()
     // Each selected item is erased as the tail it stands for, once the
     // learner has agreed: erase cannot be undone. Declined, nothing changes.
     bool erased = false;
+    bool backedUp = false;
     for (QListWidgetItem* item : Selected(RightListBox)) {
         const QString name = TailNameOf(item);
         if (name.isEmpty())
@@ -467,6 +473,9 @@ void TTailsForm::EraseButtonClick()
             if (!AskYesNo(this, EraseQuestion(name, words, app.prefs.RussianInterface),
                           app.prefs.RussianInterface))
                 continue;
+            // The rows erased are in a backup first (one for all of them).
+            if (app.backups && !std::exchange(backedUp, true))
+                app.backups->backUpBeforeChange();
             WaitCursor wait;
             EraseTail(app.store.db, name);
         } catch (const DbError& e) {
@@ -485,6 +494,24 @@ void TTailsForm::EraseButtonClick()
     EraseButton->setEnabled(false);
     NewSetOfTails();
     CloseButton->setFocus();
+}
+
+void TTailsForm::StoreReplaced()
+{
+    QStringList active;
+    for (int i = 0; i < LeftListBox->count(); ++i)
+        active << TailNameOf(LeftListBox->item(i));
+    RebuildTailList();
+    bool any = false;
+    for (const TailEntry& t : app.store.tails)
+        any |= active.contains(t.name);
+    m_filling = true;
+    LeftListBox->clear();
+    RightListBox->clear();
+    for (const TailEntry& t : app.store.tails)
+        (!any || active.contains(t.name) ? LeftListBox : RightListBox)->addItem(ReserveItem(t.name));
+    m_filling = false;
+    NewSetOfTails();
 }
 
 void TTailsForm::CheckFilesButtonClick()

@@ -37,6 +37,9 @@ public:
     // Fills both lists and shows the window beside the options window.
     void Open();
     void NewSetOfTails();
+    // The store was replaced (a restore): the lists and the main window from
+    // its tails; the active tails it still has stay active (all, when none).
+    void StoreReplaced();
     void RemoveButtonClick();
     void SendBackButtonClick();
     void AddButtonClick();
