@@ -113,15 +113,18 @@ void TForm1::TailBoxContentFromDB()
     TailBox->addItem(QString::fromUtf8(" список"));
     if (store.tails.isEmpty() && !RebuildTails(FileErrorMemo))
         return;
+    // The options window lists every active tail, a single one too (as the
+    // settings file and the tails window list it): the list is where the
+    // learner sees which tails the search covers.
     for (const TailEntry& t : store.tails) {
         const QString title = store.tailTitle(t.name);
         AddTailEntry(TailBox, title, t.name);
+        app.Setting->AddTail(title, t.name);
         if (store.tails.size() == 1) {
             TailBox->clear();
             AddTailEntry(TailBox, title, t.name);
             return;
         }
-        app.Setting->AddTail(title, t.name);
     }
 }
 
