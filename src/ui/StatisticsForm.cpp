@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValueAxis>
+#include <new>
 
 #include "app/Globals.h"
 #include "drill/Queries.h"
@@ -245,6 +246,12 @@ void TStatisticsForm::Refresh()
         m_figures = Statistics();
         if (app.Form1)
             app.Form1->ShowError(e.message());
+    } catch (const std::bad_alloc&) {
+        // The figures read so far are freed; nothing was written.
+        m_figures = Statistics();
+        if (app.Form1)
+            app.Form1->ShowError(Tr(ru, "Не хватило памяти, чтобы посчитать статистику; база не изменилась.",
+                                    "Not enough memory to count the statistics; the database is unchanged."));
     }
     const Statistics& st = m_figures;
     CountsLabel->setText(Tr(ru, "Новых: %1 · в изучении: %2 · на повторении: %3",
