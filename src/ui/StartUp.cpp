@@ -306,10 +306,13 @@ void TForm1::closeEvent(QCloseEvent* e)
     if (!m_closed) {
         m_closed = true;
         FormClose();
-        // The run ends with the main window.
+        // The run ends with the main window: the others go, and the event
+        // loop ends even when a window shown meanwhile (a report put up by
+        // work that ended with the close) would keep it going.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this)
                 w->hide();
+        QCoreApplication::quit();
     }
     e->accept();
 }
