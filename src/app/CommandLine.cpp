@@ -166,6 +166,27 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
     return 0;
 }
 
+// "--" ends the options: what follows is a file, even one whose name starts
+// with "-". Between an option and its value it leaves the option its value:
+// "--import -- -x.lxw" imports -x.lxw (the parser would take "--" for the
+// value and read "-x.lxw" as options).
+QStringList ValueAfterEndOfOptions(QStringList args, const QList<QCommandLineOption>& valued)
+{
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--"))
+            break;
+        bool takesValue = false;
+        for (const QCommandLineOption& o : valued)
+            takesValue = takesValue || args[i] == QLatin1String("--") + o.names().constFirst();
+        if (!takesValue)
+            continue;
+        if (args[i + 1] == QLatin1String("--") && i + 2 < args.size())
+            args.move(i + 2, i + 1);
+        ++i;   // the value, whatever it looks like
+    }
+    return args;
+}
+
 } // namespace
 
 int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err,
@@ -230,15 +251,24 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                    "place, and exits. Close the program's windows first.",
         "FILE");
     parser.addOption(restore);
-    parser.addPositionalArgument("FILE.lxw", "A tail package to import (the windows ask first).",
+    parser.addPositionalArgument("FILE.lxw",
+                                 "A tail package to import (the windows ask first). A file "
+                                 "whose name starts with \"-\" is given as ./-x.lxw or after "
+                                 "--: lexorin -- -x.lxw, lexorin --import -- -x.lxw.",
                                  "[FILE.lxw]");
     // A bad command line: what is wrong, then how it is used.
     const auto refuse = [&parser](const QString& error) {
         QTextStream(stderr) << "lexorin: " << error << "\n\n" << parser.helpText();
         return 2;
     };
-    if (!parser.parse(app.arguments()))
+    if (!parser.parse(ValueAfterEndOfOptions(app.arguments(), {import, sayOption}))) {
+        // A file taken for options: how to name it.
+        for (const QString& arg : app.arguments().mid(1))
+            if (arg.startsWith('-') && QFileInfo(arg).isFile())
+                return refuse(parser.errorText() + "\n(" + arg + " is a file: give it as ./"
+                              + arg + " or after --)");
         return refuse(parser.errorText());
+    }
     if (parser.isSet(help)) {
         QTextStream(stdout) << parser.helpText();
         return 0;

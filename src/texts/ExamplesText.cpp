@@ -1,5 +1,6 @@
 #include "texts/ExamplesText.h"
 
+#include "drill/WorkList.h"
 #include "store/Database.h"
 
 QStringList ExamplesQueryLines(const QString& word, int wordNumber, bool conspectBox)
@@ -33,7 +34,9 @@ QString NoExamplesText(bool russian)
 
 QString ExamplesWordLabelText(const QString& word)
 {
-    QString w = word;
+    // A word is never longer than the drill keeps one; a longer text (a
+    // damaged store's) would make the label too wide to lay out.
+    QString w = word.size() > WordLength ? word.left(WordLength) + QChar(0x2026) : word;
     if (!w.isEmpty())
         w[0] = w.at(0).toUpper();
     return "\"" + w + "\"";

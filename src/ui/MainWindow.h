@@ -34,6 +34,12 @@ class WordSpeech;
 class TStatisticsForm;
 namespace review { struct WordKey; }
 
+// The word window shows at most this many characters of a word or phrase,
+// then "…": a longer text without a blank (a damaged store's) would take
+// minutes to lay out. The whole stays the current word or phrase.
+constexpr int WordWindowChars = 3000;
+QString WordWindowText(const QString& text);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:

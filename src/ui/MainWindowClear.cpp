@@ -155,9 +155,10 @@ void TForm1::ClearButtonClick()
         OutLabel->click();
         return;
     }
-    // The word itself.
+    // The word itself. A typed word is no selected item either: the box
+    // keeps the index of the item chosen before it, under the typed text.
     ClearAll();
-    if (WordBox->currentIndex() < 0)
+    if (WordBox->currentIndex() < 0 || MaterialIsTypedWord())
         WordBox->setCurrentIndex(1);
     drill.CurrentTail.clear();
 }

@@ -84,7 +84,14 @@ void TForm1::WriteWordWindowLine(const QTextCharFormat& chars, const QString& te
     c.setBlockCharFormat(chars);
     if (blankFirstLine)
         c.insertBlock(centred, chars);
-    c.insertText(text, chars);
+    c.insertText(WordWindowText(text), chars);
+}
+
+QString WordWindowText(const QString& text)
+{
+    if (text.size() <= WordWindowChars)
+        return text;
+    return text.left(WordWindowChars) + QChar(0x2026);
 }
 
 void TForm1::WriteWord(const QString& text, const QColor& colour)

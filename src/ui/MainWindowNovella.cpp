@@ -245,6 +245,13 @@ void TForm1::ShowLookedUpWord()
     drill.LookedUp = true;
     if (LookedUpWordHook)
         LookedUpWordHook();
+    // The header of the previous word's examples and its count go, as with Next.
+    if (!drill.RelatedMode) {
+        OutLabel->hide();
+        ExtraOutLabel->hide();
+        CountLabel->hide();
+    }
+    drill.ExampleRound = 1;
     NextWord();
     area.LookupWord.clear();
     drill.WorkListStale = true;

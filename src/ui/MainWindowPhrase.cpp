@@ -93,13 +93,19 @@ void TForm1::WriteAndBold()
     // The window's own font over the phrase line, then the colour.
     drill.CurrentPhrase = m.shown;
     WordWindowInput();
+    // The span within what the window shows (a long phrase is cut there).
+    const int shownEnd = int(w->document()->characterCount()) - 1;
+    const int spanStart = std::min(m.textHighlightStart(), shownEnd);
+    const int spanEnd = std::min(m.textHighlightStart() + m.highlightLength, shownEnd);
     if (m.highlightDone) {
-        QTextCursor span(w->document());
-        span.setPosition(m.textHighlightStart());
-        span.setPosition(m.textHighlightStart() + m.highlightLength, QTextCursor::KeepAnchor);
-        QTextCharFormat colour;
-        colour.setForeground(ToQColor(prefs.HighlightColor));
-        span.mergeCharFormat(colour);
+        if (spanEnd > spanStart) {
+            QTextCursor span(w->document());
+            span.setPosition(spanStart);
+            span.setPosition(spanEnd, QTextCursor::KeepAnchor);
+            QTextCharFormat colour;
+            colour.setForeground(ToQColor(prefs.HighlightColor));
+            span.mergeCharFormat(colour);
+        }
         drill.HighlightDone = true;
     }
 

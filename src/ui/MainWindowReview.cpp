@@ -169,6 +169,13 @@ bool TForm1::BuildReviewQueue(bool* rebuilt)
         review.forgetQueue();
         ShowError(e.message());
         return false;
+    } catch (const std::bad_alloc&) {
+        // What the queue held so far is freed with it; nothing was written.
+        review.forgetQueue();
+        ShowError(Tr(prefs.RussianInterface,
+                     "Не хватило памяти, чтобы собрать слова для повторения; база не изменилась.",
+                     "Not enough memory to gather the words to review; the database is unchanged."));
+        return false;
     }
 }
 

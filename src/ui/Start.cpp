@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
 #include "review/OptimizeCommand.h"
@@ -92,6 +96,14 @@ std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
 
 int StartLexorin(QApplication& app, bool noDisplay)
 {
+#ifdef __GLIBC__
+    // Every thread that allocates (the toolkit's, the desktop libraries':
+    // accessibility, input methods, speech) would otherwise get a malloc
+    // arena of its own, each reserving 64 MB of address space: under an
+    // address-space limit of a few hundred megabytes they leave the program
+    // nothing. Two arenas serve one busy thread and the rest.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     QString package;

@@ -116,15 +116,18 @@ void TForm1::TailBoxContentFromDB()
     TailBox->addItem(QString::fromUtf8(" список"));
     if (store.tails.isEmpty() && !RebuildTails(FileErrorMemo))
         return;
+    // The options window lists every active tail, a single one too (as the
+    // settings file and the tails window list it): the list is where the
+    // learner sees which tails the search covers.
     for (const TailEntry& t : store.tails) {
         const QString title = store.tailTitle(t.name);
         AddTailEntry(TailBox, title, t.name);
+        app.Setting->AddTail(title, t.name);
         if (store.tails.size() == 1) {
             TailBox->clear();
             AddTailEntry(TailBox, title, t.name);
             return;
         }
-        app.Setting->AddTail(title, t.name);
     }
 }
 
@@ -349,10 +352,13 @@ void TForm1::closeEvent(QCloseEvent* e)
     if (!m_closed) {
         m_closed = true;
         FormClose();
-        // The run ends with the main window.
+        // The run ends with the main window: the others go, and the event
+        // loop ends even when a window shown meanwhile (a report put up by
+        // work that ended with the close) would keep it going.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != this)
                 w->hide();
+        QCoreApplication::quit();
     }
     e->accept();
 }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValueAxis>
+#include <new>
 #include <utility>
 
 #include "app/Globals.h"
@@ -255,6 +256,11 @@ void TStatisticsForm::Refresh()
     } catch (const DbError& e) {
         m_figures = Statistics();
         failure = e.message();
+    } catch (const std::bad_alloc&) {
+        // The figures read so far are freed; nothing was written.
+        m_figures = Statistics();
+        failure = Tr(ru, "не хватило памяти, чтобы посчитать статистику; база не изменилась",
+                     "not enough memory to count the statistics; the database is unchanged");
     }
     if (!failure.isEmpty()) {
         // No figures: neither zeros nor "no reviews yet".

@@ -102,8 +102,30 @@ QTextCharFormat MeaningRunCharFormat(const MeaningRun& r)
     return f;
 }
 
+namespace {
+
+// Whether `text` holds a run of more than `length` characters with no blank
+// or line end in it.
+bool HasUnbrokenRun(const QString& text, int length)
+{
+    int run = 0;
+    for (const QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > length)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
 {
+    // Lines are wrapped at the box's edge; a run longer than thousands of
+    // characters (a damaged file's line with no blank) is left on one line:
+    // broken into lines it would be laid out in a time that grows with the
+    // square of its length (minutes for a megabyte).
+    box->setLineWrapMode(HasUnbrokenRun(e.text, 2000) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
     const Qt::Alignment before = box->document()->firstBlock().blockFormat().alignment();
     box->clear();
     QTextCharFormat base;

@@ -454,6 +454,34 @@ private slots:
         QCOMPARE(Next(f), QString("extra"));
     }
 
+    // Esc after a typed word clears the word and the typed text: the material
+    // box has no item selected then, and takes " из ОС"; Next drills it.
+    void escClearsTheTypedWord_data()
+    {
+        QTest::addColumn<int>("material");   // the item chosen before the word was typed
+        QTest::newRow("all") << 0;
+        QTest::newRow("main vocabulary") << 1;
+        QTest::newRow("additional vocabulary") << 2;
+    }
+    void escClearsTheTypedWord()
+    {
+        QFETCH(int, material);
+        DataFixture d;
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 10, "dog", "D"}
+                                                        << Row{"ab", 11, "dog", "D"});
+        f->WordBox->setCurrentIndex(material);
+        emit f->WordBox->activated(material);
+        TypeWord(f, "dog");
+        QCOMPARE(Shown(f), QString("dog"));
+        QCOMPARE(f->WordBox->currentText(), QString("dog"));
+        Esc();
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
+        QCOMPARE(f->WordBox->currentIndex(), 1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
+    }
+
     // A text view brings a word up; the caller clears LookupWord afterwards.
     void lookedUpWord()
     {

@@ -110,10 +110,30 @@ private slots:
         TForm1* f = Start();
         QCOMPARE(f->TailBox->count(), 1);
         QCOMPARE(f->TailBox->currentText(), QString("...AA"));
-        QCOMPARE(App().Setting->TailsBox->count(), 0);
+        QCOMPARE(App().Setting->TailsBox->count(), 1);
+        QCOMPARE(App().Setting->TailsBox->item(0)->text(), QString("...AA"));
         QVERIFY(!f->ManyTailsSpecified());
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             QVERIFY(b->isEnabled());
+    }
+
+    // A first start: the demo tail is the one active tail, in the main
+    // window's box and in the options window's list, checked there.
+    void firstStartListsTheDemoTail()
+    {
+        DataFixture d;
+        TForm1* f = Start();
+        QCOMPARE(f->TailBox->count(), 1);
+        const QString title = f->TailBox->itemText(0);
+        QVERIFY2(title.startsWith("...DEMO"), qPrintable(title));
+        App().Setting->show();
+        QCOMPARE(App().Setting->TailsBox->count(), 1);
+        QCOMPARE(App().Setting->TailsBox->item(0)->text(), title);
+        QCOMPARE(App().Setting->TailsBox->item(0)->checkState(), Qt::Checked);
+        App().Setting->OKButton->click();
+        // The options' OK leaves the demo tail drilled.
+        f->NextButton->click();
+        QCOMPARE(App().drill.CurrentTail, QString("demo"));
     }
 
     // A title wider than the narrow box is whole in the opened list and in

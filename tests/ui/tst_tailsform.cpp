@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "store/Tails.h"
 #include "ui/FontForm.h"
@@ -455,6 +456,44 @@ private slots:
         // The closes asked for during the import are made now.
         QTRY_VERIFY(!t->isVisible());
         QTRY_VERIFY(!f->isVisible());
+    }
+
+    // The main window closed (as the window manager asks) while a package
+    // goes in from the tails window: the import ends, then the program does.
+    void closingTheMainWindowDuringAnImportEndsTheProgram()
+    {
+        DataFixture d;
+        TForm1* f = startThree(d);
+        QByteArray bytes = "9\r\nbig\r\n1\\word\\_\\O\\_\\\r\n.\r\n";
+        for (int i = 0; i < 200000; ++i)
+            bytes += "1\\1\\1\\A phrase of the word, number " + QByteArray::number(i) + "\\\r\n";
+        bytes += ".\r\n";
+        QTemporaryDir src;
+        const QString path = src.filePath("big.lxw");
+        QVERIFY(WriteBytes(path, bytes));
+        WriteBytes(src.filePath("nov.htm"), "<html><body>\n\"...BIG\"\n</body>\n");
+        OpenFileHook = [path](QWidget*, const QString&) { return path; };
+        TTailsForm* t = App().TailsForm;
+        bool asked = false;
+        QTimer during;
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (asked || !t->importing())
+                return;
+            asked = true;
+            f->windowHandle()->close();
+        });
+        during.start(10);
+        QTimer::singleShot(0, t->AddButton, &QPushButton::click);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        watchdog.start(120000);
+        const int rc = QApplication::exec();
+        during.stop();
+        QVERIFY(asked);
+        QCOMPARE(rc, 0);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=9"), 200000);
     }
 
     void eraseLeavesTheFolder()

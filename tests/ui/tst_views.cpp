@@ -247,6 +247,35 @@ private slots:
         delete seen;
     }
 
+    // A word brought up from the novella takes the place of the examples of
+    // the word before it: their header and count go with them.
+    void lookupEndsTheExamplesHeader()
+    {
+        DemoFixture d;
+        TForm1* f = StartOn("beacon", "O", "b'i:k6n");
+        App().drill.CurrentWordNumber = 1;
+        f->ExampleButton->setEnabled(true);
+        f->ExampleButton->click();
+        f->ExampleButton->click();
+        QCOMPARE(f->OutLabel->text(), QString("\"Beacon\""));
+        QVERIFY(f->OutLabel->isVisible() && f->ExtraOutLabel->isVisible() && f->CountLabel->isVisible());
+        f->NovellaButtonClick();
+        const NovellaLink keeper = App().area.NovellaLinks.at(1);
+        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
+                          PointOf(f->TextWindow, keeper.position + 2));
+        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
+        for (QLabel* l : std::initializer_list<QLabel*>{f->OutLabel, f->ExtraOutLabel, f->CountLabel, f->EKrugLabel})
+            QVERIFY2(l->isHidden(), qPrintable(l->objectName() + ": " + l->text()));
+        // The new word's own examples come at the next press.
+        f->ExampleButton->click();
+        QCOMPARE(f->OutLabel->text(), QString("\"Keeper\""));
+        QVERIFY(f->OutLabel->isVisible());
+        // Esc clears the looked-up word first.
+        Esc();
+        Esc();
+        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+    }
+
     void mainVocabulary_data()
     {
         QTest::addColumn<int>("field");

@@ -17,7 +17,8 @@ class TestCommandLine : public QObject {
 
     // Runs the program with no display at all; returns its exit code. With
     // `terminal`, its error output goes to that terminal instead.
-    int run(const QStringList& args, QString* out, QString* err, const QString& terminal = {})
+    int run(const QStringList& args, QString* out, QString* err, const QString& terminal = {},
+            const QString& folder = {})
     {
         const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
         QProcess p;
@@ -28,6 +29,8 @@ class TestCommandLine : public QObject {
         env.insert("HOME", m_home.path());
         env.insert("XDG_DATA_HOME", m_home.path() + "/data");
         p.setProcessEnvironment(env);
+        if (!folder.isEmpty())
+            p.setWorkingDirectory(folder);
         if (!terminal.isEmpty())
             p.setStandardErrorFile(terminal);
         p.start(exe, args);
@@ -121,6 +124,41 @@ private slots:
         ::close(master);
         QVERIFY2(shown.contains("\rImporting: 100%, 5 rows"), shown.constData());
         QVERIFY2(shown.endsWith('\n'), shown.constData());
+    }
+
+    // A package whose name starts with "-": after "--", or as ./-x.lxw; alone
+    // it is read as options, and the error says how to name it.
+    void packageNamedLikeAnOption_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--import -- file") << QStringList{"--import", "--", "-x.lxw"} << 0
+                                          << "Imported tail dash";
+        QTest::newRow("--import ./file") << QStringList{"--import", "./-x.lxw"} << 0
+                                         << "Imported tail dash";
+        // The windows were asked for, with the package to offer.
+        QTest::newRow("-- file") << QStringList{"--", "-x.lxw"} << 1 << "no display";
+        QTest::newRow("./file") << QStringList{"./-x.lxw"} << 1 << "no display";
+        QTest::newRow("file alone") << QStringList{"-x.lxw"} << 2
+                                    << "-x.lxw is a file: give it as ./-x.lxw or after --";
+        QTest::newRow("more after the file") << QStringList{"--import", "--", "-x.lxw", "extra"} << 2
+                                             << "unexpected argument: extra";
+    }
+    void packageNamedLikeAnOption()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QTemporaryDir tmp;
+        QVERIFY(WriteBytes(tmp.filePath("-x.lxw"),
+                           "4\r\ndash\r\n1\\one\\_\\O\\_\\\r\n.\r\n1\\1\\1\\A phrase\\\r\n.\r\n"));
+        QDir(m_home.path() + "/data").removeRecursively();
+        QString out, err;
+        QCOMPARE(run(args, &out, &err, {}, tmp.path()), status);
+        QVERIFY2((status == 0 ? out : err).contains(said), qPrintable(out + err));
+        if (status == 2)
+            QVERIFY2(err.contains("Usage: ") && err.contains("lexorin -- -x.lxw"), qPrintable(err));
     }
 
     void helpAndVersion()
