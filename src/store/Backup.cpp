@@ -15,6 +15,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <unistd.h>
@@ -316,28 +318,34 @@ QString QuickCheck(const Connection& db, const QString& path, BackupCounts* coun
     if (counts)
         *counts = {0, 0, 0};
     QList<QString> found(tables.size());
+    const auto checkTable = [&found, &tables, &path, counts](qsizetype i) {
+        Connection c;
+        if (!c.open(path, SQLITE_OPEN_READONLY)) {
+            found[i] = c.error();
+            return;
+        }
+        c.exec("PRAGMA mmap_size=1073741824");
+        QString name = tables[i];
+        const QByteArray sql = "PRAGMA quick_check(\"" + name.replace('"', "\"\"").toUtf8() + "\")";
+        const std::optional<QString> r = c.text(sql.constData());
+        found[i] = !r ? c.error() : *r == QLatin1String("ok") ? QString() : *r;
+        if (!counts || !found[i].isEmpty())
+            return;
+        if (tables[i] == QLatin1String("voc")) {
+            counts->words = c.integer("SELECT count(*) FROM voc");
+            counts->marks = c.integer("SELECT count(*) FROM voc WHERE Mark <> 0");
+        } else if (tables[i] == QLatin1String("review_log")) {
+            counts->logRows = c.integer("SELECT count(*) FROM review_log");
+        }
+    };
     std::vector<std::thread> checks;
-    for (qsizetype i = 0; i < tables.size(); ++i)
-        checks.emplace_back([&found, &tables, &path, counts, i] {
-            Connection c;
-            if (!c.open(path, SQLITE_OPEN_READONLY)) {
-                found[i] = c.error();
-                return;
-            }
-            c.exec("PRAGMA mmap_size=1073741824");
-            QString name = tables[i];
-            const QByteArray sql = "PRAGMA quick_check(\"" + name.replace('"', "\"\"").toUtf8() + "\")";
-            const std::optional<QString> r = c.text(sql.constData());
-            found[i] = !r ? c.error() : *r == QLatin1String("ok") ? QString() : *r;
-            if (!counts || !found[i].isEmpty())
-                return;
-            if (tables[i] == QLatin1String("voc")) {
-                counts->words = c.integer("SELECT count(*) FROM voc");
-                counts->marks = c.integer("SELECT count(*) FROM voc WHERE Mark <> 0");
-            } else if (tables[i] == QLatin1String("review_log")) {
-                counts->logRows = c.integer("SELECT count(*) FROM review_log");
-            }
-        });
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        try {
+            checks.emplace_back(checkTable, i);
+        } catch (const std::system_error&) {
+            checkTable(i);   // no thread to be had (a memory limit, say): checked here
+        }
+    }
     for (std::thread& t : checks)
         t.join();
     for (const QString& f : found)
@@ -407,9 +415,17 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
     // back while the copy goes to the disk (nothing writes it any more).
     int syncError = 0;
     bool synced = false;
-    std::thread sync([&] { synced = SyncFile(temp, syncError); });
+    std::optional<std::thread> sync;
+    try {
+        sync.emplace([&] { synced = SyncFile(temp, syncError); });
+    } catch (const std::system_error&) {
+        // No thread to be had: synced after the check.
+    }
     const QString check = QuickCheck(dest, temp, counts);
-    sync.join();
+    if (sync)
+        sync->join();
+    else
+        synced = SyncFile(temp, syncError);
     if (!check.isEmpty())
         failure.error = check;
     else if (!synced)

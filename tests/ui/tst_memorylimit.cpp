@@ -94,6 +94,7 @@ int ProgramChild(int argc, char** argv)
         f->ShowStatistics();
         auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
         if (stats && stats->isVisible()) {
+            stats->ScopeBox->setCurrentIndex(1);   // every tail: every word of the store
             const review::Statistics& st = stats->Figures();
             int reviews = 0;
             for (int n : st.reviewsPerDay)
