@@ -1,7 +1,7 @@
 // Speech in the main window: the speak key and the speaker handed over at start.
 #include "ui/MainWindow.h"
 
-#include "speech/QtSpeaker.h"
+#include "speech/engine/QtSpeaker.h"
 #include "ui/WordSpeech.h"
 
 void TForm1::SetSpeech(WordSpeech* speech)

@@ -14,7 +14,7 @@
 #include "app/Fonts.h"
 #include "review/OptimizeCommand.h"
 #include "review/StoreCheck.h"
-#include "speech/QtSpeaker.h"
+#include "speech/engine/QtSpeaker.h"
 #include "ui/Backups.h"
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/Speaker.h"
-#include "app/SpeechPrefs.h"
+#include "speech/Speaker.h"
+#include "speech/SpeechPrefs.h"
 
 class QCheckBox;
 class QLabel;

@@ -61,8 +61,22 @@ cat > "$TMP/texts/Other.cpp" <<'CPP'
 CPP
 check "$TMP/texts" texts "drill,store,app/Globals.h" fail "texts/Other.cpp includes app/Preferences.h"
 
+# A folder is not its subfolder: the speech core may not reach its engine.
+mkdir -p "$TMP/speech/engine"
+cat > "$TMP/speech/Core.cpp" <<'CPP'
+#include "speech/Speaker.h"
+#include "speech/engine/QtSpeaker.h"
+CPP
+check "$TMP/speech" speech store fail "speech/Core.cpp includes speech/engine/QtSpeaker.h"
+cat > "$TMP/speech/engine/Engine.cpp" <<'CPP'
+#include "speech/engine/QtSpeaker.h"
+#include "speech/Speaker.h"
+#include "texts/SpokenText.h"
+CPP
+check "$TMP/speech/engine" speech/engine "speech,texts" pass
+
 if [ $failures -ne 0 ]; then
   echo "$failures failed"
   exit 1
 fi
-echo "layer check: 4 cases passed"
+echo "layer check: 6 cases passed"

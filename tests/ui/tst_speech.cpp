@@ -14,9 +14,9 @@
 #include <QTextToSpeech>
 #include <memory>
 
-#include "app/SpeechPrefs.h"
+#include "speech/SpeechPrefs.h"
 #include "demofixture.h"
-#include "speech/QtSpeaker.h"
+#include "speech/engine/QtSpeaker.h"
 #include "texts/SpokenText.h"
 #include "ui/FontForm.h"
 #include "ui/SmallForms.h"

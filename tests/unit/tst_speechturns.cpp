@@ -8,7 +8,7 @@
 // The pauses are 0 here: the engine is free again once events are processed.
 #include <QtTest>
 
-#include "app/SpeechTurns.h"
+#include "speech/SpeechTurns.h"
 
 namespace {
 

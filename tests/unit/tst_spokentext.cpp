@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/SpeechPrefs.h"
-#include "app/Speaker.h"
+#include "speech/SpeechPrefs.h"
+#include "speech/Speaker.h"
 #include "testutil.h"
 #include "texts/SpokenText.h"
 

@@ -1,4 +1,4 @@
-#include "speech/QtSpeaker.h"
+#include "speech/engine/QtSpeaker.h"
 
 #include <QEventLoop>
 #include <QTextToSpeech>
@@ -6,7 +6,7 @@
 #include <QVoice>
 #include <cmath>
 
-#include "app/SpeechPrefs.h"
+#include "speech/SpeechPrefs.h"
 #include "texts/SpokenText.h"
 
 QString PreferredSpeechEngine(const QStringList& engines)

@@ -1,4 +1,4 @@
-#include "app/SpeechTurns.h"
+#include "speech/SpeechTurns.h"
 
 #include <algorithm>
 #include <utility>

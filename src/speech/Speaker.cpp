@@ -1,4 +1,4 @@
-#include "app/Speaker.h"
+#include "speech/Speaker.h"
 
 
 int ChooseEnglishVoice(const QList<QLocale>& voices, const QLocale& preferred)

@@ -1,4 +1,4 @@
-#include "app/SpeechPrefs.h"
+#include "speech/SpeechPrefs.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -6,8 +6,8 @@
 #include <QTextStream>
 #include <memory>
 
-#include "app/Speaker.h"
-#include "app/SpeechTurns.h"
+#include "speech/Speaker.h"
+#include "speech/SpeechTurns.h"
 
 class QTextToSpeech;
 
