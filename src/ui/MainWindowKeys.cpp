@@ -65,6 +65,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (target != first || target->window() != this)
         return QWidget::eventFilter(watched, event);
 
+    // Ctrl+Z undoes the learner's last action, Ctrl+Shift+Z and Ctrl+Y redo
+    // (also where the Russian layout gives Я and Н); the word box keeps its
+    // own undo of what is typed.
+    const int k = key->key();
+    const bool z = k == Qt::Key_Z || k == 0x042F, y = k == Qt::Key_Y || k == 0x041D;
+    if ((key->modifiers() & Qt::ControlModifier) && (z || y) && !Within(WordBox, focus)) {
+        m_keysInHand.append({event, target});
+        const QScopedValueRollback<int> acting(m_actingOnKey, m_actingOnKey + 1);
+        if (y || (key->modifiers() & Qt::ShiftModifier))
+            RedoLast();
+        else
+            UndoLast();
+        return true;
+    }
+
     QString ch = key->text();
     if (key->key() == Qt::Key_Escape)
         ch = QString(QChar(27));
