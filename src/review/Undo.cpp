@@ -117,8 +117,10 @@ UndoOutcome ChangeMarks(Database& db, const UndoEntry& e, bool undo)
                 return;
             }
         }
+        // Undone in the reverse order of the change.
         Statement set(db, "Update voc set Mark=?1 where rowid=?2");
-        for (const MarkedRow& r : e.rows) {
+        for (qsizetype i = 0; i < e.rows.size(); ++i) {
+            const MarkedRow& r = e.rows[undo ? e.rows.size() - 1 - i : i];
             set.bind(1, undo ? r.before : r.after).bind(2, r.rowid);
             set.run();
         }
@@ -371,9 +373,10 @@ UndoEntry MoveWords(Database& db, const QStringList& words, int mark)
     e.kind = UndoEntry::Kind::Move;
     e.mark = mark;
     e.words = words;
+    e.words.removeDuplicates();   // homonyms are lines of their own, and move once
     db.writeTransaction([&] {
         e.rows.clear();
-        for (const QString& word : words)
+        for (const QString& word : e.words)
             MarkRows(db, "Select rowid, Tail, WNomer, Word, Mark from voc where Word=?1",
                      "Update voc set Mark=?1 where Word=?2",
                      [&](Statement& s, int first = 1) { s.bind(first, word); }, mark, e.rows);

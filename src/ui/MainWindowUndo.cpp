@@ -4,6 +4,7 @@
 // the buttons says what was undone or redone, or why it could not be.
 #include "ui/MainWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -62,8 +63,9 @@ void TForm1::RedoLast()
 
 void TForm1::UndoStep(bool undo)
 {
-    // Nothing runs on the store in the middle of its work or of a grade.
-    if (m_grading || app.busy.busy())
+    // Nothing runs on the store in the middle of its work or of a grade, nor
+    // under a dialog that waits for the learner.
+    if (m_grading || app.busy.busy() || QApplication::activeModalWidget())
         return;
     const bool ru = prefs.RussianInterface;
     UndoStack::Step step;

@@ -182,7 +182,8 @@ void TestUndo::moveIsOneStep()
 {
     m_stack.push(SetMark(m_db, "w'3", 3, "cd", 2));
     const QStringList before = Dump(m_db);
-    m_stack.push(MoveWords(m_db, {"w'1", "w'3"}, 1));
+    // A word text twice (the browser lists homonyms on lines of their own) moves once.
+    m_stack.push(MoveWords(m_db, {"w'1", "w'3", "w'1"}, 1));
     const QStringList after = Dump(m_db);
     QCOMPARE(Rows(m_db, "Select count(*) from voc where Mark=1"), QStringList{"4|-|-|-|-|-|-|-|-|-|-|-"});
 
