@@ -31,6 +31,13 @@ QString GradeName(int rating, bool russian)
 
 // ---------------------------------------------------------------- grades
 
+// Another copy graded the word after this copy's grade.
+LearnerMessage GradedSince(bool undo, const QString& word)
+{
+    return Refusal(undo, QString::fromUtf8("слово %1 оценено после этого в другой копии программы.").arg(word),
+                   QStringLiteral("%1 was graded again in another copy of the program.").arg(word));
+}
+
 // Whether the word has a log row after (at, id) in replay order.
 bool LaterRow(Database& db, const WordKey& key, qint64 at, qint64 id)
 {
@@ -54,9 +61,7 @@ UndoOutcome RevertGrade(Database& db, const Scheduler& scheduler, const UndoEntr
             return;
         }
         if (LaterRow(db, e.key, e.at, e.logId)) {
-            out.refusal = Refusal(true,
-                QString::fromUtf8("слово %1 оценено после этого в другой копии программы.").arg(e.key.word),
-                QStringLiteral("%1 was graded again in another copy of the program.").arg(e.key.word));
+            out.refusal = GradedSince(true, e.key.word);
             return;
         }
         Statement drop(db, "Delete from review_log where Id=?1");
@@ -73,9 +78,7 @@ UndoOutcome ApplyGrade(Database& db, const Scheduler& scheduler, UndoEntry& e)
     UndoOutcome out;
     db.writeTransaction([&] {
         if (LaterRow(db, e.key, e.at, e.logId)) {
-            out.refusal = Refusal(false,
-                QString::fromUtf8("слово %1 оценено после этого в другой копии программы.").arg(e.key.word),
-                QStringLiteral("%1 was graded again in another copy of the program.").arg(e.key.word));
+            out.refusal = GradedSince(false, e.key.word);
             return;
         }
         // The row comes back under its own Id, unless another row took it.
@@ -283,13 +286,11 @@ UndoOutcome Revert(Database& db, const Scheduler& scheduler, UndoEntry& entry)
     switch (entry.kind) {
     case UndoEntry::Kind::Grade:
         return RevertGrade(db, scheduler, entry);
-    case UndoEntry::Kind::Mark:
-    case UndoEntry::Kind::Move:
-        return ChangeMarks(db, entry, true);
     case UndoEntry::Kind::Erase:
         return RevertErase(db, scheduler, entry);
+    default:
+        return ChangeMarks(db, entry, true);
     }
-    return {};
 }
 
 UndoOutcome Apply(Database& db, const Scheduler& scheduler, UndoEntry& entry)
@@ -297,13 +298,11 @@ UndoOutcome Apply(Database& db, const Scheduler& scheduler, UndoEntry& entry)
     switch (entry.kind) {
     case UndoEntry::Kind::Grade:
         return ApplyGrade(db, scheduler, entry);
-    case UndoEntry::Kind::Mark:
-    case UndoEntry::Kind::Move:
-        return ChangeMarks(db, entry, false);
     case UndoEntry::Kind::Erase:
         return ApplyErase(db, entry);
+    default:
+        return ChangeMarks(db, entry, false);
     }
-    return {};
 }
 
 QString UndoText(const UndoEntry& e, bool ru)

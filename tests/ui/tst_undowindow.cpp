@@ -37,6 +37,21 @@ class TestUndoWindow : public QObject {
     static void Redo() { Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
     static void RedoY() { Press(Qt::Key_Y); }
     static QString Note() { return App().Form1->UndoLabel->text(); }
+    // The program in the language.
+    static TForm1* StartIn(bool russian)
+    {
+        TForm1* f = Start();
+        App().prefs.RussianInterface = russian;
+        return f;
+    }
+    // The same in review mode, its first word on show.
+    static TForm1* StartInReview(bool russian)
+    {
+        TForm1* f = StartIn(russian);
+        f->ReviewButton->click();
+        Next(f);
+        return f;
+    }
 
     // The rows of a query, every column as text.
     static QStringList Rows(DataFixture& d, const QString& sql)
@@ -91,10 +106,8 @@ private slots:
         QFETCH(bool, russian);
         DemoFixture data;
         QVERIFY(data.imported);
-        TForm1* f = Start();
-        App().prefs.RussianInterface = russian;
-        f->ReviewButton->click();
-        const QString word = Next(f);
+        TForm1* f = StartInReview(russian);
+        const QString word = Shown(f);
         const review::WordKey key = *App().review.shown;
         const QStringList before = WordRows(data, word);
         Type("3");
@@ -133,10 +146,8 @@ private slots:
         QFETCH(bool, russian);
         DemoFixture data;
         QVERIFY(data.imported);
-        TForm1* f = Start();
-        App().prefs.RussianInterface = russian;
-        f->ReviewButton->click();
-        const QString word = Next(f);
+        TForm1* f = StartInReview(russian);
+        const QString word = Shown(f);
         const review::WordKey key = *App().review.shown;
         Type("3");
         {
@@ -161,8 +172,7 @@ private slots:
         QFETCH(bool, russian);
         DemoFixture data;
         QVERIFY(data.imported);
-        TForm1* f = Start();
-        App().prefs.RussianInterface = russian;
+        TForm1* f = StartIn(russian);
         const QString word = Next(f);
         const int number = App().drill.CurrentWordNumber;
         const QStringList before = WordRows(data, word);
@@ -206,8 +216,7 @@ private slots:
             db.exec("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (1, 'ab', 2, 'apple', 'O', 0)");
             db.exec("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (1, 'ab', 3, 'pear', 'O', 2)");
         }
-        Start();
-        App().prefs.RussianInterface = russian;
+        StartIn(russian);
         TMaskedForm* m = App().MaskedForm;
         m->SelectList(0);
         m->show();
@@ -257,8 +266,7 @@ private slots:
                 + Rows(d, "select * from review_log where TN=2 order by Id")
                 + Rows(d, "select * from review_state where TN=2 order by WNomer");
         };
-        Start();
-        App().prefs.RussianInterface = russian;
+        StartIn(russian);
         App().Setting->TailsButton->click();
         TTailsForm* t = App().TailsForm;
         const QStringList before = tailRows();
