@@ -300,6 +300,35 @@ private slots:
         QCOMPARE(App().store.tails.size(), 2);
         QCOMPARE(Note(), russian ? U("Возвращено: стирание хвоста bb") : QString("Redone: erase of the tail bb"));
     }
+
+    // The material box keeps its own undo of what is typed; an import empties
+    // the history (the rows its entries name may have been replaced).
+    void textControlsAndImport()
+    {
+        DataFixture d;
+        d.makeDb({{2, "ab"}});
+        d.makeTailFolder("ab", "...AB");
+        TForm1* f = StartIn(false);
+        QCOMPARE(Next(f), QString("word"));
+        f->UsvoenoButton->click();
+        App().MaskingForm->DaButton->click();
+        QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
+
+        App().MaskingForm->close();
+        QApplication::setActiveWindow(f);
+        f->WordBox->setFocus();
+        QVERIFY(QApplication::focusWidget() == f->WordBox || f->WordBox->isAncestorOf(QApplication::focusWidget()));
+        Undo();
+        QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
+        QVERIFY(f->UndoLabel->isHidden());
+
+        App().TailsForm->ImportFile(DemoPath("demo.lxw"));
+        QVERIFY(d.count("select count(*) from voc where Tail='demo'") > 0);
+        f->NextButton->setFocus();
+        Undo();
+        QCOMPARE(Note(), QString("Nothing to undo"));
+        QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
+    }
 };
 
 QTEST_MAIN(TestUndoWindow)
