@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "review/ReviewStore.h"
+#include "ui/Backups.h"
 #include "ui/MaskedForm.h"
 #include "ui/MaskingForm.h"
 #include "ui/Settings.h"
@@ -328,6 +329,24 @@ private slots:
         Undo();
         QCOMPARE(Note(), QString("Nothing to undo"));
         QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
+    }
+
+    // A restore replaces the store: the history of the store replaced goes.
+    void restoreEmptiesTheHistory()
+    {
+        DataFixture d;
+        d.makeDb({{2, "ab"}});
+        d.makeTailFolder("ab", "...AB");
+        TForm1* f = StartIn(false);
+        const BackupResult backup = App().backups->backUpBeforeChange();
+        QVERIFY(backup.ok());
+        Next(f);
+        f->UsvoenoButton->click();
+        App().MaskingForm->DaButton->click();
+        QCOMPARE(App().undo.undoCount(), 1);
+        QVERIFY(App().backups->restore(backup.path));
+        QCOMPARE(App().undo.undoCount(), 0);
+        QCOMPARE(d.count("select Mark from voc where Word='word'"), 0);
     }
 };
 
