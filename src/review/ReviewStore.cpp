@@ -6,12 +6,13 @@
 #include <limits>
 #include <map>
 #include <set>
-#include <optional>
 
 #include <QDateTime>
 
 #include "review/Statement.h"
 #include "store/Database.h"
+
+#include <sqlite3.h>
 
 namespace review {
 
@@ -226,12 +227,12 @@ Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler)
 namespace {
 
 // The grade; with `asShown`, only when the word's card has had no grade since.
-std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const WordKey& key,
-                              qint64 now, int rating, const Card* asShown)
+GradeResult GradeWord(Database& db, const Scheduler& scheduler, const WordKey& key,
+                      qint64 now, int rating, const Card* asShown)
 {
     if (!PossibleTime(now))
         throw DbError(ImpossibleClockMessage(now));
-    std::optional<Card> after;
+    GradeResult after;
     db.writeTransaction([&] {
         const Card before = LoadCard(db, key, scheduler);
         if (asShown && (before.reps != asShown->reps || before.lastReview != asShown->lastReview
@@ -243,6 +244,7 @@ std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const Wo
                           "values (?1, ?2, ?3, ?4, ?5)");
         log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating);
         log.run();
+        const qint64 logId = sqlite3_last_insert_rowid(db.handle());
         // Every state row of the word goes, then its one row is written:
         // also in a table that has lost its key.
         Statement drop(db, DropState);
@@ -250,7 +252,7 @@ std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const Wo
         drop.run();
         Statement state(db, UpsertState);
         WriteState(state, key, card);
-        after = card;
+        after = {true, card, logId, at};
     });
     return after;
 }
@@ -260,13 +262,12 @@ std::optional<Card> GradeWord(Database& db, const Scheduler& scheduler, const Wo
 GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
                   int rating, const Card& asShown)
 {
-    const std::optional<Card> card = GradeWord(db, scheduler, key, now, rating, &asShown);
-    return card ? GradeResult{true, *card} : GradeResult{};
+    return GradeWord(db, scheduler, key, now, rating, &asShown);
 }
 
 Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating)
 {
-    return *GradeWord(db, scheduler, key, now, rating, nullptr);
+    return GradeWord(db, scheduler, key, now, rating, nullptr).card;
 }
 
 namespace {
@@ -545,6 +546,13 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
     Statement upsert(db, UpsertState);
     for (const WordKey& key : words)
         WriteReplayedState(db, scheduler, key, drop, upsert);
+}
+
+void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& key)
+{
+    Statement drop(db, DropState);
+    Statement upsert(db, UpsertState);
+    WriteReplayedState(db, scheduler, key, drop, upsert);
 }
 
 void FindOrphans(Database& db, CheckReport& report)

@@ -45,6 +45,8 @@ Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler = Sch
 struct GradeResult {
     bool graded = false;   // false: another copy graded the word since it was shown; nothing written
     Card card;
+    qint64 logId = 0;      // the log row written (its Id) and its time
+    qint64 at = 0;
 };
 // Grades the word at `now`: its log row and its state row in one write
 // transaction (the write lock taken at its start, so that it waits for
@@ -90,6 +92,9 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
 // Replays the states of the words with log rows of tail number `tn` (a tail
 // imported again gets its kept history back), as RebuildStates would. Throws DbError.
 void ReplayTail(Database& db, const Scheduler& scheduler, int tn);
+// The word's state replayed from its log, written over whatever state rows
+// it had (none when no usable log row is left). Throws DbError.
+void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& key);
 // The log rows dated after `now` (and before the end of the year 9999: later
 // ones are damaged): a clock that was set ahead when they were logged.
 struct FutureRows {

@@ -731,7 +731,12 @@ int TailWordCount(Database& db, const QString& tail)
 
 void EraseTail(Database& db, const QString& ThisOne)
 {
-    db.transaction([&] { DeleteReviewStatesOfGoneTails(db, DeleteThisTail(db, ThisOne)); });
+    db.transaction([&] { EraseTailRows(db, ThisOne); });
+}
+
+void EraseTailRows(Database& db, const QString& ThisOne)
+{
+    DeleteReviewStatesOfGoneTails(db, DeleteThisTail(db, ThisOne));
 }
 
 namespace {

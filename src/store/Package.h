@@ -62,6 +62,8 @@ int TailWordCount(Database& db, const QString& tail);
 // tail is imported again): the tail goes whole or stays whole (an engine
 // error is rolled back and thrown again).
 void EraseTail(Database& db, const QString& ThisOne);
+// The same inside a transaction the caller holds.
+void EraseTailRows(Database& db, const QString& ThisOne);
 
 enum class ImportOutcome {
     Imported,

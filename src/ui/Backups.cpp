@@ -186,6 +186,8 @@ bool BackupKeeper::restore(const QString& backupPath)
         return false;
     }
     // Every window shows the restored store: the tails, the drill, review.
+    // The undo history was of the store replaced: it goes.
+    app.undo.clear();
     app.review.forgetQueue();
     app.review.shown.reset();
     app.TailsForm->StoreReplaced();

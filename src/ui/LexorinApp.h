@@ -1,12 +1,13 @@
 #pragma once
 // The running program: the owners of its state (the store, the preferences,
-// the drill, the text area and review) and its eleven windows. The start function
-// makes one and hands it to every window; the windows reach each other and
+// the drill, the text area, review, the undo history) and its eleven windows.
+// The start function makes one and hands it to every window; the windows reach each other and
 // the state through it. Deleting it closes the windows in the reverse order
 // of their creation, then the store.
 #include "app/Preferences.h"
 #include "drill/Drill.h"
 #include "review/Review.h"
+#include "review/Undo.h"
 #include "store/Store.h"
 #include "texts/TextArea.h"
 #include "ui/StoreBusy.h"
@@ -44,6 +45,10 @@ public:
     Drill drill;        // the current word, the work list, the history and the rounds
     TextArea area;      // what the text area shows, and the word looked up in it
     Review review;      // review mode: its settings, the scheduler and the queue of the sitting
+    // The learner's last grades, marks, browser moves and erases of the sitting
+    // (Ctrl+Z, Ctrl+Shift+Z). An import or a restore empties it: the rows its
+    // entries name may have been replaced.
+    review::UndoStack undo;
     // Qt's own texts (dialogs, the file chooser) in the interface's language.
     std::unique_ptr<QTranslator> qtTranslator;
     QString packageFolder;   // where the file chooser of packages opens: the last folder used

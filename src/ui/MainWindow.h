@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "drill/Drill.h"
 #include "drill/SearchField.h"
@@ -357,6 +358,12 @@ public:
     void ReviewNext();                        // Next in review mode
     void GradeShown(int rating);              // grades the word on show, then the next one
     void ShowStatistics();
+
+    // --- Undo (MainWindowUndo.cpp) ---
+    QLabel* UndoLabel = nullptr;   // what was undone or redone (or why not), for a few seconds
+    void UndoLast();               // Ctrl+Z: the learner's last action of the sitting
+    void RedoLast();               // Ctrl+Shift+Z, Ctrl+Y: the last action undone
+
     // A text of another tail than `tail` leaves the text area.
     void ClearTextOfOtherTail(const QString& tail);
 
@@ -410,12 +417,24 @@ private:
     // after the first one when `blankFirstLine`.
     void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
 
+    // Undo: the label; one step; the windows after it.
+    void BuildUndo();
+    void UndoStep(bool undo);
+    void FollowUndoStep(const review::UndoEntry& entry, bool undone);
+    void FollowMarks(const QList<review::MarkedRow>& rows, bool undone);
+    void ShowUndoNote(const QString& text);
+    // An undone grade's word on show again, ready to be graded.
+    void ShowReviewWordAgain(const review::WordKey& key);
+    QTimer* m_undoNoteTimer = nullptr;
+
     // Review mode.
     void BuildReview();
     void LayOutReview(int W);
     void RetranslateReview();
     bool BuildReviewQueue(bool* rebuilt = nullptr);
     bool ShowReviewWord(const review::WordKey& key);
+    // ReviewNext, showing `first` when it can be shown.
+    void ReviewNextFrom(const std::optional<review::WordKey>& first);
     void ShowGradeIntervals();
     void ShowReviewFigures();
     // The review word is on show while the drill's current word is the one

@@ -93,6 +93,7 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildSelectors();
     BuildButtons();
     BuildReview();
+    BuildUndo();
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();

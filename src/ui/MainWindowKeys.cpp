@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -21,6 +23,20 @@ bool IsOneOf(const QString& ch, const char* letters)
 bool Within(const QWidget* w, const QWidget* focus)
 {
     return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+// Whether the control has text the learner edits (with an undo of its own).
+bool EditsText(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w))
+        return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return !e->isReadOnly();
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable();
+    return false;
 }
 
 } // namespace
@@ -62,6 +78,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return QWidget::eventFilter(watched, event);
     QWidget* focus = QApplication::focusWidget();
     const QWidget* first = focus ? focus : static_cast<QWidget*>(this);
+    // Ctrl+Z undoes the learner's last action, Ctrl+Shift+Z and Ctrl+Y redo,
+    // in any window of the program (also where the Russian layout gives Я and
+    // Н); a control with text to edit keeps its own undo.
+    const int k = key->key();
+    const bool z = k == Qt::Key_Z || k == 0x042F, y = k == Qt::Key_Y || k == 0x041D;
+    if (target == first && (key->modifiers() & Qt::ControlModifier) && (z || y) && !EditsText(focus)) {
+        m_keysInHand.append({event, target});
+        const QScopedValueRollback<int> acting(m_actingOnKey, m_actingOnKey + 1);
+        if (y || (key->modifiers() & Qt::ShiftModifier))
+            RedoLast();
+        else
+            UndoLast();
+        return true;
+    }
     if (target != first || target->window() != this)
         return QWidget::eventFilter(watched, event);
 

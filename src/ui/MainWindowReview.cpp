@@ -24,6 +24,8 @@
 #include "drill/WorkList.h"
 #include "review/Interval.h"
 #include "review/ReviewStore.h"
+#include "review/Undo.h"
+#include "ui/LexorinApp.h"
 #include "ui/Settings.h"
 #include "ui/StatisticsForm.h"
 #include "ui/Widgets.h"
@@ -95,6 +97,7 @@ void TForm1::LayOutReview(int W)
     const int b = (W - 3 * gap) / 4;
     for (int i = 0; i < 4; ++i)
         GradeButtons[i]->setGeometry(i * (b + gap), 26, b, 25);
+    UndoLabel->resize(W, UndoLabel->height());
     if (!InReviewMode())
         return;
     // The text views make room for the panel.
@@ -181,6 +184,11 @@ bool TForm1::BuildReviewQueue(bool* rebuilt)
 
 void TForm1::ReviewNext()
 {
+    ReviewNextFrom(std::nullopt);
+}
+
+void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
+{
     Review& review = app.review;
     if (!FileErrorMemo->isHidden())
         FileErrorMemo->hide();
@@ -208,7 +216,10 @@ void TForm1::ReviewNext()
         // A word brought back keeps the card it was first shown with, so that
         // a grade another copy gave it meanwhile is still seen.
         bool back = false;
-        if (away && !rebuilt) {
+        if (first && ShowReviewWord(*first)) {
+            key = *first;   // an undone grade's word, shown again
+            shown = true;
+        } else if (away && !rebuilt) {
             key = *away;
             shown = back = ShowReviewWord(key);
         }
@@ -272,8 +283,10 @@ void TForm1::GradeShown(int rating)
     try {
         const GradeResult result
             = Grade(store.db, review.scheduler, key, review.now(), rating, *review.shownCard);
-        if (result.graded)
+        if (result.graded) {
             review.queue.graded(key, result.card);
+            app.undo.push(GradeEntry(key, result, rating));
+        }
         else
             ShowMessageBox(this, Tr(prefs.RussianInterface,
                                     "Это слово уже оценено в другой копии программы.",

@@ -327,15 +327,19 @@ bool TMaskedForm::MoveSelected(int Mark)
     for (int i = 0; i < ListBox1->count(); ++i)
         if (ListBox1->item(i)->isSelected())
             words << ListBox1->item(i)->text();
-    for (const QString& word : words) {
-        try {
-            app.store.db.exec(MoveWordStatement(word, Mark));
-        } catch (const DbError& e) {
-            app.Form1->ShowError(e.message());
-            return false;
-        }
-        app.Form1->ModifyUsvoenoChain(word, Mark);
+    if (words.isEmpty())
+        return true;
+    // The whole move in one transaction, one step of the undo.
+    try {
+        review::UndoEntry moved = review::MoveWords(app.store.db, words, Mark);
+        if (!moved.rows.isEmpty())
+            app.undo.push(std::move(moved));
+    } catch (const DbError& e) {
+        app.Form1->ShowError(e.message());
+        return false;
     }
+    for (const QString& word : words)
+        app.Form1->ModifyUsvoenoChain(word, Mark);
     return true;
 }
 

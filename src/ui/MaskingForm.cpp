@@ -215,20 +215,18 @@ void TMaskingForm::ChangeMark(int kind)
         return;
     WaitCursor wait;
     const int K = ToggledMark(kind, app.drill.CurrentMark);
-    if (!MarkQuery)
-        MarkQuery = std::make_unique<Query>(app.store.db);
-    MarkQuery->close();
-    MarkQuery->SQL = QStringList{MarkWordStatement(app.drill.CurrentWord, app.drill.CurrentWordNumber, app.drill.CurrentTail, K)};
     try {
-        MarkQuery->open();
+        // The word's row and the mark it had, for the undo.
+        review::UndoEntry marked = review::SetMark(app.store.db, app.drill.CurrentWord,
+                                                   app.drill.CurrentWordNumber, app.drill.CurrentTail, K);
+        if (!marked.rows.isEmpty())
+            app.undo.push(std::move(marked));
     } catch (const DbError& e) {
         // The mark stays as it was, in the store and on the screen.
-        MarkQuery->close();
         wait.restore();
         app.Form1->ShowError(e.message());
         return;
     }
-    MarkQuery->close();
     close();
 
     // The drill query again, so that the next round's list has the new mark;

@@ -2,13 +2,11 @@
 // The mark dialog: marks the word shown as learnt or stubborn, or takes its
 // mark away, and opens the marked-words browser on either list.
 #include <QWidget>
-#include <memory>
 
 class LexorinApp;
 
 class QLabel;
 class QPushButton;
-class Query;
 
 class TMaskingForm : public QWidget {
     Q_OBJECT
@@ -51,5 +49,4 @@ private:
     void FitWordLabel();
     bool m_wasActive = false;
 
-    std::unique_ptr<Query> MarkQuery;   // on the main window's connection
 };

@@ -403,6 +403,9 @@ void TTailsForm::ImportFile(const QString& path)
             r.outcome = ImportOutcome::Damaged;
             r.error = e.message();
         }
+        // The rows the undo history names may have been replaced: it starts anew.
+        if (r.outcome == ImportOutcome::Imported)
+            app.undo.clear();
         ImportProgressBar->hide();
         // What the learner did meanwhile (a mark in the main window, say) is
         // done now that the store is free, on what the windows showed then,
@@ -464,6 +467,7 @@ void TTailsForm::EraseButtonClick()
     // learner has agreed: erase cannot be undone. Declined, nothing changes.
     bool erased = false;
     bool backedUp = false;
+    QString backup;   // the backup holding the erased rows, for the undo
     for (QListWidgetItem* item : Selected(RightListBox)) {
         const QString name = TailNameOf(item);
         if (name.isEmpty())
@@ -474,10 +478,15 @@ void TTailsForm::EraseButtonClick()
                           app.prefs.RussianInterface))
                 continue;
             // The rows erased are in a backup first (one for all of them).
-            if (app.backups && !std::exchange(backedUp, true))
-                app.backups->backUpBeforeChange();
+            if (app.backups && !std::exchange(backedUp, true)) {
+                const BackupResult made = app.backups->backUpBeforeChange();
+                if (made.ok())
+                    backup = made.path;
+            }
             WaitCursor wait;
             EraseTail(app.store.db, name);
+            // Without a backup the erase cannot be undone (the undo would say so).
+            app.undo.push(review::EraseEntry(name, backup));
         } catch (const DbError& e) {
             app.Form1->ShowError(e.message());
             break;
