@@ -129,6 +129,9 @@ int TextRoom(const QAbstractButton* b)
         content = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton*>(b))
         content = QStyle::SE_RadioButtonContents;
+    // A push button's label may use its bevel's margins, up to the frame.
+    if (content == QStyle::SE_PushButtonContents)
+        return b->width() - 4;
     return b->style()->subElementRect(content, &opt, b).width();
 }
 
