@@ -88,6 +88,11 @@ QColor PanelColor(const QPalette& palette)
     return IsDarkPalette(palette) ? palette.color(QPalette::Base) : BackColor();
 }
 
+QColor SchemeColor(const QColor& specified, const QColor& background)
+{
+    return IsDarkPalette(QApplication::palette()) ? ReadableColor(specified, background) : specified;
+}
+
 QRect FitWithin(const QRect& frame, const QSize& minimum, const QRect& available)
 {
     QRect r = frame;

@@ -28,6 +28,10 @@ QColor ReadableColor(const QColor& specified, const QColor& background);
 // palette, the palette's base colour on a dark one.
 QColor PanelColor(const QPalette& palette);
 
+// The colour to draw a designed colour in on the application's palette:
+// itself on a light palette, its ReadableColor on a dark one.
+QColor SchemeColor(const QColor& specified, const QColor& background);
+
 // Where a window of outer size `frame` (its top left where it would open)
 // goes within `available`: no larger than the area (nor smaller than
 // `minimum`), moved inside it.

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -186,6 +187,33 @@ private slots:
         for (QTextEdit* view : shown->findChildren<QTextEdit*>())
             if (view->isVisibleTo(shown))
                 QVERIFY2(view->palette().color(QPalette::Base).lightness() < 128, qPrintable(view->objectName()));
+    }
+
+    // The conspect table is painted on the scheme's base colour, not a light
+    // grey, on a dark scheme; on a light one on the designed grey.
+    void conspectGround_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void conspectGround()
+    {
+        QFETCH(bool, dark);
+        if (dark)
+            QApplication::setPalette(DarkPalette());
+        DemoFixture data;
+        TForm1* f = Start();
+        TypeWord(f, "anchor");
+        f->ConspectButton->click();
+        QVERIFY(f->Grid->isVisible());
+        const QImage cells = f->Grid->viewport()->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < cells.height(); y += 4)
+            for (int x = 0; x < cells.width(); x += 4)
+                light += QColor(cells.pixel(x, y)) == QColor(248, 248, 248);
+        const int all = (cells.height() / 4) * (cells.width() / 4);
+        QVERIFY2(dark ? light < all / 10 : light > all / 2, qPrintable(QString::number(light) + "/" + QString::number(all)));
     }
 
     // The colour rule itself: a readable colour stays, one that is not keeps
