@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHash>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QScreen>
@@ -91,6 +93,42 @@ QColor PanelColor(const QPalette& palette)
 QColor SchemeColor(const QColor& specified, const QColor& background)
 {
     return IsDarkPalette(QApplication::palette()) ? ReadableColor(specified, background) : specified;
+}
+
+QImage SchemeImage(const QImage& designed)
+{
+    const QPalette app = QApplication::palette();
+    if (!IsDarkPalette(app) || designed.isNull())
+        return designed;
+    const QColor panel = PanelColor(app);
+    const QColor back = BackColor();
+    QImage out = designed.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, QRgb> mapped;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = line[x];
+            auto known = mapped.constFind(c);
+            if (known != mapped.constEnd()) {
+                line[x] = *known;
+                continue;
+            }
+            QRgb to;
+            if (QColor(c) == back || QColor(c) == QColor(Qt::white)) {
+                to = (QColor(c) == back ? panel : app.color(QPalette::Base)).rgb();
+            } else {
+                // How much of the pixel is ink: its distance from the grey.
+                const double ink = qMin(1.0, qAbs(back.lightness() - QColor(c).lightness()) / 100.0);
+                const QColor readable = ReadableColor(QColor(c), panel);
+                to = qRgb(int(panel.red() + (readable.red() - panel.red()) * ink),
+                          int(panel.green() + (readable.green() - panel.green()) * ink),
+                          int(panel.blue() + (readable.blue() - panel.blue()) * ink));
+            }
+            mapped.insert(c, to);
+            line[x] = to;
+        }
+    }
+    return out;
 }
 
 QRect FitWithin(const QRect& frame, const QSize& minimum, const QRect& available)

@@ -32,6 +32,13 @@ QColor PanelColor(const QPalette& palette);
 // itself on a light palette, its ReadableColor on a dark one.
 QColor SchemeColor(const QColor& specified, const QColor& background);
 
+// A picture drawn in the designed colours on the light-grey panel colour,
+// as the application's palette shows it: itself on a light palette; on a
+// dark one the grey and the white become the palette's colours and every
+// ink its readable form, the edges of the strokes blended between.
+class QImage;
+QImage SchemeImage(const QImage& designed);
+
 // Where a window of outer size `frame` (its top left where it would open)
 // goes within `available`: no larger than the area (nor smaller than
 // `minimum`), moved inside it.

@@ -23,6 +23,7 @@
 #include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/LexorinApp.h"
+#include "ui/Desktop.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -386,5 +387,5 @@ void TForm1::ConnectHandlers()
 
 void TForm1::UpdateTranscriptionWindow()
 {
-    TranscriptionWindow->setPixmap(QPixmap::fromImage(Transcription.Image()));
+    TranscriptionWindow->setPixmap(QPixmap::fromImage(SchemeImage(Transcription.Image())));
 }

@@ -183,6 +183,15 @@ private slots:
             return;
         }
         QVERIFY2(low.isEmpty(), qPrintable(low.join('\n')));
+        // Nor the transcription box.
+        if (window == "main") {
+            const QImage box = f->TranscriptionWindow->pixmap().toImage();
+            int grey = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    grey += QColor(box.pixel(x, y)) == QColor(248, 248, 248);
+            QVERIFY2(grey < box.width() * box.height() / 10, qPrintable(QString::number(grey)));
+        }
         // No text view stays a light island on the dark scheme.
         for (QTextEdit* view : shown->findChildren<QTextEdit*>())
             if (view->isVisibleTo(shown))
