@@ -7,6 +7,7 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
+#include "ui/Desktop.h"
 #include "ui/FontForm.h"
 #include "ui/HelpForm.h"
 #include "ui/LexorinApp.h"
@@ -62,4 +63,9 @@ void ChangeInterface(LexorinApp& app)
     // The labels that carry numbers or marks.
     if (app.Form1)
         app.Form1->RelabelStateLabels();
+    // Texts too wide for their controls end in "…".
+    for (QWidget* w : QList<QWidget*>{app.Form1, app.Setting, app.MaskingForm, app.MaskedForm,
+                                      app.TailsForm, app.FilesOKForm, app.FontForm})
+        if (w)
+            ElideTexts(w);
 }

@@ -29,6 +29,7 @@ class TMeaningForm;
 class THelpForm;
 class TErrorTailsForm;
 class BackupKeeper;
+class DesktopAdapter;
 
 class LexorinApp {
 public:
@@ -59,6 +60,9 @@ public:
     std::unique_ptr<RunningCopy> runningCopy;
     // The backups of the sitting and the restore window; made once the main window is shown.
     std::unique_ptr<BackupKeeper> backups;
+    // Fits the windows on the screen, closes the secondary ones on Esc and
+    // keeps the colours readable on a dark scheme (a child of the main window).
+    DesktopAdapter* desktop = nullptr;
 
     // The windows, in the order of their creation; each is null until made.
     TForm1* Form1 = nullptr;

@@ -174,6 +174,7 @@ public:
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
     void FormKeyPress(const QString& ch);
+    bool CommandKeyPress(int key, Qt::KeyboardModifiers modifiers);   // F1, F2, F3, Ctrl+P
     // Enter in TextWindow / ConspectWindow: true when consumed.
     bool TextWindowKeyPress(QTextEdit* view, int key);
     void WordWindowInput();

@@ -23,6 +23,7 @@
 #include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/LexorinApp.h"
+#include "ui/Desktop.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -273,12 +274,18 @@ void TForm1::BuildSelectors()
     FieldGroup->setItemIndex(0);
 
     auto box = [this](QGroupBox* frame, const char* name, int top, bool editable) {
-        auto* b = Named(new QComboBox(frame), name, 8, top, 93, 27);
+        auto* b = Named(new ElidingComboBox(frame), name, 8, top, 93, 27);
         b->setEditable(editable);
         QFont f = font();
         f.setBold(true);
         b->setFont(f);
-        b->setStyleSheet("QComboBox { background: white; color: rgb(128, 128, 0); }");
+        // White box, olive text (made readable on a dark scheme).
+        QPalette p = b->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Button, Qt::white);
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            p.setColor(role, QColor(128, 128, 0));
+        b->setPalette(p);
         return b;
     };
     TailGroup = Named(new QGroupBox(U("Хвост"), this), "TailGroup", 20, 254, 109, 52);
@@ -381,5 +388,5 @@ void TForm1::ConnectHandlers()
 
 void TForm1::UpdateTranscriptionWindow()
 {
-    TranscriptionWindow->setPixmap(QPixmap::fromImage(Transcription.Image()));
+    TranscriptionWindow->setPixmap(QPixmap::fromImage(SchemeImage(Transcription.Image())));
 }

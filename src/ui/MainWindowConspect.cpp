@@ -2,6 +2,7 @@
 // in the drawn grid Grid, with the clicks on its keys.
 #include "ui/MainWindow.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include "texts/ConspectLayout.h"
 #include "texts/TextArea.h"
 #include "texts/Transcription.h"
+#include "ui/Desktop.h"
 #include "ui/TextViews.h"
 #include "ui/Widgets.h"
 #include "ui/Windows.h"
@@ -59,17 +61,18 @@ void GridDrawCell(const Preferences& prefs, const TextArea& area, QPainter* p, i
         return;
     const ConspectRow& row = area.ConspectRows.at(ARow);
     p->save();
-    p->fillRect(Rect, selected ? SelectedCellColor : BackColor());
+    const QColor ground = selected ? SelectedCellColor : PanelColor(QApplication::palette());
+    p->fillRect(Rect, ground);
     const int size = GridPointSize(prefs);
     const int h = ConspectDefaultRowHeight(size);
 
     if (row.isSeparator()) {
-        p->fillRect(Rect, QBrush(Qt::black, ACol == 0 ? Qt::BDiagPattern : Qt::FDiagPattern));
+        p->fillRect(Rect, QBrush(SchemeColor(Qt::black, ground), ACol == 0 ? Qt::BDiagPattern : Qt::FDiagPattern));
     } else if (ACol == 0) {
         const QFont font = GridFont(prefs, true);
         const QFontMetrics fm(font);
         p->setFont(font);
-        p->setPen(QColor(0, 0, 255));
+        p->setPen(SchemeColor(QColor(0, 0, 255), ground));
         auto centred = [&](const QString& text, int top) {
             const int x = Rect.left() + (Rect.width() - fm.horizontalAdvance(text)) / 2;
             p->drawText(QPoint(x, top + fm.ascent()), text);
@@ -94,7 +97,7 @@ void GridDrawCell(const Preferences& prefs, const TextArea& area, QPainter* p, i
                 const QFont font = GridFont(prefs, s.bold, s.italic);
                 const QFontMetrics fm(font);
                 p->setFont(font);
-                p->setPen(s.color);
+                p->setPen(SchemeColor(s.color, ground));
                 p->drawText(QPoint(x, y + fm.ascent()), s.text);
                 x += fm.horizontalAdvance(s.text);
             }

@@ -52,9 +52,15 @@ void TForm1::RetranslateHints()
     Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
     Hint(UsvoenoButton, Tr(ru, "Пометить слово усвоенным или «упрямым» (U)",
                            "Mark the word learnt or stubborn (U)"));
-    Hint(HelpButton, Tr(ru, "Справка и список клавиш", "Help and the list of keys"));
-    Hint(OptionsButton, Tr(ru, "Опции: поле поиска, хвосты, шрифты", "Options: search field, tails, fonts"));
-    Hint(PrintButton, Tr(ru, "Напечатать показанный текст", "Print the text shown"));
+    Hint(HelpButton, Tr(ru, "Справка и список клавиш (F1)", "Help and the list of keys (F1)"));
+    Hint(OptionsButton, Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)",
+                           "Options: search field, tails, fonts (F2)"));
+    Hint(PrintButton, Tr(ru, "Напечатать показанный текст (Ctrl+P)", "Print the text shown (Ctrl+P)"));
+    Strelki->setToolTip(Tr(ru, "Родственные слова из дополнительного словника (A)",
+                           "Related words from the additional vocabulary (A)"));
+    UpStrelka->setToolTip(Tr(ru, "Показать соответствующее слово из основного словника (O)",
+                             "Show the matching word of the main vocabulary (O)"));
+    RightStrelka->setToolTip(Tr(ru, "Перейти к этому слову (O)", "Go to this word (O)"));
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
     Hint(OSButton, Tr(ru, "Основной словник", "Main vocabulary"));
     Hint(DSButton, Tr(ru, "Дополнительный словник", "Additional vocabulary"));

@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "ui/Widgets.h"
+
 namespace {
 
 bool IsOneOf(const QString& ch, const char* letters)
@@ -95,6 +97,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (target != first || target->window() != this)
         return QWidget::eventFilter(watched, event);
 
+    if (CommandKeyPress(key->key(), key->modifiers())) {
+        m_keysInHand.append({event, target});
+        return true;
+    }
+
     QString ch = key->text();
     if (key->key() == Qt::Key_Escape)
         ch = QString(QChar(27));
@@ -106,6 +113,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         FormKeyPress(ch);
     }
     return false;   // the focused control receives the character as well
+}
+
+bool TForm1::CommandKeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The windows of the command buttons, on keys no letter of the drill uses.
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    QPushButton* button = nullptr;
+    if (mods == Qt::NoModifier && key == Qt::Key_F1)
+        button = HelpButton;
+    else if (mods == Qt::NoModifier && key == Qt::Key_F2)
+        button = OptionsButton;
+    else if (mods == Qt::NoModifier && key == Qt::Key_F3) {
+        // The statistics open from the keyboard in any mode.
+        ShowStatistics();
+        return true;
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_P)
+        button = PrintButton;
+    if (!button)
+        return false;
+    if (button->isVisible() && button->isEnabled())
+        button->click();
+    return true;
 }
 
 void TForm1::FormKeyPress(const QString& ch)
@@ -144,6 +173,14 @@ void TForm1::FormKeyPress(const QString& ch)
         SetReviewMode(!InReviewMode());
     } else if (InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1') && ch[0] <= QLatin1Char('4')) {
         GradeShown(ch[0].unicode() - '0');
+    } else if (IsOneOf(ch, "aа")) {
+        if (!Strelki->isHidden())
+            StrelkiClick();
+    } else if (IsOneOf(ch, "oо")) {
+        if (!RightStrelka->isHidden())
+            RightStrelkaClick();
+        else if (!UpStrelka->isHidden())
+            UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
         if (TranscriptionBoxInView())
             CloseBarClick();

@@ -69,7 +69,11 @@ void TForm1::BuildReview()
     ReviewLabel = Named(new QLabel(ReviewPanel), "ReviewLabel", 0, 2, 470, 20);
     StatisticsButton = Named(new QPushButton(ReviewPanel), "StatisticsButton", 480, 0, 94, 22);
     StatisticsButton->setAutoDefault(false);
-    connect(StatisticsButton, &QPushButton::clicked, this, [this] { ShowStatistics(); });
+    connect(StatisticsButton, &QPushButton::clicked, this, [this] {
+        ShowStatistics();
+        if (NextButton->isEnabled())
+            NextButton->setFocus();   // the space bar presses Next afterwards
+    });
     for (int r = Again; r <= Easy; ++r) {
         auto* b = Named(new QPushButton(ReviewPanel), GradeNames[r - 1], 0, 26, 140, 25);
         b->setAutoDefault(false);
@@ -115,7 +119,7 @@ void TForm1::RetranslateReview()
     ReviewButton->setToolTip(Tr(ru, "Повторение слов в нужное время (R)",
                                 "Review words at the right time (R)"));
     StatisticsButton->setText(Tr(ru, "Статистика", "Statistics"));
-    StatisticsButton->setToolTip(Tr(ru, "Статистика повторения", "Review statistics"));
+    StatisticsButton->setToolTip(Tr(ru, "Статистика повторения (F3)", "Review statistics (F3)"));
     for (int r = Again; r <= Easy; ++r)
         GradeButtons[r - 1]->setToolTip(Tr(ru, "Клавиша %1", "Key %1").arg(r));
     ShowGradeIntervals();

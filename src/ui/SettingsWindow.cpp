@@ -52,6 +52,7 @@ TSetting::TSetting(LexorinApp& app, QWidget* parent) : QWidget(parent, OptionsFl
 {
     setObjectName("TSetting");
     setWindowTitle("Lexorin - Options");
+    setProperty("EscOwn", true);   // Esc presses NoneButton (keyPressEvent)
     setFixedSize(ClientSizeOf(354, 341));
     setFont(FontN("MS Sans Serif", 768));
     BuildControls();

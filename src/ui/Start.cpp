@@ -21,6 +21,7 @@
 #include "ui/Placeholders.h"
 #include "ui/RunningCopy.h"
 #include "ui/Settings.h"
+#include "ui/Desktop.h"
 #include "ui/SmallForms.h"
 #include "ui/TailsForm.h"
 #include "ui/Windows.h"
@@ -29,6 +30,7 @@
 void LexorinApp::CreateWindows()
 {
     Form1 = new TForm1(*this);
+    desktop = new DesktopAdapter(Form1);
     Setting = new TSetting(*this);
     ErrorForm = new TErrorForm(*this);
     MaskingForm = new TMaskingForm(*this);

@@ -87,6 +87,13 @@ void TForm1::FormCreate()
         app.Setting->raise();
     });
     connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
+    // A button that opens a window keeps no focus: when the window is gone,
+    // the space bar presses Next again, not the button.
+    for (QPushButton* b : {HelpButton, OptionsButton, PrintButton})
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (NextButton->isEnabled())
+                NextButton->setFocus();
+        });
 }
 
 void TForm1::ShowError(const QString& message)

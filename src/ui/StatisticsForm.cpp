@@ -27,6 +27,7 @@
 #include "drill/Queries.h"
 #include "review/StoreCheck.h"
 #include "ui/Backups.h"
+#include "ui/Desktop.h"
 #include "store/FileWrite.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
@@ -182,7 +183,8 @@ TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
     bottom->addWidget(CheckButton);
     bottom->addWidget(BackupsButton);
     bottom->addWidget(CloseButton);
-    auto* all = new QVBoxLayout(this);
+    // The window scrolls where the screen is smaller than its design.
+    auto* all = new QVBoxLayout(ScrolledContent(this));
     all->addLayout(top);
     all->addWidget(EmptyLabel);
     all->addLayout(grid, 1);

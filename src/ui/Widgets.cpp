@@ -1,5 +1,8 @@
 #include "ui/Widgets.h"
 
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
 #include <QMouseEvent>
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
@@ -46,4 +49,28 @@ void RadioGroup::resizeEvent(QResizeEvent* e)
     const int step = (height() - 24) / n;
     for (int i = 0; i < n; ++i)
         m_items[i]->setGeometry(8, 20 + i * step, width() - 12, qMin(step, 24));
+}
+
+QString ElidingComboBox::shownText() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - 2);
+}
+
+void ElidingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = placeholderText();
+    } else if (!isEditable()) {
+        opt.currentText = shownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

@@ -2,6 +2,7 @@
 // Small control kinds the windows share: a clickable label (also used for
 // clickable pictures) and an option group of radio buttons.
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
@@ -17,6 +18,18 @@ signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A drop-down list whose shown entry, when wider than the box, ends in "…"
+// (the entry itself is kept whole; the box's hint shows it).
+class ElidingComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    // The text the box shows for its current entry.
+    QString shownText() const;
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // An option group: a frame with a caption and a column of radio buttons.

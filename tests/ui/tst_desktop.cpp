@@ -53,6 +53,12 @@ QStringList Nameless(QWidget* window)
     return out;
 }
 
+// Where a key typed now goes: the focused control, or the main window.
+QWidget* Focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : App().Form1;
+}
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -89,7 +95,8 @@ private slots:
         const QList<QPair<QPushButton*, QString>> keys = {
             {f->NextButton, U("пробел")}, {f->MeaningButton, "(M)"}, {f->ExampleButton, "(E)"},
             {f->NovellaButton, "(S)"}, {f->ConspectButton, "(K)"}, {f->ClearButton, "(Esc)"},
-            {f->UsvoenoButton, "(U)"}, {f->ReviewButton, "(R)"}};
+            {f->UsvoenoButton, "(U)"}, {f->ReviewButton, "(R)"}, {f->HelpButton, "(F1)"},
+            {f->OptionsButton, "(F2)"}, {f->StatisticsButton, "(F3)"}, {f->PrintButton, "(Ctrl+P)"}};
         for (const auto& k : keys)
             QVERIFY2(k.first->toolTip().contains(k.second), qPrintable(k.first->objectName()));
         QVERIFY(f->MeaningButton->toolTip().startsWith(U("Значение")));
@@ -113,6 +120,57 @@ private slots:
         QCOMPARE(f->FirstHint->text(), QString("Press Next or the space bar"));
         Next(f);
         QVERIFY(!f->FirstHint->isVisible());
+    }
+
+    // The windows of the command buttons and the related-words arrows have
+    // keys; a window opened by its button leaves the space bar to Next.
+    void keysOfTheCommandWindows()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        THelpForm* help = App().HelpForm;
+        QTest::mouseClick(f->HelpButton, Qt::LeftButton);
+        QVERIFY(help->isVisible());
+        help->close();
+        QApplication::setActiveWindow(f);
+        Type(" ", Qt::Key_Space);
+        QVERIFY2(!help->isVisible(), "the space bar opened the help again");
+        QVERIFY(!Shown(f).startsWith('<'));
+
+        const QList<QPair<Qt::Key, QWidget*>> windows = {
+            {Qt::Key_F1, help}, {Qt::Key_F2, App().Setting}};
+        for (const auto& w : windows) {
+            QVERIFY(!w.second->isVisible());
+            QTest::keyClick(Focused(), w.first);
+            QVERIFY2(w.second->isVisible(), qPrintable(w.second->objectName()));
+            w.second->hide();
+        }
+        QTest::keyClick(Focused(), Qt::Key_F3);
+        auto* statistics = f->findChild<QWidget*>("StatisticsForm");
+        QVERIFY(statistics && statistics->isVisible());
+        statistics->hide();
+
+        TypeWord(f, "wreckage");
+        Type("o");
+        QVERIFY(!f->RightStrelka->isHidden());
+        Type(U("о"));
+        QCOMPARE(Shown(f), QString("wreck"));
+        Type(QString(QChar(27)), Qt::Key_Escape);
+        Type(QString(QChar(27)), Qt::Key_Escape);
+        TypeWord(f, "wreck");
+        Type(U("а"));
+        QVERIFY(App().drill.RelatedMode);
+        QCOMPARE(Shown(f), QString("wreckage"));
+        QCOMPARE(f->Strelki->toolTip().right(3), QString("(A)"));
+        QCOMPARE(f->UpStrelka->toolTip().right(3), QString("(O)"));
+
+        int printed = 0;
+        PrintDialogHook = [&](QPrinter*, QWidget*) { ++printed; return false; };
+        f->NovellaButton->click();
+        QVERIFY(f->PrintButton->isEnabled());
+        QTest::keyClick(Focused(), Qt::Key_P, Qt::ControlModifier);
+        PrintDialogHook = nullptr;
+        QCOMPARE(printed, 1);
     }
 
     void escClosesTheHelp()

@@ -33,6 +33,14 @@ static QWidget* WindowOf(const QString& prefix)
     return nullptr;
 }
 
+// A button's text, whole where the button shows it cut with "…".
+static QString Shown(const QAbstractButton* b)
+{
+    return b->text().endsWith(QChar(0x2026)) && b->property("ElidedText") == b->text()
+        ? b->property("WholeText").toString()
+        : b->text();
+}
+
 // The text a key stands for as the window shows it now.
 static QString Shown(QWidget* window, const QString& key)
 {
@@ -43,7 +51,7 @@ static QString Shown(QWidget* window, const QString& key)
     if (parts.size() == 3) {
         const int i = parts[2].toInt();
         if (auto* g = qobject_cast<RadioGroup*>(w))
-            return g->item(i)->text();
+            return Shown(g->item(i));
         if (auto* b = qobject_cast<QComboBox*>(w))
             return b->itemText(i);
         return "<no items " + key + ">";
@@ -51,7 +59,7 @@ static QString Shown(QWidget* window, const QString& key)
     if (auto* g = qobject_cast<QGroupBox*>(w))
         return g->title();
     if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
+        return Shown(b);
     if (auto* l = qobject_cast<QLabel*>(w))
         return l->text();
     return "<no text " + key + ">";

@@ -2,6 +2,7 @@
 // by Next and graded with the keys 1 to 4 (their log and state rows in the
 // store), the interval on each grade button, the figures of the day, nothing
 // due, the statistics window and the store check, in both languages.
+#include <QScreen>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -478,7 +479,9 @@ private slots:
         QVERIFY(stats->EmptyLabel->isVisible());
         QCOMPARE(stats->Figures().reviewWords + stats->Figures().learningWords, 0);
         QVERIFY(stats->Figures().newWords > 10);
-        QVERIFY(stats->width() >= TStatisticsForm::DesignedWidth - 1);
+        // As designed, or as wide as the screen allows.
+        QVERIFY(stats->width() >= qMin(TStatisticsForm::DesignedWidth - 1,
+                                       stats->screen()->availableGeometry().width() - 8));
 
         f->ReviewButton->click();
         Next(f);
