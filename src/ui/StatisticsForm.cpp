@@ -19,6 +19,7 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QValueAxis>
 #include <utility>
 
@@ -181,10 +182,17 @@ TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
     bottom->addWidget(CheckButton);
     bottom->addWidget(BackupsButton);
     bottom->addWidget(CloseButton);
+    StatisticsTabs = new QTabWidget(this);
+    StatisticsTabs->setObjectName("StatisticsTabs");
+    auto* figures = new QWidget();
+    figures->setObjectName("FiguresPage");
+    figures->setLayout(grid);
+    StatisticsTabs->addTab(figures, QString());
+    BuildMemoryPages();
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addWidget(EmptyLabel);
-    all->addLayout(grid, 1);
+    all->addWidget(StatisticsTabs, 1);
     all->addLayout(bottom);
 
     connect(ScopeBox, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
@@ -220,6 +228,7 @@ void TStatisticsForm::Retranslate()
     CheckButton->setToolTip(Tr(ru, "Проверить базу и восстановить состояние повторения по журналу",
                                "Check the store and rebuild the review state from its log"));
     CloseButton->setText(Tr(ru, "Закрыть", "Close"));
+    RetranslateMemoryPages();
     SettingsGroup->setTitle(Tr(ru, "Настройки повторения", "Review settings"));
     findChild<QLabel*>("RetentionLabel")->setText(Tr(ru, "Желаемое запоминание:", "Desired retention:"));
     findChild<QLabel*>("NewLimitLabel")->setText(Tr(ru, "Новых слов в день:", "New words a day:"));
@@ -376,6 +385,7 @@ void TStatisticsForm::Refresh()
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    RefreshMemoryPages();
 }
 
 void TStatisticsForm::ClearCharts()
