@@ -8,6 +8,7 @@
 // defaults) and simulates the next year's work at each desired retention;
 // a third shows the past year: a calendar of reviews, the streaks, how
 // stability and recall are spread over the words in review.
+#include <QLocale>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -33,7 +34,8 @@ class QThread;
 class TReviewCalendar : public QWidget {
 public:
     explicit TReviewCalendar(QWidget* parent);
-    void setDays(const QList<int>& perDay, qint64 today);
+    // Reviews per day, today last; the names of days and months in `locale`.
+    void setDays(const QList<int>& perDay, qint64 today, const QLocale& locale);
     QSize sizeHint() const override;
 
 protected:
@@ -42,6 +44,7 @@ protected:
 private:
     QList<int> m_days;
     qint64 m_today = 0;
+    QLocale m_locale;
 };
 
 class TStatisticsForm : public QWidget {

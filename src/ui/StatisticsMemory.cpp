@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -84,6 +85,9 @@ void ShowHistogram(QChartView* view, const QString& title, const Histogram& h,
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis();
     x->append(names);
+    QFont small = x->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    x->setLabelsFont(small);
     auto* y = new QValueAxis();
     y->setRange(0, top);
     y->setLabelFormat(QStringLiteral("%d"));
@@ -94,6 +98,12 @@ void ShowHistogram(QChartView* view, const QString& title, const Histogram& h,
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+}
+
+// A count as the learner reads it: tenths only below ten.
+QString Amount(double x)
+{
+    return QString::number(x, 'f', x < 10 ? 1 : 0);
 }
 
 QString Percent(double x)
@@ -115,10 +125,11 @@ QSize TReviewCalendar::sizeHint() const
     return {54 * 14 + 40, 7 * 14 + 24};
 }
 
-void TReviewCalendar::setDays(const QList<int>& perDay, qint64 today)
+void TReviewCalendar::setDays(const QList<int>& perDay, qint64 today, const QLocale& locale)
 {
     m_days = perDay;
     m_today = today;
+    m_locale = locale;
     update();
 }
 
@@ -141,7 +152,7 @@ void TReviewCalendar::paintEvent(QPaintEvent*)
     small.setPointSizeF(small.pointSizeF() * 0.8);
     p.setFont(small);
     p.setPen(palette().color(QPalette::WindowText));
-    const QLocale locale;
+    const QLocale& locale = m_locale;
     for (int row : {0, 2, 4})
         p.drawText(QRectF(0, up + row * cell, left - 2, cell), Qt::AlignRight | Qt::AlignVCenter,
                    locale.dayName(row + 1, QLocale::ShortFormat));
@@ -162,7 +173,7 @@ void TReviewCalendar::paintEvent(QPaintEvent*)
         if (row == 0 && d.month() != lastMonth) {
             lastMonth = d.month();
             p.drawText(QRectF(r.left(), 0, 4 * cell, up), Qt::AlignLeft | Qt::AlignVCenter,
-                       locale.monthName(d.month(), QLocale::ShortFormat));
+                       locale.standaloneMonthName(d.month(), QLocale::ShortFormat));
         }
     }
 }
@@ -197,6 +208,9 @@ void TStatisticsForm::BuildMemoryPages()
     WorkloadChart = NewView(memory, "WorkloadChart");
     WorkloadChart->chart()->legend()->setVisible(true);
     WorkloadChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    QFont legendFont = WorkloadChart->chart()->legend()->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() * 0.85);
+    WorkloadChart->chart()->legend()->setFont(legendFont);
     WorkloadLabel = new QLabel(memory);
     WorkloadLabel->setObjectName("WorkloadLabel");
     WorkloadLabel->setWordWrap(true);
@@ -204,20 +218,21 @@ void TStatisticsForm::BuildMemoryPages()
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(OptimizeButton);
     buttons->addWidget(CancelOptimizeButton);
-    buttons->addWidget(OptimizeProgress, 1);
     buttons->addWidget(KeepButton);
     buttons->addWidget(DefaultsButton);
+    buttons->addStretch();
     auto* left = new QVBoxLayout();
     left->addLayout(buttons);
+    left->addWidget(OptimizeProgress);
     left->addWidget(FitLabel);
     left->addWidget(HistoryLabel);
     left->addStretch();
     auto* page = new QHBoxLayout(memory);
-    page->addLayout(left, 2);
+    page->addLayout(left, 4);
     auto* right = new QVBoxLayout();
     right->addWidget(WorkloadChart, 1);
     right->addWidget(WorkloadLabel);
-    page->addLayout(right, 3);
+    page->addLayout(right, 5);
 
     auto* year = new QWidget();
     year->setObjectName("YearPage");
@@ -375,7 +390,7 @@ void TStatisticsForm::ShowWorkload()
     auto* reviews = new QLineSeries();
     reviews->setName(Tr(ru, "повторений в день", "reviews a day"));
     auto* remembered = new QLineSeries();
-    remembered->setName(Tr(ru, "слов помните через год", "words remembered in a year"));
+    remembered->setName(Tr(ru, "слов через год", "words in a year"));
     double topReviews = 1, topWords = 1;
     for (const Workload& w : m_workloads) {
         reviews->append(w.retention * 100, w.reviewsPerDay);
@@ -389,7 +404,7 @@ void TStatisticsForm::ShowWorkload()
     chart->addSeries(remembered);
     const int best = LeastWorkPerRemembered(m_workloads);
     auto* bestPoint = new QScatterSeries();
-    bestPoint->setName(Tr(ru, "меньше всего работы на слово", "least work per word"));
+    bestPoint->setName(Tr(ru, "меньше работы на слово", "least work a word"));
     bestPoint->setColor(QColor(220, 150, 20));
     bestPoint->setMarkerSize(12);
     auto* currentPoint = new QScatterSeries();
@@ -409,16 +424,23 @@ void TStatisticsForm::ShowWorkload()
     chart->addSeries(bestPoint);
     auto* x = new QValueAxis();
     x->setRange(Scheduler::MinRetention * 100 - 1, Scheduler::MaxRetention * 100 + 1);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(70);
+    x->setTickInterval(5);
     x->setLabelFormat(QStringLiteral("%d %%"));
     x->setTitleText(Tr(ru, "желаемое запоминание", "desired retention"));
     auto* yReviews = new QValueAxis();
     yReviews->setRange(0, topReviews * 1.1);
-    yReviews->setLabelFormat(QStringLiteral("%.0f"));
+    yReviews->setLabelFormat(topReviews < 10 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     yReviews->setTitleText(Tr(ru, "повторений в день", "reviews a day"));
     auto* yWords = new QValueAxis();
     yWords->setRange(0, topWords * 1.1);
-    yWords->setLabelFormat(QStringLiteral("%.0f"));
+    yWords->setLabelFormat(topWords < 10 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     yWords->setTitleText(Tr(ru, "слов", "words"));
+    yReviews->setTickCount(5);
+    yWords->setTickCount(5);
+    yReviews->applyNiceNumbers();
+    yWords->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(yReviews, Qt::AlignLeft);
     chart->addAxis(yWords, Qt::AlignRight);
@@ -440,13 +462,13 @@ void TStatisticsForm::ShowWorkload()
                       "Your words over the next 365 days with your parameters. The least work per word "
                       "remembered is at %1: %2 reviews a day, %3 words remembered in a year.")
                        .arg(Percent(m_workloads[best].retention))
-                       .arg(QString::number(m_workloads[best].reviewsPerDay, 'f', 0))
+                       .arg(Amount(m_workloads[best].reviewsPerDay))
                        .arg(QString::number(m_workloads[best].remembered, 'f', 0));
     if (current >= 0)
         text += QLatin1Char(' ')
             + Tr(ru, "Сейчас (%1): %2 повторений в день, %3 слов.", "Now (%1): %2 reviews a day, %3 words.")
                   .arg(Percent(m_workloads[current].retention))
-                  .arg(QString::number(m_workloads[current].reviewsPerDay, 'f', 0))
+                  .arg(Amount(m_workloads[current].reviewsPerDay))
                   .arg(QString::number(m_workloads[current].remembered, 'f', 0));
     WorkloadLabel->setText(text);
 }
@@ -455,7 +477,8 @@ void TStatisticsForm::ShowYear()
 {
     const bool ru = app.prefs.RussianInterface;
     const Motivation& m = m_motivation;
-    ReviewCalendar->setDays(m.calendar, app.review.now());
+    ReviewCalendar->setDays(m.calendar, app.review.now(),
+                            QLocale(ru ? QLocale::Russian : QLocale::English));
     int reviews = 0, days = 0;
     for (int n : m.calendar) {
         reviews += n;
@@ -469,20 +492,20 @@ void TStatisticsForm::ShowYear()
                  "Days in a row with reviews: %1 now, %2 the longest this year. This year: %3 reviews "
                  "on %4 days.")
                   .arg(m.streaks.current).arg(m.streaks.longest).arg(reviews).arg(days));
-    const QString d = Tr(ru, "д", "d");
     ShowHistogram(StabilityChart,
-                  Tr(ru, "Стабильность слов на повторении (%1)", "Stability of the words in review (%1)")
+                  Tr(ru, "Стабильность слов на повторении, дней (%1 слов)",
+                     "Stability of the words in review, days (%1 words)")
                       .arg(m.wordsInReview),
                   m.stability,
-                  {QStringLiteral("≤1") + d, QStringLiteral("≤7") + d, QStringLiteral("≤30") + d,
-                   QStringLiteral("≤90") + d, QStringLiteral("≤180") + d, Tr(ru, "≤1 г", "≤1 y"),
-                   Tr(ru, "≤2 г", "≤2 y"), Tr(ru, ">2 г", ">2 y")},
+                  {QStringLiteral("≤1"), QStringLiteral("≤7"), QStringLiteral("≤30"), QStringLiteral("≤90"),
+                   QStringLiteral("≤180"), QStringLiteral("≤365"), QStringLiteral("≤730"),
+                   QStringLiteral(">730")},
                   QColor(60, 100, 170));
     ShowHistogram(RecallChart,
-                  Tr(ru, "Вероятность вспомнить сейчас", "Probability of recall now"), m.recall,
-                  {QStringLiteral("<50%"), QStringLiteral("50–60%"), QStringLiteral("60–70%"),
-                   QStringLiteral("70–80%"), QStringLiteral("80–90%"), QStringLiteral("90–95%"),
-                   QStringLiteral(">95%")},
+                  Tr(ru, "Вероятность вспомнить сейчас, %", "Probability of recall now, %"), m.recall,
+                  {QStringLiteral("0+"), QStringLiteral("50+"), QStringLiteral("60+"),
+                   QStringLiteral("70+"), QStringLiteral("80+"), QStringLiteral("90+"),
+                   QStringLiteral("95+")},
                   QColor(40, 130, 70));
 }
 
