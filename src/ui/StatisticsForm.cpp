@@ -27,6 +27,7 @@
 #include "drill/Queries.h"
 #include "review/StoreCheck.h"
 #include "ui/Backups.h"
+#include "ui/ChartParts.h"
 #include "store/FileWrite.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
@@ -34,26 +35,6 @@
 using namespace review;
 
 namespace {
-
-// The chart gives its axes back when they are removed: they are deleted here.
-void ClearAxes(QChart* chart)
-{
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;
-    }
-}
-
-QChartView* NewChartView(QWidget* parent, const char* name)
-{
-    auto* view = new QChartView(new QChart(), parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(280, 200);
-    view->chart()->legend()->hide();
-    view->chart()->setMargins(QMargins(4, 4, 4, 4));
-    return view;
-}
 
 // Bars of one value a day; the axis counts days from today (first: the
 // first bar's day), a tick a week.

@@ -27,6 +27,7 @@
 #include "review/Optimizer.h"
 #include "store/Database.h"
 #include "ui/Backups.h"
+#include "ui/ChartParts.h"
 #include "ui/StatisticsForm.h"
 #include "ui/Windows.h"
 
@@ -48,21 +49,7 @@ constexpr qint64 Day = 86400;
 void DropAxes(QChart* chart)
 {
     chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;
-    }
-}
-
-QChartView* NewView(QWidget* parent, const char* name)
-{
-    auto* view = new QChartView(new QChart(), parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(280, 200);
-    view->chart()->legend()->hide();
-    view->chart()->setMargins(QMargins(4, 4, 4, 4));
-    return view;
+    ClearAxes(chart);
 }
 
 // Bars of words per bin, each bin named.
@@ -205,7 +192,7 @@ void TStatisticsForm::BuildMemoryPages()
     HistoryLabel = new QLabel(memory);
     HistoryLabel->setObjectName("HistoryLabel");
     HistoryLabel->setWordWrap(true);
-    WorkloadChart = NewView(memory, "WorkloadChart");
+    WorkloadChart = NewChartView(memory, "WorkloadChart");
     WorkloadChart->chart()->legend()->setVisible(true);
     WorkloadChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     QFont legendFont = WorkloadChart->chart()->legend()->font();
@@ -240,8 +227,8 @@ void TStatisticsForm::BuildMemoryPages()
     ReviewCalendar->setObjectName("ReviewCalendar");
     StreakLabel = new QLabel(year);
     StreakLabel->setObjectName("StreakLabel");
-    StabilityChart = NewView(year, "StabilityChart");
-    RecallChart = NewView(year, "RecallChart");
+    StabilityChart = NewChartView(year, "StabilityChart");
+    RecallChart = NewChartView(year, "RecallChart");
     auto* yearGrid = new QGridLayout(year);
     yearGrid->addWidget(ReviewCalendar, 0, 0, 1, 2);
     yearGrid->addWidget(StreakLabel, 1, 0, 1, 2);
