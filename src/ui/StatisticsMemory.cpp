@@ -39,6 +39,7 @@ struct TStatisticsForm::FitShared {
     std::atomic<bool> cancel{false};
     std::atomic<int> done{0};
     std::atomic<int> total{0};
+    bool outOfMemory = false;
     OptimizeOutcome out;   // written by the worker, read once it has finished
 };
 
@@ -533,7 +534,7 @@ void TStatisticsForm::OptimizeButtonClick()
         } catch (const DbError& e) {
             out.error = e.message();
         } catch (const std::bad_alloc&) {
-            out.error = QStringLiteral("out of memory");
+            shared->outOfMemory = true;
         }
         out.done = true;
     });
@@ -571,9 +572,11 @@ void TStatisticsForm::OptimizeFinished()
     m_worker->deleteLater();
     m_worker = nullptr;
     m_fit = m_shared->out;
-    if (!m_fit.error.isEmpty())
-        m_fit.error = Tr(app.prefs.RussianInterface, "журнал не прочитан: %1", "the log could not be read: %1")
-                          .arg(m_fit.error);
+    const bool ru = app.prefs.RussianInterface;
+    if (m_shared->outOfMemory)
+        m_fit.error = Tr(ru, "не хватило памяти", "not enough memory");
+    else if (!m_fit.error.isEmpty())
+        m_fit.error = Tr(ru, "журнал не прочитан: %1", "the log could not be read: %1").arg(m_fit.error);
     OptimizeProgress->setRange(0, 1);
     OptimizeProgress->setValue(m_fit.cancelled ? 0 : 1);
     ShowFit();

@@ -186,6 +186,28 @@ private slots:
         QVERIFY(stats->StreakLabel->text().contains("No reviews in the past year"));
     }
 
+    // A log that cannot be read: the page says so, in the interface's
+    // language, and nothing is offered to keep.
+    void logThatCannotBeRead()
+    {
+        DemoFixture data;
+        TForm1* f = Start();
+        App().FontForm->LanguageGroup->item(1)->click();
+        QStringList shown;
+        MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
+        TStatisticsForm* stats = OpenStatistics(f);
+        stats->StatisticsTabs->setCurrentIndex(1);
+        data.exec("drop table review_log");
+        stats->OptimizeButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
+        QVERIFY2(stats->FitLabel->text().startsWith("The parameters could not be fitted: the log "
+                                                    "could not be read: "),
+                 qPrintable(stats->FitLabel->text()));
+        QVERIFY(stats->FitLabel->text().contains("no such table"));
+        QVERIFY(!stats->KeepButton->isEnabled());
+        QVERIFY(stats->OptimizeButton->isEnabled());
+    }
+
     void workloadAndYear()
     {
         DemoFixture data;
