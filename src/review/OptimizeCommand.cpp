@@ -31,31 +31,60 @@ QString ParametersText(const Parameters& w)
 
 }
 
+namespace {
+
+bool HasParameterTable(Database& db)
+{
+    Statement table(db, "Select count(*) from sqlite_master where type='table' "
+                        "and name='review_parameters'");
+    return table.step() && table.integer(0) > 0;
+}
+
+// The parameters of a row's text, when it holds 21 numbers the model can use.
+std::optional<Parameters> ParseParameters(const QString& text)
+{
+    const QStringList parts = text.split(' ', Qt::SkipEmptyParts);
+    if (parts.size() != int(DefaultParameters.size()))
+        return std::nullopt;
+    Parameters w{};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        w[size_t(i)] = parts[i].toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!ValidParameters(w))
+        return std::nullopt;
+    return w;
+}
+
+}
+
 Parameters StoredParameters(Database& db)
 {
     try {
-        Statement table(db, "Select count(*) from sqlite_master where type='table' "
-                            "and name='review_parameters'");
-        if (!table.step() || table.integer(0) == 0)
+        if (!HasParameterTable(db))
             return DefaultParameters;
-        table.reset();
         Statement last(db, "Select Parameters from review_parameters order by Id desc limit 1");
         if (!last.step())
             return DefaultParameters;
-        const QStringList parts = last.text(0).split(' ', Qt::SkipEmptyParts);
-        if (parts.size() != int(DefaultParameters.size()))
-            return DefaultParameters;
-        Parameters w{};
-        for (int i = 0; i < parts.size(); ++i) {
-            bool ok = false;
-            w[size_t(i)] = parts[i].toDouble(&ok);
-            if (!ok)
-                return DefaultParameters;
-        }
-        return ValidParameters(w) ? w : DefaultParameters;
+        return ParseParameters(last.text(0)).value_or(DefaultParameters);
     } catch (const DbError&) {
         return DefaultParameters;
     }
+}
+
+QList<KeptParameters> ParameterHistory(Database& db)
+{
+    QList<KeptParameters> out;
+    if (!HasParameterTable(db))
+        return out;
+    Statement q(db, "Select KeptAt, Reviews, LogLoss, RmseBins, Parameters from review_parameters "
+                    "order by Id");
+    while (q.step())
+        if (const std::optional<Parameters> w = ParseParameters(q.text(4)))
+            out << KeptParameters{*w, q.integer(0), int(q.integer(1)), q.real(2), q.real(3)};
+    return out;
 }
 
 void KeepParameters(Database& db, const KeptParameters& kept)

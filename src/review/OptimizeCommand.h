@@ -1,6 +1,7 @@
 #pragma once
 // The parameters the learner keeps, in the store (so that a store copied to
 // another machine carries them), and lexorin --optimize.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -31,6 +32,10 @@ Parameters StoredParameters(Database& db);
 // Adds the row (the table made when missing), in one statement: it lands
 // whole or not at all. Throws DbError.
 void KeepParameters(Database& db, const KeptParameters& kept);
+
+// Every row of review_parameters that holds usable parameters, oldest
+// first (none without the table). Throws DbError.
+QList<KeptParameters> ParameterHistory(Database& db);
 
 // Whether `fresh` fits better than `current`: a lower log loss, and an
 // RMSE(bins) no higher.

@@ -19,6 +19,7 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QValueAxis>
 #include <new>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "review/StoreCheck.h"
 #include "ui/Backups.h"
 #include "ui/Desktop.h"
+#include "ui/ChartParts.h"
 #include "store/FileWrite.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
@@ -35,26 +37,6 @@
 using namespace review;
 
 namespace {
-
-// The chart gives its axes back when they are removed: they are deleted here.
-void ClearAxes(QChart* chart)
-{
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;
-    }
-}
-
-QChartView* NewChartView(QWidget* parent, const char* name)
-{
-    auto* view = new QChartView(new QChart(), parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(280, 200);
-    view->chart()->legend()->hide();
-    view->chart()->setMargins(QMargins(4, 4, 4, 4));
-    return view;
-}
 
 // Bars of one value a day; the axis counts days from today (first: the
 // first bar's day), a tick a week.
@@ -183,11 +165,18 @@ TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
     bottom->addWidget(CheckButton);
     bottom->addWidget(BackupsButton);
     bottom->addWidget(CloseButton);
+    StatisticsTabs = new QTabWidget(this);
+    StatisticsTabs->setObjectName("StatisticsTabs");
+    auto* figures = new QWidget();
+    figures->setObjectName("FiguresPage");
+    figures->setLayout(grid);
+    StatisticsTabs->addTab(figures, QString());
+    BuildMemoryPages();
     // The window scrolls where the screen is smaller than its design.
     auto* all = new QVBoxLayout(ScrolledContent(this));
     all->addLayout(top);
     all->addWidget(EmptyLabel);
-    all->addLayout(grid, 1);
+    all->addWidget(StatisticsTabs, 1);
     all->addLayout(bottom);
 
     connect(ScopeBox, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
@@ -223,6 +212,7 @@ void TStatisticsForm::Retranslate()
     CheckButton->setToolTip(Tr(ru, "Проверить базу и восстановить состояние повторения по журналу",
                                "Check the store and rebuild the review state from its log"));
     CloseButton->setText(Tr(ru, "Закрыть", "Close"));
+    RetranslateMemoryPages();
     SettingsGroup->setTitle(Tr(ru, "Настройки повторения", "Review settings"));
     findChild<QLabel*>("RetentionLabel")->setText(Tr(ru, "Желаемое запоминание:", "Desired retention:"));
     findChild<QLabel*>("NewLimitLabel")->setText(Tr(ru, "Новых слов в день:", "New words a day:"));
@@ -384,6 +374,7 @@ void TStatisticsForm::Refresh()
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    RefreshMemoryPages();
 }
 
 void TStatisticsForm::ClearCharts()
