@@ -181,7 +181,9 @@ int TextRoom(const QAbstractButton* b)
 void ElideTexts(QWidget* window)
 {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!b->icon().isNull())
+        // A button not on show (on a page of tabs not chosen) has no laid-out
+        // width yet to measure against.
+        if (!b->icon().isNull() || !b->isVisible())
             continue;
         const QString shown = b->text();
         const bool wasElided = !shown.isEmpty() && b->property("ElidedText").toString() == shown;
