@@ -5,9 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-npm init -y >/dev/null
-npm install --silent --no-audit --no-fund ts-fsrs@5 >/dev/null
-node "$ROOT/tests/fixtures/review/make_vectors.mjs" "$ROOT/tests/fixtures/review/fsrs_vectors.txt"
+bash scripts/with-npm-package.sh ts-fsrs@5 tests/fixtures/review/make_vectors.mjs \
+  "$ROOT/tests/fixtures/review/fsrs_vectors.txt"

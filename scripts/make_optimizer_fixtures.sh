@@ -7,10 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK"
-npm init -y >/dev/null
-npm install --silent --no-audit --no-fund @open-spaced-repetition/binding@0.5.0 >/dev/null
 mkdir -p "$ROOT/tests/fixtures/review/optimizer"
-node "$ROOT/tests/fixtures/review/make_optimizer_fixtures.mjs" "$ROOT/tests/fixtures/review/optimizer"
+bash scripts/with-npm-package.sh @open-spaced-repetition/binding@0.5.0 \
+  tests/fixtures/review/make_optimizer_fixtures.mjs "$ROOT/tests/fixtures/review/optimizer"
