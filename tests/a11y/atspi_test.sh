@@ -20,7 +20,12 @@ TMP=$(mktemp -d)
 PID=""
 BUS=""
 trap '[ -n "$PID" ] && kill -9 $PID 2>/dev/null; [ -n "$BUS" ] && kill $BUS 2>/dev/null; rm -rf "$TMP"' EXIT
-fail() { echo "FAILED: $*"; [ -f "$TMP/out.txt" ] && cat "$TMP/out.txt"; exit 1; }
+# On a failure, what each start of the program printed.
+fail() {
+  echo "FAILED: $*"
+  for out in "$TMP"/out-*.txt; do [ -f "$out" ] && { echo "--- $(basename "$out"):"; cat "$out"; }; done
+  exit 1
+}
 export XDG_DATA_HOME="$TMP/data" HOME="$TMP" XDG_CONFIG_HOME="$TMP/config"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -29,7 +34,7 @@ sleep 1
 
 # One run: start, wait for the window, one Next, walk, close.
 run() {
-  "$EXE" >"$TMP/out.txt" 2>&1 &
+  "$EXE" >"$TMP/out-$1.txt" 2>&1 &
   PID=$!
   WID=""
   # A busy machine may take a while to start it.
@@ -44,6 +49,7 @@ run() {
   xdotool key --window "$WID" space
   sleep 2
   /usr/bin/python3 "$HERE/walk.py" "$1" || fail "the $1 interface has controls a screen reader cannot name"
+  kill -0 $PID 2>/dev/null || fail "the program ended by itself in the $1 interface"
   xdotool key --window "$WID" alt+F4
   for _ in $(seq 1 50); do kill -0 $PID 2>/dev/null || break; sleep 0.2; done
   kill $PID 2>/dev/null; wait $PID 2>/dev/null; PID=""
