@@ -12,6 +12,7 @@
 #include "drill/Drill.h"
 #include "store/Database.h"
 #include "testutil.h"
+#include "childwidget.h"
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
 #include "ui/Start.h"
