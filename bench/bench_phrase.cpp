@@ -44,11 +44,11 @@
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "store/Database.h"
-#include "ui/LexorinApp.h"
-#include "ui/MainWindow.h"
-#include "ui/Settings.h"
-#include "ui/Start.h"
-#include "ui/Widgets.h"
+#include "ui/main/LexorinApp.h"
+#include "ui/main/MainWindow.h"
+#include "ui/options/Settings.h"
+#include "ui/main/Start.h"
+#include "ui/common/Widgets.h"
 #include "../tests/ui/childwidget.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "store/Backup.h"
-#include "ui/Backups.h"
-#include "ui/SmallForms.h"
-#include "ui/TailItems.h"
-#include "ui/TailsForm.h"
+#include "ui/review/Backups.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/TailItems.h"
+#include "ui/options/TailsForm.h"
 #include "uitest.h"
 
 class TestBackups : public QObject {

@@ -14,12 +14,12 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "ui/Desktop.h"
-#include "ui/FontForm.h"
-#include "ui/MaskedForm.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/Desktop.h"
+#include "ui/options/FontForm.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
-#include "ui/FontForm.h"
-#include "ui/HelpForm.h"
-#include "ui/RunningCopy.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/main/HelpForm.h"
+#include "ui/main/RunningCopy.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 
 #include "drill/Drill.h"
-#include "ui/Widgets.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

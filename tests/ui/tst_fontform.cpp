@@ -13,9 +13,9 @@
 #include "app/Fonts.h"
 #include "drill/Drill.h"
 #include "store/Package.h"
-#include "ui/FontForm.h"
-#include "ui/Settings.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/options/Settings.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 Q_DECLARE_METATYPE(FontChooserKind)

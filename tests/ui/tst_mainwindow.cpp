@@ -18,11 +18,11 @@
 #include "app/Fonts.h"
 #include "drill/Drill.h"
 #include "drill/WorkList.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

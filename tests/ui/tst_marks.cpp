@@ -9,11 +9,11 @@
 #include <sqlite3.h>
 
 #include "drill/Drill.h"
-#include "ui/MaskedForm.h"
-#include "ui/MaskingForm.h"
-#include "ui/SmallForms.h"
-#include "ui/TextViews.h"
-#include "ui/Widgets.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/drill/MaskingForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/texts/TextViews.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

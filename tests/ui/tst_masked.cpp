@@ -10,11 +10,11 @@
 #include <QSignalSpy>
 
 #include "drill/Drill.h"
-#include "ui/MaskedForm.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include <QTextEdit>
 
 #include "uitest.h"

@@ -16,10 +16,10 @@
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/TextArea.h"
-#include "ui/FontForm.h"
-#include "ui/MeaningForm.h"
-#include "ui/Settings.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/texts/MeaningForm.h"
+#include "ui/options/Settings.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

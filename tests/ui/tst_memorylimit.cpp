@@ -22,8 +22,8 @@
 #include <malloc.h>
 #endif
 
-#include "ui/SmallForms.h"
-#include "ui/StatisticsForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/review/StatisticsForm.h"
 #include "demofixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "review/OptimizeCommand.h"
 #include "review/ReviewStore.h"
 #include "review/Statement.h"
-#include "ui/FontForm.h"
-#include "ui/StatisticsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/review/StatisticsForm.h"
+#include "ui/common/Widgets.h"
 
 using namespace review;
 

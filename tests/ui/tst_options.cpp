@@ -12,11 +12,11 @@
 #include <QTextEdit>
 
 #include "drill/Queries.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/TailItems.h"
-#include "ui/SmallForms.h"
-#include "ui/Widgets.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/TailItems.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

@@ -16,8 +16,8 @@
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/PhraseMarkup.h"
-#include "ui/Settings.h"
-#include "ui/Widgets.h"
+#include "ui/options/Settings.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

@@ -6,8 +6,8 @@
 
 #include "drill/Drill.h"
 #include "app/Fonts.h"
-#include "ui/MaskingForm.h"
-#include "ui/Widgets.h"
+#include "ui/drill/MaskingForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

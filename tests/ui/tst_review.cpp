@@ -20,10 +20,10 @@
 
 #include "review/ReviewStore.h"
 #include "texts/Novella.h"
-#include "ui/SmallForms.h"
-#include "ui/StatisticsForm.h"
-#include "ui/FontForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/SmallForms.h"
+#include "ui/review/StatisticsForm.h"
+#include "ui/options/FontForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

@@ -7,13 +7,13 @@
 #include <QScreen>
 #include <QScrollArea>
 
-#include "ui/Desktop.h"
-#include "ui/FontForm.h"
-#include "ui/HelpForm.h"
-#include "ui/MaskedForm.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/Desktop.h"
+#include "ui/options/FontForm.h"
+#include "ui/main/HelpForm.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 class TestScreenFit : public QObject {

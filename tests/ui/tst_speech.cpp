@@ -18,10 +18,10 @@
 #include "demofixture.h"
 #include "speech/engine/QtSpeaker.h"
 #include "texts/SpokenText.h"
-#include "ui/FontForm.h"
-#include "ui/SmallForms.h"
-#include "ui/Widgets.h"
-#include "ui/WordSpeech.h"
+#include "ui/options/FontForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/Widgets.h"
+#include "ui/speech/WordSpeech.h"
 
 namespace {
 

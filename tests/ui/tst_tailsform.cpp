@@ -9,11 +9,11 @@
 #include <QWindow>
 
 #include "store/Tails.h"
-#include "ui/FontForm.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 class TestTailsForm : public QObject {

@@ -11,12 +11,12 @@
 #include <QPushButton>
 
 #include "review/ReviewStore.h"
-#include "ui/Backups.h"
-#include "ui/MaskedForm.h"
-#include "ui/MaskingForm.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/review/Backups.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/drill/MaskingForm.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }

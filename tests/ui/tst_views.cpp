@@ -16,8 +16,8 @@
 #include "store/Package.h"
 #include "texts/RootWord.h"
 #include "texts/TextArea.h"
-#include "ui/SmallForms.h"
-#include "ui/Widgets.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
