@@ -50,19 +50,19 @@ private slots:
         App().drill.CurrentTail = "demo";
         App().drill.CurrentType = "O";
         App().drill.CurrentWordNumber = 1;
-        f->ExampleButton->setEnabled(true);
-        f->ExampleButton->click();
+        Child<QPushButton>(f, "ExampleButton")->setEnabled(true);
+        Child<QPushButton>(f, "ExampleButton")->click();
         f->repaint();
-        const QString shown = f->WordWindow->toPlainText();
+        const QString shown = Child<QTextEdit>(f, "WordWindow")->toPlainText();
         QVERIFY2(shown.size() < 10000, qPrintable(QString::number(shown.size())));
         QVERIFY(shown.trimmed().endsWith(QChar(0x2026)));
         // The phrase itself is whole (a long phrase shown with a leading blank).
         QVERIFY(App().drill.CurrentPhrase.trimmed() == QString(phrase).remove('#'));
-        QCOMPARE(f->CountLabel->text(), QString::fromUtf8("(1 из 4)"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), QString::fromUtf8("(1 из 4)"));
         // The next example is the demo's own, shown whole.
-        f->ExampleButton->click();
-        QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
-        QVERIFY(!f->WordWindow->toPlainText().contains(QChar(0x2026)));
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("The beacon on the cape"));
+        QVERIFY(!Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(QChar(0x2026)));
     }
 
     // A word of a megabyte in the examples header: cut as well.
@@ -104,13 +104,13 @@ private slots:
         App().drill.CurrentType = "O";
         App().drill.CurrentWordNumber = 1;
         App().drill.CurrentTranscription = "b'i:k6n";
-        QTextEdit* view = meaning ? f->DictWindow : f->TextWindow;
+        QTextEdit* view = meaning ? Child<QTextEdit>(f, "DictWindow") : Child<QTextEdit>(f, "TextWindow");
         if (meaning)
             f->MeaningButtonClick();
         else if (file == "nov.htm")
             f->NovellaButtonClick();
         else
-            f->OSButton->click();
+            Child<QPushButton>(f, "OSButton")->click();
         f->repaint();
         QVERIFY(view->isVisible());
         QVERIFY(view->toPlainText().contains(Unbroken(Megabyte)));

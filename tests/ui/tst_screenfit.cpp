@@ -7,13 +7,13 @@
 #include <QScreen>
 #include <QScrollArea>
 
-#include "ui/Desktop.h"
-#include "ui/FontForm.h"
-#include "ui/HelpForm.h"
-#include "ui/MaskedForm.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/Desktop.h"
+#include "ui/options/FontForm.h"
+#include "ui/main/HelpForm.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 class TestScreenFit : public QObject {
@@ -63,7 +63,7 @@ private slots:
         QFETCH(bool, russian);
         DemoFixture data;
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(russian ? 0 : 1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
         QWidget* shown = window == "main" ? static_cast<QWidget*>(f)
             : window == "options"         ? static_cast<QWidget*>(App().Setting)
             : window == "fonts"           ? static_cast<QWidget*>(App().FontForm)
@@ -91,7 +91,7 @@ private slots:
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         // The tail box shows a long title cut with "…", its hint whole.
-        auto* tailBox = qobject_cast<ElidingComboBox*>(f->TailBox);
+        auto* tailBox = qobject_cast<ElidingComboBox*>(Child<QComboBox>(f, "TailBox"));
         QVERIFY(tailBox);
         const QString title = tailBox->currentText();
         if (tailBox->fontMetrics().horizontalAdvance(title) > tailBox->width() - 24)
