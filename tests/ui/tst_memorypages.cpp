@@ -13,7 +13,7 @@
 #include "demofixture.h"
 #include "review/OptimizeCommand.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "ui/FontForm.h"
 #include "ui/StatisticsForm.h"
 #include "ui/Widgets.h"
