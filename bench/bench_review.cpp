@@ -24,7 +24,7 @@
 
 #include "drill/Queries.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
 using namespace review;

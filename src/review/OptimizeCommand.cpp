@@ -8,7 +8,7 @@
 #include "app/Globals.h"
 #include "review/ReviewPrefs.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 #include "store/FileRead.h"
 

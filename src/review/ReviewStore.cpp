@@ -9,10 +9,9 @@
 
 #include <QDateTime>
 
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
-#include <sqlite3.h>
 
 namespace review {
 
@@ -244,7 +243,7 @@ GradeResult GradeWord(Database& db, const Scheduler& scheduler, const WordKey& k
                           "values (?1, ?2, ?3, ?4, ?5)");
         log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating);
         log.run();
-        const qint64 logId = sqlite3_last_insert_rowid(db.handle());
+        const qint64 logId = db.lastInsertId();
         // Every state row of the word goes, then its one row is written:
         // also in a table that has lost its key.
         Statement drop(db, DropState);
