@@ -12,9 +12,11 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 #include "drill/WorkList.h"
 
+class Database;
 class Query;
 
 // A node of the phrase-limit list: how many phrases of a word were shown this round.
@@ -34,6 +36,32 @@ constexpr int HistorySize = 101;
 
 // A related word (D, Q, I or V): one with a main word above it.
 bool IsRelatedType(const QString& type);
+
+// What the word window shows of a related word of the browse: the word made
+// current, where it stands among the main word's related words, the round.
+struct RelatedView {
+    RandomWord word;      // an empty record when the stored count disagrees with the rows
+    int pos = 1;          // 1-based, for the count label
+    int count = 0;        // the related words found
+    int round = 1;        // the browse's round: a round label from 2 on
+    bool single = false;  // the main word has one related word: no Next, the singular caption
+};
+
+// What the word window shows of a main word jumped to: the main word (its
+// own mark, while the drill keeps the related word's Root and Mark), and the
+// kept related word whose name leads back. The mark button is off.
+struct MainWordView {
+    RandomWord word;
+    QString keptWord;
+};
+
+// What the return to the kept word brings back.
+struct KeptWordView {
+    bool fromBrowse = false;   // a browse was left: the arrows to related words again
+    bool markShown = false;    // the kept word's mark is to be shown (`mark`)
+    int mark = 0;
+    bool upArrow = false;      // a related word with a main word: the up arrow
+};
 
 // Builds `list` from the rows of the open phrase query, first to last: the
 // first row always becomes a record, each later row only when its phrase is
@@ -179,6 +207,28 @@ public:
 
     // Related words.
 
+    // The related words (D, Q, I, V) of the current word, read whole from the
+    // store. Throws DbError.
+    QList<RandomWord> RelatedWordsOfCurrent(Database& db) const;
+    // Starts a browse over `rows`: the round 1, the round label due, the
+    // current word kept for the way back, the first row made current.
+    RelatedView StartRelated(QList<RandomWord> rows);
+    // The browse's row at RelatedPos made current again (no step).
+    RelatedView RelatedWordShown();
+    // One step of the browse (StepRelated), its row made current.
+    RelatedView StepRelatedWords(bool forward);
+    // The jump from the current (related) word to its main word: reads the
+    // main word (throws DbError; nothing when it is not in the store), keeps
+    // the related word (in phrase mode its last phrase too) and makes the main
+    // word's fields current, Root and Mark excepted.
+    std::optional<MainWordView> JumpToMain(Database& db, bool phraseMode);
+    // Back from a browse or a jump to the kept word: the rounds of examples
+    // and browse start again; in phrase mode the kept phrase and meaning
+    // return, in word mode the meaning is cleared and the browse ends.
+    KeptWordView ReturnToKept(bool phraseMode);
+    // Ends a browse and a jump; tells whether a browse was on.
+    bool EndRelated();
+
     // Keeps the current word's fields (word, number, type, mark, conspect
     // flag, transcription, meaning and Root) in the Saved... copies.
     void KeepCurrentWord();
@@ -195,6 +245,11 @@ public:
     void ExamplesFollowCurrentWord();
 
 private:
+    // The browse's row at RelatedPos made current.
+    RelatedView ShowRelatedRow();
+    // The rows of the related-words browse, read when it started.
+    QList<RandomWord> m_relatedRows;
+
     // The list ran empty: the next round, from the rows of the same query.
     void EndPhraseRound(Query& q, const PhraseLimit& limit);
     // Where each word's node is in PhraseCountList.

@@ -214,6 +214,7 @@ public:
     // Phrase mode, related words and the mark label, called by word mode.
     void NextPhrase();                 // phrase mode: the next phrase
     void NextStrelki(bool Vpered);     // related words: one step
+    void ShowRelatedWord(const RelatedView& view, bool stepped);   // ... and its display
     void SetUsvoeno(int Kind);         // the mark label; enables the Mark button
     void PlaceUsvoenoLabel();          // its place only: over the word, or after the caption
     // The labels above the word window after a resize: those on show keep the
@@ -288,7 +289,6 @@ public:
     // marked-words browser on the list of the mark it shows (its "Tag").
     void UsvoenoButtonClick();
     void UsvoenoLabelClick();
-    Query Query4{store.db};            // the related-words query (the browse keeps its row here)
     void StrelkiClick();               // Strelki or StrelkiLabel: browse the related words
     void UpStrelkaClick();             // name the main word of the shown word in OutLabel
     void RightStrelkaClick();          // show the named main word in place of the related one
