@@ -82,6 +82,9 @@ struct CheckReport {
     qint64 keptRows = 0;
     QList<int> keptTailSample;     // the first of those tail numbers
     bool stateTableRemade = false; // review_state had lost its key or shape
+    // Log rows whose StateBefore (the state of the word's card before the
+    // row, which the statistics read) was missing or not the replay's.
+    qint64 statesBeforeMended = 0;
 };
 
 // Replays the whole log into review_state at the scheduler's retention, in one
