@@ -192,18 +192,28 @@ LearnerMessage ImpossibleClockMessage(qint64 now)
 
 namespace {
 
-// The word's log replayed at the scheduler's retention (its usable rows only).
-Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key)
+const char* const WordLog =
+    "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and Word=?3 "
+    "and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
+    "order by ReviewedAt, Id";
+
+// The word's log replayed at the scheduler's retention (its usable rows
+// only), through the prepared WordLog statement `q`.
+Card ReplayWith(Statement& q, const Scheduler& scheduler, const WordKey& key)
 {
-    Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and Word=?3 "
-                    "and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
-                    "order by ReviewedAt, Id");
+    q.reset();
     q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
     Card card;
     while (q.step())
         if (UsableLogRow(q, 0, 1))
             card = scheduler.next(card, q.integer(0), int(q.integer(1)));
     return card;
+}
+
+Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key)
+{
+    Statement q(db, WordLog);
+    return ReplayWith(q, scheduler, key);
 }
 
 }
@@ -546,6 +556,30 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
     Statement upsert(db, UpsertState);
     for (const WordKey& key : words)
         WriteReplayedState(db, scheduler, key, drop, upsert);
+}
+
+void ReplayWords(Database& db, const Scheduler& scheduler, const std::vector<WordKey>& keys)
+{
+    Statement log(db, WordLog);
+    Statement inStore(db, "Select 1 from voc where TN=?1 limit 1");
+    Statement drop(db, DropState);
+    Statement upsert(db, UpsertState);
+    std::map<int, bool> tails;
+    for (const WordKey& key : keys) {
+        auto tail = tails.find(key.tn);
+        if (tail == tails.end()) {
+            inStore.bind(1, key.tn);
+            tail = tails.emplace(key.tn, inStore.step()).first;
+            inStore.reset();
+        }
+        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        drop.run();
+        if (!tail->second)
+            continue;
+        const Card card = ReplayWith(log, scheduler, key);
+        if (card.reps > 0)
+            WriteState(upsert, key, card);
+    }
 }
 
 void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& key)
