@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 
 #include "store/Statement.h"
@@ -279,14 +281,18 @@ namespace {
 // A log row whose StateBefore is not what the replay says: its Id, the state.
 using StateMends = std::vector<std::pair<qint64, int>>;
 
+const char* const WordLog =
+    "Select ReviewedAt, Rating, Id, StateBefore from review_log where TN=?1 and WNomer=?2 and "
+    "Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
+    "order by ReviewedAt, Id";
+
 // The word's log replayed at the scheduler's retention (its usable rows
-// only); with `mends`, the rows whose StateBefore differs from the replay's.
-Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key,
+// only), through the prepared WordLog statement `q`; with `mends`, the rows
+// whose StateBefore differs from the replay's.
+Card ReplayWith(Statement& q, const Scheduler& scheduler, const WordKey& key,
                 StateMends* mends = nullptr)
 {
-    Statement q(db, "Select ReviewedAt, Rating, Id, StateBefore from review_log where TN=?1 and "
-                    "WNomer=?2 and Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and "
-                    "typeof(Word)='text' order by ReviewedAt, Id");
+    q.reset();
     q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
     Card card;
     while (q.step())
@@ -307,6 +313,13 @@ void WriteStateMends(Database& db, const StateMends& mends)
         set.bind(1, id).bind(2, state);
         set.run();
     }
+}
+
+Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key,
+                StateMends* mends = nullptr)
+{
+    Statement q(db, WordLog);
+    return ReplayWith(q, scheduler, key, mends);
 }
 
 }
@@ -662,6 +675,32 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
     Statement upsert(db, UpsertState);
     for (const WordKey& key : words)
         WriteReplayedState(db, scheduler, key, drop, upsert);
+}
+
+void ReplayWords(Database& db, const Scheduler& scheduler, const std::vector<WordKey>& keys)
+{
+    Statement log(db, WordLog);
+    Statement inStore(db, "Select 1 from voc where TN=?1 limit 1");
+    Statement drop(db, DropState);
+    Statement upsert(db, UpsertState);
+    std::map<int, bool> tails;
+    for (const WordKey& key : keys) {
+        auto tail = tails.find(key.tn);
+        if (tail == tails.end()) {
+            inStore.bind(1, key.tn);
+            tail = tails.emplace(key.tn, inStore.step()).first;
+            inStore.reset();
+        }
+        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        drop.run();
+        if (!tail->second)
+            continue;
+        StateMends mends;
+        const Card card = ReplayWith(log, scheduler, key, &mends);
+        WriteStateMends(db, mends);
+        if (card.reps > 0)
+            WriteState(upsert, key, card);
+    }
 }
 
 void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& key)
