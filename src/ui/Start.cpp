@@ -15,6 +15,7 @@
 #include "review/OptimizeCommand.h"
 #include "review/StoreCheck.h"
 #include "speech/engine/QtSpeaker.h"
+#include "sync/SyncCommand.h"
 #include "ui/Backups.h"
 #include "ui/LexorinApp.h"
 #include "ui/MainWindow.h"
@@ -111,7 +112,7 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QString package;
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
                                                      CheckFromCommandLine, ReplayKeptHistory,
-                                                     OptimizeFromCommandLine))
+                                                     OptimizeFromCommandLine, syncing::SyncFromCommandLine))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;
