@@ -745,9 +745,12 @@ void TestSync::syncCommand()
     QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 0);
     QVERIFY2(out.contains("Nothing new."), qPrintable(out));
     // A damaged journal: told, skipped, and the exit status says so.
+    desktop.grade(Word(1, 9), T0 + 9, 3);
+    QVERIFY(desktop.merge().ok);
+    Carry(desktop, laptop);
     const QString journal = laptop.folder() + desktop.sync->device() + ".lxj";
     QByteArray bytes = ReadBytes(journal);
-    bytes[bytes.indexOf("w'2")] = 'W';
+    bytes[bytes.indexOf("w'9")] = 'W';
     QVERIFY(WriteBytes(journal, bytes));
     QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 1);
     QVERIFY2(err.contains("is damaged"), qPrintable(err));
