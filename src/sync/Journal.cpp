@@ -1,7 +1,9 @@
 #include "sync/Journal.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -172,22 +174,52 @@ bool IsJournalName(const QString& fileName)
     return fileName.size() == 36 || fileName.mid(32).startsWith(QLatin1String(".sync-conflict-"));
 }
 
-JournalRead ReadJournal(const QString& path)
+namespace {
+
+// The file's header line and its bytes from `from` on (all of them when the
+// file is shorter); `start` receives where they start.
+std::optional<QByteArray> ReadFrom(const QString& path, qint64 from, qint64& start, int& reason)
+{
+    start = 0;
+    const QFileInfo info(path);
+    if (from <= 0 || !info.isFile() || info.size() < from)
+        return ReadRegularFile(path, JournalMaxBytes, &reason);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        reason = EACCES;
+        return std::nullopt;
+    }
+    QByteArray head = f.readLine(4096);
+    if (!head.endsWith('\n') || head.size() > from || !f.seek(from - 1)) {
+        f.close();
+        return ReadRegularFile(path, JournalMaxBytes, &reason);
+    }
+    QByteArray rest = f.readAll();
+    if (!rest.startsWith('\n'))
+        return ReadRegularFile(path, JournalMaxBytes, &reason);
+    start = from - head.size();
+    return head + rest.mid(1);
+}
+
+}
+
+JournalRead ReadJournal(const QString& path, qint64 from)
 {
     JournalRead r;
     r.path = path;
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, JournalMaxBytes, &r.reason);
+    qint64 start = 0;
+    const std::optional<QByteArray> bytes = ReadFrom(path, from, start, r.reason);
     if (!bytes) {
         r.outcome = JournalRead::Outcome::Unreadable;
         return r;
     }
     const QByteArray& all = *bytes;
     const QString named = QFileInfo(path).fileName().left(32);
-    qsizetype pos = 0;
+    qsizetype pos = 0, lineStart = 0;
     int lineNo = 0;
     const auto damaged = [&](JournalRead::Outcome why) {
         r.outcome = why;
-        r.damagedLine = lineNo;
+        r.damagedAt = start + lineStart;
         r.events.clear();
         r.texts.clear();
         return r;
@@ -199,6 +231,7 @@ JournalRead ReadJournal(const QString& path)
             break;
         }
         ++lineNo;
+        lineStart = pos;
         const QByteArray line = all.mid(pos, end - pos);
         pos = end + 1;
         const qsizetype mark = line.lastIndexOf("\t#");
@@ -214,7 +247,7 @@ JournalRead ReadJournal(const QString& path)
                 return damaged(JournalRead::Outcome::Foreign);
             r.device = named;
             r.host = QString::fromUtf8(host);
-            r.wholeBytes = pos;
+            r.wholeBytes = start + pos;
             continue;
         }
         Event e;
@@ -222,11 +255,36 @@ JournalRead ReadJournal(const QString& path)
             return damaged(JournalRead::Outcome::Damaged);
         r.events.push_back(std::move(e));
         r.texts.push_back(text);
-        r.wholeBytes = pos;
+        r.wholeBytes = start + pos;
     }
     // An empty file, or a header not yet whole: a journal just made.
     r.device = named;
     return r;
+}
+
+qint64 JournalLastSeq(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 size = f.size();
+    const qint64 tail = std::min<qint64>(size, 64 * 1024);
+    if (!f.seek(size - tail))
+        return 0;
+    const QByteArray bytes = f.read(tail);
+    f.close();
+    const qsizetype end = bytes.lastIndexOf('\n');
+    const qsizetype begin = end > 0 ? bytes.lastIndexOf('\n', end - 1) : -1;
+    if (begin >= 0) {
+        const QByteArray line = bytes.mid(begin + 1, end - begin - 1);
+        const qsizetype mark = line.lastIndexOf("\t#");
+        Event e;
+        if (mark > 0 && line.size() - mark == 18 && Checksum(line.left(mark)) == line.mid(mark + 2)
+            && ParseEvent(line.left(mark), e))
+            return e.seq;
+    }
+    const JournalRead whole = ReadJournal(path);
+    return whole.events.empty() ? 0 : whole.events.back().seq;
 }
 
 LearnerMessage JournalProblem(const JournalRead& r)
@@ -247,8 +305,8 @@ LearnerMessage JournalProblem(const JournalRead& r)
         return {QString::fromUtf8("Файл %1 — не журнал этой версии Lexorin: он пропущен.").arg(name),
                 QStringLiteral("%1 is not a journal of this version of Lexorin: it is skipped.").arg(name)};
     case JournalRead::Outcome::Damaged:
-        return {QString::fromUtf8("Журнал %1 повреждён (строка %2): он пропущен целиком.").arg(name).arg(r.damagedLine),
-                QStringLiteral("The journal %1 is damaged (line %2): it is skipped whole.").arg(name).arg(r.damagedLine)};
+        return {QString::fromUtf8("Журнал %1 повреждён (с байта %2): он пропущен целиком.").arg(name).arg(r.damagedAt),
+                QStringLiteral("The journal %1 is damaged (from byte %2 on): it is skipped whole.").arg(name).arg(r.damagedAt)};
     }
     return {};
 }

@@ -56,12 +56,19 @@ struct JournalRead {
     std::vector<QByteArray> texts;  // each event's text, as EventText gives it
     qint64 wholeBytes = 0;       // the bytes of whole lines
     bool cutLine = false;        // a last line not yet whole was left out
-    int damagedLine = 0;         // with Damaged: the first bad line (1-based)
+    qint64 damagedAt = 0;        // with Damaged, Foreign: where the first bad line starts
     int reason = 0;              // with Unreadable: why (errno, NotARegularFile, FileTooLarge)
 };
 // Reads and checks a whole journal: the events of every whole line, or an
-// outcome that tells why none of them may be used.
-JournalRead ReadJournal(const QString& path);
+// outcome that tells why none of them may be used. With `from` (the bytes of
+// whole lines read before: a journal only grows), only the lines after them
+// are read and checked, with the header; a file shorter than that is read
+// whole.
+JournalRead ReadJournal(const QString& path, qint64 from = 0);
+// The sequence number of the journal's last whole event, read from its end
+// (0: none, or no such journal; the whole file is read when its end is not
+// a good line).
+qint64 JournalLastSeq(const QString& path);
 // What the learner is told about a journal that is skipped.
 LearnerMessage JournalProblem(const JournalRead& read);
 

@@ -21,6 +21,8 @@
 #include "sync/Device.h"
 #include "sync/Journal.h"
 
+#include <sqlite3.h>
+
 namespace syncing {
 
 
@@ -44,6 +46,7 @@ const char* const SyncTables =
     "CREATE TABLE IF NOT EXISTS sync_undone (Device text NOT NULL, Seq integer NOT NULL, "
     "PRIMARY KEY (Device, Seq)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS sync_devices (Device text PRIMARY KEY, Seq integer NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS sync_files (Name text PRIMARY KEY, Bytes integer NOT NULL);"
     "CREATE TABLE IF NOT EXISTS sync_settings (Kind text PRIMARY KEY, Clock integer NOT NULL, "
     "Device text NOT NULL, Payload text NOT NULL);"
     "CREATE UNIQUE INDEX IF NOT EXISTS review_log_event ON review_log(EventDevice, EventSeq) "
@@ -315,10 +318,9 @@ bool Sync::open()
     m_device = device.id;
     // This device's own journal tells the last sequence number it used: a
     // store restored from a backup goes on after it, never under old numbers.
-    qint64 journalSeq = 0;
-    const JournalRead own = ReadJournal(journalPath());
-    if (own.outcome == JournalRead::Outcome::Read && !own.events.empty())
-        journalSeq = own.events.back().seq;
+    const qint64 journalSeq = JournalLastSeq(journalPath());
+    m_journalLastSeq = journalSeq;
+    m_journalBytes = QFileInfo(journalPath()).exists() ? QFileInfo(journalPath()).size() : 0;
     try {
         m_db.writeTransaction([&] {
             review::EnsureReviewTables(m_db);
@@ -567,12 +569,22 @@ MergeResult Sync::merge()
         result.problems << flushFault;
     }
 
+    // The journals, each from where the last merge left it (they only grow).
+    std::map<QString, qint64> readBefore;
+    try {
+        Statement q(m_db, "Select Name, Bytes from sync_files");
+        while (q.step())
+            readBefore[q.text(0)] = q.integer(1);
+    } catch (const DbError& e) {
+        return failed(e.learnerMessage());
+    }
     std::vector<JournalRead> journals;
     const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
         if (!IsJournalName(name))
             continue;
-        JournalRead read = ReadJournal(m_folder + name);
+        const auto known = readBefore.find(name);
+        JournalRead read = ReadJournal(m_folder + name, known == readBefore.end() ? 0 : known->second);
         if (read.outcome != JournalRead::Outcome::Read) {
             result.ok = false;
             result.problems << JournalProblem(read);
@@ -618,7 +630,7 @@ MergeResult Sync::merge()
                                         "values (?1, ?2, ?3, ?4)");
             std::set<review::WordKey, KeyLess> touched;
             qint64 maxClock = 0;
-            const auto changes = [&] { return Integer(m_db, "Select changes()"); };
+            const auto changes = [&] { return sqlite3_changes(m_db.handle()); };
             for (const JournalRead& j : journals) {
                 DeviceCounts& c = counts[j.device];
                 c.device = j.device;
@@ -722,6 +734,13 @@ MergeResult Sync::merge()
                     setMark.run();
                     done.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word);
                     done.run();
+                }
+            }
+            {
+                Statement file(m_db, "Insert or replace into sync_files (Name, Bytes) values (?1, ?2)");
+                for (const JournalRead& j : journals) {
+                    file.bind(1, QFileInfo(j.path).fileName()).bind(2, j.wholeBytes);
+                    file.run();
                 }
             }
             {

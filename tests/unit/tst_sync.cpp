@@ -6,7 +6,10 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -78,10 +81,12 @@ struct Machine {
     Scheduler scheduler;
     UndoStack undo;
 
-    QString data() const { return home.path() + "/data/"; }
+    QString dataName = "data";
+    QString data() const { return home.path() + "/" + dataName + "/"; }
     QString folder() const { return home.path() + "/shared/"; }
 
-    explicit Machine(const QString& host, QList<int> tails = {1, 2}) : name(host)
+    explicit Machine(const QString& host, QList<int> tails = {1, 2}, const QString& folderName = "data")
+        : name(host), dataName(folderName)
     {
         QDir().mkpath(data());
         QDir().mkpath(folder());
@@ -198,6 +203,44 @@ struct ZoneGuard {
     }
 };
 
+QString Exe()
+{
+    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
+}
+
+// lexorin with the data folder `home`/Lexorin and its configuration in `home`/config.
+void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(Exe(), args);
+}
+
+int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr, QString* err = nullptr)
+{
+    QProcess p;
+    StartLexorin(p, home, args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+qint64 CountRows(const QString& path, const char* sql)
+{
+    Database db;
+    db.open(path);
+    Statement q(db, sql);
+    return q.step() ? q.integer(0) : -1;
+}
+
 }
 
 class TestSync : public QObject {
@@ -215,6 +258,8 @@ private slots:
     void eventsWrittenOnceAfterACrash();
     void dataFolderInsideRefused();
     void historyBeforeTheFirstSync();
+    void syncCommand();
+    void killedMerge();
 };
 
 void TestSync::journalLines_data()
@@ -674,6 +719,129 @@ void TestSync::historyBeforeTheFirstSync()
     QCOMPARE(r.from.value(0).grades, 2);
     QCOMPARE(r.from.value(0).marks, 1);
     CompareAll({&a, &b});
+}
+
+void TestSync::syncCommand()
+{
+    if (Exe().isEmpty())
+        QSKIP("LEXORIN_EXE not set");
+    // The desktop is a store of its own, its sync folder the laptop's copy.
+    Machine desktop("desktop");
+    desktop.grade(Word(1, 1), T0, 3);
+    desktop.grade(Word(1, 2), T0, 1);
+    desktop.mark(Word(1, 3), 1);
+    QVERIFY(desktop.merge().ok);
+    Machine laptop("laptop", {1, 2}, "Lexorin");
+    laptop.sync.reset();
+    laptop.db.close();
+    const QString home = laptop.home.path();
+    Carry(desktop, laptop);
+    QString out, err;
+    QCOMPARE(RunLexorin(home, {"--sync", laptop.folder()}, &out, &err), 0);
+    QVERIFY2(out.contains("2 grades and 1 mark from desktop"), qPrintable(out + err));
+    QCOMPARE(ReadBytes(home + "/config/lexorin/sync.conf"), "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
+    QCOMPARE(CountRows(laptop.data() + "LexorinDB.db", "Select count(*) from review_state"), 2);
+    // The folder kept; nothing new.
+    QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 0);
+    QVERIFY2(out.contains("Nothing new."), qPrintable(out));
+    // A damaged journal: told, skipped, and the exit status says so.
+    desktop.grade(Word(1, 9), T0 + 9, 3);
+    QVERIFY(desktop.merge().ok);
+    Carry(desktop, laptop);
+    const QString journal = laptop.folder() + desktop.sync->device() + ".lxj";
+    QByteArray bytes = ReadBytes(journal);
+    bytes[bytes.indexOf("w'9")] = 'W';
+    QVERIFY(WriteBytes(journal, bytes));
+    QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 1);
+    QVERIFY2(err.contains("is damaged"), qPrintable(err));
+    // The data folder inside the sync folder is refused, and not kept.
+    QCOMPARE(RunLexorin(home, {"--sync", home}, &out, &err), 1);
+    QVERIFY2(err.contains("inside the sync folder"), qPrintable(err));
+    QVERIFY(ReadBytes(home + "/config/lexorin/sync.conf").contains("shared"));
+    // No folder kept, no folder given.
+    QTemporaryDir fresh;
+    QCOMPARE(RunLexorin(fresh.path(), {"--sync"}, &out, &err), 1);
+    QVERIFY2(err.contains("no sync folder"), qPrintable(err));
+}
+
+void TestSync::killedMerge()
+{
+    if (Exe().isEmpty())
+        QSKIP("LEXORIN_EXE not set");
+    // Another device's journal of some thousands of grades, marks and undos.
+    Machine desktop("desktop");
+    for (int i = 0; i < 3000; ++i)
+        Grade(desktop.db, desktop.scheduler, Word(1 + i % 2, 1 + i % 20), T0 + i * 600, 1 + i % 4);
+    for (int w = 1; w <= 20; ++w)
+        desktop.mark(Word(1, w), 1 + w % 2);
+    desktop.db.exec("Delete from review_log where Id % 7 = 0");
+    QVERIFY(desktop.merge().ok);
+    Machine laptop("laptop", {1, 2}, "Lexorin");
+    laptop.grade(Word(1, 1), T0 - Day, 3);
+    laptop.sync.reset();
+    laptop.db.close();
+    Carry(desktop, laptop);
+    const QString home = laptop.home.path();
+    const QString store = laptop.data() + "LexorinDB.db";
+    const QString before = home + "/before.db";
+    QVERIFY(QFile::copy(store, before));
+    const char* const logCount = "Select count(*) from review_log";
+    const qint64 rowsBefore = CountRows(store, logCount);
+
+    // Merged whole once: how long it takes and what it gives.
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(RunLexorin(home, {"--sync", laptop.folder()}), 0);
+    const qint64 took = timer.elapsed();
+    const qint64 rowsAfter = CountRows(store, logCount);
+    QVERIFY(rowsAfter > rowsBefore + 2000);
+    const QStringList merged = [&] {
+        Database db;
+        db.open(store);
+        return Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                        "order by EventDevice, EventSeq")
+            + Rows(db, "Select * from review_state order by TN, WNomer, Word")
+            + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
+    }();
+
+    QRandomGenerator rng(20261219);
+    int killed = 0, midway = 0;
+    QElapsedTimer budget;
+    budget.start();
+    for (int i = 0; i < 60 && (killed < 20 || i < 25) && budget.elapsed() < 120000; ++i) {
+        QFile::remove(store);
+        QFile::remove(store + "-journal");
+        QVERIFY(QFile::copy(before, store));
+        QProcess p;
+        StartLexorin(p, home, {"--sync"});
+        QVERIFY(p.waitForStarted());
+        QThread::usleep(rng.bounded(quint32(std::max<qint64>(took, 50) * 1000)));
+        if (p.state() == QProcess::Running) {
+            p.kill();
+            ++killed;
+        }
+        QVERIFY(p.waitForFinished(30000));
+        // Before or after, never between.
+        const qint64 rows = CountRows(store, logCount);
+        QVERIFY2(rows == rowsBefore || rows == rowsAfter, qPrintable(QString::number(rows)));
+        if (rows == rowsBefore)
+            ++midway;
+        QCOMPARE(CountRows(store, "Select count(*) from pragma_integrity_check where integrity_check<>'ok'"), 0);
+        // The next run completes the merge.
+        QCOMPARE(RunLexorin(home, {"--sync"}), 0);
+        Database db;
+        db.open(store);
+        const QStringList now = Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating "
+                                         "from review_log order by EventDevice, EventSeq")
+            + Rows(db, "Select * from review_state order by TN, WNomer, Word")
+            + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
+        // The laptop's own grade is its event under its own id: only the
+        // other rows are compared by their ids.
+        QCOMPARE(now.size(), merged.size());
+        QCOMPARE(QStringList(now.mid(1)), QStringList(merged.mid(1)));
+    }
+    qInfo("%d kills, %d before the merge had landed", killed, midway);
+    QVERIFY(killed >= 20);
 }
 
 QTEST_GUILESS_MAIN(TestSync)
