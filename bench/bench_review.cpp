@@ -144,7 +144,6 @@ void MakeStore(const QString& path, qint64 rows)
         }
     });
     RebuildStates(db, Scheduler());
-    db.exec(QStringLiteral("Analyze"));
 }
 
 // Removes the grades a run logged (all after Now) and replays their words.

@@ -736,8 +736,12 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     const int reviewsLeft = std::max(0, limits.reviewsPerDay - (int(gradedToday.size()) - newToday));
     const int newLeft = std::max(0, limits.newPerDay - newToday);
 
-    const QByteArray due = "Select s.TN, s.WNomer, s.Word from (" + words
-        + ") v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
+    // The states are walked in the order of their due times (the index of
+    // due times), each looked up among the search field's words, until the
+    // day's limit is reached: the engine would otherwise walk every word of
+    // the search field and sort all the due ones.
+    const QByteArray due = "Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
+        + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
           "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit ?2";
     Statement dueRows(db, due.constData());
     dueRows.bind(1, now).bind(2, qint64(reviewsLeft));
