@@ -60,7 +60,7 @@ constexpr qint64 Day = 86400;
 constexpr qint64 Now = 1765000000;
 constexpr qint64 DayStart = Now - 40000;
 // Shape of the stores; a store of another version is made anew.
-constexpr int StoreVersion = 1;
+constexpr int StoreVersion = 2;
 
 double CpuSeconds()
 {
@@ -96,7 +96,8 @@ QString StoreFolder()
         + QStringLiteral("/review-stores");
 }
 
-// Writes the store: every word has rows/Words reviews; its last one 0 to
+// Writes the store: nine words in ten have rows/90,000 reviews (the tenth is
+// new, never reviewed); a word's last review is 0 to
 // 1,000 days ago, the gaps before it shrinking back in time (300 days, then
 // each 1.5 times shorter, at least a day), as a learner's intervals grow. The
 // rows of any recent span are therefore about as many at every size: only
@@ -108,7 +109,7 @@ void MakeStore(const QString& path, qint64 rows)
     db.open(path);
     db.ensureSchema();
     EnsureReviewTables(db);
-    const int perWord = int(std::max<qint64>(1, rows / Words));
+    const int perWord = int(std::max<qint64>(1, rows / (Words / 10 * 9)));
     struct Row {
         qint64 at;
         int word;
@@ -118,6 +119,8 @@ void MakeStore(const QString& path, qint64 rows)
     log.reserve(size_t(perWord) * Words);
     std::mt19937_64 rng(11);
     for (int w = 0; w < Words; ++w) {
+        if (w % 10 == 9)
+            continue;
         qint64 at = Now - qint64(rng() % quint64(1000 * Day));
         for (int j = 0; j < perWord; ++j) {
             const quint64 r = rng() % 100;
@@ -144,7 +147,6 @@ void MakeStore(const QString& path, qint64 rows)
         }
     });
     RebuildStates(db, Scheduler());
-    db.exec(QStringLiteral("Analyze"));
 }
 
 // Removes the grades a run logged (all after Now) and replays their words.
@@ -252,9 +254,9 @@ WordKey BareFirstWord(BenchStore& s, const Scheduler& sched)
               "where e.TN=d.TN and e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) "
               "as fresh, coalesce(sum(n * exists (Select 1 from (" + words + ") v where v.TN=d.TN "
               "and v.WNomer=d.WNomer and v.Word=d.Word)), 0) as inField from d) "
-              "Select f.inField, s.TN, s.WNomer, s.Word from f, (" + words + ") v join review_state s "
-              "on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
-              "and f.graded - f.fresh < ?3 order by s.Due, s.TN, s.WNomer limit 1";
+              "Select (Select inField from f), s.TN, s.WNomer, s.Word from review_state s cross join ("
+            + words + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
+              "and (Select graded - fresh from f) < ?3 order by s.Due, s.TN, s.WNomer limit 1";
     sqlite3_stmt* st = Prepare(s.db.handle(), sql);
     sqlite3_bind_int64(st, 1, DayStart);
     sqlite3_bind_int64(st, 2, Now);

@@ -774,17 +774,25 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     const int reviewsLeft = std::max(0, limits.reviewsPerDay - (int(gradedToday.size()) - newToday));
     const int newLeft = std::max(0, limits.newPerDay - newToday);
 
-    const QByteArray due = "Select s.TN, s.WNomer, s.Word from (" + words
-        + ") v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
+    // The states are walked in the order of their due times (the index of
+    // due times), each looked up among the search field's words, until the
+    // day's limit is reached: the engine would otherwise walk every word of
+    // the search field and sort all the due ones.
+    const QByteArray due = "Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
+        + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
           "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit ?2";
     Statement dueRows(db, due.constData());
     dueRows.bind(1, now).bind(2, qint64(reviewsLeft));
     while (dueRows.step())
         m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
 
-    const QByteArray fresh = "Select v.TN, v.WNomer, v.Word from (" + words
-        + ") v where not exists (Select 1 from review_state s where s.TN=v.TN and "
-          "s.WNomer=v.WNomer and s.Word=v.Word) order by v.TN, v.WNomer limit ?1";
+    // The words are walked in stored order (TN, WNomer), each without a state
+    // looked up in the search field, until enough are found: the engine
+    // would otherwise gather every word of the search field and sort them.
+    const QByteArray fresh = "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
+          "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
+          "(Select 1 from (" + words + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) "
+          "order by o.TN, o.WNomer limit ?1";
     Statement newRows(db, fresh.constData());
     newRows.bind(1, qint64(newLeft));
     while (newRows.step())
