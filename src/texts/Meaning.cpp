@@ -458,12 +458,3 @@ MeaningMarkPlan PlanMeaningMark(const QString& text, int markPos, int meaning)
     plan.markPos = starPos;
     return plan;
 }
-
-QString ApplyMeaningMark(QString text, const MeaningMarkPlan& plan)
-{
-    if (plan.clearIndex >= 0 && plan.clearIndex < text.size())
-        text[plan.clearIndex] = u' ';
-    if (plan.starIndex >= 0 && plan.starIndex < text.size())
-        text[plan.starIndex] = u'*';
-    return text;
-}

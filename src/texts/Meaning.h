@@ -142,6 +142,4 @@ struct MeaningMarkPlan {
     int markPos = 0;      // the new MeaningMarkPos
 };
 MeaningMarkPlan PlanMeaningMark(const QString& boxText, int markPos, int meaning);
-// The text with the plan applied (the old "*" blanked, the new one written).
-QString ApplyMeaningMark(QString boxText, const MeaningMarkPlan& plan);
 inline QColor MeaningMarkColour() { return QColor(213, 0, 106); }

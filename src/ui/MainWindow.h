@@ -136,7 +136,6 @@ public:
     void FormCreate();
     void FormShow();                   // runs once, at the first showing
     void FormClose();
-    bool FormShown() const { return m_shown; }
     // Settings file: reading returns false when the file is missing or rejected
     // (the defaults apply); writing runs at close when SaveBox is checked.
     bool ReadSettings();

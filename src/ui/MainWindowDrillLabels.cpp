@@ -9,6 +9,7 @@
 #include "app/Globals.h"
 #include "drill/Drill.h"
 #include "drill/Queries.h"
+#include "texts/ExamplesText.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -53,8 +54,7 @@ void TForm1::ShowEKrug(int EKrugNumber)
 
 void TForm1::ShowCountLabel(int What, int OutOfWhat)
 {
-    CountLabel->setText("(" + QString::number(What) + Tr(prefs.RussianInterface, " из ", " of  ")
-                        + QString::number(OutOfWhat) + ")");
+    CountLabel->setText(CountLabelText(What, OutOfWhat, prefs.RussianInterface));
     CountLabel->setAccessibleName(Tr(prefs.RussianInterface, "%1 из %2", "%1 of %2")
                                       .arg(What).arg(OutOfWhat));
     CountLabel->adjustSize();

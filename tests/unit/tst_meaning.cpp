@@ -82,6 +82,17 @@ QString Fixture()
     return ReadAsWin1251(ReadBytes(FixturePath("meaning/os.htm")));
 }
 
+// A plain text with the plan applied as the box applies it: the old "*"
+// blanked, the new one written.
+QString ApplyMeaningMark(QString text, const MeaningMarkPlan& plan)
+{
+    if (plan.clearIndex >= 0 && plan.clearIndex < text.size())
+        text[plan.clearIndex] = u' ';
+    if (plan.starIndex >= 0 && plan.starIndex < text.size())
+        text[plan.starIndex] = u'*';
+    return text;
+}
+
 } // namespace
 
 class TestMeaning : public QObject {

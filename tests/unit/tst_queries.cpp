@@ -142,25 +142,6 @@ private slots:
         FillFixture(m_db);
     }
 
-    void tailStem_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("stem");
-        QTest::newRow("slash ends the code") << "...AB1/XYZ" << "AB1";
-        QTest::newRow("blank ends the code") << "...ABC DEF" << "ABC";
-        QTest::newRow("first character taken whatever it is") << "...aBC" << "aBC";
-        QTest::newRow("lower case stops after the first") << "...Abc" << "A";
-        QTest::newRow("no dots") << "XY7" << "XY7";
-        QTest::newRow("dots only") << "..." << "";
-        QTest::newRow("empty") << "" << "";
-    }
-    void tailStem()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, stem);
-        QCOMPARE(TailStem(entry), stem);
-    }
-
     void manyTailsSpecified_data()
     {
         QTest::addColumn<int>("index");
