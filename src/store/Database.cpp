@@ -418,10 +418,17 @@ void Query::open()
     if (!m_db->handle())
         throw DbError(QStringLiteral("Database is not open"));
     m_db->checkNotHeld();
-    if (!Keys.isEmpty() && Keys.SQL == SQL && openKeyed())
+    if (!Keys.isEmpty() && Keys.SQL == SQL && Values.isEmpty() && openKeyed())
         return;
 
     Statement q(*m_db, SQL.join(QLatin1Char('\n')).toUtf8());
+    for (int i = 0; i < Values.size(); ++i) {
+        const QVariant& v = Values[i];
+        if (v.typeId() == QMetaType::QString)
+            q.bind(i + 1, v.toString());
+        else
+            q.bind(i + 1, v.toLongLong());
+    }
 
     QStringList columns;
     QVector<QVariant> values;

@@ -1,11 +1,10 @@
 #pragma once
 // Thin data-access layer over the SQLite C API.
 //
-// A query's SQL text is sent to the engine exactly as built: no value is
-// bound as a parameter (only the engine's own row keys, when a query held as
-// keys reads a row again), so every text value must go through TwoQuotes()
-// before it is put between single quotes; Statement binds its values. Text
-// comes back exactly as stored (trailing blanks kept).
+// A query's SQL text is sent to the engine exactly as built: a value in it
+// is either bound (Query::Values, Statement) or put between single quotes
+// through TwoQuotes(). Text comes back exactly as stored (trailing blanks
+// kept).
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -197,7 +196,10 @@ public:
     explicit Query(Database& db) : m_db(&db) {}
 
     QStringList SQL;            // the lines of the statement
-    RowKeys Keys;               // used while Keys.SQL is SQL
+    // The values of its parameters ?1, ?2, ... in order (integers or
+    // texts), bound, never made into SQL text.
+    QList<QVariant> Values;
+    RowKeys Keys;               // used while Keys.SQL is SQL and no Values are bound
 
     void open();                // throws DbError; closes first when active
     void close();

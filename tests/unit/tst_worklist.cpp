@@ -183,6 +183,31 @@ private slots:
         QCOMPARE(CutTo(QString(300, 'p'), PhraseLength).size(), 255);
     }
 
+    // The record of a word by review's key: the word's first row of that tail
+    // number and word number, quotes in the word bound as they are; nothing
+    // for a key the store no longer has.
+    void recordByKey()
+    {
+        m_db.exec("Delete from voc");
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) values "
+                  "(1, 'ab', 7, 'o''clock', 'k1', 'Dx', 3, 1, 2), (1, 'ab', 7, 'o''clock', 'k2', 'O', 4, 0, 0), "
+                  "(2, 'cd', 7, 'o''clock', 'k3', 'O', 5, 0, 1), (1, 'ab', 8, 'rock', 'k4', 'O', 0, 0, 0)");
+        const std::optional<RandomWord> r = WordRecordByKey(m_db, 1, 7, "o'clock");
+        QVERIFY(r);
+        QCOMPARE(r->Tail, QString("ab"));
+        QCOMPARE(r->Word, QString("o'clock"));
+        QCOMPARE(r->Transcription, QString("k1"));
+        QCOMPARE(r->WordType, QString("D"));
+        QCOMPARE(r->Root, 3);
+        QCOMPARE(r->Usvoeno, 2);
+        QVERIFY(r->Conspect);
+        QCOMPARE(WordRecordByKey(m_db, 2, 7, "o'clock")->Tail, QString("cd"));
+        QCOMPARE(WordRecordByKey(m_db, 1, 8, "rock")->Transcription, QString("k4"));
+        QVERIFY(!WordRecordByKey(m_db, 1, 8, "o'clock"));
+        QVERIFY(!WordRecordByKey(m_db, 3, 7, "o'clock"));
+        QVERIFY(!WordRecordByKey(m_db, 1, 7, "o'clock' or ''='"));
+    }
+
     // Three words: all three before a repeat; then round 2 from the same rows.
     void roundsShowEveryWordOnce()
     {

@@ -10,6 +10,7 @@
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "ui/common/Widgets.h"
+#include "texts/ExamplesText.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ void TForm1::ShowEKrug(int EKrugNumber)
 
 void TForm1::ShowCountLabel(int What, int OutOfWhat)
 {
-    CountLabel->setText("(" + QString::number(What) + Tr(prefs.RussianInterface, " из ", " of  ")
-                        + QString::number(OutOfWhat) + ")");
+    CountLabel->setText(CountLabelText(What, OutOfWhat, prefs.RussianInterface));
     CountLabel->setAccessibleName(Tr(prefs.RussianInterface, "%1 из %2", "%1 of %2")
                                       .arg(What).arg(OutOfWhat));
     CountLabel->adjustSize();

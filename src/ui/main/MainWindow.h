@@ -136,7 +136,6 @@ public:
     void FormCreate();
     void FormShow();                   // runs once, at the first showing
     void FormClose();
-    bool FormShown() const { return m_shown; }
     // Settings file: reading returns false when the file is missing or rejected
     // (the defaults apply); writing runs at close when SaveBox is checked.
     bool ReadSettings();
@@ -304,7 +303,6 @@ public:
 
     // --- Meaning and examples ---
     Query Query2{store.db};            // the examples of the current word, walked row by row
-    Query Query3{store.db};            // the meaning's lookups
     void ConnectMeaningAndExamples();  // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached

@@ -48,11 +48,7 @@ bool IsDetachedBox(const QTextEdit* box)
 // first row of the word. Sets HomonymCount from the root word's code.
 MeaningHead RootHead(TForm1* f)
 {
-    f->Query3.close();
-    f->Query3.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord)};
-    f->Query3.open();
-    const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
-    f->Query3.close();
+    const int root = RootNumberOfWord(f->store.db, f->drill.CurrentWord);
     const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail, f->area.HomonymCount);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
@@ -223,25 +219,9 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         area.ConspectMeaningNumbers[0] = 1;
         // The rows of the table from the word's first row on, while the word
         // number stays (table order).
-        const QString first = "(select min(rowid) from phrases where NomerSlova="
-                              + QString::number(drill.CurrentWordNumber) + " and Slovo='"
-                              + TwoQuotes(drill.CurrentWord) + "')";
         QList<PhraseRowInfo> rows;
         try {
-            Query3.close();
-            Query3.SQL = QStringList{
-                "Select NomerSlova, Slovo, Meaning, Konspekt from phrases",
-                "where rowid >= " + first,
-                "and rowid < coalesce((select min(rowid) from phrases where rowid > " + first
-                    + " and NomerSlova <> " + QString::number(drill.CurrentWordNumber)
-                    + "), 9223372036854775807)",
-                "order by rowid"};
-            Query3.open();
-            for (Query3.first(); !Query3.eof(); Query3.next())
-                rows.append(PhraseRowInfo{Query3.asInteger("NomerSlova"), Query3.asString("Slovo"),
-                                          Query3.asInteger("Meaning"),
-                                          Query3.asInteger("Konspekt")});
-            Query3.close();
+            rows = ConspectRowsOfWord(store.db, drill.CurrentWordNumber, drill.CurrentWord);
         } catch (const DbError& e) {
             ShowError(e.message());
         }
