@@ -55,6 +55,16 @@ struct MainWordView {
     QString keptWord;
 };
 
+// What the word window shows of an example: the phrase made current with its
+// meaning, its 1-based number among `count`, the examples round.
+struct ExampleView {
+    QString phrase;
+    int meaning = 0;
+    int index = 1;
+    int count = 0;
+    int round = 1;
+};
+
 // What the return to the kept word brings back.
 struct KeptWordView {
     bool fromBrowse = false;   // a browse was left: the arrows to related words again
@@ -238,6 +248,21 @@ public:
 
     // Examples.
 
+    // Whether the next press of Examples starts the walk anew: another word
+    // became current since the examples were read, or none were read.
+    bool ExamplesStartAnew();
+    // A fresh walk of the current word's examples: its rounds start again,
+    // the phrase and meaning are kept, then the examples are read whole
+    // (the conspect ones only with `conspectBox`). Returns how many; throws
+    // DbError, with no examples kept.
+    int StartExamples(Database& db, bool conspectBox);
+    // The first example, or the next, past the last into the next round, made
+    // current. Without examples nothing is shown and the next press starts anew.
+    std::optional<ExampleView> NextExample();
+    // One example back, before the first into the previous round, made
+    // current; nothing when the walk has not started or found none.
+    std::optional<ExampleView> PreviousExample();
+
     // The key of the current word (tail, number and word).
     QString CurrentExamplesKey() const;
     // Another word became current since the examples query ran: the next
@@ -249,6 +274,11 @@ private:
     RelatedView ShowRelatedRow();
     // The rows of the related-words browse, read when it started.
     QList<RandomWord> m_relatedRows;
+    // The examples walked (Phrase and Meaning of each) and the row shown.
+    QList<RandomWord> m_exampleRows;
+    int m_exampleRow = 0;
+    // The example at m_exampleRow made current.
+    ExampleView ShowExampleRow();
 
     // The list ran empty: the next round, from the rows of the same query.
     void EndPhraseRound(Query& q, const PhraseLimit& limit);

@@ -303,7 +303,6 @@ public:
     void ConnectRelated();
 
     // --- Meaning and examples ---
-    Query Query2{store.db};            // the examples of the current word, walked row by row
     Query Query3{store.db};            // the meaning's lookups
     void ConnectMeaningAndExamples();  // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
