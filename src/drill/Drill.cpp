@@ -19,9 +19,35 @@ void Drill::ReleaseWorkLists()
     PhraseListActive = false;
 }
 
+void Drill::PhraseShown(const QString& shown)
+{
+    LastPhrase = m_current.Phrase;
+    m_current.Phrase = shown;
+}
+
+void Drill::ClearCurrentWord()
+{
+    m_current.Word.clear();
+    m_current.Transcription.clear();
+    m_current.Meaning = 0;
+    m_current.WNomer = 0;
+    m_current.Root = 0;
+}
+
+void Drill::ClearWords()
+{
+    ClearCurrentWord();
+    m_current.Tail.clear();
+    m_current.Usvoeno = 0;
+    m_current.Conspect = false;
+    m_kept.Phrase.clear();
+    m_kept.Meaning = 0;
+    LastPhrase.clear();
+}
+
 QString Drill::CurrentExamplesKey() const
 {
-    return CurrentTail + u'\n' + QString::number(CurrentWordNumber) + u'\n' + CurrentWord;
+    return m_current.Tail + u'\n' + QString::number(m_current.WNomer) + u'\n' + m_current.Word;
 }
 
 void Drill::ExamplesFollowCurrentWord()
@@ -41,12 +67,12 @@ int Drill::StartExamples(Database& db, bool conspectBox)
     ExamplesShown = true;
     ExampleRound = 1;
     RoundChanged = true;
-    SavedPhrase = LastPhrase;
-    SavedMeaning = CurrentMeaning;
+    m_kept.Phrase = LastPhrase;
+    m_kept.Meaning = m_current.Meaning;
     m_exampleRows.clear();
     m_exampleRow = 0;
     Query q(db);
-    q.SQL = ExamplesQueryLines(CurrentWord, CurrentWordNumber, conspectBox);
+    q.SQL = ExamplesQueryLines(m_current.Word, m_current.WNomer, conspectBox);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         RandomWord r;
@@ -92,7 +118,7 @@ std::optional<ExampleView> Drill::PreviousExample()
 ExampleView Drill::ShowExampleRow()
 {
     const RandomWord& r = m_exampleRows.at(m_exampleRow);
-    CurrentPhrase = r.Phrase;
-    CurrentMeaning = r.Meaning;
+    m_current.Phrase = r.Phrase;
+    m_current.Meaning = r.Meaning;
     return ExampleView{r.Phrase, r.Meaning, ExampleIndex, int(m_exampleRows.size()), ExampleRound};
 }

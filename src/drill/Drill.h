@@ -83,20 +83,40 @@ void BuildPhraseRecords(WorkListRing& list, Query& q);
 
 class Drill {
 public:
-    // --- The current word (and, in phrase mode, its phrase) ---
-    QString CurrentWord;
-    QString CurrentTail;
-    int CurrentWordNumber = 0;
-    QString CurrentType;
-    int CurrentRoot = 0;
-    int CurrentMark = 0;
-    bool CurrentInConspect = false;
-    QString CurrentTranscription;
-    QString CurrentPhrase;
-    QString SavedPhrase;
-    QString LastPhrase;
-    int CurrentMeaning = 0;
-    int SavedMeaning = 0;
+    // --- The current word (and, in phrase mode, its phrase and meaning) ---
+    const RandomWord& Current() const { return m_current; }
+    const QString& CurrentWord() const { return m_current.Word; }
+    const QString& CurrentTail() const { return m_current.Tail; }
+    int CurrentWordNumber() const { return m_current.WNomer; }
+    const QString& CurrentType() const { return m_current.WordType; }
+    int CurrentRoot() const { return m_current.Root; }
+    int CurrentMark() const { return m_current.Usvoeno; }
+    bool CurrentInConspect() const { return m_current.Conspect; }
+    const QString& CurrentTranscription() const { return m_current.Transcription; }
+    const QString& CurrentPhrase() const { return m_current.Phrase; }
+    int CurrentMeaning() const { return m_current.Meaning; }
+    QString LastPhrase;            // the current phrase as stored, before the display cut it
+
+    // The word kept while a related word, a main word or examples stand in
+    // its place: its fields as KeepCurrentWord copied them, the phrase and
+    // the meaning kept by the jump and the examples.
+    const RandomWord& Kept() const { return m_kept; }
+
+    // The current word's mark changed (the mark dialog, the marked-words
+    // browser, an undo), and the kept word's.
+    void MarkCurrent(int mark) { m_current.Usvoeno = mark; }
+    void MarkKept(int mark) { m_kept.Usvoeno = mark; }
+    // The tail of the current word: the tail box's, or none.
+    void SetCurrentTail(const QString& tail) { m_current.Tail = tail; }
+    // The phrase display wrote the current phrase: it is kept as stored in
+    // LastPhrase and becomes the text shown.
+    void PhraseShown(const QString& shown);
+    // A cleared word window: no word (its text, transcription, meaning,
+    // number and Root), the tail, type, mark and conspect flag as they were.
+    void ClearCurrentWord();
+    // The start: no current word (as ClearCurrentWord), tail, mark or
+    // conspect flag; no phrase or meaning kept, no last phrase.
+    void ClearWords();
 
     // --- History of shown words ---
     QVector<RandomWord> History;   // HistorySize slots once erased: entries -100 .. 0
@@ -128,15 +148,7 @@ public:
     // first when they need it.
     bool HighlightDone = false;
 
-    // --- The related-words browse and the jump to a main word: the drilled
-    // word kept while another word is shown in its place ---
-    QString SavedWord;
-    int SavedWordNumber = 0;
-    QString SavedType;
-    int SavedMark = 0;
-    bool SavedInConspect = false;
-    QString SavedTranscription;
-    int SavedRoot = 0;             // the kept word's Root (see KeepCurrentWord)
+    // --- The related-words browse ---
     int RelatedPos = 0;            // 1-based position of the shown row in the browse
 
     // --- The examples walk in the word window ---
@@ -239,11 +251,11 @@ public:
     // Ends a browse and a jump; tells whether a browse was on.
     bool EndRelated();
 
-    // Keeps the current word's fields (word, number, type, mark, conspect
-    // flag, transcription, meaning and Root) in the Saved... copies.
+    // Keeps the current word's fields (tail, word, number, type, mark,
+    // conspect flag, transcription, meaning and Root) in the kept word.
     void KeepCurrentWord();
-    // Sets the current word's fields back from the copies (Root excluded: the
-    // caller decides whether the kept Root returns).
+    // Sets the current word's fields back from the kept word (Root and tail
+    // excluded: the caller decides whether the kept Root returns).
     void RestoreKeptWord();
 
     // Examples.
@@ -270,6 +282,8 @@ public:
     void ExamplesFollowCurrentWord();
 
 private:
+    RandomWord m_current;
+    RandomWord m_kept;
     // The browse's row at RelatedPos made current.
     RelatedView ShowRelatedRow();
     // The rows of the related-words browse, read when it started.

@@ -72,7 +72,7 @@ void TForm1::ExampleButtonClick()
             left = StrelkiLabel->x() + StrelkiLabel->width() + 10;
         else if (!UpStrelka->isHidden())
             left = 200;
-        OutLabel->setText(ExamplesWordLabelText(drill.CurrentWord));
+        OutLabel->setText(ExamplesWordLabelText(drill.CurrentWord()));
         OutLabel->adjustSize();
         OutLabel->move(left, OutLabel->y());
         OutLabel->setCursor(Qt::PointingHandCursor);

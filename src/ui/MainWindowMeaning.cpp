@@ -27,7 +27,7 @@ namespace {
 
 QChar TypeLetter(const Drill& drill)
 {
-    return drill.CurrentType.isEmpty() ? QChar() : drill.CurrentType.at(0);
+    return drill.CurrentType().isEmpty() ? QChar() : drill.CurrentType().at(0);
 }
 
 DrillMode CurrentMode(const TForm1* f)
@@ -49,11 +49,11 @@ bool IsDetachedBox(const QTextEdit* box)
 MeaningHead RootHead(TForm1* f)
 {
     f->Query3.close();
-    f->Query3.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord)};
+    f->Query3.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord())};
     f->Query3.open();
     const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
     f->Query3.close();
-    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail, f->area.HomonymCount);
+    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
 
@@ -137,7 +137,7 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
     const int lines = ShowMeaning(app.MeaningForm->DictWindow);
     if (lines <= 0)
         return;
-    app.MeaningForm->setWindowTitle(drill.CurrentWord);
+    app.MeaningForm->setWindowTitle(drill.CurrentWord());
     app.MeaningForm->SetHeightForLines(lines);
     app.MeaningForm->DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     app.MeaningForm->DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -162,10 +162,10 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
             head = MeaningHead{};
         }
     } else {
-        head = ChooseMeaningHead(drill.CurrentWord, type, drill.CurrentTranscription, QString(), QString());
+        head = ChooseMeaningHead(drill.CurrentWord(), type, drill.CurrentTranscription(), QString(), QString());
     }
     area.HomonymCount = head.homonym;
-    const QString FN = MeaningFileName(drill.CurrentTail, type, ConspectCoverage());
+    const QString FN = MeaningFileName(drill.CurrentTail(), type, ConspectCoverage());
 
     // The panel takes the text area.
     if (!detached) {
@@ -180,7 +180,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 
     // The file (a missing one is reported by the error box).
     QString P;
-    if (!ReadViewFile(drill.CurrentTail, FN, P)) {
+    if (!ReadViewFile(drill.CurrentTail(), FN, P)) {
         area.MeaningMarkPos = 0;
         // Nothing is on display.
         drill.MeaningShown = false;
@@ -224,8 +224,8 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         // The rows of the table from the word's first row on, while the word
         // number stays (table order).
         const QString first = "(select min(rowid) from phrases where NomerSlova="
-                              + QString::number(drill.CurrentWordNumber) + " and Slovo='"
-                              + TwoQuotes(drill.CurrentWord) + "')";
+                              + QString::number(drill.CurrentWordNumber()) + " and Slovo='"
+                              + TwoQuotes(drill.CurrentWord()) + "')";
         QList<PhraseRowInfo> rows;
         try {
             Query3.close();
@@ -233,7 +233,7 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
                 "Select NomerSlova, Slovo, Meaning, Konspekt from phrases",
                 "where rowid >= " + first,
                 "and rowid < coalesce((select min(rowid) from phrases where rowid > " + first
-                    + " and NomerSlova <> " + QString::number(drill.CurrentWordNumber)
+                    + " and NomerSlova <> " + QString::number(drill.CurrentWordNumber())
                     + "), 9223372036854775807)",
                 "order by rowid"};
             Query3.open();
@@ -245,10 +245,10 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         } catch (const DbError& e) {
             ShowError(e.message());
         }
-        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber, drill.CurrentWord);
+        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber(), drill.CurrentWord());
     }
     // The meaning to mark.
-    const int a = MeaningToMark(drill.CurrentMeaning, coverage, area.ConspectMeaningNumbers);
+    const int a = MeaningToMark(drill.CurrentMeaning(), coverage, area.ConspectMeaningNumbers);
 
     // The old mark goes, the new one is written.
     const MeaningMarkPlan plan = PlanMeaningMark(box->toPlainText(), area.MeaningMarkPos, a);

@@ -41,13 +41,13 @@ private slots:
         QCOMPARE(Shown(f), QString("anchor"));
         QVERIFY(!f->Strelki->isHidden());
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
-        const int anchorNumber = App().drill.CurrentWordNumber;
+        const int anchorNumber = App().drill.CurrentWordNumber();
 
         f->Strelki->click();
         QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("at anchor"));
-        QCOMPARE(App().drill.CurrentType, QString("I"));
-        QCOMPARE(App().drill.CurrentRoot, anchorNumber);
+        QCOMPARE(App().drill.CurrentType(), QString("I"));
+        QCOMPARE(App().drill.CurrentRoot(), anchorNumber);
         QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
         QVERIFY(!f->CountLabel->isHidden());
         QVERIFY(f->Strelki->isHidden() && f->StrelkiLabel->isHidden());
@@ -85,8 +85,8 @@ private slots:
         f->OutLabel->click();
         QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("anchor"));
-        QCOMPARE(App().drill.CurrentWordNumber, anchorNumber);
-        QCOMPARE(App().drill.CurrentRoot, 2);
+        QCOMPARE(App().drill.CurrentWordNumber(), anchorNumber);
+        QCOMPARE(App().drill.CurrentRoot(), 2);
         QVERIFY(!f->Strelki->isHidden() && !f->StrelkiLabel->isHidden());
         QCOMPARE(f->StrelkiLabel->text(), QString("2"));
         QVERIFY(f->OutLabel->isHidden() && f->ExtraOutLabel->isHidden() && f->CountLabel->isHidden());
@@ -157,7 +157,7 @@ private slots:
         f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
         f->OutLabel->click();
         QCOMPARE(Shown(f), QString("tide"));
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
 
@@ -169,7 +169,7 @@ private slots:
         f->ModifyUsvoenoChain("foggy", 2);
         f->OutLabel->click();   // back to "foggy"
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(App().drill.CurrentMark, 2);
+        QCOMPARE(App().drill.CurrentMark(), 2);
         QCOMPARE(f->UsvoenoLabel->text(), U("упрямое"));
     }
 
@@ -198,9 +198,9 @@ private slots:
         f->OutLabel->click();   // names the main word: jumps to it
         QVERIFY(App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("fog"));
-        QCOMPARE(App().drill.CurrentWord, QString("fog"));
-        QCOMPARE(App().drill.CurrentType, QString("O"));
-        QCOMPARE(App().drill.CurrentRoot, 17);   // the related word's
+        QCOMPARE(App().drill.CurrentWord(), QString("fog"));
+        QCOMPARE(App().drill.CurrentType(), QString("O"));
+        QCOMPARE(App().drill.CurrentRoot(), 17);   // the related word's
         QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(208, 0, 0));
         QCOMPARE(f->OutLabel->text(), QString("\"Foggy\""));
         QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
@@ -208,13 +208,13 @@ private slots:
         QVERIFY(!f->ImageO->isHidden());
         QVERIFY(f->UsvoenoLabel->isHidden());
         QVERIFY(!f->UsvoenoButton->isEnabled());
-        QCOMPARE(App().drill.SavedWord, QString("foggy"));
+        QCOMPARE(App().drill.Kept().Word, QString("foggy"));
 
         f->OutLabel->click();   // back
         QVERIFY(!App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(App().drill.CurrentType, QString("D"));
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentType(), QString("D"));
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!f->UsvoenoLabel->isHidden());
         QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
         QVERIFY(f->UsvoenoButton->isEnabled());
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(!App().drill.JumpedToMain);
         Esc();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(App().drill.CurrentWord.isEmpty());
+        QVERIFY(App().drill.CurrentWord().isEmpty());
 
         TypeWord(f, "wreck");
         f->Strelki->click();

@@ -73,13 +73,13 @@ private slots:
         QFETCH(QString, rounds);
         drill.MakeCurrent(Word(1, "tide"));
         drill.LastPhrase = "before";
-        drill.CurrentMeaning = 7;
+        SetCurrent(drill, &RandomWord::Meaning, 7);
         QVERIFY(drill.ExamplesStartAnew());
         QCOMPARE(drill.StartExamples(m_db, conspect), conspect ? 2 : 3);
         QVERIFY(drill.ExamplesShown);
         QVERIFY(drill.RoundChanged);
-        QCOMPARE(drill.SavedPhrase, QString("before"));
-        QCOMPARE(drill.SavedMeaning, 7);
+        QCOMPARE(drill.Kept().Phrase, QString("before"));
+        QCOMPARE(drill.Kept().Meaning, 7);
         for (int i = 0; i <= steps.size(); ++i) {
             const std::optional<ExampleView> view =
                 i == 0 || steps.at(i - 1) == u'F' ? drill.NextExample() : drill.PreviousExample();
@@ -90,8 +90,8 @@ private slots:
             QVERIFY2(view->round == rounds.mid(i, 1).toInt(), qPrintable(at));
             QCOMPARE(view->count, conspect ? 2 : 3);
             // The example shown is the drill's current phrase.
-            QCOMPARE(drill.CurrentPhrase, view->phrase);
-            QCOMPARE(drill.CurrentMeaning, view->meaning);
+            QCOMPARE(drill.CurrentPhrase(), view->phrase);
+            QCOMPARE(drill.CurrentMeaning(), view->meaning);
             QCOMPARE(view->meaning, view->phrase == "the tide turned" ? 2 : 1);
             QVERIFY(!drill.ExamplesStartAnew());
         }

@@ -31,13 +31,13 @@ class TestWorkList : public QObject {
         drill.HistoryStepForward();
         if (drill.HistoryPos < 1) {
             drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
-            return drill.CurrentWord;
+            return drill.CurrentWord();
         }
         if (drill.WorkListStale)
             drill.RebuildWorkList(q, AllWords());
         if (!drill.DrawNewWord(q, rule, false, false))
             return QString();
-        return drill.CurrentWord;
+        return drill.CurrentWord();
     }
     QString Next(Query& q, const PickRule& rule = {}) { return NextOf(drill, q, rule); }
     QString Back()
@@ -46,7 +46,7 @@ class TestWorkList : public QObject {
             return QString();
         drill.HistoryStepBack();
         drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
-        return drill.CurrentWord;
+        return drill.CurrentWord();
     }
 
 private slots:
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w1"}));
         QCOMPARE(other.RoundNumber, 2);
         QCOMPARE(drill.RoundNumber, 1);
-        QCOMPARE(drill.CurrentWord, QString("w1"));
+        QCOMPARE(drill.CurrentWord(), QString("w1"));
         QCOMPARE(drill.WorkList.count(), 2);
         QCOMPARE(Next(q, inOrder), QString("w2"));
         QCOMPARE(other.HistoryEntry(0).Word, QString("w1"));
@@ -243,7 +243,7 @@ private slots:
         Query q(m_db);
         drill.RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
         QVERIFY(drill.DrawNewWord(q, PickRule{false, true, {}}, false, true));
-        QCOMPARE(drill.CurrentWord, QString("w2"));
+        QCOMPARE(drill.CurrentWord(), QString("w2"));
         QVERIFY(drill.WorkList.isEmpty());
         QCOMPARE(drill.RoundNumber, 1);
         QVERIFY(!drill.RoundChanged);
@@ -266,7 +266,7 @@ private slots:
         Query q(m_db);
         drill.RebuildWorkList(q, AllWords());
         QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, false));
-        QCOMPARE(drill.CurrentWord, QString());
+        QCOMPARE(drill.CurrentWord(), QString());
     }
 
     // Five words, three back, three forward, then a new word.
@@ -298,7 +298,7 @@ private slots:
         QVERIFY(!drill.HistoryBackAllowed());     // nothing shown
         Next(q);
         QVERIFY(!drill.HistoryBackAllowed());     // no word before the current one
-        const QString first = drill.CurrentWord;
+        const QString first = drill.CurrentWord();
         Next(q);
         QCOMPARE(Back(), first);
         QVERIFY(!drill.HistoryBackAllowed());     // entry -2 is empty
@@ -320,7 +320,7 @@ private slots:
         QVERIFY(!drill.HistoryBackAllowed());
         QCOMPARE(Back(), QString());
         QCOMPARE(drill.HistoryPos, -100);
-        QCOMPARE(drill.CurrentWord, shown[0]);
+        QCOMPARE(drill.CurrentWord(), shown[0]);
     }
 
     void historyKeepsTheLast101()
