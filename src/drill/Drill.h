@@ -15,9 +15,7 @@
 #include <optional>
 
 #include "drill/WorkList.h"
-
-class Database;
-class Query;
+#include "store/Database.h"
 
 // A node of the phrase-limit list: how many phrases of a word were shown this round.
 struct PhraseCount {
@@ -83,6 +81,11 @@ void BuildPhraseRecords(WorkListRing& list, Query& q);
 
 class Drill {
 public:
+    // A drill without a drill query of its own (a test's, which hands its
+    // query to each step), or one whose drill query runs on `db`.
+    Drill() = default;
+    explicit Drill(Database& db) : m_rows(std::in_place, db) {}
+
     // --- The current word (and, in phrase mode, its phrase and meaning) ---
     const RandomWord& Current() const { return m_current; }
     const QString& CurrentWord() const { return m_current.Word; }
@@ -195,6 +198,21 @@ public:
     // The forward step's move while looking back: one entry newer; 1 = new words.
     void HistoryStepForward();
 
+    // The same steps on the drill's own drill query.
+    void RebuildWorkList(const QStringList& sql) { RebuildWorkList(rows(), sql); }
+    bool DrawNewWord(const PickRule& rule, bool phraseMode, bool lookingUp)
+    {
+        return DrawNewWord(rows(), rule, phraseMode, lookingUp);
+    }
+    // The rows the drill query found (0 before it ran), and the query itself
+    // to read them.
+    int DrillRowCount() const { return m_rows ? m_rows->recordCount() : 0; }
+    Query& DrillRows() { return rows(); }
+    // A mark was set: the drill query, when it ran, runs again so that the
+    // next round has the new marks (the ring keeps the rows it was built
+    // from). A refusal marks the work list stale and throws DbError.
+    void RerunDrillQuery();
+
     // Phrase mode.
 
     // Builds `list` from the rows of the open phrase query (BuildPhraseRecords);
@@ -223,6 +241,15 @@ public:
     bool DrawNewPhrase(Query& q, const PhraseLimit& limit,
                        const std::function<void()>& attempt = {},
                        const std::function<int(int)>& pick = RandomPickNumber);
+    // The same steps on the drill's own drill query.
+    void RebuildPhraseWorkList(const QStringList& sql, const PhraseLimit& limit)
+    {
+        RebuildPhraseWorkList(rows(), sql, limit);
+    }
+    bool DrawNewPhrase(const PhraseLimit& limit, const std::function<void()>& attempt = {})
+    {
+        return DrawNewPhrase(rows(), limit, attempt);
+    }
     // The current state of a phrase record: the word's fields with the phrase
     // and its meaning.
     void MakePhraseCurrent(const RandomWord& r);
@@ -282,6 +309,13 @@ public:
     void ExamplesFollowCurrentWord();
 
 private:
+    // The drill's own drill query (word and phrase mode); made with the drill.
+    Query& rows()
+    {
+        Q_ASSERT(m_rows);
+        return *m_rows;
+    }
+    std::optional<Query> m_rows;
     RandomWord m_current;
     RandomWord m_kept;
     // The browse's row at RelatedPos made current.

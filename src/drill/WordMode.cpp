@@ -57,6 +57,19 @@ RandomWord Drill::CurrentRecord() const
     return r;
 }
 
+void Drill::RerunDrillQuery()
+{
+    if (!m_rows || m_rows->SQL.isEmpty())
+        return;
+    try {
+        m_rows->close();
+        m_rows->open();
+    } catch (const DbError&) {
+        WorkListStale = true;
+        throw;
+    }
+}
+
 RandomWord& Drill::HistoryEntry(int k)
 {
     if (History.size() != HistorySize)

@@ -188,7 +188,6 @@ public:
     void ShowError(const QString& message);
 
     // --- Word mode ---
-    Query Query1{store.db};            // the drill query (word and phrase mode, marks)
     void NextButtonClick();
     void NextButtonMouseUp(Qt::MouseButton button);
     void NextWord();
@@ -303,7 +302,6 @@ public:
     void ConnectRelated();
 
     // --- Meaning and examples ---
-    Query Query3{store.db};            // the meaning's lookups
     void ConnectMeaningAndExamples();  // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached

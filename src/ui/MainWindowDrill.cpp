@@ -265,7 +265,7 @@ void TForm1::NextButtonClick()
     ClearTextOfOtherTail(drill.CurrentTail());
     // A typed word found fewer than twice sends the material back to the main vocabulary.
     if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital) {
-        if (Query1.recordCount() < 2) {
+        if (drill.DrillRowCount() < 2) {
             WordBox->setCurrentIndex(1);
             drill.RoundNumber = 0;
             drill.WorkListStale = true;
@@ -354,7 +354,7 @@ void TForm1::NextWord()
                 const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
                 if (query.MaterialToOS)
                     WordBox->setCurrentIndex(1);
-                drill.RebuildWorkList(Query1, query.SQL);
+                drill.RebuildWorkList(query.SQL);
             }
             // Draw the new word: in order in run-through or for a typed capital, else at random.
             PickRule rule;
@@ -362,7 +362,7 @@ void TForm1::NextWord()
                 || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital);
             rule.Lookup = !area.LookupWord.isEmpty();
             rule.LookupIndex = area.LookupIndex;
-            found = drill.DrawNewWord(Query1, rule, InPhraseMode(), !area.LookupWord.isEmpty());
+            found = drill.DrawNewWord(rule, InPhraseMode(), !area.LookupWord.isEmpty());
         } catch (const DbError& e) {
             drill.WorkListStale = true;
             ShowError(e.message());

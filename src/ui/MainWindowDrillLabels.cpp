@@ -68,7 +68,7 @@ void TForm1::ShowCountLabel(int What, int OutOfWhat)
 void TForm1::SetSameWordsLabel()
 {
     if (!drill.RelatedMode) {
-        SameWordsLabel->setText("(" + QString::number(Query1.recordCount())
+        SameWordsLabel->setText("(" + QString::number(drill.DrillRowCount())
                                 + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord() + "')");
         SameWordsLabel->adjustSize();
     }

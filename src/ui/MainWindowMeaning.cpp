@@ -48,11 +48,10 @@ bool IsDetachedBox(const QTextEdit* box)
 // first row of the word. Sets HomonymCount from the root word's code.
 MeaningHead RootHead(TForm1* f)
 {
-    f->Query3.close();
-    f->Query3.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord())};
-    f->Query3.open();
-    const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
-    f->Query3.close();
+    Query q(f->store.db);
+    q.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord())};
+    q.open();
+    const int root = q.recordCount() > 0 ? q.asInteger("Root") : 0;
     const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
@@ -228,20 +227,18 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
                               + TwoQuotes(drill.CurrentWord()) + "')";
         QList<PhraseRowInfo> rows;
         try {
-            Query3.close();
-            Query3.SQL = QStringList{
+            Query q(store.db);
+            q.SQL = QStringList{
                 "Select NomerSlova, Slovo, Meaning, Konspekt from phrases",
                 "where rowid >= " + first,
                 "and rowid < coalesce((select min(rowid) from phrases where rowid > " + first
                     + " and NomerSlova <> " + QString::number(drill.CurrentWordNumber())
                     + "), 9223372036854775807)",
                 "order by rowid"};
-            Query3.open();
-            for (Query3.first(); !Query3.eof(); Query3.next())
-                rows.append(PhraseRowInfo{Query3.asInteger("NomerSlova"), Query3.asString("Slovo"),
-                                          Query3.asInteger("Meaning"),
-                                          Query3.asInteger("Konspekt")});
-            Query3.close();
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                rows.append(PhraseRowInfo{q.asInteger("NomerSlova"), q.asString("Slovo"),
+                                          q.asInteger("Meaning"), q.asInteger("Konspekt")});
         } catch (const DbError& e) {
             ShowError(e.message());
         }

@@ -158,10 +158,10 @@ void TForm1::NextPhrase()
             if (drill.WorkListStale) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(field, true);
-                drill.RebuildPhraseWorkList(Query1, query.SQL, limit);
+                drill.RebuildPhraseWorkList(query.SQL, limit);
             }
             // Draw a phrase within the phrase limit.
-            found = drill.DrawNewPhrase(Query1, limit, step2);
+            found = drill.DrawNewPhrase(limit, step2);
         } catch (const DbError& e) {
             drill.WorkListStale = true;
             ShowError(e.message());

@@ -145,14 +145,10 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
             drill.MarkKept(mark);
     }
     // The drill query again, so that the next round's list has the marks.
-    if (!Query1.SQL.isEmpty()) {
-        try {
-            Query1.close();
-            Query1.open();
-        } catch (const DbError& e) {
-            drill.WorkListStale = true;
-            ShowError(e.message(prefs.RussianInterface));
-        }
+    try {
+        drill.RerunDrillQuery();
+    } catch (const DbError& e) {
+        ShowError(e.message(prefs.RussianInterface));
     }
     if (app.MaskedForm && app.MaskedForm->isVisible())
         app.MaskedForm->Refresh();

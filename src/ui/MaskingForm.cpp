@@ -231,15 +231,10 @@ void TMaskingForm::ChangeMark(int kind)
 
     // The drill query again, so that the next round's list has the new mark;
     // the records of this round's list keep the old one.
-    Query& drill = app.Form1->Query1;
-    if (!drill.SQL.isEmpty()) {
-        try {
-            drill.close();
-            drill.open();
-        } catch (const DbError& e) {
-            app.drill.WorkListStale = true;
-            app.Form1->ShowError(e.message());
-        }
+    try {
+        app.drill.RerunDrillQuery();
+    } catch (const DbError& e) {
+        app.Form1->ShowError(e.message());
     }
 
     if (app.MaskedForm && app.MaskedForm->isVisible())

@@ -129,7 +129,7 @@ private slots:
         f->ClearAll();
         const QString word = Next(f);
         const int number = App().drill.CurrentWordNumber();
-        const int rows = f->Query1.recordCount();
+        const int rows = App().drill.DrillRows().recordCount();
         QVERIFY(rows > 3);
         QVERIFY(f->UsvoenoLabel->isHidden());
         QVERIFY(f->UsvoenoButton->isEnabled());
@@ -156,7 +156,7 @@ private slots:
 
         // The rest of this round, then a round without it (rows by number:
         // port is spelled twice).
-        QCOMPARE(f->Query1.recordCount(), rows - 1);
+        QCOMPARE(App().drill.DrillRows().recordCount(), rows - 1);
         auto step = [f] {
             Next(f);
             return App().drill.CurrentWordNumber();

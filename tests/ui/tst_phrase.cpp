@@ -190,8 +190,8 @@ private slots:
         // The words with phrases in the query.
         QSet<QString> words;
         int rows = 0;
-        for (f->Query1.first(); !f->Query1.eof(); f->Query1.next(), ++rows)
-            words.insert(f->Query1.asString("Word"));
+        for (App().drill.DrillRows().first(); !App().drill.DrillRows().eof(); App().drill.DrillRows().next(), ++rows)
+            words.insert(App().drill.DrillRows().asString("Word"));
         QVERIFY(rows > words.size());
         QStringList round1{App().drill.CurrentWord()};
         for (int i = 0; i < 200 && App().drill.HistoryEntry(0).PNomer == 1; ++i) {

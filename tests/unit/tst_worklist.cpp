@@ -53,6 +53,31 @@ private slots:
     void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
     void init() { drill = ClearedDrill(); }
 
+    // A drill made on a store runs its own drill query: the rows it found,
+    // a run again after a mark (the ring keeps its rows), a refusal.
+    void ownDrillQuery()
+    {
+        store(3);
+        Drill own(m_db);
+        QCOMPARE(own.DrillRowCount(), 0);
+        own.RerunDrillQuery();   // not run yet: nothing to run again
+        own.RebuildWorkList({"Select * from voc where", "Tail='ab' and Mark=0"});
+        QCOMPARE(own.DrillRowCount(), 3);
+        m_db.exec("Update voc set Mark=1 where WNomer=2");
+        own.RerunDrillQuery();
+        QCOMPARE(own.DrillRowCount(), 2);
+        QCOMPARE(own.WorkList.count(), 3);
+        PickRule inOrder;
+        inOrder.InOrder = true;
+        QVERIFY(own.DrawNewWord(inOrder, false, false));
+        QCOMPARE(own.CurrentWord(), QString("w1"));
+        QVERIFY(!own.WorkListStale);
+        m_db.exec("Alter table voc rename to vocabulary");
+        QVERIFY_THROWS_EXCEPTION(DbError, own.RerunDrillQuery());
+        QVERIFY(own.WorkListStale);
+        m_db.exec("Alter table vocabulary rename to voc");
+    }
+
     void ringPicksAndUnlinks()
     {
         WorkListRing ring;
