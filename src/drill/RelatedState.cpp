@@ -24,31 +24,27 @@ RandomWord VocRecord(const Query& q)
 
 void Drill::KeepCurrentWord()
 {
-    SavedWord = CurrentWord;
-    SavedWordNumber = CurrentWordNumber;
-    SavedType = CurrentType;
-    SavedMark = CurrentMark;
-    SavedInConspect = CurrentInConspect;
-    SavedTranscription = CurrentTranscription;
-    SavedMeaning = CurrentMeaning;
-    SavedRoot = CurrentRoot;
+    // The kept phrase is the jump's and the examples' own.
+    const QString phrase = m_kept.Phrase;
+    m_kept = m_current;
+    m_kept.Phrase = phrase;
 }
 
 void Drill::RestoreKeptWord()
 {
-    CurrentWord = SavedWord;
-    CurrentWordNumber = SavedWordNumber;
-    CurrentType = SavedType;
-    CurrentMeaning = SavedMeaning;
-    CurrentTranscription = SavedTranscription;
-    CurrentInConspect = SavedInConspect;
-    CurrentMark = SavedMark;
+    m_current.Word = m_kept.Word;
+    m_current.WNomer = m_kept.WNomer;
+    m_current.WordType = m_kept.WordType;
+    m_current.Meaning = m_kept.Meaning;
+    m_current.Transcription = m_kept.Transcription;
+    m_current.Conspect = m_kept.Conspect;
+    m_current.Usvoeno = m_kept.Usvoeno;
 }
 
 QList<RandomWord> Drill::RelatedWordsOfCurrent(Database& db) const
 {
     Query q(db);
-    q.SQL = RelatedWordsQuery(CurrentWordNumber, CurrentTail);
+    q.SQL = RelatedWordsQuery(m_current.WNomer, m_current.Tail);
     q.open();
     QList<RandomWord> rows;
     rows.reserve(q.recordCount());
@@ -90,13 +86,13 @@ RelatedView Drill::ShowRelatedRow()
     RandomWord r;
     if (RelatedPos >= 1 && RelatedPos <= rows)
         r = m_relatedRows[RelatedPos - 1];
-    CurrentWord = r.Word;
-    CurrentRoot = r.Root;
-    CurrentWordNumber = r.WNomer;
-    CurrentType = r.WordType;
-    CurrentTranscription = r.Transcription;
-    CurrentInConspect = r.Conspect;
-    CurrentMark = r.Usvoeno;
+    m_current.Word = r.Word;
+    m_current.Root = r.Root;
+    m_current.WNomer = r.WNomer;
+    m_current.WordType = r.WordType;
+    m_current.Transcription = r.Transcription;
+    m_current.Conspect = r.Conspect;
+    m_current.Usvoeno = r.Usvoeno;
     if (RelatedPos == 0)
         RelatedPos = 1;
     RelatedView view;
@@ -104,7 +100,7 @@ RelatedView Drill::ShowRelatedRow()
     view.pos = RelatedPos;
     view.count = rows;
     view.round = RelatedRound;
-    view.single = SavedRoot == 1;
+    view.single = m_kept.Root == 1;
     return view;
 }
 
@@ -113,7 +109,7 @@ std::optional<MainWordView> Drill::JumpToMain(Database& db, bool phraseMode)
     // The main word first: with it missing from the store there is nothing
     // to show in place of the related one.
     Query q(db);
-    q.SQL = MainWordQuery(CurrentRoot, CurrentTail);
+    q.SQL = MainWordQuery(m_current.Root, m_current.Tail);
     q.open();
     if (q.recordCount() == 0)
         return std::nullopt;
@@ -121,20 +117,20 @@ std::optional<MainWordView> Drill::JumpToMain(Database& db, bool phraseMode)
     const RandomWord main = VocRecord(q);
     JumpedToMain = true;
     if (phraseMode)
-        SavedPhrase = LastPhrase;
+        m_kept.Phrase = LastPhrase;
     // The related word is kept for the way back.
     KeepCurrentWord();
-    // CurrentRoot and CurrentMark stay the related word's.
-    CurrentWord = main.Word;
-    CurrentWordNumber = main.WNomer;
-    CurrentType = main.WordType;
-    CurrentTranscription = main.Transcription;
-    CurrentInConspect = main.Conspect;
+    // Root and Mark stay the related word's.
+    m_current.Word = main.Word;
+    m_current.WNomer = main.WNomer;
+    m_current.WordType = main.WordType;
+    m_current.Transcription = main.Transcription;
+    m_current.Conspect = main.Conspect;
     MainWordView view;
     view.word = CurrentRecord();
     view.word.Root = main.Root;
     view.word.Usvoeno = main.Usvoeno;
-    view.keptWord = SavedWord;
+    view.keptWord = m_kept.Word;
     return view;
 }
 
@@ -149,25 +145,25 @@ KeptWordView Drill::ReturnToKept(bool phraseMode)
     if (RelatedMode) {
         view.fromBrowse = true;
         RestoreKeptWord();
-        CurrentRoot = SavedRoot;
+        m_current.Root = m_kept.Root;
         view.markShown = true;
-        view.mark = SavedMark;
+        view.mark = m_kept.Usvoeno;
     }
     // Leaving the main word of a related word: the kept word again.
     if (JumpedToMain) {
         JumpedToMain = false;
         view.markShown = true;
-        view.mark = SavedMark;
+        view.mark = m_kept.Usvoeno;
         RestoreKeptWord();
     }
     if (phraseMode) {
-        CurrentPhrase = SavedPhrase;
-        CurrentMeaning = SavedMeaning;
+        m_current.Phrase = m_kept.Phrase;
+        m_current.Meaning = m_kept.Meaning;
     } else {
-        CurrentMeaning = 0;
+        m_current.Meaning = 0;
         RelatedMode = false;
     }
-    view.upArrow = IsRelatedType(CurrentType) && CurrentRoot != 0;
+    view.upArrow = IsRelatedType(m_current.WordType) && m_current.Root != 0;
     return view;
 }
 

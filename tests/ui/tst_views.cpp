@@ -23,17 +23,18 @@
 #include "ui/common/Widgets.h"
 #include "ui/options/FontForm.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentTail = "demo";
-    App().drill.CurrentType = type;
-    App().drill.CurrentTranscription = code;
-    App().drill.CurrentRoot = root;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Tail, "demo");
+    SetCurrent(App().drill, &RandomWord::WordType, type);
+    SetCurrent(App().drill, &RandomWord::Transcription, code);
+    SetCurrent(App().drill, &RandomWord::Root, root);
     Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText(word);
 }
 
@@ -206,7 +207,7 @@ private slots:
         DemoFixture d;
         WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
         TForm1* f = StartOn("wreck", "O", "rek");
-        App().drill.CurrentTail = "demo/..";
+        SetCurrent(App().drill, &RandomWord::Tail, "demo/..");
         f->NovellaButtonClick();
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().area.ShownText, ShownNone);
@@ -257,7 +258,7 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartOn("beacon", "O", "b'i:k6n");
-        App().drill.CurrentWordNumber = 1;
+        SetCurrent(App().drill, &RandomWord::WNomer, 1);
         Child<QPushButton>(f, "ExampleButton")->setEnabled(true);
         Child<QPushButton>(f, "ExampleButton")->click();
         Child<QPushButton>(f, "ExampleButton")->click();
@@ -267,7 +268,7 @@ private slots:
         const NovellaLink keeper = App().area.NovellaLinks.at(1);
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
                           PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 2));
-        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
+        QCOMPARE(App().drill.CurrentWord(), QString("keeper"));
         for (QLabel* l : std::initializer_list<QLabel*>{Child<ClickLabel>(f, "OutLabel"), Child<ClickLabel>(f, "ExtraOutLabel"), Child<QLabel>(f, "CountLabel"), Child<QLabel>(f, "EKrugLabel")})
             QVERIFY2(l->isHidden(), qPrintable(l->objectName() + ": " + l->text()));
         // The new word's own examples come at the next press.
@@ -449,7 +450,7 @@ private slots:
                 QCOMPARE(seen->words.size(), before + 1);
                 QCOMPARE(seen->words.last(), w);
                 if (d.count(QString("select count(*) from voc where Word='%1'").arg(w)) > 0)
-                    QCOMPARE(App().drill.CurrentWord, w);
+                    QCOMPARE(App().drill.CurrentWord(), w);
                 // The view stays (the click brought the word up, nothing else).
                 QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), text);
             }

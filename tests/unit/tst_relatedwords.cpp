@@ -134,12 +134,12 @@ private slots:
             QCOMPARE(view.count, count);
             QCOMPARE(view.single, main == "fog");
             // The word shown is the drill's current word.
-            QCOMPARE(drill.CurrentWord, view.word.Word);
+            QCOMPARE(drill.CurrentWord(), view.word.Word);
             QCOMPARE(drill.CurrentRecord().WNomer, view.word.WNomer);
             QCOMPARE(drill.RelatedPos, view.pos);
         }
         // The drilled word is kept, and the history is not touched.
-        QCOMPARE(drill.SavedWord, main);
+        QCOMPARE(drill.Kept().Word, main);
         QVERIFY(drill.HistoryEntry(0).Word.isEmpty());
     }
 
@@ -149,12 +149,12 @@ private slots:
         startOn("anchor");
         const RelatedView view = drill.StepRelatedWords(true);
         QCOMPARE(view.word.Word, QString("anchorage"));
-        QCOMPARE(drill.CurrentType, QString("Q"));
-        QCOMPARE(drill.CurrentRoot, 1);
-        QCOMPARE(drill.CurrentMark, 1);
-        QVERIFY(drill.CurrentInConspect);
-        QCOMPARE(drill.CurrentTranscription, QString("tanc"));
-        QCOMPARE(drill.CurrentTail, QString("ab"));
+        QCOMPARE(drill.CurrentType(), QString("Q"));
+        QCOMPARE(drill.CurrentRoot(), 1);
+        QCOMPARE(drill.CurrentMark(), 1);
+        QVERIFY(drill.CurrentInConspect());
+        QCOMPARE(drill.CurrentTranscription(), QString("tanc"));
+        QCOMPARE(drill.CurrentTail(), QString("ab"));
         QCOMPARE(drill.RelatedWordShown().word.Word, QString("anchorage"));
     }
 
@@ -170,9 +170,8 @@ private slots:
     {
         QFETCH(bool, phraseMode);
         drill.MakeCurrent(Word("fog"));
-        drill.CurrentPhrase = "in the fog";
-        drill.CurrentMeaning = 4;
-        drill.SavedPhrase = "in the fog";
+        SetCurrent(drill, &RandomWord::Phrase, "in the fog");
+        SetCurrent(drill, &RandomWord::Meaning, 4);
         drill.StartRelated(drill.RelatedWordsOfCurrent(m_db));
         drill.StepRelatedWords(true);
         drill.ExampleRound = 3;
@@ -182,16 +181,17 @@ private slots:
         QVERIFY(back.markShown);
         QCOMPARE(back.mark, 2);
         QVERIFY(!back.upArrow);
-        QCOMPARE(drill.CurrentWord, QString("fog"));
-        QCOMPARE(drill.CurrentRoot, 1);
-        QCOMPARE(drill.CurrentMark, 2);
-        QCOMPARE(drill.CurrentType, QString("O"));
+        QCOMPARE(drill.CurrentWord(), QString("fog"));
+        QCOMPARE(drill.CurrentRoot(), 1);
+        QCOMPARE(drill.CurrentMark(), 2);
+        QCOMPARE(drill.CurrentType(), QString("O"));
         QCOMPARE(drill.ExampleRound, 1);
         QCOMPARE(drill.RelatedRound, 1);
         QVERIFY(drill.ExamplesFresh);
         QCOMPARE(drill.RelatedMode, phraseMode);
-        QCOMPARE(drill.CurrentPhrase, QString("in the fog"));
-        QCOMPARE(drill.CurrentMeaning, phraseMode ? 4 : 0);
+        // The browse kept no phrase: phrase mode takes the kept one back.
+        QCOMPARE(drill.CurrentPhrase(), phraseMode ? QString() : QString("in the fog"));
+        QCOMPARE(drill.CurrentMeaning(), phraseMode ? 4 : 0);
         QVERIFY(drill.EndRelated() == phraseMode);
         QVERIFY(!drill.RelatedMode);
     }
@@ -208,36 +208,36 @@ private slots:
     {
         QFETCH(bool, phraseMode);
         drill.MakeCurrent(Word("foggy"));
-        drill.CurrentPhrase = "a foggy day";
+        SetCurrent(drill, &RandomWord::Phrase, "a foggy day");
         drill.LastPhrase = "a foggy day";
-        drill.CurrentMeaning = 2;
+        SetCurrent(drill, &RandomWord::Meaning, 2);
         const std::optional<MainWordView> view = drill.JumpToMain(m_db, phraseMode);
         QVERIFY(view);
         QVERIFY(drill.JumpedToMain);
         QCOMPARE(view->word.Word, QString("fog"));
         QCOMPARE(view->word.Usvoeno, 2);
         QCOMPARE(view->keptWord, QString("foggy"));
-        QCOMPARE(drill.CurrentWord, QString("fog"));
-        QCOMPARE(drill.CurrentWordNumber, 4);
-        QCOMPARE(drill.CurrentType, QString("O"));
-        QCOMPARE(drill.CurrentTranscription, QString("tfog"));
-        QCOMPARE(drill.CurrentRoot, 4);
-        QCOMPARE(drill.CurrentMark, 0);
-        QCOMPARE(drill.SavedPhrase, phraseMode ? QString("a foggy day") : QString());
+        QCOMPARE(drill.CurrentWord(), QString("fog"));
+        QCOMPARE(drill.CurrentWordNumber(), 4);
+        QCOMPARE(drill.CurrentType(), QString("O"));
+        QCOMPARE(drill.CurrentTranscription(), QString("tfog"));
+        QCOMPARE(drill.CurrentRoot(), 4);
+        QCOMPARE(drill.CurrentMark(), 0);
+        QCOMPARE(drill.Kept().Phrase, phraseMode ? QString("a foggy day") : QString());
 
-        drill.CurrentPhrase.clear();
+        SetCurrent(drill, &RandomWord::Phrase, QString());
         const KeptWordView back = drill.ReturnToKept(phraseMode);
         QVERIFY(!back.fromBrowse);
         QVERIFY(back.markShown);
         QCOMPARE(back.mark, 0);
         QVERIFY(back.upArrow);
         QVERIFY(!drill.JumpedToMain);
-        QCOMPARE(drill.CurrentWord, QString("foggy"));
-        QCOMPARE(drill.CurrentWordNumber, 5);
-        QCOMPARE(drill.CurrentType, QString("D"));
-        QCOMPARE(drill.CurrentRoot, 4);
-        QCOMPARE(drill.CurrentPhrase, phraseMode ? QString("a foggy day") : QString());
-        QCOMPARE(drill.CurrentMeaning, phraseMode ? 2 : 0);
+        QCOMPARE(drill.CurrentWord(), QString("foggy"));
+        QCOMPARE(drill.CurrentWordNumber(), 5);
+        QCOMPARE(drill.CurrentType(), QString("D"));
+        QCOMPARE(drill.CurrentRoot(), 4);
+        QCOMPARE(drill.CurrentPhrase(), phraseMode ? QString("a foggy day") : QString());
+        QCOMPARE(drill.CurrentMeaning(), phraseMode ? 2 : 0);
     }
 
     // A related word whose main word is not in the store: nothing moves.
@@ -246,8 +246,8 @@ private slots:
         drill.MakeCurrent(Word("orphan"));
         QVERIFY(!drill.JumpToMain(m_db, false));
         QVERIFY(!drill.JumpedToMain);
-        QCOMPARE(drill.CurrentWord, QString("orphan"));
-        QVERIFY(drill.SavedWord.isEmpty());
+        QCOMPARE(drill.CurrentWord(), QString("orphan"));
+        QVERIFY(drill.Kept().Word.isEmpty());
         // A return without a browse or a jump shows no mark.
         const KeptWordView back = drill.ReturnToKept(false);
         QVERIFY(!back.markShown && !back.fromBrowse);
@@ -263,7 +263,7 @@ private slots:
         drill.MakeCurrent(Word("foggy"));
         QVERIFY_THROWS_EXCEPTION(DbError, drill.JumpToMain(closed, false));
         QVERIFY(!drill.JumpedToMain);
-        QCOMPARE(drill.CurrentWord, QString("foggy"));
+        QCOMPARE(drill.CurrentWord(), QString("foggy"));
     }
 };
 

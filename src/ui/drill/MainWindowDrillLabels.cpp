@@ -68,8 +68,8 @@ void TForm1::ShowCountLabel(int What, int OutOfWhat)
 void TForm1::SetSameWordsLabel()
 {
     if (!drill.RelatedMode) {
-        SameWordsLabel->setText("(" + QString::number(Query1.recordCount())
-                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord + "')");
+        SameWordsLabel->setText("(" + QString::number(drill.DrillRowCount())
+                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord() + "')");
         SameWordsLabel->adjustSize();
     }
     PlaceSameWordsLabel();
@@ -128,7 +128,7 @@ void TForm1::HideAllMarks()
 void TForm1::ShowMarks()
 {
     QLabel* picture = nullptr;
-    const QString t = drill.CurrentType;
+    const QString t = drill.CurrentType();
     if (t == "O")
         picture = ImageO;
     else if (t == "D")
@@ -145,7 +145,7 @@ void TForm1::ShowMarks()
         picture = ImageX;
     if (picture)
         picture->show();
-    if (drill.CurrentInConspect) {
+    if (drill.CurrentInConspect()) {
         ConspectFrame->show();
         ConspectFrame->lower();
     }

@@ -27,9 +27,9 @@ void SetGrey(QLabel* label)
 
 void ShowCurrentTranscription(TForm1* f)
 {
-    f->Transcription.ShowTranscription(f->drill.CurrentTranscription);
+    f->Transcription.ShowTranscription(f->drill.CurrentTranscription());
     f->UpdateTranscriptionWindow();
-    f->NameTranscription(f->drill.CurrentTranscription);
+    f->NameTranscription(f->drill.CurrentTranscription());
 }
 
 // OutLabel with the quoted drilled word (its hint) at x = 180, clickable
@@ -85,8 +85,8 @@ void TForm1::StrelkiClick()
     EKrugLabel->hide();
     ProgonLabel->hide();
     // The count of related words is the main word's Root.
-    const bool single = drill.CurrentRoot == 1;
-    OutLabel->setToolTip("\"" + FirstCapital(drill.CurrentWord) + "\"");
+    const bool single = drill.CurrentRoot() == 1;
+    OutLabel->setToolTip("\"" + FirstCapital(drill.CurrentWord()) + "\"");
     ShowBrowseLabels(this, single);
     // A word whose related words are all shown has no Next.
     if (single)
@@ -130,7 +130,7 @@ void TForm1::UpStrelkaClick()
 {
     QString w;
     try {
-        w = RootWordByRootNumber(store.db, drill.CurrentRoot, drill.CurrentTail, area.HomonymCount);
+        w = RootWordByRootNumber(store.db, drill.CurrentRoot(), drill.CurrentTail(), area.HomonymCount);
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
@@ -209,7 +209,7 @@ void TForm1::OutLabelClick()
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
+        WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
         WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();

@@ -187,7 +187,6 @@ public:
     void ShowError(const QString& message);
 
     // --- Word mode ---
-    Query Query1{store.db};            // the drill query (word and phrase mode, marks)
     void NextButtonClick();
     void NextButtonMouseUp(Qt::MouseButton button);
     void NextWord();
@@ -302,7 +301,6 @@ public:
     void ConnectRelated();
 
     // --- Meaning and examples ---
-    Query Query2{store.db};            // the examples of the current word, walked row by row
     void ConnectMeaningAndExamples();  // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached

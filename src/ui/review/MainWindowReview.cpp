@@ -247,7 +247,7 @@ void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
     m_reviewWindowText = WordWindow->toPlainText();
     ShowGradeIntervals();
     ShowReviewFigures();
-    ClearTextOfOtherTail(drill.CurrentTail);
+    ClearTextOfOtherTail(drill.CurrentTail());
     HideMeaningFormOfOtherWord();
 }
 
@@ -259,7 +259,7 @@ bool TForm1::ShowReviewWord(const WordKey& key)
     drill.MakeCurrent(*r);
     WordWindow->setFont(prefs.WordFont.font);
     HideAllMarks();
-    WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
+    WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
     ShowWord(true);
     return true;
 }

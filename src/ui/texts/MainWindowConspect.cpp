@@ -181,7 +181,7 @@ void TForm1::OpenConspect()
         ConspectButton->setEnabled(false);
         for (QPushButton* b : {NovellaButton, PrintButton, ClearButton})
             b->setEnabled(true);
-        if (drill.CurrentWord.isEmpty())
+        if (drill.CurrentWord().isEmpty())
             for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
                 b->setEnabled(false);
         // The text window under the conspect keeps no live words: a click in

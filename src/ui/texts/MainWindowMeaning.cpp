@@ -27,7 +27,7 @@ namespace {
 
 QChar TypeLetter(const Drill& drill)
 {
-    return drill.CurrentType.isEmpty() ? QChar() : drill.CurrentType.at(0);
+    return drill.CurrentType().isEmpty() ? QChar() : drill.CurrentType().at(0);
 }
 
 DrillMode CurrentMode(const TForm1* f)
@@ -48,8 +48,8 @@ bool IsDetachedBox(const QTextEdit* box)
 // first row of the word. Sets HomonymCount from the root word's code.
 MeaningHead RootHead(TForm1* f)
 {
-    const int root = RootNumberOfWord(f->store.db, f->drill.CurrentWord);
-    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail, f->area.HomonymCount);
+    const int root = RootNumberOfWord(f->store.db, f->drill.CurrentWord());
+    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
 
@@ -133,7 +133,7 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
     const int lines = ShowMeaning(app.MeaningForm->DictWindow);
     if (lines <= 0)
         return;
-    app.MeaningForm->setWindowTitle(drill.CurrentWord);
+    app.MeaningForm->setWindowTitle(drill.CurrentWord());
     app.MeaningForm->SetHeightForLines(lines);
     app.MeaningForm->DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     app.MeaningForm->DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,10 +158,10 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
             head = MeaningHead{};
         }
     } else {
-        head = ChooseMeaningHead(drill.CurrentWord, type, drill.CurrentTranscription, QString(), QString());
+        head = ChooseMeaningHead(drill.CurrentWord(), type, drill.CurrentTranscription(), QString(), QString());
     }
     area.HomonymCount = head.homonym;
-    const QString FN = MeaningFileName(drill.CurrentTail, type, ConspectCoverage());
+    const QString FN = MeaningFileName(drill.CurrentTail(), type, ConspectCoverage());
 
     // The panel takes the text area.
     if (!detached) {
@@ -176,7 +176,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 
     // The file (a missing one is reported by the error box).
     QString P;
-    if (!ReadViewFile(drill.CurrentTail, FN, P)) {
+    if (!ReadViewFile(drill.CurrentTail(), FN, P)) {
         area.MeaningMarkPos = 0;
         // Nothing is on display.
         drill.MeaningShown = false;
@@ -221,14 +221,14 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         // number stays (table order).
         QList<PhraseRowInfo> rows;
         try {
-            rows = ConspectRowsOfWord(store.db, drill.CurrentWordNumber, drill.CurrentWord);
+            rows = ConspectRowsOfWord(store.db, drill.CurrentWordNumber(), drill.CurrentWord());
         } catch (const DbError& e) {
             ShowError(e.message());
         }
-        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber, drill.CurrentWord);
+        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber(), drill.CurrentWord());
     }
     // The meaning to mark.
-    const int a = MeaningToMark(drill.CurrentMeaning, coverage, area.ConspectMeaningNumbers);
+    const int a = MeaningToMark(drill.CurrentMeaning(), coverage, area.ConspectMeaningNumbers);
 
     // The old mark goes, the new one is written.
     const MeaningMarkPlan plan = PlanMeaningMark(box->toPlainText(), area.MeaningMarkPos, a);
