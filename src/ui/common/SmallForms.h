@@ -2,6 +2,7 @@
 // The small boxes: the one-line error box, the file-error box (missing-file
 // report) and the all-found box.
 #include <QDialog>
+#include <QStringList>
 #include <QWidget>
 
 class LexorinApp;
@@ -39,6 +40,9 @@ class TErrorTailsForm : public QWidget {
     Q_OBJECT
 public:
     explicit TErrorTailsForm(QWidget* parent = nullptr);
+    void SetReport(const QStringList& lines);   // the missing-file report, a line each
+    bool ReportIsEmpty() const;
+    void FocusOK();
     QPlainTextEdit* ErrorList = nullptr;   // the missing-file report
     QPushButton* OKButton = nullptr;
 };

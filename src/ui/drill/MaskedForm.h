@@ -29,6 +29,8 @@ public:
     // Lines at least this long get a hint (shorter ones fit the list).
     static constexpr int HintLength = 22;
 
+    bool FollowsSearchField() const;   // SearchFieldOnlyBox: the list keeps to the search field
+
     // --- Controls ---
     QListWidget* ListBox1 = nullptr;        // word texts, multi-selection
     QLabel* CountLabel = nullptr;           // lines of the last fill; hidden when none

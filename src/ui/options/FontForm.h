@@ -59,6 +59,10 @@ public:
     static constexpr int HighlightFrom = 13;
     static constexpr int HighlightTo = 23;
 
+    bool Bibliography() const;              // BibliographyCheckBox: printouts carry the source line
+    void SetBibliography(bool on);
+    void ShowLanguage(bool russian);        // LanguageGroup's item, without a click
+
     // --- Controls ---
     QLabel* Label1 = nullptr;
     QTextEdit* SampleWordWindow = nullptr;

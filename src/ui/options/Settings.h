@@ -3,11 +3,13 @@
 // mark exclusions, tails, phrase limit), the save-at-exit box and the ways to
 // the fonts, tails and marked-words windows.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "drill/SearchField.h"
 
 class LexorinApp;
+struct SettingsData;
 
 class QCheckBox;
 class QComboBox;
@@ -90,6 +92,18 @@ public:
     // --- Operations ---
     // Adds an unchecked entry for the tail `name` to TailsBox.
     void AddTail(const QString& title, const QString& name);
+    void ClearTails();
+    QStringList CheckedTailNames() const;   // the tails checked in TailsBox, in its order
+    // The coverage radios for the main window's coverage item (the stubborn
+    // item checks the stories).
+    void ShowCoverage(int field);
+    // The settings file's part of the window (the vocabulary and mark boxes,
+    // the check marks of the tail list, the special kinds, the phrase limit):
+    // applied in file order, and collected.
+    void ApplySettings(const SettingsData& d);
+    void CollectSettings(SettingsData& d) const;
+    bool SaveAtExit() const;                 // SaveBox: the settings are written at exit
+    void SetMarkButtonsPointSize(int points);   // the two buttons of the marked lists
     int checkedCount() const;
     // Brings the boxes in step with the main window's selectors.
     void SettingTheValues();

@@ -34,6 +34,9 @@ public:
 
     // Sets the window's texts in the current interface language.
     void Retranslate();
+    // The active list as the settings file names it, entry by entry.
+    void ClearActiveTails();
+    void AddActiveTail(const QString& title, const QString& name);
     // Fills both lists and shows the window beside the options window.
     void Open();
     void NewSetOfTails();

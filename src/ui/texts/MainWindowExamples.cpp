@@ -41,7 +41,7 @@ static void ShowExampleRow(TForm1* f, int n)
         if (!f->DictWindow->isHidden())
             f->HighlightMeaning(f->DictWindow);
         else if (f->app.MeaningForm && f->app.MeaningForm->isVisible())
-            f->HighlightMeaning(f->app.MeaningForm->DictWindow);
+            f->HighlightMeaning(f->app.MeaningForm->EntryBox());
     }
     f->ShowCountLabel(f->drill.ExampleIndex, n);
 }
@@ -62,7 +62,7 @@ void TForm1::ExampleButtonClick()
         // The examples of the current word.
         Query2.close();
         Query2.SQL = ExamplesQueryLines(drill.CurrentWord, drill.CurrentWordNumber,
-                                        app.Setting && app.Setting->ConspectBox->isChecked());
+                                        app.Setting && app.Setting->SearchFieldPart().ConspectBox);
         try {
             Query2.open();
         } catch (const DbError& e) {
