@@ -20,9 +20,6 @@ class TErrorForm : public QDialog {
 public:
     explicit TErrorForm(LexorinApp& app, QWidget* parent = nullptr);
     LexorinApp& app;                   // the program: its state and its other windows
-    QLabel* Label1 = nullptr;          // the message, inside MessageArea
-    QScrollArea* MessageArea = nullptr;
-    QPushButton* OKButton = nullptr;
     // Shows the message without waiting.
     void ShowMessage(const QString& message);
     // Shows the message and waits until the box is closed.
@@ -34,6 +31,11 @@ protected:
 private:
     void Prepare(const QString& message);
     bool m_wasActive = false;
+
+    // The controls (their objectNames are their names).
+    QLabel* Label1 = nullptr;          // the message, inside MessageArea
+    QScrollArea* MessageArea = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 
 class TErrorTailsForm : public QWidget {
@@ -43,6 +45,9 @@ public:
     void SetReport(const QStringList& lines);   // the missing-file report, a line each
     bool ReportIsEmpty() const;
     void FocusOK();
+
+private:
+    // The controls (their objectNames are their names).
     QPlainTextEdit* ErrorList = nullptr;   // the missing-file report
     QPushButton* OKButton = nullptr;
 };
@@ -54,6 +59,9 @@ public:
     LexorinApp& app;                   // the program: its state and its other windows
     // Sets the window's text in the current interface language.
     void Retranslate();
+
+private:
+    // The controls (their objectNames are their names).
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
 };

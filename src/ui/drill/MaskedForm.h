@@ -31,23 +31,6 @@ public:
 
     bool FollowsSearchField() const;   // SearchFieldOnlyBox: the list keeps to the search field
 
-    // --- Controls ---
-    QListWidget* ListBox1 = nullptr;        // word texts, multi-selection
-    QLabel* CountLabel = nullptr;           // lines of the last fill; hidden when none
-    QRadioButton* RemovedBox = nullptr;     // learnt (Mark=1)
-    QRadioButton* StubbornBox = nullptr;    // stubborn (Mark=2)
-    QRadioButton* RemainedBox = nullptr;    // remaining (Mark=0)
-    QPushButton* SendBackButton = nullptr;  // back to the remaining
-    QPushButton* RemoveButton = nullptr;    // to the learnt
-    QPushButton* ToStubbornButton = nullptr;
-    QPushButton* LookButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-    QCheckBox* SearchFieldOnlyBox = nullptr;
-    ClickLabel* Label1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QRadioButton* PoSlovnikamButton = nullptr;   // stored order
-    QRadioButton* PoAlfavituButton = nullptr;    // "Order by Word"
-
     // Sets every caption in the current interface language (RussianInterface).
     void Retranslate();
 
@@ -110,4 +93,22 @@ private:
     QString m_hint;
     bool m_showHint = false;
     bool m_filling = false;
+
+    // The controls (their objectNames are their names).
+    // --- Controls ---
+    QListWidget* ListBox1 = nullptr;        // word texts, multi-selection
+    QLabel* CountLabel = nullptr;           // lines of the last fill; hidden when none
+    QRadioButton* RemovedBox = nullptr;     // learnt (Mark=1)
+    QRadioButton* StubbornBox = nullptr;    // stubborn (Mark=2)
+    QRadioButton* RemainedBox = nullptr;    // remaining (Mark=0)
+    QPushButton* SendBackButton = nullptr;  // back to the remaining
+    QPushButton* RemoveButton = nullptr;    // to the learnt
+    QPushButton* ToStubbornButton = nullptr;
+    QPushButton* LookButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QCheckBox* SearchFieldOnlyBox = nullptr;
+    ClickLabel* Label1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QRadioButton* PoSlovnikamButton = nullptr;   // stored order
+    QRadioButton* PoAlfavituButton = nullptr;    // "Order by Word"
 };

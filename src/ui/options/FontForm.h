@@ -63,30 +63,6 @@ public:
     void SetBibliography(bool on);
     void ShowLanguage(bool russian);        // LanguageGroup's item, without a click
 
-    // --- Controls ---
-    QLabel* Label1 = nullptr;
-    QTextEdit* SampleWordWindow = nullptr;
-    QPushButton* WordFontButton = nullptr;
-    QPushButton* WordColorButton = nullptr;
-    QLabel* Label2 = nullptr;
-    QTextEdit* SamplePhraseWindow = nullptr;
-    QPushButton* PhraseFontButton = nullptr;
-    QPushButton* PhraseColorButton = nullptr;
-    QPushButton* HighlightButton = nullptr;
-    QCheckBox* BibliographyCheckBox = nullptr;   // read by printing
-    RadioGroup* LanguageGroup = nullptr;         // 0 Russian, 1 English
-    QGroupBox* FilesGroup = nullptr;
-    QLabel* ToScreenLabel = nullptr;
-    QLabel* ToPrintLabel = nullptr;
-    QPushButton* ScreenVariableButton = nullptr;
-    QPushButton* ScreenFixedButton = nullptr;
-    QPushButton* PrintVariableButton = nullptr;
-    QPushButton* PrintFixedButton = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* DefaultButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-
     // --- Working state while the window is open ---
     LxFont WorkWordFont;
     LxFont WorkPhraseFont;
@@ -123,6 +99,31 @@ protected:
 
 private:
     void BuildControls();
+
+    // The controls (their objectNames are their names).
+    // --- Controls ---
+    QLabel* Label1 = nullptr;
+    QTextEdit* SampleWordWindow = nullptr;
+    QPushButton* WordFontButton = nullptr;
+    QPushButton* WordColorButton = nullptr;
+    QLabel* Label2 = nullptr;
+    QTextEdit* SamplePhraseWindow = nullptr;
+    QPushButton* PhraseFontButton = nullptr;
+    QPushButton* PhraseColorButton = nullptr;
+    QPushButton* HighlightButton = nullptr;
+    QCheckBox* BibliographyCheckBox = nullptr;   // read by printing
+    RadioGroup* LanguageGroup = nullptr;         // 0 Russian, 1 English
+    QGroupBox* FilesGroup = nullptr;
+    QLabel* ToScreenLabel = nullptr;
+    QLabel* ToPrintLabel = nullptr;
+    QPushButton* ScreenVariableButton = nullptr;
+    QPushButton* ScreenFixedButton = nullptr;
+    QPushButton* PrintVariableButton = nullptr;
+    QPushButton* PrintFixedButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* DefaultButton = nullptr;
+    QPushButton* CloseButton = nullptr;
 };
 
 // Rewrites the texts of every window for the current RussianInterface.

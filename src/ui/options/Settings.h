@@ -25,37 +25,6 @@ public:
     explicit TSetting(LexorinApp& app, QWidget* parent = nullptr);
     LexorinApp& app;                   // the program: its state and its other windows
 
-    // --- Controls ---
-    QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes
-    QRadioButton* NovellaBox = nullptr;       // coverage by stories
-    QRadioButton* ConspectBox = nullptr;      // coverage by conspects
-    QCheckBox* OSBox = nullptr;               // type O
-    QCheckBox* DSBox = nullptr;               // type D
-    QCheckBox* IdiomBox = nullptr;            // type I
-    QCheckBox* KromeUsvoennogoBox = nullptr;  // leave out the learnt (mark 1)
-    QCheckBox* KromeStubbornBox = nullptr;    // leave out the stubborn (mark 2)
-    QCheckBox* QCheck = nullptr;              // types Q and V
-    QCheckBox* ZCheck = nullptr;              // type Z
-    QCheckBox* GCheck = nullptr;              // type G
-    QCheckBox* XCheck = nullptr;              // type X
-    QLabel* ImageQ = nullptr;
-    QLabel* ImageZ = nullptr;
-    QLabel* ImageG = nullptr;
-    QLabel* ImageX = nullptr;
-    QListWidget* TailsBox = nullptr;          // check list, one entry per tail
-    QPushButton* AllButton = nullptr;
-    QPushButton* NoneButton = nullptr;        // Esc presses it
-    QCheckBox* FrazeLimitBox = nullptr;
-    QComboBox* FrazeLimitNumber = nullptr;    // "1" to "5"
-    QCheckBox* SaveBox = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* DefaultButton = nullptr;
-    QPushButton* FontButton = nullptr;
-    QPushButton* TailsButton = nullptr;
-    QPushButton* UbrannoeButton = nullptr;
-    QPushButton* StubbornButton = nullptr;
-
     // Sets every caption in the current interface language (RussianInterface).
     void Retranslate();
 
@@ -148,4 +117,36 @@ private:
     void RunTailBoxChange();
     void ChooseFieldGroupItem(int index);
     bool TailBoxShowsList() const;
+
+    // The controls (their objectNames are their names).
+    // --- Controls ---
+    QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes
+    QRadioButton* NovellaBox = nullptr;       // coverage by stories
+    QRadioButton* ConspectBox = nullptr;      // coverage by conspects
+    QCheckBox* OSBox = nullptr;               // type O
+    QCheckBox* DSBox = nullptr;               // type D
+    QCheckBox* IdiomBox = nullptr;            // type I
+    QCheckBox* KromeUsvoennogoBox = nullptr;  // leave out the learnt (mark 1)
+    QCheckBox* KromeStubbornBox = nullptr;    // leave out the stubborn (mark 2)
+    QCheckBox* QCheck = nullptr;              // types Q and V
+    QCheckBox* ZCheck = nullptr;              // type Z
+    QCheckBox* GCheck = nullptr;              // type G
+    QCheckBox* XCheck = nullptr;              // type X
+    QLabel* ImageQ = nullptr;
+    QLabel* ImageZ = nullptr;
+    QLabel* ImageG = nullptr;
+    QLabel* ImageX = nullptr;
+    QListWidget* TailsBox = nullptr;          // check list, one entry per tail
+    QPushButton* AllButton = nullptr;
+    QPushButton* NoneButton = nullptr;        // Esc presses it
+    QCheckBox* FrazeLimitBox = nullptr;
+    QComboBox* FrazeLimitNumber = nullptr;    // "1" to "5"
+    QCheckBox* SaveBox = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* DefaultButton = nullptr;
+    QPushButton* FontButton = nullptr;
+    QPushButton* TailsButton = nullptr;
+    QPushButton* UbrannoeButton = nullptr;
+    QPushButton* StubbornButton = nullptr;
 };
