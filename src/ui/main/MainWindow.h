@@ -33,7 +33,6 @@ class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
-class TStatisticsForm;
 namespace review { struct WordKey; }
 
 // The word window shows at most this many characters of a word or phrase,
@@ -474,7 +473,6 @@ private:
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
     qint64 m_reviewDueAt = 0;
-    TStatisticsForm* m_statistics = nullptr;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
     QString m_reviewWindowText;     // the word window's text as ReviewNext left it
     bool m_grading = false;         // a grade is being written
