@@ -18,6 +18,7 @@
 #include "ui/options/FontForm.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/options/Settings.h"
+#include "ui/review/StatisticsForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
@@ -159,7 +160,7 @@ private slots:
             shown = App().FontForm;
         } else if (window == "statistics") {
             f->ShowStatistics();
-            shown = f->findChild<QWidget*>("StatisticsForm");
+            shown = App().Statistics;
         } else if (window == "marked") {
             App().MaskedForm->SelectList(0);
             shown = App().MaskedForm;

@@ -17,6 +17,7 @@
 #include "ui/main/HelpForm.h"
 #include "ui/main/RunningCopy.h"
 #include "ui/options/Settings.h"
+#include "ui/review/StatisticsForm.h"
 #include "ui/common/SmallForms.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
@@ -146,7 +147,7 @@ private slots:
             w.second->hide();
         }
         QTest::keyClick(Focused(), Qt::Key_F3);
-        auto* statistics = f->findChild<QWidget*>("StatisticsForm");
+        QWidget* statistics = App().Statistics;
         QVERIFY(statistics && statistics->isVisible());
         statistics->hide();
 

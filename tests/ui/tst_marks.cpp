@@ -22,12 +22,12 @@ static QString U(const char* s) { return QString::fromUtf8(s); }
 namespace {
 
 // The word shown, marked with one of the dialog's buttons.
-void Mark(TForm1* f, QPushButton* TMaskingForm::*button)
+void Mark(TForm1* f, const char* button)
 {
     QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
     Child<QPushButton>(f, "UsvoenoButton")->click();
     QVERIFY(App().MaskingForm->isVisible());
-    (App().MaskingForm->*button)->click();
+    Child<QPushButton>(App().MaskingForm, button)->click();
     QVERIFY(!App().MaskingForm->isVisible());
 }
 
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
 
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 1);
         QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
@@ -146,11 +146,11 @@ private slots:
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
 
         // Again: the mark goes.
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 0);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 0);
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 1);
         QVERIFY(!ErrorShown());
 
@@ -183,9 +183,9 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "gale");
         QCOMPARE(Shown(f), QString("gale"));
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark("gale", 5), 1);
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("gale", 5), 2);
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("упрямое"));
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText), QColor(128, 128, 128));
@@ -201,10 +201,10 @@ private slots:
         // With the browser open, marking another word refreshes its list.
         TypeWord(f, "dawn");
         QCOMPARE(Shown(f), QString("dawn"));
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("dawn", 18), 2);
         QCOMPARE(App().MaskedForm->Items(), QStringList({"gale", "dawn"}));
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("dawn", 18), 0);
         QCOMPARE(App().MaskedForm->Items(), QStringList({"gale"}));
 
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 2);
         QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
         // Taking the mark away there shows nothing either; learnt shows.
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark("fog", 17), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
     }
@@ -248,7 +248,7 @@ private slots:
         TypeWord(f, "o'clock");
         QCOMPARE(Shown(f), QString("o'clock"));
         const int number = App().drill.CurrentWordNumber();
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark("o'clock", number), 1);
         QCOMPARE(d.mark("o'clock", number == 40 ? 41 : 40), 0);
@@ -265,7 +265,7 @@ private slots:
         const QString second = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(App().drill.HistoryEntry(-1).Usvoeno, 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 0);
         QCOMPARE(Next(f), second);
@@ -283,7 +283,7 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         TypeWord(f, "shore");
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         Child<QPushButton>(f, "UsvoenoButton")->setEnabled(false);
         App().prefs.RussianInterface = false;
         f->SetUsvoeno(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt());
@@ -341,7 +341,7 @@ private slots:
         release.start(Database::BusyTimeoutMs + 1000);
         QElapsedTimer waited;
         waited.start();
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QVERIFY(waited.elapsed() > Database::BusyTimeoutMs);
         poke.stop();
         f->removeEventFilter(&paintsSeen);

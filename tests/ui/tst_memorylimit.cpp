@@ -59,6 +59,15 @@ TForm1* MainWindow()
     return nullptr;
 }
 
+// The statistics window of the program started by StartLexorin.
+TStatisticsForm* StatisticsWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "StatisticsForm")
+            return qobject_cast<TStatisticsForm*>(w);
+    return nullptr;
+}
+
 // The child: the program's start; once the main window is up, library-like
 // threads allocate at the same time and hold it, the statistics are shown,
 // review mode draws a word, and the main window is closed. What it saw goes
@@ -92,7 +101,7 @@ int ProgramChild(int argc, char** argv)
             return;
         }
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = StatisticsWindow();
         if (stats && stats->isVisible()) {
             const review::Statistics& st = stats->Figures();
             int reviews = 0;
@@ -255,7 +264,7 @@ private slots:
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         QVERIFY(stats);
         QVERIFY(stats->Figures().newWords > 0);
         // Added behind the program's back: its tail lists stay as they are.

@@ -52,7 +52,7 @@ void LoadLog(const QString& dbPath, const QString& name, qint64 back = 0)
 TStatisticsForm* OpenStatistics(TForm1* f)
 {
     f->ShowStatistics();
-    return f->findChild<TStatisticsForm*>("StatisticsForm");
+    return App().Statistics;
 }
 
 }

@@ -473,7 +473,7 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         QVERIFY(stats);
         QVERIFY(stats->isVisible());
         QVERIFY(Child<QLabel>(stats, "EmptyLabel")->isVisible());
@@ -533,7 +533,7 @@ private slots:
             overTheWindow = parent && parent->objectName() == "StatisticsForm" && parent->isVisible();
         };
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         QVERIFY(stats && stats->isVisible());
         QTRY_COMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains("no such column"), qPrintable(shown[0]));
@@ -573,7 +573,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         TForm1* f = Start();
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         Child<QSpinBox>(stats, "NewLimitBox")->setValue(7);
         emit Child<QSpinBox>(stats, "NewLimitBox")->editingFinished();
         Child<QDoubleSpinBox>(stats, "RetentionBox")->setValue(0.8);

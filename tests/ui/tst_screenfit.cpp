@@ -14,6 +14,7 @@
 #include "ui/main/HelpForm.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/options/Settings.h"
+#include "ui/review/StatisticsForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
@@ -141,7 +142,7 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         f->ShowStatistics();
-        QWidget* statistics = f->findChild<QWidget*>("StatisticsForm");
+        QWidget* statistics = App().Statistics;
         App().HelpForm->Open();
         App().TailsForm->Open();
         const QList<QWidget*> windows = {f, statistics, App().HelpForm, App().Setting, App().TailsForm,

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
@@ -156,6 +157,21 @@ TErrorTailsForm::TErrorTailsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     ErrorList->setFont(FontN("Arial", 960));
     OKButton = OkButton(this, 77, 175);
     connect(OKButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TErrorTailsForm::SetReport(const QStringList& lines)
+{
+    ErrorList->setPlainText(lines.join('\n'));
+}
+
+bool TErrorTailsForm::ReportIsEmpty() const
+{
+    return ErrorList->document()->isEmpty();
+}
+
+void TErrorTailsForm::FocusOK()
+{
+    OKButton->setFocus();
 }
 
 TFilesOKForm::TFilesOKForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::Window), app(app)

@@ -2,6 +2,7 @@
 // The small boxes: the one-line error box, the file-error box (missing-file
 // report) and the all-found box.
 #include <QDialog>
+#include <QStringList>
 #include <QWidget>
 
 class LexorinApp;
@@ -19,9 +20,6 @@ class TErrorForm : public QDialog {
 public:
     explicit TErrorForm(LexorinApp& app, QWidget* parent = nullptr);
     LexorinApp& app;                   // the program: its state and its other windows
-    QLabel* Label1 = nullptr;          // the message, inside MessageArea
-    QScrollArea* MessageArea = nullptr;
-    QPushButton* OKButton = nullptr;
     // Shows the message without waiting.
     void ShowMessage(const QString& message);
     // Shows the message and waits until the box is closed.
@@ -33,12 +31,23 @@ protected:
 private:
     void Prepare(const QString& message);
     bool m_wasActive = false;
+
+    // The controls (their objectNames are their names).
+    QLabel* Label1 = nullptr;          // the message, inside MessageArea
+    QScrollArea* MessageArea = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 
 class TErrorTailsForm : public QWidget {
     Q_OBJECT
 public:
     explicit TErrorTailsForm(QWidget* parent = nullptr);
+    void SetReport(const QStringList& lines);   // the missing-file report, a line each
+    bool ReportIsEmpty() const;
+    void FocusOK();
+
+private:
+    // The controls (their objectNames are their names).
     QPlainTextEdit* ErrorList = nullptr;   // the missing-file report
     QPushButton* OKButton = nullptr;
 };
@@ -50,6 +59,9 @@ public:
     LexorinApp& app;                   // the program: its state and its other windows
     // Sets the window's text in the current interface language.
     void Retranslate();
+
+private:
+    // The controls (their objectNames are their names).
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
 };

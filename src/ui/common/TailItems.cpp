@@ -35,6 +35,14 @@ QListWidgetItem* NewTailItem(const QString& title, const QString& name)
     return item;
 }
 
+QList<ShownTail> TailBoxTails(const QComboBox* box)
+{
+    QList<ShownTail> tails;
+    for (int i = box->count() == 1 ? 0 : 2; i < box->count(); ++i)
+        tails.append({box->itemText(i), TailNameAt(box, i)});
+    return tails;
+}
+
 QStringList TailBoxNames(const QComboBox* box)
 {
     QStringList names;

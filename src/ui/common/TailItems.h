@@ -5,6 +5,7 @@
 // is done to an entry is done to that tail, whatever its title reads (a
 // novella's title may name another tail, or none).
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class QComboBox;
@@ -24,3 +25,12 @@ QListWidgetItem* NewTailItem(const QString& title, const QString& name);
 // The names of the tail box's entries, one per entry (empty for the two
 // leading entries): the tail box as the drill queries read it.
 QStringList TailBoxNames(const QComboBox* box);
+
+// A tail as a list shows it: its title, and the name of the tail it stands for.
+struct ShownTail {
+    QString title;
+    QString name;
+};
+// The entries of the tail box that stand for tails: its single entry, or
+// those from the third on.
+QList<ShownTail> TailBoxTails(const QComboBox* box);

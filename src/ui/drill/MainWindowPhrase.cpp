@@ -29,7 +29,7 @@ namespace {
 // is checked until the learner clears it.
 bool BibliographyOn(const LexorinApp& app)
 {
-    return !app.FontForm || app.FontForm->BibliographyCheckBox->isChecked();
+    return !app.FontForm || app.FontForm->Bibliography();
 }
 
 // The lines the word window shows, wrapped lines counted one by one.

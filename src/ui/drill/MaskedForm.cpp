@@ -168,20 +168,19 @@ MarkedFilter TMaskedForm::CurrentFilter() const
     f.SearchFieldOnly = SearchFieldOnlyBox->isChecked();
     f.Alphabetic = PoAlfavituButton->isChecked();
     if (app.Setting) {
-        for (int i = 0; i < app.Setting->TailsBox->count(); ++i)
-            if (app.Setting->TailsBox->item(i)->checkState() == Qt::Checked)
-                f.CheckedTails << TailNameOf(app.Setting->TailsBox->item(i));
-        f.OSBox = app.Setting->OSBox->isChecked();
-        f.DSBox = app.Setting->DSBox->isChecked();
-        f.IdiomBox = app.Setting->IdiomBox->isChecked();
-        f.QCheck = app.Setting->QCheck->isChecked();
-        f.ZCheck = app.Setting->ZCheck->isChecked();
-        f.GCheck = app.Setting->GCheck->isChecked();
-        f.XCheck = app.Setting->XCheck->isChecked();
-        f.ConspectBox = app.Setting->ConspectBox->isChecked();
+        f.CheckedTails = app.Setting->CheckedTailNames();
+        const SearchField part = app.Setting->SearchFieldPart();
+        f.OSBox = part.OSBox;
+        f.DSBox = part.DSBox;
+        f.IdiomBox = part.IdiomBox;
+        f.QCheck = part.QCheck;
+        f.ZCheck = part.ZCheck;
+        f.GCheck = part.GCheck;
+        f.XCheck = part.XCheck;
+        f.ConspectBox = part.ConspectBox;
     }
     if (app.Form1)
-        f.TailBoxNames = TailBoxNames(app.Form1->TailBox);
+        f.TailBoxNames = app.Form1->TailNames();
     return f;
 }
 
@@ -387,19 +386,7 @@ void TMaskedForm::LookButtonClick()
         return;
     QListWidgetItem* current = ListBox1->currentItem();
     const QString word = current ? current->text() : QString();
-    app.Form1->ClearAll();
-    // Word mode, as the learner's click on its item would choose it.
-    if (app.Form1->ModeGroup->itemIndex() != 0)
-        app.Form1->ModeGroup->item(0)->click();
-    // The word goes in as typed material, so that word mode finds it in
-    // whatever vocabulary it stands and keeps to it on the next steps (the
-    // looked-up form of the texts would take only one vocabulary's row).
-    app.Form1->WordBox->setCurrentIndex(-1);
-    app.Form1->WordBox->setEditText(word);
-    // As if Next had been pressed (whether or not the button is enabled).
-    emit app.Form1->NextButton->clicked();
-    app.Form1->activateWindow();
-    app.Form1->setFocus();
+    app.Form1->LookUpTypedWord(word);
     close();
     // A window that is not open is left alone: closing the options window
     // would put the tail box back on the entry of its last opening.
@@ -445,4 +432,9 @@ bool TMaskedForm::eventFilter(QObject* watched, QEvent* event)
 void TMaskedForm::CloseButtonClick()
 {
     close();
+}
+
+bool TMaskedForm::FollowsSearchField() const
+{
+    return SearchFieldOnlyBox->isChecked();
 }

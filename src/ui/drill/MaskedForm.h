@@ -29,22 +29,7 @@ public:
     // Lines at least this long get a hint (shorter ones fit the list).
     static constexpr int HintLength = 22;
 
-    // --- Controls ---
-    QListWidget* ListBox1 = nullptr;        // word texts, multi-selection
-    QLabel* CountLabel = nullptr;           // lines of the last fill; hidden when none
-    QRadioButton* RemovedBox = nullptr;     // learnt (Mark=1)
-    QRadioButton* StubbornBox = nullptr;    // stubborn (Mark=2)
-    QRadioButton* RemainedBox = nullptr;    // remaining (Mark=0)
-    QPushButton* SendBackButton = nullptr;  // back to the remaining
-    QPushButton* RemoveButton = nullptr;    // to the learnt
-    QPushButton* ToStubbornButton = nullptr;
-    QPushButton* LookButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-    QCheckBox* SearchFieldOnlyBox = nullptr;
-    ClickLabel* Label1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QRadioButton* PoSlovnikamButton = nullptr;   // stored order
-    QRadioButton* PoAlfavituButton = nullptr;    // "Order by Word"
+    bool FollowsSearchField() const;   // SearchFieldOnlyBox: the list keeps to the search field
 
     // Sets every caption in the current interface language (RussianInterface).
     void Retranslate();
@@ -108,4 +93,22 @@ private:
     QString m_hint;
     bool m_showHint = false;
     bool m_filling = false;
+
+    // The controls (their objectNames are their names).
+    // --- Controls ---
+    QListWidget* ListBox1 = nullptr;        // word texts, multi-selection
+    QLabel* CountLabel = nullptr;           // lines of the last fill; hidden when none
+    QRadioButton* RemovedBox = nullptr;     // learnt (Mark=1)
+    QRadioButton* StubbornBox = nullptr;    // stubborn (Mark=2)
+    QRadioButton* RemainedBox = nullptr;    // remaining (Mark=0)
+    QPushButton* SendBackButton = nullptr;  // back to the remaining
+    QPushButton* RemoveButton = nullptr;    // to the learnt
+    QPushButton* ToStubbornButton = nullptr;
+    QPushButton* LookButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QCheckBox* SearchFieldOnlyBox = nullptr;
+    ClickLabel* Label1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QRadioButton* PoSlovnikamButton = nullptr;   // stored order
+    QRadioButton* PoAlfavituButton = nullptr;    // "Order by Word"
 };

@@ -15,16 +15,6 @@ public:
     LexorinApp& app;                   // the program: its state and its other windows
     ~TMaskingForm() override;
 
-    QLabel* WordLabel = nullptr;            // the word, shrunk to fit
-    QLabel* Label1 = nullptr;               // the learnt question
-    QLabel* Label2 = nullptr;               // the stubborn question
-    QPushButton* DaButton = nullptr;
-    QPushButton* NetButton = nullptr;
-    QPushButton* UbrannoeButton = nullptr;  // the browser on the learnt list
-    QPushButton* StubbornDaButton = nullptr;
-    QPushButton* StubbornNetButton = nullptr;
-    QPushButton* StubbornButton = nullptr;  // the browser on the stubborn list
-
     // Every caption in the interface language (RussianInterface); the two
     // questions by CurrentMark. Centres the questions.
     void Retranslate();
@@ -49,4 +39,14 @@ private:
     void FitWordLabel();
     bool m_wasActive = false;
 
+    // The controls (their objectNames are their names).
+    QLabel* WordLabel = nullptr;            // the word, shrunk to fit
+    QLabel* Label1 = nullptr;               // the learnt question
+    QLabel* Label2 = nullptr;               // the stubborn question
+    QPushButton* DaButton = nullptr;
+    QPushButton* NetButton = nullptr;
+    QPushButton* UbrannoeButton = nullptr;  // the browser on the learnt list
+    QPushButton* StubbornDaButton = nullptr;
+    QPushButton* StubbornNetButton = nullptr;
+    QPushButton* StubbornButton = nullptr;  // the browser on the stubborn list
 };

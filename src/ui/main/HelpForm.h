@@ -10,8 +10,6 @@ class THelpForm : public QWidget {
 public:
     explicit THelpForm(QWidget* parent = nullptr);
 
-    QTextBrowser* TheBrowser = nullptr;
-
     // The help page's path: the current directory + "/help.html".
     static QString HelpFile();
     // The page shown: HelpFile() when it exists, else the installed page, else
@@ -32,4 +30,7 @@ protected:
 private:
     void Navigate();
     void FitBrowser();   // the view fills the window
+
+    // The controls (their objectNames are their names).
+    QTextBrowser* TheBrowser = nullptr;
 };

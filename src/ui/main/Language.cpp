@@ -40,11 +40,7 @@ void ChangeInterface(LexorinApp& app)
     if (app.Setting) {
         app.Setting->Retranslate();
         const int points = ScreenSizeFromN(app.prefs.RussianInterface ? 768 : 960);
-        for (QPushButton* b : {app.Setting->UbrannoeButton, app.Setting->StubbornButton}) {
-            QFont f = b->font();
-            f.setPointSize(points);
-            b->setFont(f);
-        }
+        app.Setting->SetMarkButtonsPointSize(points);
     }
     if (app.MaskingForm)
         app.MaskingForm->Retranslate();

@@ -1,6 +1,6 @@
 #pragma once
 // The running program: the owners of its state (the store, the preferences,
-// the drill, the text area, review, the undo history) and its eleven windows.
+// the drill, the text area, review, the undo history) and its windows.
 // The start function makes one and hands it to every window; the windows reach each other and
 // the state through it. Deleting it closes the windows in the reverse order
 // of their creation, then the store.
@@ -28,6 +28,7 @@ class TFontForm;
 class TMeaningForm;
 class THelpForm;
 class TErrorTailsForm;
+class TStatisticsForm;
 class BackupKeeper;
 class DesktopAdapter;
 
@@ -76,4 +77,7 @@ public:
     TMeaningForm* MeaningForm = nullptr;
     THelpForm* HelpForm = nullptr;
     TErrorTailsForm* ErrorTailsForm = nullptr;
+    // The review statistics, made when first asked for (StatisticsWindow()).
+    TStatisticsForm* Statistics = nullptr;
+    TStatisticsForm* StatisticsWindow();
 };

@@ -15,6 +15,7 @@
 #include "texts/TextArea.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/common/TailItems.h"
 
 class QComboBox;
 class QGroupBox;
@@ -32,7 +33,6 @@ class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
-class TStatisticsForm;
 namespace review { struct WordKey; }
 
 // The word window shows at most this many characters of a word or phrase,
@@ -142,8 +142,9 @@ public:
     void WriteSettings();
     void SetControlFonts();            // the size rule on the controls
     void TailBoxContentFromDB();
-    // WhatTailsWeHave into the given report list; engine errors go to the error box.
-    bool RebuildTails(QPlainTextEdit* report);
+    // WhatTailsWeHave: the lines of the missing-file report; engine errors go
+    // to the error box (and nothing comes back).
+    std::optional<QStringList> RebuildTails();
     // At the start: log rows dated after now (a clock that was set ahead) are
     // told, with the offer to re-date them to now.
     void OfferToRedateFutureGrades();
@@ -182,6 +183,27 @@ public:
     bool ManyTailsSpecified() const;
     bool InPhraseMode() const;
     bool InProgonMode() const;
+
+    // --- The selectors, as the other windows see them ---
+    int TailIndex() const;                  // the tail box's entry (-1: none)
+    int TailCount() const;
+    QStringList TailNames() const;          // one per tail box entry (empty for the leading two)
+    QList<ShownTail> ActiveTails() const;   // the entries that stand for tails
+    // The tails window's new set: the tail box holds `tails` in this order
+    // on its first entry, after the two leading entries unless the learner
+    // chose one tail alone.
+    void SetActiveTails(const QList<ShownTail>& tails, bool alone);
+    void SelectTailEntry(int index);        // without running the change handler
+    void RunTailBoxChange();                // the change handler, as the learner's choice runs it
+    int FieldIndex() const;
+    void ChooseField(int index);            // another item, as the learner's click chooses it
+    QString MaterialText() const;           // the material box's text
+    void SetMaterial(int index);            // without running the change handler
+    void SetTypedMaterial(const QString& text);   // a text of no entry, likewise
+    void SetNextEnabled(bool on);
+    void DisableStoryButtons();             // Novella and Conspect, for a list of tails
+    // The marked-words browser's Look: `word` as typed material in word mode, as by Next.
+    void LookUpTypedWord(const QString& word);
 
     // Shows a message in the error box without waiting.
     void ShowError(const QString& message);
@@ -447,7 +469,6 @@ private:
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
     qint64 m_reviewDueAt = 0;
-    TStatisticsForm* m_statistics = nullptr;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
     QString m_reviewWindowText;     // the word window's text as ReviewNext left it
     bool m_grading = false;         // a grade is being written

@@ -23,6 +23,7 @@
 #include "ui/options/Settings.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/SmallForms.h"
+#include "ui/review/StatisticsForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Windows.h"
 #include "ui/speech/WordSpeech.h"
@@ -55,10 +56,18 @@ static void Drop(T*& w)
     w = nullptr;
 }
 
+TStatisticsForm* LexorinApp::StatisticsWindow()
+{
+    if (!Statistics)
+        Statistics = new TStatisticsForm(*this);
+    return Statistics;
+}
+
 LexorinApp::~LexorinApp()
 {
     backups.reset();
     runningCopy.reset();
+    Drop(Statistics);
     Drop(ErrorTailsForm);
     Drop(HelpForm);
     Drop(MeaningForm);

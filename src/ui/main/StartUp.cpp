@@ -104,16 +104,23 @@ void TForm1::ShowError(const QString& message)
         StartupError = LearnerMessage::same(message);
 }
 
-bool TForm1::RebuildTails(QPlainTextEdit* report)
+std::optional<QStringList> TForm1::RebuildTails()
 {
     try {
-        const QStringList lines = store.whatTailsWeHave();
-        report->setPlainText(lines.join('\n'));
-        return true;
+        return store.whatTailsWeHave();
     } catch (const DbError& e) {
         ShowError(e.message());
-        return false;
+        return std::nullopt;
     }
+}
+
+// The missing-file report of the main window, as the start finds it.
+static bool ReportTails(TForm1& f, QPlainTextEdit* report)
+{
+    const std::optional<QStringList> lines = f.RebuildTails();
+    if (lines)
+        report->setPlainText(lines->join('\n'));
+    return lines.has_value();
 }
 
 void TForm1::TailBoxContentFromDB()
@@ -121,7 +128,7 @@ void TForm1::TailBoxContentFromDB()
     const QSignalBlocker block(TailBox);
     TailBox->addItem(QString::fromUtf8(" любой"));
     TailBox->addItem(QString::fromUtf8(" список"));
-    if (store.tails.isEmpty() && !RebuildTails(FileErrorMemo))
+    if (store.tails.isEmpty() && !ReportTails(*this, FileErrorMemo))
         return;
     // The options window lists every active tail, a single one too (as the
     // settings file and the tails window list it): the list is where the
@@ -196,7 +203,7 @@ void TForm1::FormShow()
     const bool storeFailed = !StartupError.isEmpty();
 
     // Tails and the missing-file report.
-    StoreReadAtStart = !storeFailed && store.db.isOpen() && RebuildTails(FileErrorMemo)
+    StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this, FileErrorMemo)
                        && !TailsLostAtStart;
 
     // Settings, or the defaults.
@@ -208,7 +215,7 @@ void TForm1::FormShow()
         resize(DesignedClientWidth, DesignedClientHeight);
         const QSignalBlocker block(TailBox);
         TailBox->clear();
-        app.Setting->TailsBox->clear();
+        app.Setting->ClearTails();
         if (store.db.isOpen())
             TailBoxContentFromDB();
         if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
@@ -222,11 +229,11 @@ void TForm1::FormShow()
 
     // Language: every window in English before the first drawing.
     if (prefs.RussianInterface) {
-        app.FontForm->LanguageGroup->setItemIndex(0);
+        app.FontForm->ShowLanguage(true);
         ApplyQtTranslations(app);
     } else {
         ChangeInterface(app);
-        app.FontForm->LanguageGroup->setItemIndex(1);
+        app.FontForm->ShowLanguage(false);
         CountLabel->move(600, CountLabel->y());
     }
 
@@ -337,7 +344,7 @@ void TForm1::FormClose()
     // The settings take the normal geometry of a maximised or minimised window
     // (CollectSettings): the window system may report the restored geometry
     // only after this handler, so it is not read back from the window.
-    if (app.Setting && app.Setting->SaveBox->isChecked())
+    if (app.Setting && app.Setting->SaveAtExit())
         WriteSettings();
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         showNormal();

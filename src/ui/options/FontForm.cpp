@@ -409,3 +409,18 @@ void TFontForm::LanguageGroupClick(int index)
     app.prefs.RussianInterface = russian;
     ChangeInterface(app);
 }
+
+bool TFontForm::Bibliography() const
+{
+    return BibliographyCheckBox->isChecked();
+}
+
+void TFontForm::SetBibliography(bool on)
+{
+    BibliographyCheckBox->setChecked(on);
+}
+
+void TFontForm::ShowLanguage(bool russian)
+{
+    LanguageGroup->setItemIndex(russian ? 0 : 1);
+}

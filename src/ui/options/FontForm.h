@@ -59,29 +59,9 @@ public:
     static constexpr int HighlightFrom = 13;
     static constexpr int HighlightTo = 23;
 
-    // --- Controls ---
-    QLabel* Label1 = nullptr;
-    QTextEdit* SampleWordWindow = nullptr;
-    QPushButton* WordFontButton = nullptr;
-    QPushButton* WordColorButton = nullptr;
-    QLabel* Label2 = nullptr;
-    QTextEdit* SamplePhraseWindow = nullptr;
-    QPushButton* PhraseFontButton = nullptr;
-    QPushButton* PhraseColorButton = nullptr;
-    QPushButton* HighlightButton = nullptr;
-    QCheckBox* BibliographyCheckBox = nullptr;   // read by printing
-    RadioGroup* LanguageGroup = nullptr;         // 0 Russian, 1 English
-    QGroupBox* FilesGroup = nullptr;
-    QLabel* ToScreenLabel = nullptr;
-    QLabel* ToPrintLabel = nullptr;
-    QPushButton* ScreenVariableButton = nullptr;
-    QPushButton* ScreenFixedButton = nullptr;
-    QPushButton* PrintVariableButton = nullptr;
-    QPushButton* PrintFixedButton = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* DefaultButton = nullptr;
-    QPushButton* CloseButton = nullptr;
+    bool Bibliography() const;              // BibliographyCheckBox: printouts carry the source line
+    void SetBibliography(bool on);
+    void ShowLanguage(bool russian);        // LanguageGroup's item, without a click
 
     // --- Working state while the window is open ---
     LxFont WorkWordFont;
@@ -119,6 +99,31 @@ protected:
 
 private:
     void BuildControls();
+
+    // The controls (their objectNames are their names).
+    // --- Controls ---
+    QLabel* Label1 = nullptr;
+    QTextEdit* SampleWordWindow = nullptr;
+    QPushButton* WordFontButton = nullptr;
+    QPushButton* WordColorButton = nullptr;
+    QLabel* Label2 = nullptr;
+    QTextEdit* SamplePhraseWindow = nullptr;
+    QPushButton* PhraseFontButton = nullptr;
+    QPushButton* PhraseColorButton = nullptr;
+    QPushButton* HighlightButton = nullptr;
+    QCheckBox* BibliographyCheckBox = nullptr;   // read by printing
+    RadioGroup* LanguageGroup = nullptr;         // 0 Russian, 1 English
+    QGroupBox* FilesGroup = nullptr;
+    QLabel* ToScreenLabel = nullptr;
+    QLabel* ToPrintLabel = nullptr;
+    QPushButton* ScreenVariableButton = nullptr;
+    QPushButton* ScreenFixedButton = nullptr;
+    QPushButton* PrintVariableButton = nullptr;
+    QPushButton* PrintFixedButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* DefaultButton = nullptr;
+    QPushButton* CloseButton = nullptr;
 };
 
 // Rewrites the texts of every window for the current RussianInterface.

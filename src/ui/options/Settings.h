@@ -3,11 +3,13 @@
 // mark exclusions, tails, phrase limit), the save-at-exit box and the ways to
 // the fonts, tails and marked-words windows.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "drill/SearchField.h"
 
 class LexorinApp;
+struct SettingsData;
 
 class QCheckBox;
 class QComboBox;
@@ -22,37 +24,6 @@ class TSetting : public QWidget {
 public:
     explicit TSetting(LexorinApp& app, QWidget* parent = nullptr);
     LexorinApp& app;                   // the program: its state and its other windows
-
-    // --- Controls ---
-    QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes
-    QRadioButton* NovellaBox = nullptr;       // coverage by stories
-    QRadioButton* ConspectBox = nullptr;      // coverage by conspects
-    QCheckBox* OSBox = nullptr;               // type O
-    QCheckBox* DSBox = nullptr;               // type D
-    QCheckBox* IdiomBox = nullptr;            // type I
-    QCheckBox* KromeUsvoennogoBox = nullptr;  // leave out the learnt (mark 1)
-    QCheckBox* KromeStubbornBox = nullptr;    // leave out the stubborn (mark 2)
-    QCheckBox* QCheck = nullptr;              // types Q and V
-    QCheckBox* ZCheck = nullptr;              // type Z
-    QCheckBox* GCheck = nullptr;              // type G
-    QCheckBox* XCheck = nullptr;              // type X
-    QLabel* ImageQ = nullptr;
-    QLabel* ImageZ = nullptr;
-    QLabel* ImageG = nullptr;
-    QLabel* ImageX = nullptr;
-    QListWidget* TailsBox = nullptr;          // check list, one entry per tail
-    QPushButton* AllButton = nullptr;
-    QPushButton* NoneButton = nullptr;        // Esc presses it
-    QCheckBox* FrazeLimitBox = nullptr;
-    QComboBox* FrazeLimitNumber = nullptr;    // "1" to "5"
-    QCheckBox* SaveBox = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* DefaultButton = nullptr;
-    QPushButton* FontButton = nullptr;
-    QPushButton* TailsButton = nullptr;
-    QPushButton* UbrannoeButton = nullptr;
-    QPushButton* StubbornButton = nullptr;
 
     // Sets every caption in the current interface language (RussianInterface).
     void Retranslate();
@@ -90,6 +61,18 @@ public:
     // --- Operations ---
     // Adds an unchecked entry for the tail `name` to TailsBox.
     void AddTail(const QString& title, const QString& name);
+    void ClearTails();
+    QStringList CheckedTailNames() const;   // the tails checked in TailsBox, in its order
+    // The coverage radios for the main window's coverage item (the stubborn
+    // item checks the stories).
+    void ShowCoverage(int field);
+    // The settings file's part of the window (the vocabulary and mark boxes,
+    // the check marks of the tail list, the special kinds, the phrase limit):
+    // applied in file order, and collected.
+    void ApplySettings(const SettingsData& d);
+    void CollectSettings(SettingsData& d) const;
+    bool SaveAtExit() const;                 // SaveBox: the settings are written at exit
+    void SetMarkButtonsPointSize(int points);   // the two buttons of the marked lists
     int checkedCount() const;
     // Brings the boxes in step with the main window's selectors.
     void SettingTheValues();
@@ -134,4 +117,36 @@ private:
     void RunTailBoxChange();
     void ChooseFieldGroupItem(int index);
     bool TailBoxShowsList() const;
+
+    // The controls (their objectNames are their names).
+    // --- Controls ---
+    QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes
+    QRadioButton* NovellaBox = nullptr;       // coverage by stories
+    QRadioButton* ConspectBox = nullptr;      // coverage by conspects
+    QCheckBox* OSBox = nullptr;               // type O
+    QCheckBox* DSBox = nullptr;               // type D
+    QCheckBox* IdiomBox = nullptr;            // type I
+    QCheckBox* KromeUsvoennogoBox = nullptr;  // leave out the learnt (mark 1)
+    QCheckBox* KromeStubbornBox = nullptr;    // leave out the stubborn (mark 2)
+    QCheckBox* QCheck = nullptr;              // types Q and V
+    QCheckBox* ZCheck = nullptr;              // type Z
+    QCheckBox* GCheck = nullptr;              // type G
+    QCheckBox* XCheck = nullptr;              // type X
+    QLabel* ImageQ = nullptr;
+    QLabel* ImageZ = nullptr;
+    QLabel* ImageG = nullptr;
+    QLabel* ImageX = nullptr;
+    QListWidget* TailsBox = nullptr;          // check list, one entry per tail
+    QPushButton* AllButton = nullptr;
+    QPushButton* NoneButton = nullptr;        // Esc presses it
+    QCheckBox* FrazeLimitBox = nullptr;
+    QComboBox* FrazeLimitNumber = nullptr;    // "1" to "5"
+    QCheckBox* SaveBox = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* DefaultButton = nullptr;
+    QPushButton* FontButton = nullptr;
+    QPushButton* TailsButton = nullptr;
+    QPushButton* UbrannoeButton = nullptr;
+    QPushButton* StubbornButton = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -142,10 +143,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     FieldGroup->setItemIndex(d.field);
     drill.ConspectField = d.field == 1;
     drill.StubbornField = d.field == 2;
-    if (d.field == 0 || d.field == 2)
-        app.Setting->NovellaBox->setChecked(true);
-    if (d.field == 1)
-        app.Setting->ConspectBox->setChecked(true);
+    app.Setting->ShowCoverage(d.field);
 
     // Material.
     {
@@ -158,8 +156,8 @@ void TForm1::ApplySettings(const SettingsData& d)
     {
         const QSignalBlocker block(TailBox);
         TailBox->clear();
-        app.Setting->TailsBox->clear();
-        app.TailsForm->LeftListBox->clear();
+        app.Setting->ClearTails();
+        app.TailsForm->ClearActiveTails();
         const QString& line = d.activeTails;
         if (line.size() >= 2 && line.startsWith('*')) {
             TailBox->addItem(UiText("main.TailBox.0", true));
@@ -173,7 +171,7 @@ void TForm1::ApplySettings(const SettingsData& d)
                     const QString title = "..." + entry.toUpper();
                     AddTailEntry(TailBox, title, t.name);
                     app.Setting->AddTail(title, t.name);
-                    app.TailsForm->LeftListBox->addItem(NewTailItem(title, t.name));
+                    app.TailsForm->AddActiveTail(title, t.name);
                 }
             }
             // A single tail stands alone. (Its title is the one that was
@@ -196,34 +194,9 @@ void TForm1::ApplySettings(const SettingsData& d)
 
     TranscriptionBoxOpen = d.transcriptionBoxOpen;
 
-    // The options window's boxes.
-    app.Setting->OSBox->setChecked(d.osBox);
-    app.Setting->DSBox->setChecked(d.dsBox);
-    app.Setting->IdiomBox->setChecked(d.idiomBox);
-    app.Setting->KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
-    app.Setting->KromeStubbornBox->setChecked(d.kromeStubborn);
-
-    // The check marks of the tail list; items past the line stay unchecked.
-    {
-        QListWidget* list = app.Setting->TailsBox;
-        const QSignalBlocker block(list);
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(i < d.tailChecks.size() && d.tailChecks.at(i) == '1'
-                                             ? Qt::Checked
-                                             : Qt::Unchecked);
-    }
-
-    // Special kinds and the phrase limit.
-    app.Setting->QCheck->setChecked(d.qCheck);
-    app.Setting->ZCheck->setChecked(d.zCheck);
-    app.Setting->GCheck->setChecked(d.gCheck);
-    app.Setting->XCheck->setChecked(d.xCheck);
-    {
-        const QSignalBlocker block(app.Setting->FrazeLimitBox);
-        app.Setting->FrazeLimitBox->setChecked(d.frazeLimit);
-    }
-    app.Setting->FrazeLimitNumber->setVisible(d.frazeLimit);
-    app.Setting->FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
+    // The options window's boxes, the check marks of its tail list, the
+    // special kinds and the phrase limit.
+    app.Setting->ApplySettings(d);
 
     // Word and phrase fonts, the highlight.
     SetFont(prefs.WordFont, d.wordFont);
@@ -253,7 +226,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     // Print faces, the bibliography line, the language.
     prefs.PrintVariableFont.font.setFamily(d.printVariableFace);
     prefs.PrintFixedFont.font.setFamily(d.printFixedFace);
-    app.FontForm->BibliographyCheckBox->setChecked(d.bibliography);
+    app.FontForm->SetBibliography(d.bibliography);
     prefs.RussianInterface = d.russian;
 }
 
@@ -286,18 +259,7 @@ SettingsData TForm1::CollectSettings() const
     d.tailIndex = TailBox->currentIndex();
     d.transcriptionBoxOpen = TranscriptionBoxOpen;
 
-    d.osBox = app.Setting->OSBox->isChecked();
-    d.dsBox = app.Setting->DSBox->isChecked();
-    d.idiomBox = app.Setting->IdiomBox->isChecked();
-    d.kromeUsvoennogo = app.Setting->KromeUsvoennogoBox->isChecked();
-    d.kromeStubborn = app.Setting->KromeStubbornBox->isChecked();
-    d.tailChecks = Flags(app.Setting->TailsBox);
-    d.qCheck = app.Setting->QCheck->isChecked();
-    d.zCheck = app.Setting->ZCheck->isChecked();
-    d.gCheck = app.Setting->GCheck->isChecked();
-    d.xCheck = app.Setting->XCheck->isChecked();
-    d.frazeLimit = app.Setting->FrazeLimitBox->isChecked();
-    d.frazeLimitIndex = app.Setting->FrazeLimitNumber->currentIndex();
+    app.Setting->CollectSettings(d);
 
     d.wordFont = ValuesOf(prefs.WordFont);
     d.phraseFont = ValuesOf(prefs.PhraseFont);
@@ -308,7 +270,90 @@ SettingsData TForm1::CollectSettings() const
     d.screenFixedSize = prefs.ScreenFixedFont.font.pointSize();
     d.printVariableFace = prefs.PrintVariableFont.font.family();
     d.printFixedFace = prefs.PrintFixedFont.font.family();
-    d.bibliography = app.FontForm->BibliographyCheckBox->isChecked();
+    d.bibliography = app.FontForm->Bibliography();
     d.russian = prefs.RussianInterface;
     return d;
+}
+
+bool TSetting::SaveAtExit() const
+{
+    return SaveBox->isChecked();
+}
+
+void TSetting::ClearTails()
+{
+    TailsBox->clear();
+}
+
+QStringList TSetting::CheckedTailNames() const
+{
+    QStringList names;
+    for (int i = 0; i < TailsBox->count(); ++i)
+        if (TailsBox->item(i)->checkState() == Qt::Checked)
+            names << TailNameOf(TailsBox->item(i));
+    return names;
+}
+
+void TSetting::SetMarkButtonsPointSize(int points)
+{
+    for (QPushButton* b : {UbrannoeButton, StubbornButton}) {
+        QFont f = b->font();
+        f.setPointSize(points);
+        b->setFont(f);
+    }
+}
+
+void TSetting::ShowCoverage(int field)
+{
+    if (field == 0 || field == 2)
+        NovellaBox->setChecked(true);
+    if (field == 1)
+        ConspectBox->setChecked(true);
+}
+
+void TSetting::ApplySettings(const SettingsData& d)
+{
+    OSBox->setChecked(d.osBox);
+    DSBox->setChecked(d.dsBox);
+    IdiomBox->setChecked(d.idiomBox);
+    KromeUsvoennogoBox->setChecked(d.kromeUsvoennogo);
+    KromeStubbornBox->setChecked(d.kromeStubborn);
+
+    // The check marks of the tail list; items past the line stay unchecked.
+    {
+        QListWidget* list = TailsBox;
+        const QSignalBlocker block(list);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(i < d.tailChecks.size() && d.tailChecks.at(i) == '1'
+                                             ? Qt::Checked
+                                             : Qt::Unchecked);
+    }
+
+    // Special kinds and the phrase limit.
+    QCheck->setChecked(d.qCheck);
+    ZCheck->setChecked(d.zCheck);
+    GCheck->setChecked(d.gCheck);
+    XCheck->setChecked(d.xCheck);
+    {
+        const QSignalBlocker block(FrazeLimitBox);
+        FrazeLimitBox->setChecked(d.frazeLimit);
+    }
+    FrazeLimitNumber->setVisible(d.frazeLimit);
+    FrazeLimitNumber->setCurrentIndex(d.frazeLimitIndex);
+}
+
+void TSetting::CollectSettings(SettingsData& d) const
+{
+    d.osBox = OSBox->isChecked();
+    d.dsBox = DSBox->isChecked();
+    d.idiomBox = IdiomBox->isChecked();
+    d.kromeUsvoennogo = KromeUsvoennogoBox->isChecked();
+    d.kromeStubborn = KromeStubbornBox->isChecked();
+    d.tailChecks = Flags(TailsBox);
+    d.qCheck = QCheck->isChecked();
+    d.zCheck = ZCheck->isChecked();
+    d.gCheck = GCheck->isChecked();
+    d.xCheck = XCheck->isChecked();
+    d.frazeLimit = FrazeLimitBox->isChecked();
+    d.frazeLimitIndex = FrazeLimitNumber->currentIndex();
 }

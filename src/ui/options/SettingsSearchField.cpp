@@ -64,12 +64,12 @@ TSetting::TSavedOptions TSetting::CurrentOptions() const
 
 bool TSetting::TailBoxShowsList() const
 {
-    return app.Form1 && app.Form1->TailBox->count() > 1 && app.Form1->TailBox->currentIndex() == 1;
+    return app.Form1 && app.Form1->TailCount() > 1 && app.Form1->TailIndex() == 1;
 }
 
 void TSetting::PreparingExtraMarks()
 {
-    const MaterialKind kind = app.Form1 ? MaterialKindOf(app.Form1->WordBox->currentText()) : MaterialKind::All;
+    const MaterialKind kind = app.Form1 ? MaterialKindOf(app.Form1->MaterialText()) : MaterialKind::All;
     ExtraTypesCondition = ExtraTypesFor(kind, QCheck->isChecked(), ZCheck->isChecked(),
                                         GCheck->isChecked(), XCheck->isChecked());
 }
@@ -93,7 +93,7 @@ void TSetting::SettingTheValues()
     move(app.Form1->pos() + QPoint(144, 26));
 
     // Coverage; the stubborn item leaves the radios as they are.
-    switch (app.Form1->FieldGroup->itemIndex()) {
+    switch (app.Form1->FieldIndex()) {
     case 0: NovellaBox->setChecked(true); break;
     case 1: ConspectBox->setChecked(true); break;
     default: break;
@@ -104,7 +104,7 @@ void TSetting::SettingTheValues()
     const int n = checkedCount();
     const int count = TailsBox->count();
     if (n == 0 || n == 1 || n == count) {
-        const int k = app.Form1->TailBox->currentIndex();
+        const int k = app.Form1->TailIndex();
         if (k == 1) {
             NoneButtonClick();
         } else if (k == 0) {
@@ -124,7 +124,7 @@ void TSetting::SettingTheValues()
         OSBox->setChecked(false);
         DSBox->setChecked(false);
         IdiomBox->setChecked(false);
-        switch (MaterialKindOf(app.Form1->WordBox->currentText())) {
+        switch (MaterialKindOf(app.Form1->MaterialText())) {
         case MaterialKind::All:
             OSBox->setChecked(true);
             DSBox->setChecked(true);
@@ -155,25 +155,12 @@ void TSetting::showEvent(QShowEvent* e)
 
 void TSetting::RunTailBoxChange()
 {
-    // The main window's TailBoxChange listens to the learner's choices.
-    QComboBox* box = app.Form1->TailBox;
-    emit box->activated(box->currentIndex());
+    app.Form1->RunTailBoxChange();
 }
 
 void TSetting::ChooseFieldGroupItem(int index)
 {
-    // Choosing another item runs FieldGroupClick, as the learner's click does.
-    RadioGroup* group = app.Form1->FieldGroup;
-    if (group->itemIndex() == index)
-        return;
-    group->setItemIndex(index);
-    emit group->clicked(index);
-}
-
-static void SelectTailBoxEntry(QComboBox* box, int index)
-{
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(index);
+    app.Form1->ChooseField(index);
 }
 
 void TSetting::OKButtonClick()
@@ -193,11 +180,11 @@ void TSetting::OKButtonClick()
             && now.KromeStubbornBox == was.KromeStubbornBox && now.QCheck == was.QCheck
             && now.ZCheck == was.ZCheck && now.GCheck == was.GCheck && now.XCheck == was.XCheck
             && now.FrazeLimitBox == was.FrazeLimitBox && now.FrazeLimitIndex == was.FrazeLimitIndex;
-        const int fg = f->FieldGroup->itemIndex();
+        const int fg = f->FieldIndex();
         const bool coverageSame = !(fg == 0 && ConspectBox->isChecked())
             && !(fg == 1 && NovellaBox->isChecked());
         if (boxesSame && coverageSame && !TailsTouched
-            && (!DefaultsPressed || f->TailBox->currentIndex() == 0)) {
+            && (!DefaultsPressed || f->TailIndex() == 0)) {
             // The save-at-exit box does not touch the drill: an OK keeps the
             // learner's choice there even though nothing else changed.
             const bool save = SaveBox->isChecked();
@@ -224,14 +211,14 @@ void TSetting::OKButtonClick()
 
     // Nothing to draw from.
     if (none && TailBoxShowsList()) {
-        f->NextButton->setEnabled(false);
+        f->SetNextEnabled(false);
         if (app.ErrorForm)
             app.ErrorForm->ShowModalMessage(QString::fromUtf8(NoTailMessage));
         close();
         return;
     }
     if (NoTypeChosen(chosen)) {
-        f->NextButton->setEnabled(false);
+        f->SetNextEnabled(false);
         if (app.ErrorForm)
             app.ErrorForm->ShowModalMessage(QString::fromUtf8(NoTypeMessage));
         close();
@@ -240,20 +227,20 @@ void TSetting::OKButtonClick()
 
     // The tail box.
     if (all) {
-        SelectTailBoxEntry(f->TailBox, 0);
+        f->SelectTailEntry(0);
         SavedTailIndex = 0;
     } else if (n == 1) {
-        for (int i = 2; i < f->TailBox->count(); ++i)
-            if (TailNameAt(f->TailBox, i) == firstChecked) {
-                SelectTailBoxEntry(f->TailBox, i);
+        const QStringList names = f->TailNames();
+        for (int i = 2; i < names.size(); ++i)
+            if (names.at(i) == firstChecked) {
+                f->SelectTailEntry(i);
                 SavedTailIndex = i;
                 break;
             }
     } else if (!none) {
-        SelectTailBoxEntry(f->TailBox, 1);
+        f->SelectTailEntry(1);
         SavedTailIndex = 1;
-        f->NovellaButton->setEnabled(false);
-        f->ConspectButton->setEnabled(false);
+        f->DisableStoryButtons();
         f->ClearAll();
         BuildTailsConditionFromChecks();
     }
@@ -261,29 +248,25 @@ void TSetting::OKButtonClick()
     // The tail box follows the checked tails.
     RunTailBoxChange();
     if (TailBoxShowsList())
-        f->NextButton->setEnabled(false);
+        f->SetNextEnabled(false);
 
     // The vocabularies to the material box.
     PreparingExtraMarks();
     const VocabularyChoice v = ChooseVocabularies(chosen);
     MixedVocabulary = v.MixedVocabulary;
-    {
-        const QSignalBlocker block(f->WordBox);
-        if (v.MixedVocabulary) {
-            f->WordBox->setCurrentIndex(-1);
-            f->WordBox->setEditText(v.Label);
-            TypesCondition = v.TypesCondition;
-        } else {
-            f->WordBox->setCurrentIndex(v.WordBoxIndex);
-        }
+    if (v.MixedVocabulary) {
+        f->SetTypedMaterial(v.Label);
+        TypesCondition = v.TypesCondition;
+    } else {
+        f->SetMaterial(v.WordBoxIndex);
     }
 
     // Coverage (FieldGroupClick keeps ConspectField with the group).
-    if (f->FieldGroup->itemIndex() != 2)
+    if (f->FieldIndex() != 2)
         ChooseFieldGroupItem(chosen.ConspectBox ? 1 : 0);
 
     if (!f->InProgonMode())
-        f->NextButton->setEnabled(true);
+        f->SetNextEnabled(true);
     if (app.MaskedForm)
         app.MaskedForm->close();
     OptionsAccepted = true;
@@ -304,8 +287,8 @@ void TSetting::FormClose()
         app.ErrorForm->hide();
     if (OptionsAccepted)
         return;
-    if (app.Form1 && SavedTailIndex >= 0 && SavedTailIndex < app.Form1->TailBox->count())
-        SelectTailBoxEntry(app.Form1->TailBox, SavedTailIndex);
+    if (app.Form1 && SavedTailIndex >= 0 && SavedTailIndex < app.Form1->TailCount())
+        app.Form1->SelectTailEntry(SavedTailIndex);
     const TSavedOptions& s = SavedOptions;
     QCheck->setChecked(s.QCheck);
     ZCheck->setChecked(s.ZCheck);

@@ -275,7 +275,7 @@ void TSetting::RenewRemovedList()
 void TSetting::RenewMaskedFormQuery()
 {
     // The browser's chosen list, when it follows the search field.
-    if (!app.MaskedForm || !app.MaskedForm->SearchFieldOnlyBox->isChecked())
+    if (!app.MaskedForm || !app.MaskedForm->FollowsSearchField())
         return;
     app.MaskedForm->Refresh();
 }

@@ -48,13 +48,6 @@ QList<QListWidgetItem*> Selected(const QListWidget* list)
     return out;
 }
 
-// The entries of the tail box that stand for tails: its single entry, or
-// those from the third on.
-int FirstTailEntry(const QComboBox* tailBox)
-{
-    return tailBox->count() == 1 ? 0 : 2;
-}
-
 // The question asked before a tail is erased: erase cannot be undone (the
 // review history of its words is kept).
 QString EraseQuestion(const QString& name, int words, bool russian)
@@ -183,11 +176,10 @@ void TTailsForm::Open()
     m_filling = true;
     LeftListBox->clear();
     RightListBox->clear();
-    QComboBox* tailBox = app.Form1->TailBox;
     QStringList active;
-    for (int i = FirstTailEntry(tailBox); i < tailBox->count(); ++i) {
-        LeftListBox->addItem(NewTailItem(tailBox->itemText(i), TailNameAt(tailBox, i)));
-        active << TailNameAt(tailBox, i);
+    for (const ShownTail& t : app.Form1->ActiveTails()) {
+        LeftListBox->addItem(NewTailItem(t.title, t.name));
+        active << t.name;
     }
     for (const TailEntry& t : app.store.tails)
         if (!active.contains(t.name))
@@ -282,34 +274,26 @@ void TTailsForm::SendBackButtonClick()
 void TTailsForm::NewSetOfTails()
 {
     app.Form1->ClearAll();
-    QComboBox* tailBox = app.Form1->TailBox;
-    const QSignalBlocker block(tailBox);
-    tailBox->clear();
-    app.Setting->TailsBox->clear();
-    tailBox->addItem(UiText("main.TailBox.0", app.prefs.RussianInterface));
-    tailBox->addItem(UiText("main.TailBox.1", app.prefs.RussianInterface));
+    app.Setting->ClearTails();
     // Each active item goes in as the tail it stands for, in the order of
     // the tail list; its title is only shown.
+    QList<ShownTail> tails;
     for (const TailEntry& t : app.store.tails)
         for (int i = 0; i < LeftListBox->count(); ++i) {
             const QListWidgetItem* item = LeftListBox->item(i);
             if (TailNameOf(item) != t.name)
                 continue;
             const QString entry = LatinUpper(item->text());
-            AddTailEntry(tailBox, entry, t.name);
+            tails.append({entry, t.name});
             app.Setting->AddTail(entry, t.name);
         }
-    if (LeftListBox->count() == 1 && tailBox->count() > 2) {
-        tailBox->removeItem(0);
-        tailBox->removeItem(0);
-    }
-    tailBox->setCurrentIndex(0);
+    app.Form1->SetActiveTails(tails, LeftListBox->count() == 1);
     app.Setting->AllButtonClick();
 
     m_filling = true;
     LeftListBox->clear();
-    for (int i = FirstTailEntry(tailBox); i < tailBox->count(); ++i)
-        LeftListBox->addItem(NewTailItem(tailBox->itemText(i), TailNameAt(tailBox, i)));
+    for (const ShownTail& t : app.Form1->ActiveTails())
+        LeftListBox->addItem(NewTailItem(t.title, t.name));
     m_filling = false;
     // The marked-words browser's chosen list, shown or not.
     if (app.MaskedForm)
@@ -323,7 +307,8 @@ QListWidgetItem* TTailsForm::ReserveItem(const QString& name) const
 
 void TTailsForm::RebuildTailList()
 {
-    app.Form1->RebuildTails(app.ErrorTailsForm->ErrorList);
+    if (const std::optional<QStringList> lines = app.Form1->RebuildTails())
+        app.ErrorTailsForm->SetReport(*lines);
 }
 
 void TTailsForm::AddButtonClick()
@@ -526,9 +511,11 @@ void TTailsForm::StoreReplaced()
 void TTailsForm::CheckFilesButtonClick()
 {
     WaitCursor wait;
-    if (!app.Form1->RebuildTails(app.ErrorTailsForm->ErrorList))
+    const std::optional<QStringList> lines = app.Form1->RebuildTails();
+    if (!lines)
         return;
-    if (app.ErrorTailsForm->ErrorList->document()->isEmpty()) {
+    app.ErrorTailsForm->SetReport(*lines);
+    if (app.ErrorTailsForm->ReportIsEmpty()) {
         app.FilesOKForm->move(pos() + QPoint(172, 112));
         app.FilesOKForm->show();
         app.FilesOKForm->raise();
@@ -536,6 +523,16 @@ void TTailsForm::CheckFilesButtonClick()
         app.ErrorTailsForm->move(app.Form1->pos() + QPoint(144, 24));
         app.ErrorTailsForm->show();
         app.ErrorTailsForm->raise();
-        app.ErrorTailsForm->OKButton->setFocus();
+        app.ErrorTailsForm->FocusOK();
     }
+}
+
+void TTailsForm::ClearActiveTails()
+{
+    LeftListBox->clear();
+}
+
+void TTailsForm::AddActiveTail(const QString& title, const QString& name)
+{
+    LeftListBox->addItem(NewTailItem(title, name));
 }

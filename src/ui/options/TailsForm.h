@@ -18,22 +18,11 @@ public:
     explicit TTailsForm(LexorinApp& app, QWidget* parent = nullptr);
     LexorinApp& app;                   // the program: its state and its other windows
 
-    ClickLabel* Label1 = nullptr;
-    ClickLabel* Label2 = nullptr;
-    QListWidget* LeftListBox = nullptr;    // active tails
-    QListWidget* RightListBox = nullptr;   // reserve tails
-    QPushButton* RemoveButton = nullptr;   // "->"
-    QPushButton* SendBackButton = nullptr; // "<-"
-    QPushButton* CheckFilesButton = nullptr;
-    QPushButton* AddButton = nullptr;
-    QPushButton* EraseButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-    // Under the lists while a package is imported: the share of the file
-    // read, and the rows added so far as its text.
-    QProgressBar* ImportProgressBar = nullptr;
-
     // Sets the window's texts in the current interface language.
     void Retranslate();
+    // The active list as the settings file names it, entry by entry.
+    void ClearActiveTails();
+    void AddActiveTail(const QString& title, const QString& name);
     // Fills both lists and shows the window beside the options window.
     void Open();
     void NewSetOfTails();
@@ -66,4 +55,19 @@ private:
     void ShowImportProgress(const ImportStep& step);
     bool m_filling = false;
     bool m_importing = false;
+
+    // The controls (their objectNames are their names).
+    ClickLabel* Label1 = nullptr;
+    ClickLabel* Label2 = nullptr;
+    QListWidget* LeftListBox = nullptr;    // active tails
+    QListWidget* RightListBox = nullptr;   // reserve tails
+    QPushButton* RemoveButton = nullptr;   // "->"
+    QPushButton* SendBackButton = nullptr; // "<-"
+    QPushButton* CheckFilesButton = nullptr;
+    QPushButton* AddButton = nullptr;
+    QPushButton* EraseButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    // Under the lists while a package is imported: the share of the file
+    // read, and the rows added so far as its text.
+    QProgressBar* ImportProgressBar = nullptr;
 };

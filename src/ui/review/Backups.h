@@ -74,9 +74,6 @@ class TBackupsForm : public QWidget {
 public:
     TBackupsForm(LexorinApp& app, BackupKeeper& keeper);
     LexorinApp& app;
-    QListWidget* BackupsList = nullptr;
-    QPushButton* RestoreButton = nullptr;
-    QPushButton* CloseButton = nullptr;
 
     void Refresh();
     void Retranslate();
@@ -88,4 +85,9 @@ private:
     void SelectionChanged();
     BackupKeeper& m_keeper;
     QList<BackupFile> m_files;
+
+    // The controls (their objectNames are their names).
+    QListWidget* BackupsList = nullptr;
+    QPushButton* RestoreButton = nullptr;
+    QPushButton* CloseButton = nullptr;
 };

@@ -124,8 +124,8 @@ void TForm1::RetranslateReview()
         GradeButtons[r - 1]->setToolTip(Tr(ru, "Клавиша %1", "Key %1").arg(r));
     ShowGradeIntervals();
     ShowReviewFigures();
-    if (m_statistics)
-        m_statistics->Retranslate();
+    if (app.Statistics)
+        app.Statistics->Retranslate();
 }
 
 void TForm1::SetReviewMode(bool on)
@@ -410,10 +410,9 @@ void TForm1::ReviewWordFallsDue()
 
 void TForm1::ShowStatistics()
 {
-    if (!m_statistics)
-        m_statistics = new TStatisticsForm(app, this);
-    m_statistics->Refresh();
-    m_statistics->show();
-    m_statistics->raise();
-    m_statistics->activateWindow();
+    TStatisticsForm* statistics = app.StatisticsWindow();
+    statistics->Refresh();
+    statistics->show();
+    statistics->raise();
+    statistics->activateWindow();
 }

@@ -57,40 +57,6 @@ public:
     ~TStatisticsForm() override;
     LexorinApp& app;
 
-    QTabWidget* StatisticsTabs = nullptr;   // the figures, the memory model, the past year
-
-    QComboBox* ScopeBox = nullptr;      // 0 the tails of the search field, 1 every tail
-    QLabel* CountsLabel = nullptr;
-    QLabel* EmptyLabel = nullptr;       // no review yet, or why the figures could not be read
-    QChartView* StateChart = nullptr;
-    QChartView* ReviewsChart = nullptr;
-    QChartView* ForecastChart = nullptr;
-    QChartView* RetentionChart = nullptr;
-    QChartView* TailsChart = nullptr;
-    QGroupBox* SettingsGroup = nullptr;
-    QDoubleSpinBox* RetentionBox = nullptr;
-    QSpinBox* NewLimitBox = nullptr;
-    QSpinBox* ReviewLimitBox = nullptr;
-    QPushButton* CheckButton = nullptr;
-    QPushButton* BackupsButton = nullptr;   // the backups and their restore
-    QPushButton* CloseButton = nullptr;
-
-    // The memory model's page.
-    QPushButton* OptimizeButton = nullptr;
-    QPushButton* CancelOptimizeButton = nullptr;
-    QProgressBar* OptimizeProgress = nullptr;
-    QLabel* FitLabel = nullptr;             // the fit of the current and the new parameters
-    QPushButton* KeepButton = nullptr;      // only when the new ones fit better
-    QPushButton* DefaultsButton = nullptr;
-    QLabel* HistoryLabel = nullptr;         // the parameters kept before
-    QChartView* WorkloadChart = nullptr;    // reviews a day and words remembered per retention
-    QLabel* WorkloadLabel = nullptr;
-    // The past year's page.
-    TReviewCalendar* ReviewCalendar = nullptr;
-    QLabel* StreakLabel = nullptr;
-    QChartView* StabilityChart = nullptr;
-    QChartView* RecallChart = nullptr;
-
     // Reads the figures again and redraws the charts.
     void Refresh();
     void Retranslate();
@@ -149,4 +115,37 @@ private:
     QList<review::Workload> m_workloads;
     review::Motivation m_motivation;
     QList<review::KeptParameters> m_history;
+
+    // The controls (their objectNames are their names).
+    QTabWidget* StatisticsTabs = nullptr;   // the figures, the memory model, the past year
+    QComboBox* ScopeBox = nullptr;      // 0 the tails of the search field, 1 every tail
+    QLabel* CountsLabel = nullptr;
+    QLabel* EmptyLabel = nullptr;       // no review yet, or why the figures could not be read
+    QChartView* StateChart = nullptr;
+    QChartView* ReviewsChart = nullptr;
+    QChartView* ForecastChart = nullptr;
+    QChartView* RetentionChart = nullptr;
+    QChartView* TailsChart = nullptr;
+    QGroupBox* SettingsGroup = nullptr;
+    QDoubleSpinBox* RetentionBox = nullptr;
+    QSpinBox* NewLimitBox = nullptr;
+    QSpinBox* ReviewLimitBox = nullptr;
+    QPushButton* CheckButton = nullptr;
+    QPushButton* BackupsButton = nullptr;   // the backups and their restore
+    QPushButton* CloseButton = nullptr;
+    // The memory model's page.
+    QPushButton* OptimizeButton = nullptr;
+    QPushButton* CancelOptimizeButton = nullptr;
+    QProgressBar* OptimizeProgress = nullptr;
+    QLabel* FitLabel = nullptr;             // the fit of the current and the new parameters
+    QPushButton* KeepButton = nullptr;      // only when the new ones fit better
+    QPushButton* DefaultsButton = nullptr;
+    QLabel* HistoryLabel = nullptr;         // the parameters kept before
+    QChartView* WorkloadChart = nullptr;    // reviews a day and words remembered per retention
+    QLabel* WorkloadLabel = nullptr;
+    // The past year's page.
+    TReviewCalendar* ReviewCalendar = nullptr;
+    QLabel* StreakLabel = nullptr;
+    QChartView* StabilityChart = nullptr;
+    QChartView* RecallChart = nullptr;
 };

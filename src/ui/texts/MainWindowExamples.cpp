@@ -39,7 +39,7 @@ static void ShowExampleRow(TForm1* f, const ExampleView& view)
         if (!f->DictWindow->isHidden())
             f->HighlightMeaning(f->DictWindow);
         else if (f->app.MeaningForm && f->app.MeaningForm->isVisible())
-            f->HighlightMeaning(f->app.MeaningForm->DictWindow);
+            f->HighlightMeaning(f->app.MeaningForm->EntryBox());
     }
     f->ShowCountLabel(view.index, view.count);
 }
@@ -54,7 +54,7 @@ void TForm1::ExampleButtonClick()
         // The examples of the current word.
         int rows = 0;
         try {
-            rows = drill.StartExamples(store.db, app.Setting && app.Setting->ConspectBox->isChecked());
+            rows = drill.StartExamples(store.db, app.Setting && app.Setting->SearchFieldPart().ConspectBox);
         } catch (const DbError& e) {
             wait.restore();
             ShowError(e.message());

@@ -127,16 +127,16 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
     if (button != Qt::RightButton || !app.MeaningForm)
         return;
     if (app.MeaningForm->isVisible()) {
-        HighlightMeaning(app.MeaningForm->DictWindow);
+        HighlightMeaning(app.MeaningForm->EntryBox());
         return;
     }
-    const int lines = ShowMeaning(app.MeaningForm->DictWindow);
+    const int lines = ShowMeaning(app.MeaningForm->EntryBox());
     if (lines <= 0)
         return;
     app.MeaningForm->setWindowTitle(drill.CurrentWord());
     app.MeaningForm->SetHeightForLines(lines);
-    app.MeaningForm->DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    app.MeaningForm->DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    app.MeaningForm->EntryBox()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     app.MeaningForm->show();
     app.MeaningForm->raise();
 }

@@ -22,7 +22,9 @@ public:
     static constexpr int PixelsPerLine = 27;
     static constexpr int LeastHeight = 140;
 
-    QTextEdit* DictWindow = nullptr;   // objectName "DictWindow", property "Tag" 777
+    // The entry box (objectName "DictWindow", property "Tag" 777), which the
+    // main window's meaning fills.
+    QTextEdit* EntryBox() const { return DictWindow; }
 
     // Outer height for an entry of `lines` lines (at least LeastHeight); the
     // box follows, anchored on all four sides.
@@ -32,4 +34,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QTextEdit* DictWindow = nullptr;
 };
