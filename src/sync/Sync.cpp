@@ -278,6 +278,15 @@ QString TailDigest(Database& db, int tn)
     return QString::fromLatin1(hash.result().left(8).toHex());
 }
 
+std::optional<int> StoredMark(Database& db, const QString& tail, int wnomer, const QString& word)
+{
+    Statement q(db, "Select Mark from voc where Tail=?1 and WNomer=?2 and Word=?3 limit 1");
+    q.bind(1, tail).bind(2, wnomer).bind(3, word);
+    if (!q.step())
+        return std::nullopt;
+    return int(q.integer(0));
+}
+
 void EmitSettings(Database& db, const QByteArray& text)
 {
     db.writeTransaction([&] {

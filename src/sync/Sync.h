@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "store/LearnerMessage.h"
@@ -66,6 +67,10 @@ LearnerMessage LackingTailText(const LackingTail& tail);
 // The digest of a tail as the manifests carry it: a hash of its words
 // (number and text, in order). Throws DbError.
 QString TailDigest(Database& db, int tn);
+
+// The mark of a word as the store holds it now (none: no such row), for a
+// window that follows a merge. Throws DbError.
+std::optional<int> StoredMark(Database& db, const QString& tail, int wnomer, const QString& word);
 
 // The review settings changed (the file's new text): an event, when the store
 // takes part in a sync. Throws DbError.
