@@ -30,6 +30,11 @@ struct OtherComputer {
         sync->host = "laptop";
         sync->reviewPrefsPath = data.filePath("review.conf");
     }
+    void mark(const review::WordKey& key, int mark)
+    {
+        db.exec(QString("update voc set Mark=%1 where TN=%2 and WNomer=%3 and Word='%4'")
+                    .arg(mark).arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word)));
+    }
     int count(const QString& sql)
     {
         Query q(db);
@@ -61,6 +66,32 @@ class TestSyncWindow : public QObject {
         Next(f);
         return {d.count("select TN from voc where Tail='demo' limit 1"), App().drill.CurrentWordNumber(),
                 App().drill.CurrentWord()};
+    }
+
+    // This program started with `shared` kept, its first merge done, a word
+    // on show and the sync window open; the other computer has graded that
+    // word once (not yet flushed). Null when any of it failed.
+    struct Beside {
+        DemoFixture d;
+        QTemporaryDir shared;
+        TForm1* f = nullptr;
+        TSyncForm* w = nullptr;
+        review::WordKey key;
+        OtherComputer other{d.dbPath(), shared.path()};
+    };
+    bool startBeside(Beside& b)
+    {
+        if (!b.d.imported || !syncing::KeepSyncFolder(b.shared.path(), false).isEmpty())
+            return false;
+        b.f = Start();
+        if (!QTest::qWaitFor([] { return App().sync->lastMerge().isValid(); }))
+            return false;
+        b.key = showWord(b.d, b.f);
+        b.w = openSyncWindow();
+        if (!b.w || !b.other.sync->open())
+            return false;
+        review::Grade(b.other.db, review::Scheduler(), b.key, 1765000000, 3);
+        return true;
     }
 
 private slots:
@@ -119,23 +150,12 @@ private slots:
     // reaches the other store.
     void anotherStoreReachesTheWindow()
     {
-        DemoFixture d;
-        QVERIFY(d.imported);
-        QTemporaryDir shared;
-        QVERIFY(syncing::KeepSyncFolder(shared.path(), false).isEmpty());
-        OtherComputer other(d.dbPath(), shared.path());
-        TForm1* f = Start();
-        QTRY_VERIFY(App().sync->lastMerge().isValid());
-        const review::WordKey key = showWord(d, f);
+        Beside b;
+        QVERIFY(startBeside(b));
+        auto& [d, shared, f, w, key, other] = b;
         QCOMPARE(App().drill.CurrentMark(), 0);
-        TSyncForm* w = openSyncWindow();
-        QVERIFY(w);
-
-        QVERIFY(other.sync->open());
-        review::Grade(other.db, review::Scheduler(), key, 1765000000, 3);
         review::Grade(other.db, review::Scheduler(), key, 1765090000, 4);
-        other.db.exec(QString("update voc set Mark=1 where TN=%1 and WNomer=%2 and Word='%3'")
-                          .arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word)));
+        other.mark(key, 1);
         QVERIFY(other.sync->flush().isEmpty());
 
         syncing::MergeResult expected;
@@ -161,19 +181,10 @@ private slots:
     // (once, and in the sync window), nothing of it is applied.
     void damagedJournalSkippedWhole()
     {
-        DemoFixture d;
-        QVERIFY(d.imported);
-        QTemporaryDir shared;
-        QVERIFY(syncing::KeepSyncFolder(shared.path(), false).isEmpty());
-        OtherComputer other(d.dbPath(), shared.path());
-        TForm1* f = Start();
-        QTRY_VERIFY(App().sync->lastMerge().isValid());
-        const review::WordKey key = showWord(d, f);
-        TSyncForm* w = openSyncWindow();
-        QVERIFY(other.sync->open());
-        review::Grade(other.db, review::Scheduler(), key, 1765000000, 3);
-        other.db.exec(QString("update voc set Mark=2 where TN=%1 and WNomer=%2 and Word='%3'")
-                          .arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word)));
+        Beside b;
+        QVERIFY(startBeside(b));
+        auto& [d, shared, f, w, key, other] = b;
+        other.mark(key, 2);
         QVERIFY(other.sync->flush().isEmpty());
         QByteArray journal = ReadBytes(other.sync->journalPath());
         const int firstEvent = journal.indexOf('\n') + 1;
