@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "review/ReviewStore.h"
+#include "ui/review/Backups.h"
 #include "sync/Sync.h"
 #include "sync/SyncCommand.h"
 #include "ui/common/SmallForms.h"
@@ -208,6 +209,30 @@ private slots:
         App().sync->merge();
         QVERIFY(!App().ErrorForm->isVisible());
         QVERIFY(status(w).contains(problem));
+    }
+
+    // A store restored from a copy made before the sync began: the other
+    // journals bring back what they hold, and what is graded afterwards
+    // still reaches this device's journal.
+    void restoredStoreSyncsAgain()
+    {
+        Beside b;
+        QTemporaryDir copies;
+        QVERIFY(QFile::copy(b.d.dbPath(), copies.filePath("before.db")));
+        QVERIFY(startBeside(b));
+        auto& [d, shared, f, w, key, other] = b;
+        QVERIFY(other.sync->flush().isEmpty());
+        App().sync->merge();
+        QCOMPARE(d.count("select count(*) from review_log"), 1);
+
+        QVERIFY(App().backups->restore(copies.filePath("before.db")));
+        QTRY_COMPARE(d.count("select count(*) from review_log"), 1);
+        review::Grade(App().store.db, App().review.scheduler, key, 1765180000, 2);
+        EndWindowTest();
+        const syncing::MergeResult back = other.sync->merge();
+        QVERIFY(back.ok);
+        QCOMPARE(back.from.size(), 1);
+        QCOMPARE(back.from.front().grades, 1);
     }
 };
 

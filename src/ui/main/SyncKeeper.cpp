@@ -158,6 +158,12 @@ void SyncKeeper::flush()
         m_sync->flush();
 }
 
+void SyncKeeper::StoreReplaced()
+{
+    if (!m_folder.isEmpty())
+        use(m_folder);
+}
+
 QString SyncKeeper::statusText(bool ru) const
 {
     if (m_folder.isEmpty())

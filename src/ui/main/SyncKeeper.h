@@ -39,6 +39,10 @@ public:
     void merge();
     // This device's events into its journal (the end of the sitting).
     void flush();
+    // The store was replaced by a backup: the sync starts again on it (its
+    // triggers, this device's numbers after its journal's) and merges, so
+    // that the other journals bring back what they hold.
+    void StoreReplaced();
 
     // The last merge of the sitting (invalid time: none yet) and what it brought.
     const QDateTime& lastMerge() const { return m_lastMerge; }
