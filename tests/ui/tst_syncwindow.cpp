@@ -80,6 +80,15 @@ class TestSyncWindow : public QObject {
         review::WordKey key;
         OtherComputer other{d.dbPath(), shared.path()};
     };
+    // A grade made in this program, which then ends: the other computer
+    // merges it, and only it, from this device's journal.
+    bool gradeHereReachesOther(const review::WordKey& key, OtherComputer& other)
+    {
+        review::Grade(App().store.db, App().review.scheduler, key, 1765180000, 2);
+        EndWindowTest();
+        const syncing::MergeResult back = other.sync->merge();
+        return back.ok && back.from.size() == 1 && back.from.front().grades == 1 && back.from.front().marks == 0;
+    }
     bool startBeside(Beside& b)
     {
         if (!b.d.imported || !syncing::KeepSyncFolder(b.shared.path(), false).isEmpty())
@@ -169,12 +178,7 @@ private slots:
         QCOMPARE(d.count("select Reps from review_state"), 2);
 
         // Graded here: in this device's journal once the program ends.
-        review::Grade(App().store.db, App().review.scheduler, key, 1765180000, 2);
-        EndWindowTest();
-        const syncing::MergeResult back = other.sync->merge();
-        QVERIFY(back.ok);
-        QCOMPARE(back.from.size(), 1);
-        QCOMPARE(back.from.front().grades, 1);
+        QVERIFY(gradeHereReachesOther(key, other));
         QCOMPARE(other.count("select count(*) from review_log"), 3);
     }
 
@@ -227,12 +231,7 @@ private slots:
 
         QVERIFY(App().backups->restore(copies.filePath("before.db")));
         QTRY_COMPARE(d.count("select count(*) from review_log"), 1);
-        review::Grade(App().store.db, App().review.scheduler, key, 1765180000, 2);
-        EndWindowTest();
-        const syncing::MergeResult back = other.sync->merge();
-        QVERIFY(back.ok);
-        QCOMPARE(back.from.size(), 1);
-        QCOMPARE(back.from.front().grades, 1);
+        QVERIFY(gradeHereReachesOther(key, other));
     }
 };
 
