@@ -20,6 +20,7 @@
 
 ST_PAIR_FOLDER=lexorin-sync
 ST_PAIR_PIDS=()
+ST_PAIR_WATCHER=""
 ST_PAIR_HOMES=()
 ST_PAIR_DIRS=()
 ST_PAIR_IDS=()
@@ -148,12 +149,27 @@ st_pair_start() {
       >"${ST_PAIR_HOMES[$n]}/config.xml"
   done
   for n in 0 1; do
-    # --no-restart: no monitor process, the process id is the instance's own.
-    STNOUPGRADE=1 STNODEFAULTFOLDER=1 HOME="${ST_PAIR_HOMES[$n]}" \
+    # STMONITORED: no monitor process forking the instance, so the process id
+    # is the instance's own; --no-restart: nothing starts it again.
+    STMONITORED=yes STNOUPGRADE=1 STNODEFAULTFOLDER=1 HOME="${ST_PAIR_HOMES[$n]}" \
       syncthing serve --home="${ST_PAIR_HOMES[$n]}" --no-browser --no-restart --no-upgrade \
       --no-default-folder --logflags=3 >"${ST_PAIR_HOMES[$n]}/log.txt" 2>&1 &
     ST_PAIR_PIDS[$n]=$!
   done
+  # Should the test itself be killed (no EXIT trap runs then), a watcher ends
+  # the instances when the test's process is gone.
+  local test_pid=$$
+  (
+    trap '' TERM INT
+    while kill -0 $test_pid 2>/dev/null; do sleep 1; done
+    kill -TERM "${ST_PAIR_PIDS[@]}" 2>/dev/null
+    for _ in $(seq 1 20); do
+      kill -0 "${ST_PAIR_PIDS[@]}" 2>/dev/null || exit 0
+      sleep 0.5
+    done
+    kill -KILL "${ST_PAIR_PIDS[@]}" 2>/dev/null
+  ) >/dev/null 2>&1 </dev/null &
+  ST_PAIR_WATCHER=$!
   local i
   for n in 0 1; do
     for i in $(seq 1 120); do
@@ -227,10 +243,15 @@ st_pair_wait_same() {
   return 1
 }
 
-# st_pair_stop: ends both instances by their process ids (TERM, then KILL after
-# 10 s) and reaps them.
+# st_pair_stop: ends the watcher and both instances by their process ids
+# (TERM, then KILL after 10 s) and reaps them.
 st_pair_stop() {
   local pid i
+  if [ -n "$ST_PAIR_WATCHER" ]; then
+    kill -KILL "$ST_PAIR_WATCHER" 2>/dev/null
+    wait "$ST_PAIR_WATCHER" 2>/dev/null
+    ST_PAIR_WATCHER=""
+  fi
   for pid in "${ST_PAIR_PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null; done
   for pid in "${ST_PAIR_PIDS[@]}"; do
     for i in $(seq 1 100); do
