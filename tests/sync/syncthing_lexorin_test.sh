@@ -40,6 +40,10 @@ sync_on() {
   echo "--- lexorin --sync $* on $m (exit $rc):"; cat "$TMP/sync-out-$m.txt"
   [ $rc = 0 ] || fail "lexorin --sync on $m ended with $rc"
 }
+# merged A|B TEXT: the last lexorin --sync on that machine said what it brought.
+merged() {
+  grep -qF -- "$2" "$TMP/sync-out-$1.txt" || fail "lexorin --sync on $1 did not say \"$2\""
+}
 
 for m in A B; do
   mkdir -p "$TMP/home-$m/data" "$TMP/home-$m/config" "$TMP/home-$m/run"
@@ -77,7 +81,9 @@ sync_on B "$SB"
 st_pair_wait_same 90 || fail "Syncthing did not carry the journals"
 ls "$SA" | grep -q '\.lxj$' || fail "no journal in the sync folder"
 sync_on A
+merged A "2 grades and 1 mark from "
 sync_on B
+merged B "2 grades and 1 mark from "
 
 # After the first merge: a grade of the other side's word, a grade undone, the
 # same word marked on both sides (the later mark is B's).
@@ -96,7 +102,12 @@ sync_on A
 sync_on B
 st_pair_wait_same 90 || fail "Syncthing did not carry the journals the second time"
 sync_on A
+merged A "2 grades, 1 undone grade and 1 mark from "
 sync_on B
+merged B "1 grade from "
+# Merged again, the journals bring nothing more.
+sync_on A
+merged A "Nothing new."
 
 # The stores: the log as a set of events (every column but the local Id),
 # the states, the marks.
