@@ -39,10 +39,6 @@ done
 st_pair_wait_same 60 || fail "the two sides did not settle on the same files"
 [ "$(cat "$B/b.txt")" = "from b" ] || fail "b.txt changed on its own side"
 
-PIDS=("${ST_PAIR_PIDS[@]}")
 st_pair_stop
-for pid in "${PIDS[@]}"; do
-  ! kill -0 "$pid" 2>/dev/null || fail "syncthing $pid still runs after the stop"
-done
-st_pair_none_left || fail "a syncthing process of the test is left"
+st_pair_none_left || fail "a syncthing process of the test is left after the stop"
 echo "ok: files carried both ways; both instances stopped"

@@ -150,10 +150,6 @@ for m in A B; do
     | diff "$TMP/state-A.txt" - || fail "the review states of $m are not the replay of its log"
 done
 
-PIDS=("${ST_PAIR_PIDS[@]}")
 st_pair_stop
-for pid in "${PIDS[@]}"; do
-  ! kill -0 "$pid" 2>/dev/null || fail "syncthing $pid still runs after the stop"
-done
-st_pair_none_left || fail "a syncthing process of the test is left"
+st_pair_none_left || fail "a syncthing process of the test is left after the stop"
 echo "ok: both stores converged through Syncthing; both instances stopped"

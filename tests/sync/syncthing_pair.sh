@@ -20,6 +20,7 @@
 
 ST_PAIR_FOLDER=lexorin-sync
 ST_PAIR_PIDS=()
+ST_PAIR_STARTED=()
 ST_PAIR_WATCHER=""
 ST_PAIR_HOMES=()
 ST_PAIR_DIRS=()
@@ -156,6 +157,7 @@ st_pair_start() {
       --no-default-folder --logflags=3 >"${ST_PAIR_HOMES[$n]}/log.txt" 2>&1 &
     ST_PAIR_PIDS[$n]=$!
   done
+  ST_PAIR_STARTED=("${ST_PAIR_PIDS[@]}")
   # Should the test itself be killed (no EXIT trap runs then), a watcher ends
   # the instances when the test's process is gone.
   local test_pid=$$
@@ -293,10 +295,14 @@ sys.exit(1 if bad else 0)
 PY
 }
 
-# st_pair_none_left: no process runs on either home (by the command lines in
-# /proc); prints those that do and returns 1.
+# st_pair_none_left: neither instance started runs (by its process id), nor
+# any process on either home (by the command lines in /proc); prints those
+# that do and returns 1.
 st_pair_none_left() {
   local left="" p cmd n
+  for p in "${ST_PAIR_STARTED[@]}"; do
+    kill -0 "$p" 2>/dev/null && left+="$p: still running"$'\n'
+  done
   for p in /proc/[0-9]*; do
     cmd=$( { tr "\0" " " <"$p/cmdline"; } 2>/dev/null) || continue
     for n in 0 1; do
