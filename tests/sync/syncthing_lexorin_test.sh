@@ -38,11 +38,15 @@ sync_on() {
   on "$m" "$EXE" --sync "$@" >"$TMP/sync-out-$m.txt" 2>&1
   local rc=$?
   echo "--- lexorin --sync $* on $m (exit $rc):"; cat "$TMP/sync-out-$m.txt"
+  cat "$TMP/sync-out-$m.txt" >>"$TMP/sync-round-$m.txt"
   [ $rc = 0 ] || fail "lexorin --sync on $m ended with $rc"
 }
-# merged A|B TEXT: the last lexorin --sync on that machine said what it brought.
+# A round: what each machine's lexorin --sync says from now on is kept.
+round() { : >"$TMP/sync-round-A.txt"; : >"$TMP/sync-round-B.txt"; }
+# merged A|B TEXT: a lexorin --sync of the round on that machine said what it
+# brought (the first of the round when Syncthing was quicker than the test).
 merged() {
-  grep -qF -- "$2" "$TMP/sync-out-$1.txt" || fail "lexorin --sync on $1 did not say \"$2\""
+  grep -qF -- "$2" "$TMP/sync-round-$1.txt" || fail "lexorin --sync on $1 did not say \"$2\""
 }
 
 for m in A B; do
@@ -76,13 +80,14 @@ grade	$(key 0)	1	$((T + 3600))
 grade	$(key 3)	2	$((T + 120))
 mark	$(markKey 4)	2
 EOF
+round
 sync_on A "$SA"
 sync_on B "$SB"
 st_pair_wait_same 90 || fail "Syncthing did not carry the journals"
 ls "$SA" | grep -q '\.lxj$' || fail "no journal in the sync folder"
 sync_on A
-merged A "2 grades and 1 mark from "
 sync_on B
+merged A "2 grades and 1 mark from "
 merged B "2 grades and 1 mark from "
 
 # After the first merge: a grade of the other side's word, a grade undone, the
@@ -98,14 +103,16 @@ undo
 mark	$(markKey 5)	2
 grade	$(key 0)	3	$((T + 2 * 86400))
 EOF
+round
 sync_on A
 sync_on B
 st_pair_wait_same 90 || fail "Syncthing did not carry the journals the second time"
 sync_on A
-merged A "2 grades, 1 undone grade and 1 mark from "
 sync_on B
+merged A "2 grades, 1 undone grade and 1 mark from "
 merged B "1 grade from "
 # Merged again, the journals bring nothing more.
+round
 sync_on A
 merged A "Nothing new."
 
