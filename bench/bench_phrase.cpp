@@ -44,11 +44,12 @@
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "store/Database.h"
-#include "ui/LexorinApp.h"
-#include "ui/MainWindow.h"
-#include "ui/Settings.h"
-#include "ui/Start.h"
-#include "ui/Widgets.h"
+#include "ui/main/LexorinApp.h"
+#include "ui/main/MainWindow.h"
+#include "ui/options/Settings.h"
+#include "ui/main/Start.h"
+#include "ui/common/Widgets.h"
+#include "../tests/ui/childwidget.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ QString DbPath(const QString& dir)
 // ---------------------------------------------------------------- children
 
 // One measured step in a process of its own; prints "ms=... peak=..." (MB).
-int Child(const QString& kind, const QString& dir, int size)
+int MeasuredChild(const QString& kind, const QString& dir, int size)
 {
     if (kind.startsWith(QLatin1String("program")))
         return -1;   // handled with an application object, below
@@ -213,21 +214,21 @@ int ProgramChild(int argc, char** argv, const QString& kind, const QString& dir)
     TForm1* f = lexorin->Form1;
     QApplication::processEvents();
     const double started = PeakMb();
-    f->TailBox->setCurrentIndex(0);
+    Child<QComboBox>(f, "TailBox")->setCurrentIndex(0);
     f->TailBoxChange();
-    f->WordBox->setCurrentIndex(0);
+    Child<QComboBox>(f, "WordBox")->setCurrentIndex(0);
     f->WordBoxChange();
     if (kind == QLatin1String("program-phrase")) {
-        lexorin->Setting->ZCheck->setChecked(true);
-        lexorin->Setting->GCheck->setChecked(true);
-        lexorin->Setting->XCheck->setChecked(true);
-        f->ModeGroup->item(1)->click();
+        Child<QCheckBox>(lexorin->Setting, "ZCheck")->setChecked(true);
+        Child<QCheckBox>(lexorin->Setting, "GCheck")->setChecked(true);
+        Child<QCheckBox>(lexorin->Setting, "XCheck")->setChecked(true);
+        Child<RadioGroup>(f, "ModeGroup")->item(1)->click();
     }
     const double w = WallMs();
-    f->NextButton->click();
+    Child<QPushButton>(f, "NextButton")->click();
     const double ms = WallMs() - w;
     std::printf("ms=%.1f peak=%.1f started=%.1f rows=%d shown=%s\n", ms, PeakMb(), started,
-                f->Query1.recordCount(), qPrintable(lexorin->drill.CurrentWord));
+                lexorin->drill.DrillRowCount(), qPrintable(lexorin->drill.CurrentWord()));
     lexorin.reset();
     return 0;
 }
@@ -304,7 +305,7 @@ int main(int argc, char** argv)
         if (child.startsWith(QLatin1String("program")))
             return ProgramChild(argc, argv, child, store);
         QCoreApplication app(argc, argv);
-        return Child(child, store, size);
+        return MeasuredChild(child, store, size);
     }
 
     QCoreApplication app(argc, argv);

@@ -35,7 +35,7 @@
 #include "texts/ConspectLayout.h"
 #include "texts/Novella.h"
 #include "texts/VocabularyList.h"
-#include "ui/TextViews.h"
+#include "ui/texts/TextViews.h"
 
 using namespace benchtexts;
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/CommandLine.h"
-#include "ui/Start.h"
+#include "ui/main/Start.h"
 
 int main(int argc, char** argv)
 {

@@ -41,36 +41,36 @@ struct DemoFixture : DataFixture {
 // The word on the word window's second line.
 inline QString Shown(TForm1* f)
 {
-    const QString text = f->WordWindow->toPlainText();
+    const QString text = Child<QTextEdit>(f, "WordWindow")->toPlainText();
     return text.startsWith('\n') ? text.mid(1) : "<no empty first line: " + text + ">";
 }
 
 inline QString Next(TForm1* f)
 {
-    f->NextButton->click();
+    Child<QPushButton>(f, "NextButton")->click();
     return Shown(f);
 }
 
 inline void Back(TForm1* f)
 {
-    QTest::mouseClick(f->NextButton, Qt::RightButton);
+    QTest::mouseClick(Child<QPushButton>(f, "NextButton"), Qt::RightButton);
 }
 
 // Types a word into the material box and presses Enter: its rows are shown.
 // The focus stays in the box.
 inline void EnterWord(TForm1* f, const QString& word)
 {
-    f->WordBox->lineEdit()->setFocus();
-    f->WordBox->lineEdit()->clear();
-    QTest::keyClicks(f->WordBox->lineEdit(), word);
-    QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
+    Child<QComboBox>(f, "WordBox")->lineEdit()->setFocus();
+    Child<QComboBox>(f, "WordBox")->lineEdit()->clear();
+    QTest::keyClicks(Child<QComboBox>(f, "WordBox")->lineEdit(), word);
+    QTest::keyClick(Child<QComboBox>(f, "WordBox")->lineEdit(), Qt::Key_Return);
 }
 
 // The same, then the focus goes back to Next, where the drill keys are typed.
 inline void TypeWord(TForm1* f, const QString& word)
 {
     EnterWord(f, word);
-    f->NextButton->setFocus();
+    Child<QPushButton>(f, "NextButton")->setFocus();
 }
 
 inline void Esc()

@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "store/Backup.h"
-#include "ui/Backups.h"
-#include "ui/SmallForms.h"
-#include "ui/TailItems.h"
-#include "ui/TailsForm.h"
+#include "ui/review/Backups.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/TailItems.h"
+#include "ui/options/TailsForm.h"
 #include "uitest.h"
 
 class TestBackups : public QObject {
@@ -60,11 +60,11 @@ private slots:
         startTwo(d);
         TTailsForm* t = App().TailsForm;
         t->Open();
-        t->LeftListBox->setCurrentRow(1);
-        t->LeftListBox->item(1)->setSelected(true);
+        Child<QListWidget>(t, "LeftListBox")->setCurrentRow(1);
+        Child<QListWidget>(t, "LeftListBox")->item(1)->setSelected(true);
         t->RemoveButtonClick();
-        t->RightListBox->item(0)->setSelected(true);
-        t->EraseButton->click();
+        Child<QListWidget>(t, "RightListBox")->item(0)->setSelected(true);
+        Child<QPushButton>(t, "EraseButton")->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         const QList<BackupFile> before = backups(d);
         QCOMPARE(before.size(), 1);
@@ -80,28 +80,28 @@ private slots:
         TBackupsForm* form = App().backups->window();
         QVERIFY(form->isVisible());
         QCOMPARE(form->objectName(), QString("TBackupsForm"));
-        QCOMPARE(form->BackupsList->count(), 1);
-        QVERIFY(form->BackupsList->item(0)->text().contains(QString::fromUtf8("слов: 2")));
-        QVERIFY(!form->RestoreButton->isEnabled());
-        form->BackupsList->setCurrentRow(0);
-        QVERIFY(form->RestoreButton->isEnabled());
-        form->RestoreButton->click();
+        QCOMPARE(Child<QListWidget>(form, "BackupsList")->count(), 1);
+        QVERIFY(Child<QListWidget>(form, "BackupsList")->item(0)->text().contains(QString::fromUtf8("слов: 2")));
+        QVERIFY(!Child<QPushButton>(form, "RestoreButton")->isEnabled());
+        Child<QListWidget>(form, "BackupsList")->setCurrentRow(0);
+        QVERIFY(Child<QPushButton>(form, "RestoreButton")->isEnabled());
+        Child<QPushButton>(form, "RestoreButton")->click();
 
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 1);
         QCOMPARE(App().store.tails.size(), 2);
         // The active tail stays active; the tail back from the backup is in reserve.
         QStringList boxTails;
-        for (int i = 0; i < App().Form1->TailBox->count(); ++i)
-            boxTails << TailNameAt(App().Form1->TailBox, i);
+        for (int i = 0; i < Child<QComboBox>(App().Form1, "TailBox")->count(); ++i)
+            boxTails << TailNameAt(Child<QComboBox>(App().Form1, "TailBox"), i);
         QCOMPARE(boxTails, QStringList{"aa"});
-        QCOMPARE(t->RightListBox->count(), 1);
-        QCOMPARE(TailNameOf(t->RightListBox->item(0)), QString("bb"));
+        QCOMPARE(Child<QListWidget>(t, "RightListBox")->count(), 1);
+        QCOMPARE(TailNameOf(Child<QListWidget>(t, "RightListBox")->item(0)), QString("bb"));
         QVERIFY(!m_messages.isEmpty() && m_messages.last().contains(QString::fromUtf8("восстановлена")));
         // The store as it was (without bb) is a backup too; none was deleted.
-        QCOMPARE(form->BackupsList->count(), 2);
+        QCOMPARE(Child<QListWidget>(form, "BackupsList")->count(), 2);
         QCOMPARE(form->Files().first().counts.words, qint64(1));
         // The program goes on with the restored store.
-        App().Form1->NextButton->click();
+        Child<QPushButton>(App().Form1, "NextButton")->click();
     }
 
     // An import that replaces a tail keeps its rows in a backup first; one
@@ -133,9 +133,9 @@ private slots:
         QVERIFY(cut.resize(cut.size() / 2));
         TBackupsForm* form = App().backups->window();
         form->Refresh();
-        form->BackupsList->setCurrentRow(0);
-        QVERIFY(form->BackupsList->item(0)->text().contains(QString::fromUtf8("повреждена")));
-        QVERIFY(!form->RestoreButton->isEnabled());
+        Child<QListWidget>(form, "BackupsList")->setCurrentRow(0);
+        QVERIFY(Child<QListWidget>(form, "BackupsList")->item(0)->text().contains(QString::fromUtf8("повреждена")));
+        QVERIFY(!Child<QPushButton>(form, "RestoreButton")->isEnabled());
         form->RestoreButtonClick();
         QCOMPARE(App().store.tails.size(), 2);
     }

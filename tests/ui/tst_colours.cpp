@@ -14,12 +14,13 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "ui/Desktop.h"
-#include "ui/FontForm.h"
-#include "ui/MaskedForm.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/Desktop.h"
+#include "ui/options/FontForm.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/options/Settings.h"
+#include "ui/review/StatisticsForm.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 namespace {
@@ -146,9 +147,9 @@ private slots:
             QApplication::setPalette(DarkPalette());
         DemoFixture data;
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(russian ? 0 : 1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
         TypeWord(f, "anchor");
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QWidget* shown = f;
         if (window == "options") {
             shown = App().Setting;
@@ -159,7 +160,7 @@ private slots:
             shown = App().FontForm;
         } else if (window == "statistics") {
             f->ShowStatistics();
-            shown = f->findChild<QWidget*>("StatisticsForm");
+            shown = App().Statistics;
         } else if (window == "marked") {
             App().MaskedForm->SelectList(0);
             shown = App().MaskedForm;
@@ -185,7 +186,7 @@ private slots:
         QVERIFY2(low.isEmpty(), qPrintable(low.join('\n')));
         // Nor the transcription box.
         if (window == "main") {
-            const QImage box = f->TranscriptionWindow->pixmap().toImage();
+            const QImage box = Child<QLabel>(f, "TranscriptionWindow")->pixmap().toImage();
             int grey = 0;
             for (int y = 0; y < box.height(); ++y)
                 for (int x = 0; x < box.width(); ++x)
@@ -214,9 +215,9 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         TypeWord(f, "anchor");
-        f->ConspectButton->click();
-        QVERIFY(f->Grid->isVisible());
-        const QImage cells = f->Grid->viewport()->grab().toImage();
+        Child<QPushButton>(f, "ConspectButton")->click();
+        QVERIFY(Child<QTableWidget>(f, "Grid")->isVisible());
+        const QImage cells = Child<QTableWidget>(f, "Grid")->viewport()->grab().toImage();
         int light = 0;
         for (int y = 0; y < cells.height(); y += 4)
             for (int x = 0; x < cells.width(); x += 4)

@@ -13,13 +13,14 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
-#include "ui/FontForm.h"
-#include "ui/HelpForm.h"
-#include "ui/RunningCopy.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/main/HelpForm.h"
+#include "ui/main/RunningCopy.h"
+#include "ui/options/Settings.h"
+#include "ui/review/StatisticsForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -28,7 +29,7 @@ namespace {
 
 void English(bool on)
 {
-    App().FontForm->LanguageGroup->item(on ? 1 : 0)->click();
+    Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(on ? 1 : 0)->click();
 }
 
 // The controls of a window that a screen reader reaches (focusable) or reads
@@ -93,16 +94,16 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         const QList<QPair<QPushButton*, QString>> keys = {
-            {f->NextButton, U("пробел")}, {f->MeaningButton, "(M)"}, {f->ExampleButton, "(E)"},
-            {f->NovellaButton, "(S)"}, {f->ConspectButton, "(K)"}, {f->ClearButton, "(Esc)"},
-            {f->UsvoenoButton, "(U)"}, {f->ReviewButton, "(R)"}, {f->HelpButton, "(F1)"},
-            {f->OptionsButton, "(F2)"}, {f->StatisticsButton, "(F3)"}, {f->PrintButton, "(Ctrl+P)"}};
+            {Child<QPushButton>(f, "NextButton"), U("пробел")}, {Child<QPushButton>(f, "MeaningButton"), "(M)"}, {Child<QPushButton>(f, "ExampleButton"), "(E)"},
+            {Child<QPushButton>(f, "NovellaButton"), "(S)"}, {Child<QPushButton>(f, "ConspectButton"), "(K)"}, {Child<QPushButton>(f, "ClearButton"), "(Esc)"},
+            {Child<QPushButton>(f, "UsvoenoButton"), "(U)"}, {Child<QPushButton>(f, "ReviewButton"), "(R)"}, {Child<QPushButton>(f, "HelpButton"), "(F1)"},
+            {Child<QPushButton>(f, "OptionsButton"), "(F2)"}, {Child<QPushButton>(f, "StatisticsButton"), "(F3)"}, {Child<QPushButton>(f, "PrintButton"), "(Ctrl+P)"}};
         for (const auto& k : keys)
             QVERIFY2(k.first->toolTip().contains(k.second), qPrintable(k.first->objectName()));
-        QVERIFY(f->MeaningButton->toolTip().startsWith(U("Значение")));
+        QVERIFY(Child<QPushButton>(f, "MeaningButton")->toolTip().startsWith(U("Значение")));
         English(true);
-        QCOMPARE(f->MeaningButton->toolTip(), QString("Meaning of the word (M)"));
-        QVERIFY(f->NextButton->toolTip().contains("space bar"));
+        QCOMPARE(Child<QPushButton>(f, "MeaningButton")->toolTip(), QString("Meaning of the word (M)"));
+        QVERIFY(Child<QPushButton>(f, "NextButton")->toolTip().contains("space bar"));
         for (QPushButton* b : f->findChildren<QPushButton*>())
             if (b->isVisibleTo(f))
                 QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
@@ -113,13 +114,13 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        QVERIFY(f->FirstHint->isVisible());
-        QCOMPARE(f->FirstHint->text(), U("Нажмите «Вперед» или пробел"));
-        QVERIFY(f->WordWindow->geometry().contains(f->FirstHint->geometry().center()));
+        QVERIFY(Child<QLabel>(f, "FirstHint")->isVisible());
+        QCOMPARE(Child<QLabel>(f, "FirstHint")->text(), U("Нажмите «Вперед» или пробел"));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->geometry().contains(Child<QLabel>(f, "FirstHint")->geometry().center()));
         English(true);
-        QCOMPARE(f->FirstHint->text(), QString("Press Next or the space bar"));
+        QCOMPARE(Child<QLabel>(f, "FirstHint")->text(), QString("Press Next or the space bar"));
         Next(f);
-        QVERIFY(!f->FirstHint->isVisible());
+        QVERIFY(!Child<QLabel>(f, "FirstHint")->isVisible());
     }
 
     // The windows of the command buttons and the related-words arrows have
@@ -129,7 +130,7 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         THelpForm* help = App().HelpForm;
-        QTest::mouseClick(f->HelpButton, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(f, "HelpButton"), Qt::LeftButton);
         QVERIFY(help->isVisible());
         help->close();
         QApplication::setActiveWindow(f);
@@ -146,13 +147,13 @@ private slots:
             w.second->hide();
         }
         QTest::keyClick(Focused(), Qt::Key_F3);
-        auto* statistics = f->findChild<QWidget*>("StatisticsForm");
+        QWidget* statistics = App().Statistics;
         QVERIFY(statistics && statistics->isVisible());
         statistics->hide();
 
         TypeWord(f, "wreckage");
         Type("o");
-        QVERIFY(!f->RightStrelka->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "RightStrelka")->isHidden());
         Type(U("о"));
         QCOMPARE(Shown(f), QString("wreck"));
         Type(QString(QChar(27)), Qt::Key_Escape);
@@ -161,13 +162,13 @@ private slots:
         Type(U("а"));
         QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("wreckage"));
-        QCOMPARE(f->Strelki->toolTip().right(3), QString("(A)"));
-        QCOMPARE(f->UpStrelka->toolTip().right(3), QString("(O)"));
+        QCOMPARE(Child<ClickLabel>(f, "Strelki")->toolTip().right(3), QString("(A)"));
+        QCOMPARE(Child<ClickLabel>(f, "UpStrelka")->toolTip().right(3), QString("(O)"));
 
         int printed = 0;
         PrintDialogHook = [&](QPrinter*, QWidget*) { ++printed; return false; };
-        f->NovellaButton->click();
-        QVERIFY(f->PrintButton->isEnabled());
+        Child<QPushButton>(f, "NovellaButton")->click();
+        QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
         QTest::keyClick(Focused(), Qt::Key_P, Qt::ControlModifier);
         PrintDialogHook = nullptr;
         QCOMPARE(printed, 1);
@@ -177,13 +178,13 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        f->HelpButton->click();
+        Child<QPushButton>(f, "HelpButton")->click();
         THelpForm* help = App().HelpForm;
         QVERIFY(help->isVisible());
-        QVERIFY(help->TheBrowser->toPlainText().contains("FSRS"));
+        QVERIFY(Child<QTextBrowser>(help, "TheBrowser")->toPlainText().contains("FSRS"));
         help->activateWindow();
         QApplication::setActiveWindow(help);
-        QTest::keyClick(help->TheBrowser, Qt::Key_Escape);
+        QTest::keyClick(Child<QTextBrowser>(help, "TheBrowser"), Qt::Key_Escape);
         QVERIFY(!help->isVisible());
     }
 
@@ -309,24 +310,24 @@ private slots:
         QCOMPARE(Nameless(f).join(", "), QString());
         Next(f);
         QCOMPARE(Nameless(f).join(", "), QString());
-        const QString code = App().drill.CurrentTranscription;
+        const QString code = App().drill.CurrentTranscription();
         QVERIFY(!code.isEmpty());
-        QCOMPARE(f->TranscriptionWindow->accessibleName(), TranscriptionText(code));
-        QCOMPARE(QAccessible::queryAccessibleInterface(f->WordWindow)->text(QAccessible::Value).trimmed(),
-                 App().drill.CurrentWord);
+        QCOMPARE(Child<QLabel>(f, "TranscriptionWindow")->accessibleName(), TranscriptionText(code));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QTextEdit>(f, "WordWindow"))->text(QAccessible::Value).trimmed(),
+                 App().drill.CurrentWord());
         f->ShowKrug(2);
-        QCOMPARE(f->KrugLabel->accessibleName(), U("круг 2"));
-        const QString russianName = f->WordWindow->accessibleName();
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->accessibleName(), U("круг 2"));
+        const QString russianName = Child<QTextEdit>(f, "WordWindow")->accessibleName();
         English(true);
-        QVERIFY(f->WordWindow->accessibleName() != russianName);
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->accessibleName() != russianName);
         QCOMPARE(Nameless(f).join(", "), QString());
         f->ShowKrug(2);
-        QCOMPARE(f->KrugLabel->accessibleName(), QString("round 2"));
-        f->OptionsButton->click();
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->accessibleName(), QString("round 2"));
+        Child<QPushButton>(f, "OptionsButton")->click();
         QCOMPARE(Nameless(App().Setting).join(", "), QString());
         App().FontForm->show();
         QCOMPARE(Nameless(App().FontForm).join(", "), QString());
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(Nameless(App().TailsForm).join(", "), QString());
         English(false);
         QCOMPARE(Nameless(App().TailsForm).join(", "), QString());

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 
 #include "drill/Drill.h"
-#include "ui/Widgets.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -90,19 +90,19 @@ private slots:
         QStringList shown;
         for (int i = 0; i < 3; ++i) {
             shown << Next(f);
-            QVERIFY(f->KrugLabel->isHidden());
+            QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         }
         shown.sort();
         QCOMPARE(shown, QStringList({"w1", "w2", "w3"}));
         const QString fourth = Next(f);
         QVERIFY(QStringList({"w1", "w2", "w3"}).contains(fourth));
-        QVERIFY(!f->KrugLabel->isHidden());
-        QCOMPARE(f->KrugLabel->text(), label);
-        QCOMPARE(f->KrugLabel->x() + f->KrugLabel->width(),
-                 f->DictWindow->x() + f->DictWindow->width() - 5);
+        QVERIFY(!Child<QLabel>(f, "KrugLabel")->isHidden());
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), label);
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->x() + Child<QLabel>(f, "KrugLabel")->width(),
+                 Child<QTextEdit>(f, "DictWindow")->x() + Child<QTextEdit>(f, "DictWindow")->width() - 5);
         // The label stays for the rest of the round.
         Next(f);
-        QVERIFY(!f->KrugLabel->isHidden());
+        QVERIFY(!Child<QLabel>(f, "KrugLabel")->isHidden());
     }
 
     // Right after start-up the round count starts at 0: the label comes a round later.
@@ -112,9 +112,9 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
         for (int i = 0; i < 4; ++i)
             Next(f);
-        QVERIFY(f->KrugLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         Next(f);
-        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
     }
 
     void roundSuffixes_data()
@@ -142,11 +142,11 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
         App().prefs.RussianInterface = russian;
         f->ShowKrug(number);
-        QCOMPARE(f->KrugLabel->text(), text);
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), text);
         f->ShowEKrug(number);
-        QCOMPARE(f->EKrugLabel->text(), text);
-        QVERIFY(f->KrugLabel->isHidden());
-        QVERIFY(!f->EKrugLabel->isHidden());
+        QCOMPARE(Child<QLabel>(f, "EKrugLabel")->text(), text);
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
+        QVERIFY(!Child<QLabel>(f, "EKrugLabel")->isHidden());
     }
 
     void countLabel()
@@ -154,34 +154,34 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
         f->ShowCountLabel(2, 0);
-        QVERIFY(f->CountLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "CountLabel")->isHidden());
         f->ShowCountLabel(2, 5);
-        QCOMPARE(f->CountLabel->text(), U("(2 из 5)"));
-        QVERIFY(!f->CountLabel->isHidden());
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), U("(2 из 5)"));
+        QVERIFY(!Child<QLabel>(f, "CountLabel")->isHidden());
         App().prefs.RussianInterface = false;
         f->ShowCountLabel(3, 5);
-        QCOMPARE(f->CountLabel->text(), QString("(3 of  5)"));
-        QCOMPARE(f->CountLabel->property("Tag").toInt(), 3);
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), QString("(3 of  5)"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->property("Tag").toInt(), 3);
     }
 
     void runThroughInQueryOrder()
     {
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 4) << Row{"ab", 5, "dsword", "D"});
-        f->ModeGroup->item(2)->click();
-        QVERIFY(f->NextButton->isEnabled());
-        QCOMPARE(f->WordBox->currentIndex(), 1);
-        QCOMPARE(f->ProgonLabel->text(), U("Прогон словника \"...AB\""));
-        QVERIFY(!f->ProgonLabel->isHidden());
+        Child<RadioGroup>(f, "ModeGroup")->item(2)->click();
+        QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
+        QCOMPARE(Child<QLabel>(f, "ProgonLabel")->text(), U("Прогон словника \"...AB\""));
+        QVERIFY(!Child<QLabel>(f, "ProgonLabel")->isHidden());
         QStringList shown;
         for (int i = 0; i < 4; ++i)
             shown << Next(f);
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4"}));
-        QVERIFY(f->KrugLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         QCOMPARE(Next(f), QString("w1"));
-        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
         // The run-through caption sits left of the round label.
-        QCOMPARE(f->ProgonLabel->x() + f->ProgonLabel->width(), f->KrugLabel->x() - 10);
+        QCOMPARE(Child<QLabel>(f, "ProgonLabel")->x() + Child<QLabel>(f, "ProgonLabel")->width(), Child<QLabel>(f, "KrugLabel")->x() - 10);
     }
 
     void runThroughCaptions_data()
@@ -207,41 +207,41 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
         App().prefs.RussianInterface = russian;
-        f->ModeGroup->item(2)->click();
-        f->WordBox->setCurrentIndex(entry);
-        emit f->WordBox->activated(entry);
-        QCOMPARE(f->ProgonLabel->text(), caption);
-        QCOMPARE(f->WordBox->currentIndex(), selected);
+        Child<RadioGroup>(f, "ModeGroup")->item(2)->click();
+        Child<QComboBox>(f, "WordBox")->setCurrentIndex(entry);
+        emit Child<QComboBox>(f, "WordBox")->activated(entry);
+        QCOMPARE(Child<QLabel>(f, "ProgonLabel")->text(), caption);
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), selected);
     }
 
     void runThroughNeedsOneTail()
     {
         DataFixture d;
         TForm1* f = StartWith(d, {"ab", "cd"}, Words("ab", 2) << Words("cd", 2, 1));
-        QCOMPARE(f->TailBox->currentIndex(), 2);
-        f->TailBox->setCurrentIndex(0);
-        emit f->TailBox->activated(0);
-        QVERIFY(!f->NovellaButton->isEnabled());
-        f->ModeGroup->item(2)->click();
-        QVERIFY(!f->NextButton->isEnabled());
-        QCOMPARE(f->ProgonLabel->text(), U("Прогон словника"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 2);
+        Child<QComboBox>(f, "TailBox")->setCurrentIndex(0);
+        emit Child<QComboBox>(f, "TailBox")->activated(0);
+        QVERIFY(!Child<QPushButton>(f, "NovellaButton")->isEnabled());
+        Child<RadioGroup>(f, "ModeGroup")->item(2)->click();
+        QVERIFY(!Child<QPushButton>(f, "NextButton")->isEnabled());
+        QCOMPARE(Child<QLabel>(f, "ProgonLabel")->text(), U("Прогон словника"));
         // Back in word mode Next works over both tails.
-        f->ModeGroup->item(0)->click();
-        QVERIFY(f->NextButton->isEnabled());
+        Child<RadioGroup>(f, "ModeGroup")->item(0)->click();
+        QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
         QSet<QString> tails;
         for (int i = 0; i < 4; ++i) {
             Next(f);
-            tails << App().drill.CurrentTail;
+            tails << App().drill.CurrentTail();
         }
         QCOMPARE(tails, QSet<QString>({"ab", "cd"}));
         // A single tail chosen enables Next in run-through again.
-        f->ModeGroup->item(2)->click();
-        f->TailBox->setCurrentIndex(3);
-        emit f->TailBox->activated(3);
-        QVERIFY(f->NextButton->isEnabled());
-        QCOMPARE(App().drill.CurrentTail, QString("cd"));
+        Child<RadioGroup>(f, "ModeGroup")->item(2)->click();
+        Child<QComboBox>(f, "TailBox")->setCurrentIndex(3);
+        emit Child<QComboBox>(f, "TailBox")->activated(3);
+        QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
+        QCOMPARE(App().drill.CurrentTail(), QString("cd"));
         QCOMPARE(Next(f), QString("w1"));
-        QCOMPARE(App().drill.CurrentTail, QString("cd"));
+        QCOMPARE(App().drill.CurrentTail(), QString("cd"));
     }
 
     // Five words, three back, three forward, then a new word.
@@ -265,7 +265,7 @@ private slots:
         const QString fresh = Next(f);
         QVERIFY(!shown.contains(fresh));
         // A left click on Next is no back step.
-        QTest::mouseClick(f->NextButton, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(f, "NextButton"), Qt::LeftButton);
         QCOMPARE(App().drill.HistoryPos, 1);
     }
 
@@ -310,17 +310,17 @@ private slots:
         App().prefs.RussianInterface = russian;
         EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
-        QCOMPARE(App().drill.CurrentType, QString("D"));
+        QCOMPARE(App().drill.CurrentType(), QString("D"));
         if (label.isEmpty()) {
-            QVERIFY(f->SameWordsLabel->isHidden());
-            QCOMPARE(f->WordBox->currentIndex(), 1);
+            QVERIFY(Child<QLabel>(f, "SameWordsLabel")->isHidden());
+            QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
             // The next Next drills the main vocabulary again.
             QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
         } else {
-            QVERIFY(!f->SameWordsLabel->isHidden());
-            QCOMPARE(f->SameWordsLabel->text(), label);
+            QVERIFY(!Child<QLabel>(f, "SameWordsLabel")->isHidden());
+            QCOMPARE(Child<QLabel>(f, "SameWordsLabel")->text(), label);
             QCOMPARE(Next(f), QString("dog"));
-            QVERIFY(!f->SameWordsLabel->isHidden());
+            QVERIFY(!Child<QLabel>(f, "SameWordsLabel")->isHidden());
         }
     }
 
@@ -334,7 +334,7 @@ private slots:
                                                     {"ab", 4, "other", "D", 7}});
         EnterWord(f, "banK");
         QCOMPARE(Shown(f), QString("bank"));
-        QVERIFY(f->SameWordsLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "SameWordsLabel")->isHidden());
         QCOMPARE(Next(f), QString("bankrupt"));
         QCOMPARE(Next(f), QString("banker"));
         QCOMPARE(Next(f), QString("bank"));
@@ -345,13 +345,13 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 2));
         EnterWord(f, "Zebra's");
-        QCOMPARE(f->WordWindow->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
-        QVERIFY(!f->MeaningButton->isEnabled());
-        QVERIFY(!f->ExampleButton->isEnabled());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
+        QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "ExampleButton")->isEnabled());
         QVERIFY(App().drill.WorkListStale);
         // Fewer than two rows: the next Next drills the main vocabulary.
-        QCOMPARE(f->WordBox->currentIndex(), 1);
-        QVERIFY(f->SameWordsLabel->isHidden());
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
+        QVERIFY(Child<QLabel>(f, "SameWordsLabel")->isHidden());
     }
 
     void emptySearchFieldShowsDashes()
@@ -360,7 +360,7 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
         QCOMPARE(Next(f), QString("---"));
         QVERIFY(App().drill.WorkListStale);
-        QVERIFY(f->KrugLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
     }
 
     // Kind pictures, arrows, conspect frame and the Meaning button.
@@ -394,19 +394,19 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "word", type, root, 0, conspect}});
         EnterWord(f, "word");
         QCOMPARE(Shown(f), QString("word"));
-        for (QLabel* l : {f->ImageO, f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX})
+        for (QLabel* l : {Child<QLabel>(f, "ImageO"), Child<QLabel>(f, "ImageD"), Child<QLabel>(f, "ImageI"), Child<QLabel>(f, "ImageQ"), Child<QLabel>(f, "ImageZ"), Child<QLabel>(f, "ImageG"), Child<QLabel>(f, "ImageX")})
             QCOMPARE(!l->isHidden(), l->objectName() == picture);
-        QCOMPARE(f->MeaningButton->isEnabled(), meaning);
-        QCOMPARE(!f->Strelki->isHidden(), strelki);
-        QCOMPARE(!f->StrelkiLabel->isHidden(), strelki);
+        QCOMPARE(Child<QPushButton>(f, "MeaningButton")->isEnabled(), meaning);
+        QCOMPARE(!Child<ClickLabel>(f, "Strelki")->isHidden(), strelki);
+        QCOMPARE(!Child<ClickLabel>(f, "StrelkiLabel")->isHidden(), strelki);
         if (strelki) {
-            QCOMPARE(f->StrelkiLabel->text(), QString::number(root));
-            QCOMPARE(f->StrelkiLabel->property("Tag").toInt(), root);
+            QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString::number(root));
+            QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->property("Tag").toInt(), root);
         }
-        QCOMPARE(!f->UpStrelka->isHidden(), up);
-        QCOMPARE(!f->ConspectFrame->isHidden(), conspect == 1);
-        QVERIFY(f->ExampleButton->isEnabled());
-        QVERIFY(f->NovellaButton->isEnabled());
+        QCOMPARE(!Child<ClickLabel>(f, "UpStrelka")->isHidden(), up);
+        QCOMPARE(!Child<QLabel>(f, "ConspectFrame")->isHidden(), conspect == 1);
+        QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "NovellaButton")->isEnabled());
     }
 
     void modeSwitchClears()
@@ -414,16 +414,16 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 3));
         const QString w = Next(f);
-        f->ModeGroup->item(0)->click();   // the same mode: the drill goes on
+        Child<RadioGroup>(f, "ModeGroup")->item(0)->click();   // the same mode: the drill goes on
         QCOMPARE(Shown(f), w);
         QVERIFY(!App().drill.WorkListStale);
-        f->ModeGroup->item(1)->click();
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        Child<RadioGroup>(f, "ModeGroup")->item(1)->click();
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
         QVERIFY(App().drill.WorkListStale);
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString());
-        QCOMPARE(f->WordWindow->width(), f->DictWindow->width());
-        f->ModeGroup->item(0)->click();
-        QCOMPARE(f->WordWindow->width(), f->DictWindow->width() - 302);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), Child<QTextEdit>(f, "DictWindow")->width());
+        Child<RadioGroup>(f, "ModeGroup")->item(0)->click();
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), Child<QTextEdit>(f, "DictWindow")->width() - 302);
     }
 
     void coverageSwitchClears()
@@ -432,14 +432,14 @@ private slots:
         TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "story", "O", 0, 0, 0},
                                                     {"ab", 2, "summary", "O", 0, 0, 1}});
         Next(f);
-        f->FieldGroup->item(0)->click();
-        QVERIFY(!f->WordWindow->toPlainText().isEmpty());
-        f->FieldGroup->item(1)->click();
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        Child<RadioGroup>(f, "FieldGroup")->item(0)->click();
+        QVERIFY(!Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
+        Child<RadioGroup>(f, "FieldGroup")->item(1)->click();
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
         QVERIFY(App().drill.ConspectField);
         QCOMPARE(Next(f), QString("summary"));
         QCOMPARE(Next(f), QString("summary"));
-        f->FieldGroup->item(0)->click();
+        Child<RadioGroup>(f, "FieldGroup")->item(0)->click();
         QVERIFY(!App().drill.ConspectField);
     }
 
@@ -448,9 +448,9 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 2) << Row{"ab", 3, "extra", "D"});
         Next(f);
-        f->WordBox->setCurrentIndex(2);
-        emit f->WordBox->activated(2);
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        Child<QComboBox>(f, "WordBox")->setCurrentIndex(2);
+        emit Child<QComboBox>(f, "WordBox")->activated(2);
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
         QCOMPARE(Next(f), QString("extra"));
     }
 
@@ -469,15 +469,15 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 10, "dog", "D"}
                                                         << Row{"ab", 11, "dog", "D"});
-        f->WordBox->setCurrentIndex(material);
-        emit f->WordBox->activated(material);
+        Child<QComboBox>(f, "WordBox")->setCurrentIndex(material);
+        emit Child<QComboBox>(f, "WordBox")->activated(material);
         TypeWord(f, "dog");
         QCOMPARE(Shown(f), QString("dog"));
-        QCOMPARE(f->WordBox->currentText(), QString("dog"));
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), QString("dog"));
         Esc();
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
-        QCOMPARE(f->WordBox->currentIndex(), 1);
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), U(" из ОС"));
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
         for (int i = 0; i < 3; ++i)
             QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
     }
@@ -494,7 +494,7 @@ private slots:
         App().area.LookupIndex = "2";
         f->NextWord();
         QCOMPARE(Shown(f), QString("pilot"));
-        QCOMPARE(App().drill.CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
+        QCOMPARE(App().drill.CurrentRoot(), 2);   // digit 2: n = 3, one round past the head of two rows
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString("pilot"));
         App().area.LookupWord.clear();
         App().area.LookupIndex.clear();

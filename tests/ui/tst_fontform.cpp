@@ -13,9 +13,9 @@
 #include "app/Fonts.h"
 #include "drill/Drill.h"
 #include "store/Package.h"
-#include "ui/FontForm.h"
-#include "ui/Settings.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/options/Settings.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 Q_DECLARE_METATYPE(FontChooserKind)
@@ -40,7 +40,7 @@ private:
         m_data->makeDb({{1, "aa"}, {2, "bb"}});
         TForm1* f = Start();
         App().Setting->show();
-        App().Setting->FontButton->click();
+        Child<QPushButton>(App().Setting, "FontButton")->click();
         return f;
     }
 
@@ -78,14 +78,14 @@ private slots:
         QVERIFY(App().FontForm->isVisible());
         QCOMPARE(App().FontForm->pos(), App().Setting->pos() + QPoint(5, 25));
         QCOMPARE(App().FontForm->size(), QSize(384, 251));
-        QCOMPARE(App().FontForm->CancelButton->font().pointSize(), ScreenSizeFromN(960));
-        QCOMPARE(App().FontForm->SampleWordWindow->toPlainText(), QString("word"));
-        QCOMPARE(App().FontForm->SampleWordWindow->document()->firstBlock().blockFormat().alignment()
+        QCOMPARE(Child<QPushButton>(App().FontForm, "CancelButton")->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(Child<QTextEdit>(App().FontForm, "SampleWordWindow")->toPlainText(), QString("word"));
+        QCOMPARE(Child<QTextEdit>(App().FontForm, "SampleWordWindow")->document()->firstBlock().blockFormat().alignment()
                      & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        QCOMPARE(FontAt(App().FontForm->SampleWordWindow, 0).family(), App().prefs.WordFont.font.family());
-        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), ToQColor(App().prefs.WordFont.color));
-        QTextEdit* phrase = App().FontForm->SamplePhraseWindow;
+        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0).family(), App().prefs.WordFont.font.family());
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0), ToQColor(App().prefs.WordFont.color));
+        QTextEdit* phrase = Child<QTextEdit>(App().FontForm, "SamplePhraseWindow");
         QCOMPARE(phrase->toPlainText(), QString(" One word is highlighted."));
         for (int i = 0; i < 25; ++i) {
             const bool high = i >= 13 && i <= 23;
@@ -93,8 +93,8 @@ private slots:
             QCOMPARE(FontAt(phrase, i).family(), App().prefs.PhraseFont.font.family());
         }
         QVERIFY(!phrase->textCursor().hasSelection());
-        QCOMPARE(App().FontForm->FilesGroup->title(), QString::fromUtf8("Вывод файлов"));
-        QVERIFY(App().FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(Child<QGroupBox>(App().FontForm, "FilesGroup")->title(), QString::fromUtf8("Вывод файлов"));
+        QVERIFY(Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->isChecked());
     }
 
     // The choosers each button opens, and what they are preset with.
@@ -139,8 +139,8 @@ private slots:
         ChooseColorHook = [](QWidget*, ColorValue&) { return false; };
         const QString face = App().prefs.ScreenFixedFont.font.family();
         const ColorValue color = App().FontForm->WorkWordFont.color;
-        App().FontForm->ScreenFixedButton->click();
-        App().FontForm->WordColorButton->click();
+        Child<QPushButton>(App().FontForm, "ScreenFixedButton")->click();
+        Child<QPushButton>(App().FontForm, "WordColorButton")->click();
         QCOMPARE(App().prefs.ScreenFixedFont.font.family(), face);
         QCOMPARE(App().FontForm->WorkWordFont.color, color);
     }
@@ -151,25 +151,25 @@ private slots:
         Open();
         const ColorValue old = App().prefs.WordFont.color;
         Choose("DejaVu Sans", 19, false, 0x0000FF);
-        App().FontForm->WordColorButton->click();
-        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), QColor(255, 0, 0));
-        App().FontForm->CloseButton->click();
+        Child<QPushButton>(App().FontForm, "WordColorButton")->click();
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0), QColor(255, 0, 0));
+        Child<QPushButton>(App().FontForm, "CloseButton")->click();
         QVERIFY(!App().FontForm->isVisible());
         QCOMPARE(App().prefs.WordFont.color, old);
-        App().Setting->FontButton->click();
+        Child<QPushButton>(App().Setting, "FontButton")->click();
         QCOMPARE(App().FontForm->WorkWordFont.color, old);
-        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), ToQColor(old));
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0), ToQColor(old));
     }
 
     void okTakesTheWorkingCopies()
     {
         Open();
         Choose("DejaVu Serif", 15, false, 0x00FF00);
-        App().FontForm->WordFontButton->click();
-        App().FontForm->PhraseColorButton->click();
-        App().FontForm->HighlightButton->click();
-        QCOMPARE(ColourAt(App().FontForm->SamplePhraseWindow, 14), QColor(0, 255, 0));
-        App().FontForm->OKButton->click();
+        Child<QPushButton>(App().FontForm, "WordFontButton")->click();
+        Child<QPushButton>(App().FontForm, "PhraseColorButton")->click();
+        Child<QPushButton>(App().FontForm, "HighlightButton")->click();
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 14), QColor(0, 255, 0));
+        Child<QPushButton>(App().FontForm, "OKButton")->click();
         QVERIFY(!App().FontForm->isVisible());
         QCOMPARE(App().prefs.WordFont.font.family(), QString("DejaVu Serif"));
         QCOMPARE(App().prefs.PhraseFont.color, 0x00FF00);
@@ -183,16 +183,16 @@ private slots:
         const LxFont phrase = App().prefs.PhraseFont;
         const ColorValue highlight = App().prefs.HighlightColor;
         Choose("DejaVu Sans Mono", 21, false, 0x123456);
-        App().FontForm->PhraseFontButton->click();
-        App().FontForm->HighlightButton->click();
-        App().FontForm->BibliographyCheckBox->setChecked(false);
-        QCOMPARE(FontAt(App().FontForm->SamplePhraseWindow, 2).family(), QString("DejaVu Sans Mono"));
-        App().FontForm->CancelButton->click();
+        Child<QPushButton>(App().FontForm, "PhraseFontButton")->click();
+        Child<QPushButton>(App().FontForm, "HighlightButton")->click();
+        Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
+        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 2).family(), QString("DejaVu Sans Mono"));
+        Child<QPushButton>(App().FontForm, "CancelButton")->click();
         QVERIFY(App().FontForm->isVisible());
-        QVERIFY(App().FontForm->BibliographyCheckBox->isChecked());
-        QCOMPARE(FontAt(App().FontForm->SamplePhraseWindow, 2).family(), phrase.font.family());
-        QCOMPARE(ColourAt(App().FontForm->SamplePhraseWindow, 14), ToQColor(highlight));
-        App().FontForm->OKButton->click();
+        QVERIFY(Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->isChecked());
+        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 2).family(), phrase.font.family());
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 14), ToQColor(highlight));
+        Child<QPushButton>(App().FontForm, "OKButton")->click();
         QCOMPARE(App().prefs.PhraseFont.font.family(), phrase.font.family());
         QCOMPARE(App().prefs.PhraseFont.font.pointSize(), phrase.font.pointSize());
         QCOMPARE(App().prefs.PhraseFont.font.bold(), phrase.font.bold());
@@ -204,14 +204,14 @@ private slots:
     {
         TForm1* f = Open();
         Choose("DejaVu Sans Mono", 9, false, 0);
-        App().FontForm->ScreenFixedButton->click();
-        QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<QPushButton>(App().FontForm, "ScreenFixedButton")->click();
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->font().family(), QString("DejaVu Sans Mono"));
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QVERIFY(!App().prefs.RussianInterface);
-        App().FontForm->CancelButton->click();
+        Child<QPushButton>(App().FontForm, "CancelButton")->click();
         QCOMPARE(App().prefs.ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
         QVERIFY(!App().prefs.RussianInterface);
-        QCOMPARE(App().FontForm->CancelButton->text(), QString("Cancel"));
+        QCOMPARE(Child<QPushButton>(App().FontForm, "CancelButton")->text(), QString("Cancel"));
     }
 
     // A screen font chosen while a text is on show: the same view comes back
@@ -232,33 +232,33 @@ private slots:
         DemoFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
-        QCOMPARE(f->TailBox->currentText().left(7), QString("...DEMO"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText().left(7), QString("...DEMO"));
         if (button == "G")
             f->ShowDS("100");
         else
             f->findChild<QPushButton*>(button)->click();
         QCOMPARE(App().area.ShownText, shown);
-        const QString text = f->TextWindow->toPlainText();
+        const QString text = Child<QTextEdit>(f, "TextWindow")->toPlainText();
         QVERIFY(!text.isEmpty());
         App().Setting->show();
-        App().Setting->FontButton->click();
+        Child<QPushButton>(App().Setting, "FontButton")->click();
         Choose("DejaVu Sans Mono", 9, false, 0);
-        App().FontForm->ScreenFixedButton->click();
+        Child<QPushButton>(App().FontForm, "ScreenFixedButton")->click();
         QCOMPARE(App().area.ShownText, shown);
-        QVERIFY(f->TextWindow->isVisible());
-        QCOMPARE(f->TextWindow->toPlainText(), text);
-        QCOMPARE(f->TextWindow->document()->defaultFont().family(), QString("DejaVu Sans Mono"));
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->isVisible());
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), text);
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->document()->defaultFont().family(), QString("DejaVu Sans Mono"));
     }
 
     void defaultButton()
     {
         TForm1* f = Open();
         Choose("DejaVu Serif", 20, false, 0x0000FF);
-        App().FontForm->WordFontButton->click();
-        App().FontForm->WordColorButton->click();
-        App().FontForm->ScreenVariableButton->click();
-        App().FontForm->BibliographyCheckBox->setChecked(false);
-        App().FontForm->DefaultButton->click();
+        Child<QPushButton>(App().FontForm, "WordFontButton")->click();
+        Child<QPushButton>(App().FontForm, "WordColorButton")->click();
+        Child<QPushButton>(App().FontForm, "ScreenVariableButton")->click();
+        Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
+        Child<QPushButton>(App().FontForm, "DefaultButton")->click();
         const LxFont& w = App().FontForm->WorkWordFont;
         QCOMPARE(w.font.family(), QString("Courier New"));
         QCOMPARE(w.font.pointSize(), 14);
@@ -268,8 +268,8 @@ private slots:
         QCOMPARE(App().FontForm->WorkPhraseFont.font.pointSize(), 12);
         QCOMPARE(App().FontForm->WorkPhraseFont.color, 857523);
         QCOMPARE(App().FontForm->WorkHighlightColor, 8741123);
-        QCOMPARE(ColourAt(App().FontForm->SampleWordWindow, 0), ToQColor(5399080));
-        QVERIFY(App().FontForm->BibliographyCheckBox->isChecked());
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0), ToQColor(5399080));
+        QVERIFY(Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->isChecked());
         // The file fonts at once: the screen fixed font is 11 points at 96 dpi.
         QCOMPARE(App().prefs.ScreenFixedFont.font.family(), QString("Courier New"));
         QCOMPARE(App().prefs.ScreenFixedFont.font.pointSize(), SizeFromN(1056, ScreenPixelsPerInch()));
@@ -278,10 +278,10 @@ private slots:
         QCOMPARE(App().prefs.ScreenVariableFont.font.pointSize(), SizeFromN(1152, ScreenPixelsPerInch()));
         QCOMPARE(App().prefs.PrintVariableFont.font.family(), QString("Times New Roman"));
         QCOMPARE(App().prefs.PrintFixedFont.font.family(), QString("Courier New"));
-        QCOMPARE(f->Grid->font().family(), QString("Times New Roman"));
-        QCOMPARE(f->Grid->verticalHeader()->defaultSectionSize(),
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->font().family(), QString("Times New Roman"));
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->verticalHeader()->defaultSectionSize(),
                  qRound(App().prefs.ScreenVariableFont.font.pointSize() * 26 / 12.0));
-        QCOMPARE(f->TextWindow->font().pointSize(), App().prefs.ScreenFixedFont.font.pointSize());
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->font().pointSize(), App().prefs.ScreenFixedFont.font.pointSize());
         // The word font itself changes only with OK.
         QCOMPARE(App().prefs.WordFont.color, 5399080);
         QVERIFY(App().prefs.WordFont.font.family() != QString("DejaVu Serif"));

@@ -9,13 +9,13 @@
 #include "app/InterfaceTexts.h"
 #include "app/SettingsFile.h"
 #include "drill/Drill.h"
-#include "ui/FontForm.h"
-#include "ui/HelpForm.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/main/HelpForm.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -107,8 +107,8 @@ public:
             && static_cast<QWidget*>(o)->window() == App().Form1) {
             seen = true;
             differences = Differences(false);
-            countLabelLeft = App().Form1->CountLabel->x();
-            languageItem = App().FontForm->LanguageGroup->itemIndex();
+            countLabelLeft = Child<QLabel>(App().Form1, "CountLabel")->x();
+            languageItem = Child<RadioGroup>(App().FontForm, "LanguageGroup")->itemIndex();
         }
         return false;
     }
@@ -147,42 +147,42 @@ private slots:
         QCOMPARE(Differences(true),
                  QStringList({U("main.FieldGroup.2: '«Упрямые»' instead of '\"Упрямые\"'"),
                               U("masked.SearchFieldOnlyBox: ' Только' instead of 'Только'")}));
-        f->TailBox->setCurrentIndex(3);
-        f->WordBox->setCurrentIndex(2);
+        Child<QComboBox>(f, "TailBox")->setCurrentIndex(3);
+        Child<QComboBox>(f, "WordBox")->setCurrentIndex(2);
         App().drill.RoundNumber = 2;
         f->ShowKrug(App().drill.RoundNumber);
         f->ShowCountLabel(3, 10);
-        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
-        App().FontForm->LanguageGroup->item(1)->click();
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QVERIFY(!App().prefs.RussianInterface);
         QCOMPARE(Differences(false), QStringList());
-        QCOMPARE(f->TailBox->currentIndex(), 3);
-        QCOMPARE(f->WordBox->currentText(), QString(" from DS"));
-        QCOMPARE(f->CountLabel->x(), 600);
-        QCOMPARE(f->UsvoenoLabel->text(), QString("learnt"));
-        QCOMPARE(f->KrugLabel->text(), QString("2-nd round"));
-        QCOMPARE(f->CountLabel->text(), QString("(3 of  10)"));
-        QCOMPARE(App().Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 3);
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), QString(" from DS"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->x(), 600);
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), QString("learnt"));
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), QString("2-nd round"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), QString("(3 of  10)"));
+        QCOMPARE(Child<QPushButton>(App().Setting, "UbrannoeButton")->font().pointSize(), ScreenSizeFromN(960));
         // The texts that stay as designed.
-        QCOMPARE(App().Setting->OKButton->text(), QString("OK"));
-        QCOMPARE(App().FontForm->DefaultButton->text(), QString("Default"));
-        QCOMPARE(App().FontForm->ScreenFixedButton->text(), QString("Fixed"));
-        QCOMPARE(App().TailsForm->RemoveButton->text(), QString("->"));
+        QCOMPARE(Child<QPushButton>(App().Setting, "OKButton")->text(), QString("OK"));
+        QCOMPARE(Child<QPushButton>(App().FontForm, "DefaultButton")->text(), QString("Default"));
+        QCOMPARE(Child<QPushButton>(App().FontForm, "ScreenFixedButton")->text(), QString("Fixed"));
+        QCOMPARE(Child<QPushButton>(App().TailsForm, "RemoveButton")->text(), QString("->"));
         QCOMPARE(f->windowTitle(), QString("Lexorin 4.0"));
         QCOMPARE(App().HelpForm->windowTitle(), QString("Lexorin - Help"));
         // Picking the language in force changes nothing.
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QVERIFY(!App().prefs.RussianInterface);
 
-        App().FontForm->LanguageGroup->item(0)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(0)->click();
         QVERIFY(App().prefs.RussianInterface);
         QCOMPARE(Differences(true), QStringList());
-        QCOMPARE(f->TailBox->itemText(0), U(" любой"));
-        QCOMPARE(f->TailBox->itemText(1), U(" список"));
-        QCOMPARE(f->TailBox->currentIndex(), 3);
-        QCOMPARE(f->WordBox->currentText(), U(" из ДС"));
-        QCOMPARE(f->CountLabel->x(), 610);
-        QCOMPARE(App().Setting->UbrannoeButton->font().pointSize(), ScreenSizeFromN(768));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->itemText(0), U(" любой"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->itemText(1), U(" список"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 3);
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), U(" из ДС"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->x(), 610);
+        QCOMPARE(Child<QPushButton>(App().Setting, "UbrannoeButton")->font().pointSize(), ScreenSizeFromN(768));
     }
 
     void singleTailIsLeftAlone()
@@ -190,10 +190,10 @@ private slots:
         DataFixture d;
         d.makeDb({{1, "aa"}});
         TForm1* f = Start();
-        QCOMPARE(f->TailBox->count(), 1);
-        App().FontForm->LanguageGroup->item(1)->click();
-        QCOMPARE(f->TailBox->count(), 1);
-        QCOMPARE(f->TailBox->itemText(0), QString("...AA"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->count(), 1);
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->count(), 1);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->itemText(0), QString("...AA"));
     }
 
     // An English start: every window speaks English before the first drawing.
@@ -210,9 +210,9 @@ private slots:
         QCOMPARE(watch.differences, QStringList());
         QCOMPARE(watch.countLabelLeft, 600);
         QCOMPARE(watch.languageItem, 1);
-        QCOMPARE(f->TailBox->itemText(0), QString(" any tail"));
-        QCOMPARE(f->TailBox->currentText(), QString("...BB"));
-        QCOMPARE(f->WordBox->currentText(), QString(" from DS"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->itemText(0), QString(" any tail"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...BB"));
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), QString(" from DS"));
     }
 
     void helpShowsThePageOfTheCurrentDirectory()
@@ -224,20 +224,20 @@ private slots:
         WriteBytes(here.path() + "/help.html", "<html><body><p>First page</p></body></html>");
         TForm1* f = Start();
         QVERIFY(!App().HelpForm->isVisible());
-        f->HelpButton->click();
+        Child<QPushButton>(f, "HelpButton")->click();
         QVERIFY(App().HelpForm->isVisible());
-        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains("First page"));
+        QVERIFY(Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains("First page"));
         // Each opening reads the file again.
         WriteBytes(here.path() + "/help.html", "<html><body><p>Second page</p></body></html>");
-        f->HelpButton->click();
-        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains("Second page"));
+        Child<QPushButton>(f, "HelpButton")->click();
+        QVERIFY(Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains("Second page"));
         // No page in the current directory: the installed page or the copy built
         // into the program, so help works wherever the program is started.
         QFile::remove(here.path() + "/help.html");
-        f->HelpButton->click();
+        Child<QPushButton>(f, "HelpButton")->click();
         QVERIFY(App().HelpForm->isVisible());
-        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains("Lexorin: help"));
-        QVERIFY(App().HelpForm->TheBrowser->toPlainText().contains(U("Lexorin: справка")));
+        QVERIFY(Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains("Lexorin: help"));
+        QVERIFY(Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains(U("Lexorin: справка")));
     }
 
     void theRepositoryHelpPageLoads()
@@ -250,8 +250,8 @@ private slots:
         d.makeDb({{1, "aa"}});
         QDir::setCurrent(dir.path());
         TForm1* f = Start();
-        f->HelpButton->click();
-        const QString text = App().HelpForm->TheBrowser->toPlainText();
+        Child<QPushButton>(f, "HelpButton")->click();
+        const QString text = Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText();
         QVERIFY(text.contains(U("Lexorin: справка")));
         QVERIFY(text.contains("Lexorin: help"));
     }
@@ -275,17 +275,17 @@ private slots:
         help.PlaceOnScreen(screen.width(), screen.height());
         QCOMPARE(help.pos(), outer.topLeft());
         QCOMPARE(help.size(), ClientSizeOf(outer.width(), outer.height()));
-        QCOMPARE(help.TheBrowser->geometry(),
+        QCOMPARE(Child<QTextBrowser>(&help, "TheBrowser")->geometry(),
                  QRect(4, 6, outer.width() - 17, outer.height() - 38));
     }
 
     void browserFollowsTheWindow()
     {
         THelpForm help;
-        QCOMPARE(help.TheBrowser->geometry(), QRect(4, 6, 811, 645));
+        QCOMPARE(Child<QTextBrowser>(&help, "TheBrowser")->geometry(), QRect(4, 6, 811, 645));
         help.resize(ClientSizeOf(600, 400));
         help.show();
-        QCOMPARE(help.TheBrowser->size(), QSize(583, 362));
+        QCOMPARE(Child<QTextBrowser>(&help, "TheBrowser")->size(), QSize(583, 362));
     }
 
 private:

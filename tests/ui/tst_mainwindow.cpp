@@ -18,12 +18,13 @@
 #include "app/Fonts.h"
 #include "drill/Drill.h"
 #include "drill/WorkList.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -57,9 +58,9 @@ private slots:
             QCOMPARE(w.first->isVisible(), w.first == App().Form1);
         }
         // Every picture of the window is there and has its designed size.
-        for (QLabel* l : {App().Form1->ImageO, App().Form1->ImageG, App().Form1->ImageX, (QLabel*)App().Form1->Strelki})
+        for (QLabel* l : {Child<QLabel>(App().Form1, "ImageO"), Child<QLabel>(App().Form1, "ImageG"), Child<QLabel>(App().Form1, "ImageX"), (QLabel*)Child<ClickLabel>(App().Form1, "Strelki")})
             QCOMPARE(l->pixmap().size(), l->size());
-        QVERIFY(!App().Form1->CloseBar->icon().isNull());
+        QVERIFY(!Child<QToolButton>(App().Form1, "CloseBar")->icon().isNull());
         QCOMPARE(QPixmap(":/assets/OpenBar.png").size(), QSize(12, 72));
     }
 
@@ -74,32 +75,32 @@ private slots:
         QCOMPARE(f->pos(), QPoint((screen.width() - 756) / 2, (screen.height() - 480) / 2));
         QCOMPARE(f->size(), QSize(748, 442));
         QStringList items;
-        for (int i = 0; i < f->TailBox->count(); ++i)
-            items << f->TailBox->itemText(i);
+        for (int i = 0; i < Child<QComboBox>(f, "TailBox")->count(); ++i)
+            items << Child<QComboBox>(f, "TailBox")->itemText(i);
         QCOMPARE(items, QStringList({U(" любой"), U(" список"), "...AA", "...BB/SECOND STORY"}));
-        QCOMPARE(f->TailBox->currentIndex(), 2);
-        QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
-        QCOMPARE(App().Setting->TailsBox->count(), 2);
-        QVERIFY(App().Setting->SaveBox->isChecked());
-        QVERIFY(f->FileErrorMemo->isHidden());
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 2);
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), U(" из ОС"));
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 2);
+        QVERIFY(Child<QCheckBox>(App().Setting, "SaveBox")->isChecked());
+        QVERIFY(Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
         QVERIFY(!App().ErrorForm->isVisible());
         // First screen: only the always-on buttons and those of a single tail.
-        for (QPushButton* b : {f->NextButton, f->HelpButton, f->OptionsButton, f->CloseButton,
-                               f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
+        for (QPushButton* b : {Child<QPushButton>(f, "NextButton"), Child<QPushButton>(f, "HelpButton"), Child<QPushButton>(f, "OptionsButton"), Child<QPushButton>(f, "CloseButton"),
+                               Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-        for (QPushButton* b : {f->MeaningButton, f->ExampleButton, f->ClearButton,
-                               f->UsvoenoButton, f->PrintButton})
+        for (QPushButton* b : {Child<QPushButton>(f, "MeaningButton"), Child<QPushButton>(f, "ExampleButton"), Child<QPushButton>(f, "ClearButton"),
+                               Child<QPushButton>(f, "UsvoenoButton"), Child<QPushButton>(f, "PrintButton")})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(f->ProgonLabel->isHidden());
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(!f->TranscriptionWindow->isHidden());
-        QVERIFY(!f->CloseBar->isHidden());
-        QVERIFY(f->OpenBar->isHidden());
+        QVERIFY(Child<QLabel>(f, "ProgonLabel")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
+        QVERIFY(!Child<QLabel>(f, "TranscriptionWindow")->isHidden());
+        QVERIFY(!Child<QToolButton>(f, "CloseBar")->isHidden());
+        QVERIFY(Child<QToolButton>(f, "OpenBar")->isHidden());
         QCOMPARE(App().drill.History.size(), HistorySize);
         QCOMPARE(App().drill.HistoryPos, 1);
         // Control fonts follow the size rule (96 dpi here).
-        QCOMPARE(f->NextButton->font().pointSize(), ScreenSizeFromN(1056));
-        QCOMPARE(f->WordWindow->font().pointSize(), ScreenSizeFromN(1536));
+        QCOMPARE(Child<QPushButton>(f, "NextButton")->font().pointSize(), ScreenSizeFromN(1056));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->font().pointSize(), ScreenSizeFromN(1536));
     }
 
     void singleTail()
@@ -108,12 +109,12 @@ private slots:
         d.makeDb({{4, "aa"}});
         d.makeTailFolder("aa", "...aa");
         TForm1* f = Start();
-        QCOMPARE(f->TailBox->count(), 1);
-        QCOMPARE(f->TailBox->currentText(), QString("...AA"));
-        QCOMPARE(App().Setting->TailsBox->count(), 1);
-        QCOMPARE(App().Setting->TailsBox->item(0)->text(), QString("...AA"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->count(), 1);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...AA"));
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 1);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->text(), QString("...AA"));
         QVERIFY(!f->ManyTailsSpecified());
-        for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
+        for (QPushButton* b : {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})
             QVERIFY(b->isEnabled());
     }
 
@@ -123,17 +124,17 @@ private slots:
     {
         DataFixture d;
         TForm1* f = Start();
-        QCOMPARE(f->TailBox->count(), 1);
-        const QString title = f->TailBox->itemText(0);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->count(), 1);
+        const QString title = Child<QComboBox>(f, "TailBox")->itemText(0);
         QVERIFY2(title.startsWith("...DEMO"), qPrintable(title));
         App().Setting->show();
-        QCOMPARE(App().Setting->TailsBox->count(), 1);
-        QCOMPARE(App().Setting->TailsBox->item(0)->text(), title);
-        QCOMPARE(App().Setting->TailsBox->item(0)->checkState(), Qt::Checked);
-        App().Setting->OKButton->click();
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 1);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->text(), title);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->checkState(), Qt::Checked);
+        Child<QPushButton>(App().Setting, "OKButton")->click();
         // The options' OK leaves the demo tail drilled.
-        f->NextButton->click();
-        QCOMPARE(App().drill.CurrentTail, QString("demo"));
+        Child<QPushButton>(f, "NextButton")->click();
+        QCOMPARE(App().drill.CurrentTail(), QString("demo"));
     }
 
     // A title wider than the narrow box is whole in the opened list and in
@@ -144,15 +145,15 @@ private slots:
         d.makeDb({{4, "aa"}});
         d.makeTailFolder("aa", "...AA/A RATHER LONG STORY TITLE");
         TForm1* f = Start();
-        const QString title = f->TailBox->currentText();
+        const QString title = Child<QComboBox>(f, "TailBox")->currentText();
         QCOMPARE(title, QString("...AA/A RATHER LONG STORY TITLE"));
-        QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), f->TailBox->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f->TailBox, &hint);
+        QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), Child<QComboBox>(f, "TailBox")->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(Child<QComboBox>(f, "TailBox"), &hint);
         QCOMPARE(QToolTip::text(), title);
-        QCOMPARE(f->TailBox->width(), 93);
-        QTest::mouseClick(f->TailBox, Qt::LeftButton);   // opens the list
-        QVERIFY(f->TailBox->view()->minimumWidth() > f->TailBox->view()->fontMetrics().horizontalAdvance(title));
-        f->TailBox->hidePopup();
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->width(), 93);
+        QTest::mouseClick(Child<QComboBox>(f, "TailBox"), Qt::LeftButton);   // opens the list
+        QVERIFY(Child<QComboBox>(f, "TailBox")->view()->minimumWidth() > Child<QComboBox>(f, "TailBox")->view()->fontMetrics().horizontalAdvance(title));
+        Child<QComboBox>(f, "TailBox")->hidePopup();
     }
 
     void missingFolderAndFile()
@@ -161,15 +162,15 @@ private slots:
         d.makeDb({{1, "aa"}, {2, "bb"}});
         d.makeTailFolder("bb", "...bb", {"nov", "os", "ds", "cct", "cos"});
         TForm1* f = Start();
-        const QStringList lines = f->FileErrorMemo->toPlainText().split('\n');
+        const QStringList lines = Child<QPlainTextEdit>(f, "FileErrorMemo")->toPlainText().split('\n');
         QCOMPARE(lines, QStringList({
             U("Не найдена папка '") + d.folder() + "aa'",
             U(" В папке \"") + d.folder() + U("bb\" не найден файл \"cds\" (доп. словник к конспекту)"),
         }));
-        QVERIFY(!f->FileErrorMemo->isHidden());
-        QVERIFY(f->ClearButton->isEnabled());
+        QVERIFY(!Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
+        QVERIFY(Child<QPushButton>(f, "ClearButton")->isEnabled());
         // The missing nov file of aa gives the fallback title and the error box.
-        QCOMPARE(f->TailBox->itemText(2), QString("...AA"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->itemText(2), QString("...AA"));
         QCOMPARE(App().ErrorForm->message(), U("Файл aa/nov.html не найден."));
     }
 
@@ -183,14 +184,14 @@ private slots:
         QCOMPARE(d.count("select count(*) from voc where Tail='demo'"), 33);
         QCOMPARE(d.count("select count(*) from phrases"), 58);
         QVERIFY(QFileInfo::exists(d.folder() + "demo/nov.htm"));
-        QCOMPARE(f->TailBox->currentText(), QString("...DEMO/BEACON"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...DEMO/BEACON"));
         // A new learner sees no error and no missing-file report.
         QVERIFY(!App().ErrorForm->isVisible());
         QVERIFY(App().ErrorForm->message().isEmpty());
-        QVERIFY(f->FileErrorMemo->isHidden());
+        QVERIFY(Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
         // The first Next already shows a word of the demo.
-        f->NextButton->click();
-        QVERIFY(!f->WordWindow->toPlainText().isEmpty());
+        Child<QPushButton>(f, "NextButton")->click();
+        QVERIFY(!Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
     }
 
     void anExistingStoreNeverGetsTheDemo()
@@ -252,10 +253,10 @@ private slots:
         DataFixture d;
         d.makeDb({{1, "aa"}});
         TForm1* f = Start();
-        f->WordBox->setFocus();
-        f->WordBox->lineEdit()->clear();
-        QTest::keyClicks(f->WordBox->lineEdit(), QString(400, 'a'));
-        QCOMPARE(f->WordBox->currentText(), QString(PhraseLength, 'a'));
+        Child<QComboBox>(f, "WordBox")->setFocus();
+        Child<QComboBox>(f, "WordBox")->lineEdit()->clear();
+        QTest::keyClicks(Child<QComboBox>(f, "WordBox")->lineEdit(), QString(400, 'a'));
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), QString(PhraseLength, 'a'));
     }
 
     // The error box grows to show an engine message whole.
@@ -269,10 +270,10 @@ private slots:
               QString("The tail number 7 belongs to the tail \"abcdefgh\" in the database")}) {
             App().ErrorForm->ShowMessage(message);
             QCOMPARE(App().ErrorForm->message(), message);
-            const QRect label = App().ErrorForm->Label1->geometry();
+            const QRect label = Child<QLabel>(App().ErrorForm, "Label1")->geometry();
             QVERIFY2(label.left() >= 0 && label.right() < App().ErrorForm->width(), qPrintable(message));
-            QVERIFY(App().ErrorForm->Label1->fontMetrics().horizontalAdvance(message) <= label.width());
-            QVERIFY(App().ErrorForm->OKButton->geometry().right() < App().ErrorForm->width());
+            QVERIFY(Child<QLabel>(App().ErrorForm, "Label1")->fontMetrics().horizontalAdvance(message) <= label.width());
+            QVERIFY(Child<QPushButton>(App().ErrorForm, "OKButton")->geometry().right() < App().ErrorForm->width());
             App().ErrorForm->hide();
         }
     }
@@ -306,27 +307,27 @@ private slots:
         QCOMPARE(box->message(), message);
         QVERIFY2(box->width() <= screen.width(), qPrintable(QString::number(box->width())));
         QVERIFY(screen.contains(box->frameGeometry()));
-        const QRect ok(box->OKButton->mapToGlobal(QPoint(0, 0)), box->OKButton->size());
+        const QRect ok(Child<QPushButton>(box, "OKButton")->mapToGlobal(QPoint(0, 0)), Child<QPushButton>(box, "OKButton")->size());
         QVERIFY(screen.contains(ok));
-        QVERIFY(box->OKButton->y() >= box->MessageArea->geometry().bottom());
+        QVERIFY(Child<QPushButton>(box, "OKButton")->y() >= Child<QScrollArea>(box, "MessageArea")->geometry().bottom());
         // Wrapped to the box's width; scrolled when taller than the screen allows.
-        QVERIFY(box->Label1->wordWrap());
-        QCOMPARE(box->MessageArea->objectName(), QString("MessageArea"));
-        QVERIFY(box->MessageArea->geometry().right() < box->width());
-        QTRY_COMPARE(box->Label1->width(), box->MessageArea->viewport()->width());
-        QCOMPARE(box->MessageArea->verticalScrollBar()->maximum() > 0, scrolls);
-        QCOMPARE(box->MessageArea->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(Child<QLabel>(box, "Label1")->wordWrap());
+        QCOMPARE(Child<QScrollArea>(box, "MessageArea")->objectName(), QString("MessageArea"));
+        QVERIFY(Child<QScrollArea>(box, "MessageArea")->geometry().right() < box->width());
+        QTRY_COMPARE(Child<QLabel>(box, "Label1")->width(), Child<QScrollArea>(box, "MessageArea")->viewport()->width());
+        QCOMPARE(Child<QScrollArea>(box, "MessageArea")->verticalScrollBar()->maximum() > 0, scrolls);
+        QCOMPARE(Child<QScrollArea>(box, "MessageArea")->horizontalScrollBar()->maximum(), 0);
         if (!scrolls)
-            QCOMPARE(box->MessageArea->viewport()->height(),
-                     box->Label1->heightForWidth(box->Label1->width()));
+            QCOMPARE(Child<QScrollArea>(box, "MessageArea")->viewport()->height(),
+                     Child<QLabel>(box, "Label1")->heightForWidth(Child<QLabel>(box, "Label1")->width()));
 
         // A short message afterwards: the box is small again.
         box->hide();
         box->ShowMessage("short");
         QCOMPARE(box->size(), ClientSizeOf(218, 103));
-        QCOMPARE(box->OKButton->pos(), QPoint(65, 42));
-        QVERIFY(!box->Label1->wordWrap());
-        QVERIFY(!box->MessageArea->verticalScrollBar()->isVisible());
+        QCOMPARE(Child<QPushButton>(box, "OKButton")->pos(), QPoint(65, 42));
+        QVERIFY(!Child<QLabel>(box, "Label1")->wordWrap());
+        QVERIFY(!Child<QScrollArea>(box, "MessageArea")->verticalScrollBar()->isVisible());
     }
 
     void buttonRow_data()
@@ -347,18 +348,18 @@ private slots:
         TForm1* f = Start();
         f->resize(outerWidth - TForm1::FrameWidth, 480 - TForm1::FrameHeight);
         QCOMPARE(f->TextAreaWidth(), outerWidth - 174);
-        const QList<QPushButton*> row = {f->NextButton, f->MeaningButton, f->ExampleButton,
-                                         f->NovellaButton, f->ConspectButton, f->ClearButton,
-                                         f->UsvoenoButton};
+        const QList<QPushButton*> row = {Child<QPushButton>(f, "NextButton"), Child<QPushButton>(f, "MeaningButton"), Child<QPushButton>(f, "ExampleButton"),
+                                         Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "ClearButton"),
+                                         Child<QPushButton>(f, "UsvoenoButton")};
         for (int i = 0; i < row.size(); ++i) {
             QCOMPARE(row[i]->x(), lefts[i]);
             QCOMPARE(row[i]->width(), width);
             QCOMPARE(row[i]->y(), 116);
         }
-        QCOMPARE(f->TextWindow->geometry(), QRect(149, 154, outerWidth - 174, 480 - 202));
-        QCOMPARE(f->TranscriptionWindow->x(), 149 + outerWidth - 174 - 280);
-        QCOMPARE(f->WordWindow->width(), outerWidth - 174 - 302);
-        QCOMPARE(f->CloseBar->x(), f->TranscriptionWindow->x() + 267);
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->geometry(), QRect(149, 154, outerWidth - 174, 480 - 202));
+        QCOMPARE(Child<QLabel>(f, "TranscriptionWindow")->x(), 149 + outerWidth - 174 - 280);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), outerWidth - 174 - 302);
+        QCOMPARE(Child<QToolButton>(f, "CloseBar")->x(), Child<QLabel>(f, "TranscriptionWindow")->x() + 267);
     }
 
     void transcriptionBoxByModeAndKey()
@@ -366,24 +367,24 @@ private slots:
         DataFixture d;
         TForm1* f = Start();
         const int W = f->TextAreaWidth();
-        f->NextButton->setFocus();
+        Child<QPushButton>(f, "NextButton")->setFocus();
         Type("t", Qt::Key_T);
         QVERIFY(!f->TranscriptionBoxOpen);
-        QVERIFY(f->TranscriptionWindow->isHidden());
-        QCOMPARE(f->WordWindow->width(), W);   // widened by 302
-        QVERIFY(!f->OpenBar->isHidden());
-        QCOMPARE(f->OpenBar->x(), 149 + W - 13);
+        QVERIFY(Child<QLabel>(f, "TranscriptionWindow")->isHidden());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W);   // widened by 302
+        QVERIFY(!Child<QToolButton>(f, "OpenBar")->isHidden());
+        QCOMPARE(Child<QToolButton>(f, "OpenBar")->x(), 149 + W - 13);
         Type(U("т"));
         QVERIFY(f->TranscriptionBoxOpen);
-        QCOMPARE(f->WordWindow->width(), W - 302);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
         // Phrase mode: the panel covers the box; back in word mode it is narrowed again.
-        f->ModeGroup->setItemIndex(1);
+        Child<RadioGroup>(f, "ModeGroup")->setItemIndex(1);
         f->AdjustAllSizes();
-        QCOMPARE(f->WordWindow->width(), W);
-        f->ModeGroup->setItemIndex(0);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W);
+        Child<RadioGroup>(f, "ModeGroup")->setItemIndex(0);
         f->AdjustAllSizes();
-        QCOMPARE(f->WordWindow->width(), W - 302);
-        QVERIFY(!f->TranscriptionWindow->isHidden());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
+        QVERIFY(!Child<QLabel>(f, "TranscriptionWindow")->isHidden());
     }
 
     void keyTable_data()
@@ -413,34 +414,34 @@ private slots:
         TForm1* f = Start();
         auto* b = f->findChild<QPushButton*>(button);
         QVERIFY(b);
-        for (QPushButton* x : {f->ExampleButton, f->UsvoenoButton, f->MeaningButton,
-                               f->NovellaButton, f->ConspectButton, f->NextButton})
+        for (QPushButton* x : {Child<QPushButton>(f, "ExampleButton"), Child<QPushButton>(f, "UsvoenoButton"), Child<QPushButton>(f, "MeaningButton"),
+                               Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "NextButton")})
             x->setEnabled(true);
         QSignalSpy spy(b, &QPushButton::clicked);
-        f->OptionsButton->setFocus();
+        Child<QPushButton>(f, "OptionsButton")->setFocus();
         Type(ch);
         QCOMPARE(spy.count(), clicks);
         // The focus goes to Next after anything but u and blank.
         if (ch != "u" && ch != " ")
-            QCOMPARE(QApplication::focusWidget(), (QWidget*)f->NextButton);
+            QCOMPARE(QApplication::focusWidget(), (QWidget*)Child<QPushButton>(f, "NextButton"));
         else
-            QCOMPARE(QApplication::focusWidget(), (QWidget*)f->OptionsButton);
+            QCOMPARE(QApplication::focusWidget(), (QWidget*)Child<QPushButton>(f, "OptionsButton"));
     }
 
     void keysWhileTyping()
     {
         DataFixture d;
         TForm1* f = Start();
-        f->ExampleButton->setEnabled(true);
-        QSignalSpy spy(f->ExampleButton, &QPushButton::clicked);
-        f->WordBox->setFocus();
+        Child<QPushButton>(f, "ExampleButton")->setEnabled(true);
+        QSignalSpy spy(Child<QPushButton>(f, "ExampleButton"), &QPushButton::clicked);
+        Child<QComboBox>(f, "WordBox")->setFocus();
         Type("e");
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(f->WordBox->currentText(), U(" из ОСe"));   // the box got the letter
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), U(" из ОСe"));   // the box got the letter
         // Blank on the focused Next button clicks it once, by the button itself.
-        QSignalSpy next(f->NextButton, &QPushButton::clicked);
-        f->NextButton->setFocus();
-        QTest::keyClick(f->NextButton, Qt::Key_Space);
+        QSignalSpy next(Child<QPushButton>(f, "NextButton"), &QPushButton::clicked);
+        Child<QPushButton>(f, "NextButton")->setFocus();
+        QTest::keyClick(Child<QPushButton>(f, "NextButton"), Qt::Key_Space);
         QCOMPARE(next.count(), 1);
     }
 
@@ -449,34 +450,34 @@ private slots:
         DataFixture d;
         d.makeDb({{1, "aa"}, {2, "bb"}});   // no folders: the report is on show
         TForm1* f = Start();
-        QVERIFY(!f->FileErrorMemo->isHidden());
-        f->WordWindow->setPlainText("apple");
-        App().drill.CurrentWord = "apple";
-        f->TextWindow->setPlainText("novella text");
+        QVERIFY(!Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
+        Child<QTextEdit>(f, "WordWindow")->setPlainText("apple");
+        SetCurrent(App().drill, &RandomWord::Word, "apple");
+        Child<QTextEdit>(f, "TextWindow")->setPlainText("novella text");
         App().area.ShownText = 1;
-        f->DictWindow->show();
+        Child<QTextEdit>(f, "DictWindow")->show();
         App().drill.MeaningShown = true;
-        f->MeaningButton->setEnabled(true);
-        f->NextButton->setFocus();
+        Child<QPushButton>(f, "MeaningButton")->setEnabled(true);
+        Child<QPushButton>(f, "NextButton")->setFocus();
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // report and meaning panel
-        QVERIFY(f->FileErrorMemo->isHidden());
-        QVERIFY(f->DictWindow->isHidden());
+        QVERIFY(Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         QVERIFY(!App().drill.MeaningShown);
-        QCOMPARE(f->TextWindow->toPlainText(), QString("novella text"));
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), QString("novella text"));
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the text view
-        QVERIFY(f->TextWindow->toPlainText().isEmpty());
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->toPlainText().isEmpty());
         QCOMPARE(App().area.ShownText, ShownNone);
-        QCOMPARE(f->WordWindow->toPlainText(), QString("apple"));
-        QVERIFY(f->ClearButton->isEnabled());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("apple"));
+        QVERIFY(Child<QPushButton>(f, "ClearButton")->isEnabled());
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the word itself
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(App().drill.CurrentWord.isEmpty());
-        QVERIFY(!f->MeaningButton->isEnabled());
-        QVERIFY(!f->ClearButton->isEnabled());
-        QVERIFY(f->NovellaButton->isEnabled());   // a single tail stays selected
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
+        QVERIFY(App().drill.CurrentWord().isEmpty());
+        QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "ClearButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "NovellaButton")->isEnabled());   // a single tail stays selected
     }
 
     void clearAllResetsTheDrill()
@@ -484,7 +485,7 @@ private slots:
         DataFixture d;
         TForm1* f = Start();
         App().drill.RoundNumber = 3;
-        App().drill.CurrentWordNumber = 12;
+        SetCurrent(App().drill, &RandomWord::WNomer, 12);
         App().drill.WorkList << RandomWord{};
         App().drill.WorkListStale = false;
         App().drill.PhraseListActive = true;
@@ -492,11 +493,11 @@ private slots:
         App().drill.LookedUp = true;
         App().drill.RelatedMode = true;
         App().drill.HistoryPos = 7;
-        f->KrugLabel->show();
-        f->ImageO->show();
+        Child<QLabel>(f, "KrugLabel")->show();
+        Child<QLabel>(f, "ImageO")->show();
         f->ClearAll();
         QCOMPARE(App().drill.RoundNumber, 1);
-        QCOMPARE(App().drill.CurrentWordNumber, 0);
+        QCOMPARE(App().drill.CurrentWordNumber(), 0);
         QVERIFY(App().drill.WorkList.isEmpty());
         QVERIFY(App().drill.WorkListStale);
         QVERIFY(App().drill.PhraseCountList.isEmpty());
@@ -504,8 +505,8 @@ private slots:
         QVERIFY(!App().drill.LookedUp);
         QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(App().drill.HistoryPos, 1);
-        QVERIFY(f->KrugLabel->isHidden());
-        QVERIFY(f->ImageO->isHidden());
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
+        QVERIFY(Child<QLabel>(f, "ImageO")->isHidden());
     }
 };
 

@@ -9,24 +9,25 @@
 #include <sqlite3.h>
 
 #include "drill/Drill.h"
-#include "ui/MaskedForm.h"
-#include "ui/MaskingForm.h"
-#include "ui/SmallForms.h"
-#include "ui/TextViews.h"
-#include "ui/Widgets.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/drill/MaskingForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/texts/TextViews.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 namespace {
 
 // The word shown, marked with one of the dialog's buttons.
-void Mark(TForm1* f, QPushButton* TMaskingForm::*button)
+void Mark(TForm1* f, const char* button)
 {
-    QVERIFY(f->UsvoenoButton->isEnabled());
-    f->UsvoenoButton->click();
+    QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
+    Child<QPushButton>(f, "UsvoenoButton")->click();
     QVERIFY(App().MaskingForm->isVisible());
-    (App().MaskingForm->*button)->click();
+    Child<QPushButton>(App().MaskingForm, button)->click();
     QVERIFY(!App().MaskingForm->isVisible());
 }
 
@@ -75,34 +76,34 @@ private slots:
         QVERIFY(d.imported);
         TForm1* f = Start();
         App().prefs.RussianInterface = russian;
-        App().drill.CurrentWord = "beacon";
-        App().drill.CurrentMark = mark;
-        f->UsvoenoButton->setEnabled(true);
-        f->UsvoenoButton->click();
+        SetCurrent(App().drill, &RandomWord::Word, "beacon");
+        SetCurrent(App().drill, &RandomWord::Usvoeno, mark);
+        Child<QPushButton>(f, "UsvoenoButton")->setEnabled(true);
+        Child<QPushButton>(f, "UsvoenoButton")->click();
         TMaskingForm* m = App().MaskingForm;
         QVERIFY(m->isVisible());
         QCOMPARE(m->objectName(), QString("TMaskingForm"));
         QCOMPARE(m->windowTitle(), QString("Lexorin - Masking"));
         QCOMPARE(m->pos(), QPoint(f->x() + 179, f->y() + 26));
-        QCOMPARE(m->WordLabel->text(), QString("beacon"));
-        QCOMPARE(m->WordLabel->x() + m->WordLabel->width() / 2, m->width() / 2);
-        QList<QPushButton*> row{m->DaButton,         m->NetButton,         m->UbrannoeButton,
-                                m->StubbornDaButton, m->StubbornNetButton, m->StubbornButton};
+        QCOMPARE(Child<QLabel>(m, "WordLabel")->text(), QString("beacon"));
+        QCOMPARE(Child<QLabel>(m, "WordLabel")->x() + Child<QLabel>(m, "WordLabel")->width() / 2, m->width() / 2);
+        QList<QPushButton*> row{Child<QPushButton>(m, "DaButton"),         Child<QPushButton>(m, "NetButton"),         Child<QPushButton>(m, "UbrannoeButton"),
+                                Child<QPushButton>(m, "StubbornDaButton"), Child<QPushButton>(m, "StubbornNetButton"), Child<QPushButton>(m, "StubbornButton")};
         QStringList captions;
         for (int i = 0; i < row.size(); ++i) {
             captions << row[i]->text();
             QCOMPARE(row[i]->geometry().size(), QSize(75, 25));
             QCOMPARE(row[i]->x(), QList<int>({16, 118, 220})[i % 3]);
-            QVERIFY(row[i]->y() > m->WordLabel->y());
+            QVERIFY(row[i]->y() > Child<QLabel>(m, "WordLabel")->y());
         }
         QCOMPARE(captions, buttons);
-        QVERIFY(m->StubbornDaButton->y() > m->DaButton->y());
-        QTEST(m->Label1->text(), "label1");
-        QTEST(m->Label2->text(), "label2");
-        QVERIFY(qAbs(m->Label1->x() + m->Label1->width() / 2 - m->width() / 2) <= 1);
-        QCOMPARE(m->focusWidget(), static_cast<QWidget*>(m->DaButton));
+        QVERIFY(Child<QPushButton>(m, "StubbornDaButton")->y() > Child<QPushButton>(m, "DaButton")->y());
+        QTEST(Child<QLabel>(m, "Label1")->text(), "label1");
+        QTEST(Child<QLabel>(m, "Label2")->text(), "label2");
+        QVERIFY(qAbs(Child<QLabel>(m, "Label1")->x() + Child<QLabel>(m, "Label1")->width() / 2 - m->width() / 2) <= 1);
+        QCOMPARE(m->focusWidget(), static_cast<QWidget*>(Child<QPushButton>(m, "DaButton")));
         // "No" closes it.
-        m->StubbornNetButton->click();
+        Child<QPushButton>(m, "StubbornNetButton")->click();
         QVERIFY(!m->isVisible());
     }
 
@@ -111,11 +112,11 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = Start();
-        App().drill.CurrentWord = "a very long phrase that never fits the dialog at sixteen points";
-        f->UsvoenoButton->setEnabled(true);
-        f->UsvoenoButton->click();
-        QVERIFY(App().MaskingForm->WordLabel->font().pointSize() < 16);
-        QVERIFY(App().MaskingForm->WordLabel->width() <= App().MaskingForm->width() - 16);
+        SetCurrent(App().drill, &RandomWord::Word, "a very long phrase that never fits the dialog at sixteen points");
+        Child<QPushButton>(f, "UsvoenoButton")->setEnabled(true);
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        QVERIFY(Child<QLabel>(App().MaskingForm, "WordLabel")->font().pointSize() < 16);
+        QVERIFY(Child<QLabel>(App().MaskingForm, "WordLabel")->width() <= App().MaskingForm->width() - 16);
     }
 
     // Learnt: stored as 1, the blue label, and with "except the learnt" the
@@ -127,38 +128,38 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
-        const int rows = f->Query1.recordCount();
+        const int number = App().drill.CurrentWordNumber();
+        const int rows = App().drill.DrillRows().recordCount();
         QVERIFY(rows > 3);
-        QVERIFY(f->UsvoenoLabel->isHidden());
-        QVERIFY(f->UsvoenoButton->isEnabled());
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
 
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 1);
-        QCOMPARE(App().drill.CurrentMark, 1);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
-        QCOMPARE(f->UsvoenoLabel->palette().color(QPalette::WindowText), QColor(85, 85, 255));
-        QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 1);
-        QCOMPARE(f->UsvoenoLabel->x(), f->WordWindow->x() + f->WordWindow->width() / 2
-                                           - f->UsvoenoLabel->width() / 2 - 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText), QColor(85, 85, 255));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 1);
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->x(), Child<QTextEdit>(f, "WordWindow")->x() + Child<QTextEdit>(f, "WordWindow")->width() / 2
+                                           - Child<ClickLabel>(f, "UsvoenoLabel")->width() / 2 - 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
 
         // Again: the mark goes.
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 0);
-        QVERIFY(f->UsvoenoLabel->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 0);
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 1);
         QVERIFY(!ErrorShown());
 
         // The rest of this round, then a round without it (rows by number:
         // port is spelled twice).
-        QCOMPARE(f->Query1.recordCount(), rows - 1);
+        QCOMPARE(App().drill.DrillRows().recordCount(), rows - 1);
         auto step = [f] {
             Next(f);
-            return App().drill.CurrentWordNumber;
+            return App().drill.CurrentWordNumber();
         };
         QSet<int> thisRound{number};
         for (int i = 1; i < rows; ++i)
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(nextRound.size(), rows - 1);
         // And the round after that starts: still without it.
         QVERIFY(step() != number);
-        QVERIFY(!f->KrugLabel->isHidden());
+        QVERIFY(!Child<QLabel>(f, "KrugLabel")->isHidden());
     }
 
     // Stubborn replaces learnt; its label is grey; the label opens the browser
@@ -182,38 +183,38 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "gale");
         QCOMPARE(Shown(f), QString("gale"));
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark("gale", 5), 1);
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("gale", 5), 2);
-        QCOMPARE(f->UsvoenoLabel->text(), U("упрямое"));
-        QCOMPARE(f->UsvoenoLabel->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 2);
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("упрямое"));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 2);
 
-        f->UsvoenoLabel->click();
+        Child<ClickLabel>(f, "UsvoenoLabel")->click();
         QVERIFY(App().MaskedForm->isVisible());
-        QVERIFY(App().MaskedForm->StubbornBox->isChecked());
-        App().MaskedForm->SearchFieldOnlyBox->setChecked(false);
+        QVERIFY(Child<QRadioButton>(App().MaskedForm, "StubbornBox")->isChecked());
+        Child<QCheckBox>(App().MaskedForm, "SearchFieldOnlyBox")->setChecked(false);
         QCOMPARE(App().MaskedForm->Items(), QStringList({"gale"}));
 
         // With the browser open, marking another word refreshes its list.
         TypeWord(f, "dawn");
         QCOMPARE(Shown(f), QString("dawn"));
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("dawn", 18), 2);
         QCOMPARE(App().MaskedForm->Items(), QStringList({"gale", "dawn"}));
-        Mark(f, &TMaskingForm::StubbornDaButton);
+        Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("dawn", 18), 0);
         QCOMPARE(App().MaskedForm->Items(), QStringList({"gale"}));
 
         // The dialog's own browser buttons.
-        f->UsvoenoButton->click();
-        App().MaskingForm->UbrannoeButton->click();
-        QVERIFY(App().MaskedForm->RemovedBox->isChecked());
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        Child<QPushButton>(App().MaskingForm, "UbrannoeButton")->click();
+        QVERIFY(Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
         QVERIFY(App().MaskingForm->isVisible());
-        App().MaskingForm->StubbornButton->click();
-        QVERIFY(App().MaskedForm->StubbornBox->isChecked());
+        Child<QPushButton>(App().MaskingForm, "StubbornButton")->click();
+        QVERIFY(Child<QRadioButton>(App().MaskedForm, "StubbornBox")->isChecked());
     }
 
     // Under the coverage of stubborn words a stubborn word shows no label.
@@ -222,17 +223,17 @@ private slots:
         DemoFixture d;
         d.exec("update voc set Mark=2 where Tail='demo' and Word='fog'");
         TForm1* f = Start();
-        f->FieldGroup->item(2)->click();
+        Child<RadioGroup>(f, "FieldGroup")->item(2)->click();
         QVERIFY(App().drill.StubbornField);
         QCOMPARE(Next(f), QString("fog"));
-        QCOMPARE(App().drill.CurrentMark, 2);
-        QVERIFY(f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->property("Tag").toInt(), 2);
-        QVERIFY(f->UsvoenoButton->isEnabled());
+        QCOMPARE(App().drill.CurrentMark(), 2);
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 2);
+        QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
         // Taking the mark away there shows nothing either; learnt shows.
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(d.mark("fog", 17), 1);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
     }
 
     // A word with an apostrophe: only its own row is marked, with no error.
@@ -246,12 +247,12 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "o'clock");
         QCOMPARE(Shown(f), QString("o'clock"));
-        const int number = App().drill.CurrentWordNumber;
-        Mark(f, &TMaskingForm::DaButton);
+        const int number = App().drill.CurrentWordNumber();
+        Mark(f, "DaButton");
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark("o'clock", number), 1);
         QCOMPARE(d.mark("o'clock", number == 40 ? 41 : 40), 0);
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
     }
 
     // A mark set on a word shown from the history stays in the history.
@@ -264,15 +265,15 @@ private slots:
         const QString second = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QCOMPARE(App().drill.HistoryEntry(-1).Usvoeno, 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 0);
         QCOMPARE(Next(f), second);
-        QVERIFY(f->UsvoenoLabel->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         Back(f);
         QCOMPARE(Shown(f), first);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
     }
 
     // The label is redrawn from its tag in the other language; the browser's
@@ -282,18 +283,18 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         TypeWord(f, "shore");
-        Mark(f, &TMaskingForm::StubbornDaButton);
-        f->UsvoenoButton->setEnabled(false);
+        Mark(f, "StubbornDaButton");
+        Child<QPushButton>(f, "UsvoenoButton")->setEnabled(false);
         App().prefs.RussianInterface = false;
-        f->SetUsvoeno(f->UsvoenoLabel->property("Tag").toInt());
-        QCOMPARE(f->UsvoenoLabel->text(), QString("stubborn"));
+        f->SetUsvoeno(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), QString("stubborn"));
         App().prefs.RussianInterface = true;
         f->ModifyUsvoenoChain("shore", 1);
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
         f->ModifyUsvoenoChain("shore", 0);
-        QVERIFY(f->UsvoenoLabel->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
     }
 
     // Clearing closes the dialog.
@@ -309,7 +310,7 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update phrases set Konspekt=1", nullptr,
@@ -340,7 +341,7 @@ private slots:
         release.start(Database::BusyTimeoutMs + 1000);
         QElapsedTimer waited;
         waited.start();
-        Mark(f, &TMaskingForm::DaButton);
+        Mark(f, "DaButton");
         QVERIFY(waited.elapsed() > Database::BusyTimeoutMs);
         poke.stop();
         f->removeEventFilter(&paintsSeen);
@@ -348,7 +349,7 @@ private slots:
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark(word, number), 1);
         QCOMPARE(d.count("select count(*) from phrases where Konspekt=0"), 0);   // theirs too
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(waitCursor);
         QVERIFY(paintsBeforeRelease > 0);
         // The wait cursor goes once the wait is over.
@@ -365,7 +366,7 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -379,8 +380,8 @@ private slots:
         closer.start(300);
         QElapsedTimer waited;
         waited.start();
-        f->UsvoenoButton->click();
-        App().MaskingForm->DaButton->click();
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        Child<QPushButton>(App().MaskingForm, "DaButton")->click();
         QVERIFY(waited.elapsed() < Database::BusyTimeoutMs);
         QVERIFY(openAfterClose);
         QTRY_VERIFY(!f->isVisible());
@@ -394,11 +395,11 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         TypeWord(f, "tide");
-        f->UsvoenoButton->click();
+        Child<QPushButton>(f, "UsvoenoButton")->click();
         QVERIFY(App().MaskingForm->isVisible());
         f->ClearAll();
         QVERIFY(!App().MaskingForm->isVisible());
-        QVERIFY(!f->UsvoenoButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
     }
 };
 

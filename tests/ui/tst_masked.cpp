@@ -10,14 +10,15 @@
 #include <QSignalSpy>
 
 #include "drill/Drill.h"
-#include "ui/MaskedForm.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include <QTextEdit>
 
 #include "uitest.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -58,14 +59,14 @@ class TestMasked : public QObject {
     // Opens the options window with every tail, vocabulary and Q ticked.
     static void openOptions()
     {
-        App().Form1->OptionsButton->click();
+        Child<QPushButton>(App().Form1, "OptionsButton")->click();
         QVERIFY(App().Setting->isVisible());
-        App().Setting->AllButton->click();
-        for (QCheckBox* b : {App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox, App().Setting->QCheck})
+        Child<QPushButton>(App().Setting, "AllButton")->click();
+        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck")})
             b->setChecked(true);
-        for (QCheckBox* b : {App().Setting->ZCheck, App().Setting->GCheck, App().Setting->XCheck})
+        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"), Child<QCheckBox>(App().Setting, "XCheck")})
             b->setChecked(false);
-        App().Setting->NovellaBox->setChecked(true);
+        Child<QRadioButton>(App().Setting, "NovellaBox")->setChecked(true);
     }
     // Opens the browser on the remaining list as an entry point would.
     static void openRemained()
@@ -75,11 +76,11 @@ class TestMasked : public QObject {
     }
     static void select(const QList<int>& rows)
     {
-        App().MaskedForm->ListBox1->clearSelection();
+        Child<QListWidget>(App().MaskedForm, "ListBox1")->clearSelection();
         for (int r : rows)
-            App().MaskedForm->ListBox1->item(r)->setSelected(true);
+            Child<QListWidget>(App().MaskedForm, "ListBox1")->item(r)->setSelected(true);
         if (!rows.isEmpty())
-            App().MaskedForm->ListBox1->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
+            Child<QListWidget>(App().MaskedForm, "ListBox1")->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
     }
     static int row(const QString& word) { return App().MaskedForm->Items().indexOf(word); }
     static int marks(DataFixture& d, const QString& word, int mark)
@@ -89,9 +90,9 @@ class TestMasked : public QObject {
     }
     static bool countShows(int n)
     {
-        return n == 0 ? App().MaskedForm->CountLabel->isHidden()
-                      : !App().MaskedForm->CountLabel->isHidden()
-                            && App().MaskedForm->CountLabel->text() == QString::number(n);
+        return n == 0 ? Child<QLabel>(App().MaskedForm, "CountLabel")->isHidden()
+                      : !Child<QLabel>(App().MaskedForm, "CountLabel")->isHidden()
+                            && Child<QLabel>(App().MaskedForm, "CountLabel")->text() == QString::number(n);
     }
 
 private slots:
@@ -113,36 +114,36 @@ private slots:
                                  "CloseButton", "SearchFieldOnlyBox", "Label1", "Panel1",
                                  "PoSlovnikamButton", "PoAlfavituButton"})
             QVERIFY2(m->findChild<QWidget*>(name), name);
-        QCOMPARE(m->ListBox1->geometry(), QRect(10, 12, 128, 257));
-        QCOMPARE(m->ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QCOMPARE(m->LookButton->geometry(), QRect(149, 210, 75, 25));
-        QCOMPARE(m->Panel1->geometry(), QRect(13, 275, 121, 36));
-        QCOMPARE(m->PoAlfavituButton->geometry(), QRect(9, 18, 110, 17));
-        QCOMPARE(m->PoAlfavituButton->parentWidget(), (QWidget*)m->Panel1);
-        QVERIFY(m->RemovedBox->font().bold() && m->RemovedBox->font().family() == "Arial");
-        QVERIFY(!m->RemoveButton->font().bold());
-        QVERIFY(m->LookButton->font().pointSize() > m->RemoveButton->font().pointSize());
-        QCOMPARE(m->CountLabel->palette().color(QPalette::WindowText), QColor(171, 54, 33));
+        QCOMPARE(Child<QListWidget>(m, "ListBox1")->geometry(), QRect(10, 12, 128, 257));
+        QCOMPARE(Child<QListWidget>(m, "ListBox1")->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(Child<QPushButton>(m, "LookButton")->geometry(), QRect(149, 210, 75, 25));
+        QCOMPARE(Child<QFrame>(m, "Panel1")->geometry(), QRect(13, 275, 121, 36));
+        QCOMPARE(Child<QRadioButton>(m, "PoAlfavituButton")->geometry(), QRect(9, 18, 110, 17));
+        QCOMPARE(Child<QRadioButton>(m, "PoAlfavituButton")->parentWidget(), (QWidget*)Child<QFrame>(m, "Panel1"));
+        QVERIFY(Child<QRadioButton>(m, "RemovedBox")->font().bold() && Child<QRadioButton>(m, "RemovedBox")->font().family() == "Arial");
+        QVERIFY(!Child<QPushButton>(m, "RemoveButton")->font().bold());
+        QVERIFY(Child<QPushButton>(m, "LookButton")->font().pointSize() > Child<QPushButton>(m, "RemoveButton")->font().pointSize());
+        QCOMPARE(Child<QLabel>(m, "CountLabel")->palette().color(QPalette::WindowText), QColor(171, 54, 33));
 
         // At creation: no class, stored order, the box set, actions off.
-        QVERIFY(!m->RemovedBox->isChecked() && !m->StubbornBox->isChecked() && !m->RemainedBox->isChecked());
-        QVERIFY(m->PoSlovnikamButton->isChecked() && m->SearchFieldOnlyBox->isChecked());
-        QVERIFY(m->CountLabel->isHidden());
-        for (QPushButton* b : {m->SendBackButton, m->RemoveButton, m->ToStubbornButton, m->LookButton})
+        QVERIFY(!Child<QRadioButton>(m, "RemovedBox")->isChecked() && !Child<QRadioButton>(m, "StubbornBox")->isChecked() && !Child<QRadioButton>(m, "RemainedBox")->isChecked());
+        QVERIFY(Child<QRadioButton>(m, "PoSlovnikamButton")->isChecked() && Child<QCheckBox>(m, "SearchFieldOnlyBox")->isChecked());
+        QVERIFY(Child<QLabel>(m, "CountLabel")->isHidden());
+        for (QPushButton* b : {Child<QPushButton>(m, "SendBackButton"), Child<QPushButton>(m, "RemoveButton"), Child<QPushButton>(m, "ToStubbornButton"), Child<QPushButton>(m, "LookButton")})
             QVERIFY(!b->isEnabled());
-        QCOMPARE(m->StubbornBox->text(), U("\" Упрямые\""));
-        QCOMPARE(m->ToStubbornButton->text(), U("В \"упрямые\""));
-        QCOMPARE(m->SearchFieldOnlyBox->text(), U(" Только"));
+        QCOMPARE(Child<QRadioButton>(m, "StubbornBox")->text(), U("\" Упрямые\""));
+        QCOMPARE(Child<QPushButton>(m, "ToStubbornButton")->text(), U("В \"упрямые\""));
+        QCOMPARE(Child<QCheckBox>(m, "SearchFieldOnlyBox")->text(), U(" Только"));
 
         App().prefs.RussianInterface = false;
         m->Retranslate();
-        QCOMPARE(m->RemovedBox->text(), QString("Learnt"));
-        QCOMPARE(m->RemainedBox->text(), QString("Remained"));
-        QCOMPARE(m->RemoveButton->text(), QString("To \"learnt\""));
-        QCOMPARE(m->SendBackButton->text(), QString("Restore"));
-        QCOMPARE(m->SearchFieldOnlyBox->text(), QString("Only in the"));
-        QCOMPARE(m->Label1->text(), QString("   search field"));
-        QCOMPARE(m->PoAlfavituButton->text(), QString("Alphabet order"));
+        QCOMPARE(Child<QRadioButton>(m, "RemovedBox")->text(), QString("Learnt"));
+        QCOMPARE(Child<QRadioButton>(m, "RemainedBox")->text(), QString("Remained"));
+        QCOMPARE(Child<QPushButton>(m, "RemoveButton")->text(), QString("To \"learnt\""));
+        QCOMPARE(Child<QPushButton>(m, "SendBackButton")->text(), QString("Restore"));
+        QCOMPARE(Child<QCheckBox>(m, "SearchFieldOnlyBox")->text(), QString("Only in the"));
+        QCOMPARE(Child<ClickLabel>(m, "Label1")->text(), QString("   search field"));
+        QCOMPARE(Child<QRadioButton>(m, "PoAlfavituButton")->text(), QString("Alphabet order"));
     }
 
     // The options window's buttons choose the list and place the browser.
@@ -151,24 +152,24 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        App().Setting->UbrannoeButton->click();
-        QVERIFY(App().MaskedForm->isVisible() && App().MaskedForm->RemovedBox->isChecked());
+        Child<QPushButton>(App().Setting, "UbrannoeButton")->click();
+        QVERIFY(App().MaskedForm->isVisible() && Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
         QCOMPARE(App().MaskedForm->pos(), QPoint(App().Setting->x() + App().Setting->frameGeometry().width(), App().Setting->y()));
         QCOMPARE(App().MaskedForm->Items(), QStringList{"lemon"});
         QVERIFY(countShows(1));
-        App().Setting->StubbornButton->click();
-        QVERIFY(App().MaskedForm->StubbornBox->isChecked() && !App().MaskedForm->RemovedBox->isChecked());
+        Child<QPushButton>(App().Setting, "StubbornButton")->click();
+        QVERIFY(Child<QRadioButton>(App().MaskedForm, "StubbornBox")->isChecked() && !Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
         QCOMPARE(App().MaskedForm->Items(), QStringList{"pear"});
 
         // A search-field change refreshes the shown list.
-        App().MaskedForm->RemainedBox->click();
+        Child<QRadioButton>(App().MaskedForm, "RemainedBox")->click();
         QCOMPARE(App().MaskedForm->Items().size(), 9);
-        App().Setting->DSBox->click();
+        Child<QCheckBox>(App().Setting, "DSBox")->click();
         QCOMPARE(App().MaskedForm->Items(), QStringList({"zebra", "it's", "kiwi", kLong, "it's", "fig"}));
         // ... not while the browser lists every tail.
-        App().MaskedForm->SearchFieldOnlyBox->click();
+        Child<QCheckBox>(App().MaskedForm, "SearchFieldOnlyBox")->click();
         QCOMPARE(App().MaskedForm->Items().size(), 9);
-        App().Setting->DSBox->click();
+        Child<QCheckBox>(App().Setting, "DSBox")->click();
         QCOMPARE(App().MaskedForm->LastQuery(),
                  QStringList({"Select * from voc where Mark=0", " and ((Tail='ab') or (Tail='cd'))"}));
     }
@@ -178,15 +179,15 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        App().Setting->NoneButton->click();
-        App().Setting->UbrannoeButton->click();
+        Child<QPushButton>(App().Setting, "NoneButton")->click();
+        Child<QPushButton>(App().Setting, "UbrannoeButton")->click();
         QVERIFY(App().MaskedForm->Items().isEmpty());
         QVERIFY(countShows(0));
         QCOMPARE(App().MaskedForm->LastQuery().value(1), QString(" and Tail='xxx'"));
-        App().MaskedForm->RemainedBox->click();
+        Child<QRadioButton>(App().MaskedForm, "RemainedBox")->click();
         QVERIFY(App().MaskedForm->Items().isEmpty());
         QVERIFY(countShows(0));
-        App().Setting->AllButton->click();
+        Child<QPushButton>(App().Setting, "AllButton")->click();
         QVERIFY(countShows(9));
     }
 
@@ -209,14 +210,14 @@ private slots:
         start(d);
         openOptions();
         openRemained();
-        App().Setting->OSBox->setChecked(boxes[0]);
-        App().Setting->DSBox->setChecked(boxes[1]);
-        App().Setting->IdiomBox->setChecked(boxes[2]);
-        App().Setting->QCheck->setChecked(boxes[3]);
+        Child<QCheckBox>(App().Setting, "OSBox")->setChecked(boxes[0]);
+        Child<QCheckBox>(App().Setting, "DSBox")->setChecked(boxes[1]);
+        Child<QCheckBox>(App().Setting, "IdiomBox")->setChecked(boxes[2]);
+        Child<QCheckBox>(App().Setting, "QCheck")->setChecked(boxes[3]);
         QCOMPARE(App().MaskedForm->Items(), words);
         QVERIFY(countShows(int(words.size())));
         // Conspects only.
-        App().Setting->ConspectBox->click();
+        Child<QRadioButton>(App().Setting, "ConspectBox")->click();
         QVERIFY(App().MaskedForm->LastQuery().contains("and Conspect=True"));
     }
 
@@ -232,29 +233,29 @@ private slots:
         App().drill.BackForwardErase();
         App().drill.History[3].Word = "zebra";
         App().drill.History[4].Word = "apple";
-        App().drill.CurrentWord = "zebra";
+        SetCurrent(App().drill, &RandomWord::Word, "zebra");
         select({row("zebra")});
-        QVERIFY(App().MaskedForm->RemoveButton->isEnabled());
-        App().MaskedForm->RemoveButton->click();
+        QVERIFY(Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled());
+        Child<QPushButton>(App().MaskedForm, "RemoveButton")->click();
         QCOMPARE(App().MaskedForm->Items().count("zebra"), 0);
         QVERIFY(countShows(7));
         QCOMPARE(marks(d, "zebra", 1), 2);
         QCOMPARE(App().drill.History[3].Usvoeno, 1);
         QCOMPARE(App().drill.History[4].Usvoeno, 0);
-        QCOMPARE(App().drill.CurrentMark, 1);
-        QVERIFY(!App().MaskedForm->RemoveButton->isEnabled() && !App().MaskedForm->LookButton->isEnabled());
+        QCOMPARE(App().drill.CurrentMark(), 1);
+        QVERIFY(!Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled() && !Child<QPushButton>(App().MaskedForm, "LookButton")->isEnabled());
 
-        App().MaskedForm->RemovedBox->click();
+        Child<QRadioButton>(App().MaskedForm, "RemovedBox")->click();
         QCOMPARE(App().MaskedForm->Items(), QStringList({"zebra", "zebra", "lemon"}));
         // Restoring from the learnt list refills it.
         select({0, 2});
-        QVERIFY(!App().MaskedForm->LookButton->isEnabled());
-        App().MaskedForm->SendBackButton->click();
+        QVERIFY(!Child<QPushButton>(App().MaskedForm, "LookButton")->isEnabled());
+        Child<QPushButton>(App().MaskedForm, "SendBackButton")->click();
         QVERIFY(App().MaskedForm->Items().isEmpty());
         QCOMPARE(marks(d, "zebra", 0), 2);
         QCOMPARE(marks(d, "lemon", 0), 1);
-        QCOMPARE(App().drill.CurrentMark, 0);
-        QVERIFY(!App().MaskedForm->SendBackButton->isEnabled());
+        QCOMPARE(App().drill.CurrentMark(), 0);
+        QVERIFY(!Child<QPushButton>(App().MaskedForm, "SendBackButton")->isEnabled());
     }
 
     // An apostrophe is doubled; every row of the word moves, other tails included.
@@ -263,17 +264,17 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        App().Setting->OSBox->setChecked(true);
-        App().Setting->DSBox->setChecked(false);
-        App().Setting->IdiomBox->setChecked(false);
+        Child<QCheckBox>(App().Setting, "OSBox")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "DSBox")->setChecked(false);
+        Child<QCheckBox>(App().Setting, "IdiomBox")->setChecked(false);
         openRemained();
         QCOMPARE(App().MaskedForm->Items().count("it's"), 1);   // the idiom row of CD is outside
         select({row("it's")});
-        App().MaskedForm->ToStubbornButton->click();
+        Child<QPushButton>(App().MaskedForm, "ToStubbornButton")->click();
         QCOMPARE(marks(d, "it's", 2), 2);
-        App().MaskedForm->StubbornBox->click();
+        Child<QRadioButton>(App().MaskedForm, "StubbornBox")->click();
         QCOMPARE(App().MaskedForm->Items(), QStringList({"it's", "pear"}));
-        App().MaskedForm->SearchFieldOnlyBox->click();
+        Child<QCheckBox>(App().MaskedForm, "SearchFieldOnlyBox")->click();
         QCOMPARE(App().MaskedForm->Items(), QStringList({"it's", "pear", "it's"}));
     }
 
@@ -285,11 +286,11 @@ private slots:
         openRemained();
         const QStringList stored{"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong, "it's", "fig"};
         QCOMPARE(App().MaskedForm->Items(), stored);
-        App().MaskedForm->PoAlfavituButton->click();
+        Child<QRadioButton>(App().MaskedForm, "PoAlfavituButton")->click();
         QCOMPARE(App().MaskedForm->Items(),
                  QStringList({kLong, "apple", "fig", "it's", "it's", "kiwi", "mango", "zebra", "zebra"}));
         QCOMPARE(App().MaskedForm->LastQuery().last(), QString("Order by Word"));
-        App().MaskedForm->PoSlovnikamButton->click();
+        Child<QRadioButton>(App().MaskedForm, "PoSlovnikamButton")->click();
         QCOMPARE(App().MaskedForm->Items(), stored);
     }
 
@@ -301,38 +302,38 @@ private slots:
         openRemained();
         TMaskedForm* m = App().MaskedForm;
         select({0, 1});
-        QVERIFY(!m->LookButton->isEnabled());
-        QVERIFY(m->RemoveButton->isEnabled() && m->ToStubbornButton->isEnabled());
-        QVERIFY(!m->SendBackButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(m, "LookButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(m, "RemoveButton")->isEnabled() && Child<QPushButton>(m, "ToStubbornButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled());
         select({1});
-        QVERIFY(m->LookButton->isEnabled());
+        QVERIFY(Child<QPushButton>(m, "LookButton")->isEnabled());
 
         // A click on the free area: first line current, nothing selected, actions off.
         QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(200, 5));
-        QVERIFY(m->ListBox1->selectedItems().isEmpty());
-        QCOMPARE(m->ListBox1->currentRow(), 0);
-        for (QPushButton* b : {m->SendBackButton, m->RemoveButton, m->ToStubbornButton, m->LookButton})
+        QVERIFY(Child<QListWidget>(m, "ListBox1")->selectedItems().isEmpty());
+        QCOMPARE(Child<QListWidget>(m, "ListBox1")->currentRow(), 0);
+        for (QPushButton* b : {Child<QPushButton>(m, "SendBackButton"), Child<QPushButton>(m, "RemoveButton"), Child<QPushButton>(m, "ToStubbornButton"), Child<QPushButton>(m, "LookButton")})
             QVERIFY(!b->isEnabled());
 
         // On the learnt list only Restore moves.
-        m->RemovedBox->click();
+        Child<QRadioButton>(m, "RemovedBox")->click();
         select({0});
-        QVERIFY(m->SendBackButton->isEnabled() && m->LookButton->isEnabled());
-        QVERIFY(!m->RemoveButton->isEnabled() && !m->ToStubbornButton->isEnabled());
-        m->Label1->click();
-        QVERIFY(!m->SendBackButton->isEnabled());
+        QVERIFY(Child<QPushButton>(m, "SendBackButton")->isEnabled() && Child<QPushButton>(m, "LookButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(m, "RemoveButton")->isEnabled() && !Child<QPushButton>(m, "ToStubbornButton")->isEnabled());
+        Child<ClickLabel>(m, "Label1")->click();
+        QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled());
 
         // Showing again disables the actions and sets the box.
         select({0});
-        m->SearchFieldOnlyBox->setChecked(false);
+        Child<QCheckBox>(m, "SearchFieldOnlyBox")->setChecked(false);
         m->hide();
         m->show();
-        QVERIFY(m->SearchFieldOnlyBox->isChecked());
-        QVERIFY(!m->SendBackButton->isEnabled() && !m->LookButton->isEnabled());
+        QVERIFY(Child<QCheckBox>(m, "SearchFieldOnlyBox")->isChecked());
+        QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled() && !Child<QPushButton>(m, "LookButton")->isEnabled());
         // Setting the box with the options window closed opens it.
         App().Setting->close();
-        m->SearchFieldOnlyBox->setChecked(false);
-        m->SearchFieldOnlyBox->click();
+        Child<QCheckBox>(m, "SearchFieldOnlyBox")->setChecked(false);
+        Child<QCheckBox>(m, "SearchFieldOnlyBox")->click();
         QVERIFY(App().Setting->isVisible());
     }
 
@@ -341,10 +342,10 @@ private slots:
     {
         DataFixture d;
         start(d, false);
-        QCOMPARE(App().Form1->TailBox->count(), 1);
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->count(), 1);
         openRemained();
-        App().MaskedForm->SearchFieldOnlyBox->click();
-        QVERIFY(!App().MaskedForm->SearchFieldOnlyBox->isChecked());
+        Child<QCheckBox>(App().MaskedForm, "SearchFieldOnlyBox")->click();
+        QVERIFY(!Child<QCheckBox>(App().MaskedForm, "SearchFieldOnlyBox")->isChecked());
         QCOMPARE(App().MaskedForm->LastQuery(),
                  QStringList({"Select * from voc where Mark=0", " and ((Tail='ab'))"}));
         QCOMPARE(App().MaskedForm->Items(),
@@ -365,7 +366,7 @@ private slots:
         // Through the list's own mouse moves.
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
-        QApplication::sendEvent(m->ListBox1->viewport(), &move);
+        QApplication::sendEvent(Child<QListWidget>(m, "ListBox1")->viewport(), &move);
         QCOMPARE(m->Hint(), QString("zebra"));
         QVERIFY(!m->HintShown());
         // Below the last line the previous text stays.
@@ -373,7 +374,7 @@ private slots:
         m->ListBox1MouseMove({}, 5, 12 * TMaskedForm::ItemHeight);
         QCOMPARE(m->Hint(), kLong);
         // 21 characters: no hint.
-        QListWidgetItem* item = m->ListBox1->item(0);
+        QListWidgetItem* item = Child<QListWidget>(m, "ListBox1")->item(0);
         item->setText(kLong.left(21));
         m->ListBox1MouseMove({}, 5, 3);
         QVERIFY(!m->HintShown());
@@ -387,21 +388,21 @@ private slots:
         DataFixture d;
         start(d);
         openOptions();
-        App().Form1->ModeGroup->item(1)->click();   // phrase mode
-        QSignalSpy next(App().Form1->NextButton, &QPushButton::clicked);
-        QSignalSpy mode(App().Form1->ModeGroup, &RadioGroup::clicked);
+        Child<RadioGroup>(App().Form1, "ModeGroup")->item(1)->click();   // phrase mode
+        QSignalSpy next(Child<QPushButton>(App().Form1, "NextButton"), &QPushButton::clicked);
+        QSignalSpy mode(Child<RadioGroup>(App().Form1, "ModeGroup"), &RadioGroup::clicked);
         openRemained();
         select({row("apple")});
-        App().MaskedForm->LookButton->click();
+        Child<QPushButton>(App().MaskedForm, "LookButton")->click();
         QVERIFY(!App().MaskedForm->isVisible() && !App().Setting->isVisible());
-        QCOMPARE(App().Form1->ModeGroup->itemIndex(), 0);
+        QCOMPARE(Child<RadioGroup>(App().Form1, "ModeGroup")->itemIndex(), 0);
         QCOMPARE(mode.count(), 1);
         QCOMPARE(next.count(), 1);
         // Word mode showed the typed word; with a single row it goes back to
         // the main vocabularies for the next Next.
-        QCOMPARE(App().drill.CurrentWord, QString("apple"));
-        QVERIFY(App().Form1->WordWindow->toPlainText().contains("apple"));
-        QCOMPARE(App().Form1->WordBox->currentIndex(), 1);
+        QCOMPARE(App().drill.CurrentWord(), QString("apple"));
+        QVERIFY(Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText().contains("apple"));
+        QCOMPARE(Child<QComboBox>(App().Form1, "WordBox")->currentIndex(), 1);
     }
 
     // Import, erase and moves of tails reload the chosen list, shown or not.
@@ -409,7 +410,7 @@ private slots:
     {
         DataFixture d;
         start(d);
-        App().Setting->OSBox->setChecked(true);
+        Child<QCheckBox>(App().Setting, "OSBox")->setChecked(true);
         App().TailsForm->Open();
         openRemained();
         App().MaskedForm->hide();

@@ -16,11 +16,12 @@
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/TextArea.h"
-#include "ui/FontForm.h"
-#include "ui/MeaningForm.h"
-#include "ui/Settings.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/texts/MeaningForm.h"
+#include "ui/options/Settings.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -37,21 +38,21 @@ struct MeaningFixture : DemoFixture {
 static void SetWord(const QString& word, const QString& type, const QString& code,
                     int number = 0, int root = 0, const QString& tail = "demo")
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentTail = tail;
-    App().drill.CurrentType = type;
-    App().drill.CurrentTranscription = code;
-    App().drill.CurrentWordNumber = number;
-    App().drill.CurrentRoot = root;
-    App().drill.CurrentMeaning = 0;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Tail, tail);
+    SetCurrent(App().drill, &RandomWord::WordType, type);
+    SetCurrent(App().drill, &RandomWord::Transcription, code);
+    SetCurrent(App().drill, &RandomWord::WNomer, number);
+    SetCurrent(App().drill, &RandomWord::Root, root);
+    SetCurrent(App().drill, &RandomWord::Meaning, 0);
     App().drill.ExamplesFresh = true;
     App().drill.ExamplesShown = false;
-    App().Form1->WordWindow->setPlainText(word);
-    App().Form1->MeaningButton->setEnabled(type != "G");
-    App().Form1->ExampleButton->setEnabled(true);
+    Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText(word);
+    Child<QPushButton>(App().Form1, "MeaningButton")->setEnabled(type != "G");
+    Child<QPushButton>(App().Form1, "ExampleButton")->setEnabled(true);
 }
 
-static QString Box() { return App().Form1->DictWindow->toPlainText(); }
+static QString Box() { return Child<QTextEdit>(App().Form1, "DictWindow")->toPlainText(); }
 
 class TestMeaningView : public QObject {
     Q_OBJECT
@@ -65,8 +66,8 @@ private slots:
         QVERIFY(d.imported);
         TForm1* f = Start();
         SetWord("beacon", "O", "b'i:k6n", 1);
-        f->MeaningButton->click();
-        QVERIFY(f->DictWindow->isVisible());
+        Child<QPushButton>(f, "MeaningButton")->click();
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
         QVERIFY(App().drill.MeaningShown);
         const QString text = Box();
         QVERIFY(text.contains(U("1. сигнальный огонь, маяк")));
@@ -76,17 +77,17 @@ private slots:
         QVERIFY(!text.contains('['));
         // An empty first line, then three lines, left-aligned, no scroll bar.
         QVERIFY(text.startsWith('\n'));
-        QCOMPARE(f->DictWindow->document()->blockCount(), 4);
-        QCOMPARE(f->DictWindow->toolTip(), QString("beacon"));
-        QCOMPARE(f->DictWindow->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->blockCount(), 4);
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->toolTip(), QString("beacon"));
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         // The label is bold italic brown, the rest bold in the base colour.
         const int label = int(text.indexOf(U("сущ.")));
-        QCOMPARE(ColourAt(f->DictWindow, label), QColor(144, 80, 0));
-        QTextCursor c(f->DictWindow->document());
+        QCOMPARE(ColourAt(Child<QTextEdit>(f, "DictWindow"), label), QColor(144, 80, 0));
+        QTextCursor c(Child<QTextEdit>(f, "DictWindow")->document());
         c.setPosition(label + 1);
         QVERIFY(c.charFormat().fontItalic());
         const int plain = int(text.indexOf(U("маяк")));
-        QCOMPARE(ColourAt(f->DictWindow, plain), QColor(130, 50, 50));
+        QCOMPARE(ColourAt(Child<QTextEdit>(f, "DictWindow"), plain), QColor(130, 50, 50));
         c.setPosition(plain + 1);
         QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
 
@@ -95,9 +96,9 @@ private slots:
         // A one-line entry stands centred on the third line.
         SetWord("fog", "O", "f*g", 17);
         App().drill.MeaningShown = false;
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(Box(), U("\n\n- сущ. туман"));
-        QCOMPARE(f->DictWindow->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
     }
 
@@ -117,7 +118,7 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("port", "O", code, 8);
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(meaning));
         QVERIFY(!Box().contains("port"));
     }
@@ -128,12 +129,12 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("anchorage", "Q", "'@7k6r1d5", 27, 7);
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         const QString text = Box();
         QVERIFY(text.startsWith(" anchor\n"));
         QVERIFY(text.contains(U("якорь")));
-        QCOMPARE(ColourAt(f->DictWindow, 1), QColor(56, 144, 56));
-        QCOMPARE(f->DictWindow->toolTip(), QString("anchor"));
+        QCOMPARE(ColourAt(Child<QTextEdit>(f, "DictWindow"), 1), QColor(56, 144, 56));
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->toolTip(), QString("anchor"));
         // The entry's own head word stays blank below the head line.
         QVERIFY(!text.mid(8).contains("anchor"));
     }
@@ -144,10 +145,10 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("lighthouse", "O", "l'a1thaus", 40);
-        f->MeaningButton->click();
-        QVERIFY(f->DictWindow->isVisible());
+        Child<QPushButton>(f, "MeaningButton")->click();
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
         QCOMPARE(Box(), U("\n       Словник не содержит перевода."));
-        QCOMPARE(f->DictWindow->toolTip(), QString("lighthouse"));
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->toolTip(), QString("lighthouse"));
 
         // The file of the tail is missing: the box stays hidden and a second
         // press tries again instead of marking a meaning nobody sees.
@@ -158,8 +159,8 @@ private slots:
         const auto shown = f->store.fileMissing;
         f->store.fileMissing = [&reported](const QString& m) { reported = m; };
         SetWord("beacon", "O", "b'i:k6n", 1);
-        f->MeaningButton->click();
-        QVERIFY(f->DictWindow->isHidden());
+        Child<QPushButton>(f, "MeaningButton")->click();
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         QVERIFY(reported.contains("os.htm"));
         QVERIFY(!App().drill.MeaningShown);
         f->store.fileMissing = shown;
@@ -172,36 +173,36 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("go", "O", "g6~", 1, 0, "extra");
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("1. идти, ехать")));
         QVERIFY(!Box().contains("went"));
-        QCOMPARE(f->WordWindow->document()->lastBlock().text(), QString("went/gone"));
-        QTextCursor c(f->WordWindow->document());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->document()->lastBlock().text(), QString("went/gone"));
+        QTextCursor c(Child<QTextEdit>(f, "WordWindow")->document());
         c.movePosition(QTextCursor::End);
         QCOMPARE(c.charFormat().foreground().color(), QColor(128, 128, 0));
         // Shown again after Clear: the forms line is not repeated.
-        f->ClearButton->setEnabled(true);
+        Child<QPushButton>(f, "ClearButton")->setEnabled(true);
         f->ClearButtonClick();
         QVERIFY(!App().drill.MeaningShown);
-        f->MeaningButton->click();
-        QCOMPARE(f->WordWindow->toPlainText(), QString("go\nwent/gone"));
+        Child<QPushButton>(f, "MeaningButton")->click();
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("go\nwent/gone"));
 
         // Phrase mode: the head line carries the forms.
         SetWord("go", "O", "g6~", 1, 0, "extra");
-        f->ModeGroup->setItemIndex(1);
+        Child<RadioGroup>(f, "ModeGroup")->setItemIndex(1);
         App().drill.MeaningShown = false;
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().startsWith(" go went/gone\n"));
-        QCOMPARE(f->WordWindow->toPlainText(), QString("go"));
-        f->ModeGroup->setItemIndex(0);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("go"));
+        Child<RadioGroup>(f, "ModeGroup")->setItemIndex(0);
 
         // Twelve lines: no empty first line, and a scroll bar.
         SetWord("sea", "O", "si:", 2, 0, "extra");
         App().drill.MeaningShown = false;
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(!Box().startsWith('\n'));
-        QCOMPARE(f->DictWindow->document()->blockCount(), 13);
-        QCOMPARE(f->DictWindow->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->blockCount(), 13);
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     // The right button: the detached window with the word as caption and
@@ -211,30 +212,30 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("sea", "O", "si:", 2, 0, "extra");
-        QTest::mouseClick(f->MeaningButton, Qt::RightButton);
+        QTest::mouseClick(Child<QPushButton>(f, "MeaningButton"), Qt::RightButton);
         QVERIFY(App().MeaningForm->isVisible());
-        QVERIFY(f->DictWindow->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         QCOMPARE(App().MeaningForm->windowTitle(), QString("sea"));
         QCOMPARE(App().MeaningForm->OuterHeight(), 13 * 27);
-        QCOMPARE(App().MeaningForm->DictWindow->height(), 13 * 27 - TMeaningForm::FrameHeight);
-        QVERIFY(App().MeaningForm->DictWindow->toPlainText().contains(U("12. ")));
+        QCOMPARE(Child<QTextEdit>(App().MeaningForm, "DictWindow")->height(), 13 * 27 - TMeaningForm::FrameHeight);
+        QVERIFY(Child<QTextEdit>(App().MeaningForm, "DictWindow")->toPlainText().contains(U("12. ")));
 
-        App().drill.CurrentMeaning = 12;
-        QTest::mouseClick(f->MeaningButton, Qt::RightButton);
-        const QString text = App().MeaningForm->DictWindow->toPlainText();
+        SetCurrent(App().drill, &RandomWord::Meaning, 12);
+        QTest::mouseClick(Child<QPushButton>(f, "MeaningButton"), Qt::RightButton);
+        const QString text = Child<QTextEdit>(App().MeaningForm, "DictWindow")->toPlainText();
         QCOMPARE(text.count('*'), 1);
         QVERIFY(text.contains(U("* 12. ")));
 
         // A left click closes it and shows the panel.
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(!App().MeaningForm->isVisible());
-        QVERIFY(f->DictWindow->isVisible());
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
 
         // A short entry keeps the least height; a Q word's caption is the word.
         App().drill.MeaningShown = false;
         f->DictWindowHide();
         SetWord("rescuer", "Q", "r'eskju:6", 28, 16);
-        QTest::mouseClick(f->MeaningButton, Qt::RightButton);
+        QTest::mouseClick(Child<QPushButton>(f, "MeaningButton"), Qt::RightButton);
         QCOMPARE(App().MeaningForm->windowTitle(), QString("rescuer"));
         QCOMPARE(App().MeaningForm->toolTip(), QString("rescue"));
         QCOMPARE(App().MeaningForm->OuterHeight(), 140);
@@ -249,15 +250,15 @@ private slots:
         TForm1* f = Start();
         SetWord("shallop", "X", "$'@l6p", 33);
         App().drill.HighlightDone = false;
-        f->ExampleButton->click();
+        Child<QPushButton>(f, "ExampleButton")->click();
         const QString source = "(from the story \"Fire on the Cape\")";
-        QVERIFY2(f->WordWindow->toPlainText().contains(source), qPrintable(f->WordWindow->toPlainText()));
+        QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(source), qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText()));
         QVERIFY(App().drill.HighlightDone);
-        App().FontForm->BibliographyCheckBox->setChecked(false);
-        f->ExampleButton->click();   // the only example again
-        QVERIFY(f->WordWindow->toPlainText().contains("went ashore in the shallop"));
-        QVERIFY(!f->WordWindow->toPlainText().contains("Fire on the Cape"));
-        App().FontForm->BibliographyCheckBox->setChecked(true);
+        Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
+        Child<QPushButton>(f, "ExampleButton")->click();   // the only example again
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("went ashore in the shallop"));
+        QVERIFY(!Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("Fire on the Cape"));
+        Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(true);
     }
 
     // Examples forward through the rounds and back with the right button.
@@ -283,43 +284,43 @@ private slots:
         SetWord("beacon", "O", "b'i:k6n", 1);
         auto count = [&](int i) { return "(" + QString::number(i) + of + "3)"; };
 
-        f->ExampleButton->click();
-        QVERIFY(f->OutLabel->isVisible());
-        QCOMPARE(f->OutLabel->text(), QString("\"Beacon\""));
-        QCOMPARE(f->ExtraOutLabel->text(), extra);
-        QCOMPARE(f->CountLabel->text(), count(1));
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible());
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Beacon\""));
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->text(), extra);
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(1));
         QVERIFY(App().drill.ExamplesShown);
         QVERIFY(!App().drill.ExamplesFresh);
-        QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
-        QCOMPARE(App().drill.CurrentMeaning, 1);
-        f->ExampleButton->click();
-        f->ExampleButton->click();
-        QCOMPARE(f->CountLabel->text(), count(3));
-        QVERIFY(f->WordWindow->toPlainText().contains("Her letters were a beacon"));
-        QCOMPARE(App().drill.CurrentMeaning, 2);
-        QVERIFY(f->EKrugLabel->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("The beacon on the cape"));
+        QCOMPARE(App().drill.CurrentMeaning(), 1);
+        Child<QPushButton>(f, "ExampleButton")->click();
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(3));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("Her letters were a beacon"));
+        QCOMPARE(App().drill.CurrentMeaning(), 2);
+        QVERIFY(Child<QLabel>(f, "EKrugLabel")->isHidden());
 
         // Past the last: the first again in the second round.
-        f->ExampleButton->click();
-        QCOMPARE(f->CountLabel->text(), count(1));
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(1));
         QCOMPARE(App().drill.ExampleRound, 2);
-        QVERIFY(f->EKrugLabel->isVisible());
-        QCOMPARE(f->EKrugLabel->text(), round2);
+        QVERIFY(Child<QLabel>(f, "EKrugLabel")->isVisible());
+        QCOMPARE(Child<QLabel>(f, "EKrugLabel")->text(), round2);
 
         // Back into the first round, then down to its first example.
-        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
-        QCOMPARE(f->CountLabel->text(), count(3));
+        QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(3));
         QCOMPARE(App().drill.ExampleRound, 1);
-        QVERIFY(f->EKrugLabel->isHidden());
-        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
-        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
-        QCOMPARE(f->CountLabel->text(), count(1));
-        QTest::mouseClick(f->ExampleButton, Qt::RightButton);
-        QCOMPARE(f->CountLabel->text(), count(1));
-        QVERIFY(f->WordWindow->toPlainText().contains("The beacon on the cape"));
+        QVERIFY(Child<QLabel>(f, "EKrugLabel")->isHidden());
+        QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
+        QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(1));
+        QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(1));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("The beacon on the cape"));
         // The highlighted word in the phrase.
-        const int at = int(f->WordWindow->toPlainText().indexOf("beacon"));
-        QTextCursor c(f->WordWindow->document());
+        const int at = int(Child<QTextEdit>(f, "WordWindow")->toPlainText().indexOf("beacon"));
+        QTextCursor c(Child<QTextEdit>(f, "WordWindow")->document());
         c.setPosition(at + 1);
         QCOMPARE(c.charFormat().foreground().color(), ToQColor(App().prefs.HighlightColor));
     }
@@ -340,29 +341,29 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         App().prefs.RussianInterface = russian;
-        App().Setting->ConspectBox->setChecked(true);
+        Child<QRadioButton>(App().Setting, "ConspectBox")->setChecked(true);
         SetWord("beacon", "O", "b'i:k6n", 1);
-        f->ExampleButton->click();
-        QVERIFY(f->CountLabel->text().endsWith(" 1)"));
-        QVERIFY(f->CountLabel->text().startsWith("(1 "));
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(Child<QLabel>(f, "CountLabel")->text().endsWith(" 1)"));
+        QVERIFY(Child<QLabel>(f, "CountLabel")->text().startsWith("(1 "));
 
         SetWord("shore", "O", "$0:;#A$0:r", 3);
-        f->CountLabel->hide();
-        f->ExampleButton->click();
-        QCOMPARE(f->ExtraOutLabel->text(), none);
-        QVERIFY(f->ExtraOutLabel->isVisible());
-        QVERIFY(f->OutLabel->isHidden());
-        QVERIFY(f->CountLabel->isHidden());
-        QCOMPARE(f->ExtraOutLabel->palette().color(QPalette::WindowText), QColor(192, 0, 0));
-        QCOMPARE(f->ExtraOutLabel->x(),
-                 f->WordWindow->x() + (f->WordWindow->width() - f->ExtraOutLabel->width()) / 2);
+        Child<QLabel>(f, "CountLabel")->hide();
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->text(), none);
+        QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden());
+        QVERIFY(Child<QLabel>(f, "CountLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(),
+                 Child<QTextEdit>(f, "WordWindow")->x() + (Child<QTextEdit>(f, "WordWindow")->width() - Child<ClickLabel>(f, "ExtraOutLabel")->width()) / 2);
         QVERIFY(App().drill.ExamplesFresh);
-        QCOMPARE(f->WordWindow->toPlainText(), QString("shore"));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("shore"));
         // Without the conspect box the next press finds them.
-        App().Setting->NovellaBox->setChecked(true);
-        f->ExampleButton->click();
-        QVERIFY(f->OutLabel->isVisible());
-        QVERIFY(f->CountLabel->text().endsWith(" 2)"));
+        Child<QRadioButton>(App().Setting, "NovellaBox")->setChecked(true);
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible());
+        QVERIFY(Child<QLabel>(f, "CountLabel")->text().endsWith(" 2)"));
     }
 
     // A word with a quote in it is quoted by doubling.
@@ -371,11 +372,11 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("o'clock", "O", "6kl*k", 1);
-        f->ExampleButton->click();
-        QVERIFY(f->ExtraOutLabel->isVisible());
-        QVERIFY(f->OutLabel->isHidden());
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden());
         App().drill.MeaningShown = false;
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("Словник не содержит перевода.")));
     }
 
@@ -386,22 +387,22 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         EnterWord(f, "beacon");
-        QCOMPARE(App().drill.CurrentWord, QString("beacon"));
-        QVERIFY(f->MeaningButton->isEnabled());
-        f->MeaningButton->click();
-        QVERIFY(f->DictWindow->isVisible());
-        f->ExampleButton->click();
-        f->ExampleButton->click();
-        QVERIFY(f->CountLabel->text().startsWith("(2 "));
+        QCOMPARE(App().drill.CurrentWord(), QString("beacon"));
+        QVERIFY(Child<QPushButton>(f, "MeaningButton")->isEnabled());
+        Child<QPushButton>(f, "MeaningButton")->click();
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
+        Child<QPushButton>(f, "ExampleButton")->click();
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(Child<QLabel>(f, "CountLabel")->text().startsWith("(2 "));
 
         EnterWord(f, "keeper");
-        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
-        QVERIFY(f->DictWindow->isHidden());
-        f->ExampleButton->click();
-        QCOMPARE(f->CountLabel->text(), U("(1 из 3)"));
-        QCOMPARE(f->OutLabel->text(), QString("\"Keeper\""));
-        QVERIFY(f->WordWindow->toPlainText().contains("The old keeper climbed"));
-        f->MeaningButton->click();
+        QCOMPARE(App().drill.CurrentWord(), QString("keeper"));
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), U("(1 из 3)"));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Keeper\""));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("The old keeper climbed"));
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("смотритель")));
     }
 
@@ -412,19 +413,19 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("beacon", "O", "b'i:k6n", 1);
-        f->MeaningButton->click();
-        f->ExampleButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
+        Child<QPushButton>(f, "ExampleButton")->click();
         QVERIFY(!Box().contains('*'));
-        f->MeaningButton->click();   // second press: the mark
+        Child<QPushButton>(f, "MeaningButton")->click();   // second press: the mark
         QCOMPARE(Box().count('*'), 1);
         QVERIFY(Box().contains(U("* 1. ")));
         QVERIFY(App().area.MeaningMarkPos > 0);
         const int star = int(Box().indexOf('*'));
-        QCOMPARE(ColourAt(f->DictWindow, star), QColor(213, 0, 106));
+        QCOMPARE(ColourAt(Child<QTextEdit>(f, "DictWindow"), star), QColor(213, 0, 106));
         // No forms for this word: the word window shows the phrase.
-        f->ExampleButton->click();
+        Child<QPushButton>(f, "ExampleButton")->click();
         QVERIFY(Box().contains(U("* 1. ")));
-        f->ExampleButton->click();   // meaning 2
+        Child<QPushButton>(f, "ExampleButton")->click();   // meaning 2
         QCOMPARE(Box().count('*'), 1);
         QVERIFY(Box().contains(U("* 2. ")));
         QVERIFY(Box().contains(U("   1. ")));
@@ -436,21 +437,21 @@ private slots:
     {
         MeaningFixture d;
         TForm1* f = Start();
-        f->FieldGroup->setItemIndex(1);
+        Child<RadioGroup>(f, "FieldGroup")->setItemIndex(1);
         QVERIFY(f->ConspectCoverage());
         SetWord("wreck", "O", "rek", 6);
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("2. ")));
         QVERIFY(Box().contains(U("разбить")));
-        App().drill.CurrentMeaning = 3;          // the second meaning with conspect phrases
-        f->MeaningButton->click();
+        SetCurrent(App().drill, &RandomWord::Meaning, 3);          // the second meaning with conspect phrases
+        Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(App().area.ConspectMeaningNumbers[0], 1);
         QCOMPARE(App().area.ConspectMeaningNumbers[1], 0);
         QCOMPARE(App().area.ConspectMeaningNumbers[2], 1);
         QCOMPARE(App().area.ConspectMeaningNumbers[3], 2);
         QVERIFY(Box().contains(U("* 2. ")));
-        App().drill.CurrentMeaning = 1;          // no conspect number: nothing marked
-        f->MeaningButton->click();
+        SetCurrent(App().drill, &RandomWord::Meaning, 1);          // no conspect number: nothing marked
+        Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(!Box().contains('*'));
     }
 };

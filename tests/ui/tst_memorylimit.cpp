@@ -22,8 +22,8 @@
 #include <malloc.h>
 #endif
 
-#include "ui/SmallForms.h"
-#include "ui/StatisticsForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/review/StatisticsForm.h"
 #include "demofixture.h"
 
 namespace {
@@ -56,6 +56,15 @@ TForm1* MainWindow()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<TForm1*>(w))
             return f;
+    return nullptr;
+}
+
+// The statistics window of the program started by StartLexorin.
+TStatisticsForm* StatisticsWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "StatisticsForm")
+            return qobject_cast<TStatisticsForm*>(w);
     return nullptr;
 }
 
@@ -92,7 +101,7 @@ int ProgramChild(int argc, char** argv)
             return;
         }
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = StatisticsWindow();
         if (stats && stats->isVisible()) {
             const review::Statistics& st = stats->Figures();
             int reviews = 0;
@@ -100,12 +109,12 @@ int ProgramChild(int argc, char** argv)
                 reviews += n;
             std::printf("statistics %d %d\n", st.reviewWords, reviews);
             // The figures that could not be read say why.
-            if (stats->CountsLabel->text().startsWith(QString::fromUtf8("Статистику прочитать не удалось")))
-                std::printf("error %s\n", qPrintable(stats->EmptyLabel->text()));
+            if (Child<QLabel>(stats, "CountsLabel")->text().startsWith(QString::fromUtf8("Статистику прочитать не удалось")))
+                std::printf("error %s\n", qPrintable(Child<QLabel>(stats, "EmptyLabel")->text()));
         }
         f->SetReviewMode(true);
-        f->NextButton->click();
-        std::printf("review word %s\n", qPrintable(f->WordWindow->toPlainText().trimmed()));
+        Child<QPushButton>(f, "NextButton")->click();
+        std::printf("review word %s\n", qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText().trimmed()));
         if (f->app.ErrorForm && f->app.ErrorForm->isVisible())
             std::printf("error %s\n", qPrintable(f->app.ErrorForm->message()));
         std::fflush(stdout);
@@ -233,7 +242,7 @@ private slots:
             // The engine's copies of the word fit; the word as text does not.
             AddressSpaceLimit limit(320 << 20);
             QVERIFY(limit.isSet());
-            f->NextButton->click();
+            Child<QPushButton>(f, "NextButton")->click();
         }
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().ErrorForm->message(), message);
@@ -255,7 +264,7 @@ private slots:
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         QVERIFY(stats);
         QVERIFY(stats->Figures().newWords > 0);
         // Added behind the program's back: its tail lists stay as they are.
@@ -266,7 +275,7 @@ private slots:
             // The engine sorts in little memory; the list of bars does not fit.
             AddressSpaceLimit limit(40 << 20);
             QVERIFY(limit.isSet());
-            stats->ScopeBox->setCurrentIndex(1);   // every tail
+            Child<QComboBox>(stats, "ScopeBox")->setCurrentIndex(1);   // every tail
         }
         // Told over the statistics window, where the figures would be.
         QTRY_COMPARE(shown.size(), 1);

@@ -13,10 +13,10 @@
 #include "demofixture.h"
 #include "review/OptimizeCommand.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
-#include "ui/FontForm.h"
-#include "ui/StatisticsForm.h"
-#include "ui/Widgets.h"
+#include "store/Statement.h"
+#include "ui/options/FontForm.h"
+#include "ui/review/StatisticsForm.h"
+#include "ui/common/Widgets.h"
 
 using namespace review;
 
@@ -52,7 +52,7 @@ void LoadLog(const QString& dbPath, const QString& name, qint64 back = 0)
 TStatisticsForm* OpenStatistics(TForm1* f)
 {
     f->ShowStatistics();
-    return f->findChild<TStatisticsForm*>("StatisticsForm");
+    return App().Statistics;
 }
 
 }
@@ -68,37 +68,37 @@ private slots:
         DemoFixture data;
         LoadLog(data.dbPath(), "good_1000");
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(1)->click();   // English
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();   // English
         TStatisticsForm* stats = OpenStatistics(f);
-        stats->StatisticsTabs->setCurrentIndex(1);
-        QVERIFY(!stats->KeepButton->isEnabled());
-        QVERIFY(!stats->DefaultsButton->isEnabled());   // the defaults are in use
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(1);
+        QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(stats, "DefaultsButton")->isEnabled());   // the defaults are in use
         const int statesBefore = data.count("select count(*) from review_state");
-        stats->OptimizeButton->click();
+        Child<QPushButton>(stats, "OptimizeButton")->click();
         QVERIFY(stats->Optimizing());
-        QVERIFY(!stats->OptimizeButton->isEnabled());
-        QVERIFY(stats->CancelOptimizeButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(stats, "OptimizeButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(stats, "CancelOptimizeButton")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
         const TStatisticsForm::OptimizeOutcome fit = stats->LastFit();
         QVERIFY(fit.done && !fit.cancelled && fit.error.isEmpty());
         QCOMPARE(fit.fit.outcome, FitResult::Trained);
         QVERIFY(FitsBetter(fit.fresh, fit.current));
         // Both fits, in words.
-        const QString text = stats->FitLabel->text();
+        const QString text = Child<QLabel>(stats, "FitLabel")->text();
         QVERIFY2(text.contains("How far the predicted recall is from what happened: "), qPrintable(text));
         QVERIFY(text.contains(QString::number(fit.current.rmseBins * 100, 'f', 1) + " % now, "
                               + QString::number(fit.fresh.rmseBins * 100, 'f', 1)
                               + " % with the new parameters"));
         QVERIFY(text.contains("press Keep"));
-        QCOMPARE(stats->OptimizeProgress->value(), stats->OptimizeProgress->maximum());
+        QCOMPARE(Child<QProgressBar>(stats, "OptimizeProgress")->value(), Child<QProgressBar>(stats, "OptimizeProgress")->maximum());
         // Nothing changed before Keep.
         QCOMPARE(data.count("select count(*) from sqlite_master where name='review_parameters'"), 0);
         QCOMPARE(App().review.parameters, DefaultParameters);
 
-        QVERIFY(stats->KeepButton->isEnabled());
+        QVERIFY(Child<QPushButton>(stats, "KeepButton")->isEnabled());
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
-        stats->KeepButton->click();
+        Child<QPushButton>(stats, "KeepButton")->click();
         QTest::qWait(10);
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('\n')));
         QCOMPARE(App().review.parameters, fit.fit.parameters);
@@ -116,12 +116,12 @@ private slots:
             QCOMPARE(RebuildStates(db, App().review.scheduler).statesChanged, 0);
         }
         QCOMPARE(data.count("select count(*) from review_state"), statesBefore);
-        QVERIFY(stats->HistoryLabel->text().contains(QString("from %1 grades").arg(fit.reviews)));
-        QVERIFY(!stats->KeepButton->isEnabled());
-        QVERIFY(stats->DefaultsButton->isEnabled());
+        QVERIFY(Child<QLabel>(stats, "HistoryLabel")->text().contains(QString("from %1 grades").arg(fit.reviews)));
+        QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(stats, "DefaultsButton")->isEnabled());
 
         // Back to the defaults: a second row, the defaults in use, the states follow.
-        stats->DefaultsButton->click();
+        Child<QPushButton>(stats, "DefaultsButton")->click();
         QCOMPARE(App().review.parameters, DefaultParameters);
         QCOMPARE(data.count("select count(*) from review_parameters"), 2);
         {
@@ -130,11 +130,11 @@ private slots:
             QCOMPARE(StoredParameters(db), DefaultParameters);
             QCOMPARE(RebuildStates(db, Scheduler(App().review.prefs.retention)).statesChanged, 0);
         }
-        QVERIFY(stats->HistoryLabel->text().contains("the defaults"));
+        QVERIFY(Child<QLabel>(stats, "HistoryLabel")->text().contains("the defaults"));
         // Russian too.
-        App().FontForm->LanguageGroup->item(0)->click();
-        QCOMPARE(stats->OptimizeButton->text(), QString::fromUtf8("Подобрать"));
-        QCOMPARE(stats->DefaultsButton->text(), QString::fromUtf8("Вернуть исходные"));
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(0)->click();
+        QCOMPARE(Child<QPushButton>(stats, "OptimizeButton")->text(), QString::fromUtf8("Подобрать"));
+        QCOMPARE(Child<QPushButton>(stats, "DefaultsButton")->text(), QString::fromUtf8("Вернуть исходные"));
     }
 
     void cancelChangesNothing()
@@ -143,7 +143,7 @@ private slots:
         LoadLog(data.dbPath(), "good_100000", 60000000);
         TForm1* f = Start();
         TStatisticsForm* stats = OpenStatistics(f);
-        stats->StatisticsTabs->setCurrentIndex(1);
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(1);
         const QString states = "select group_concat(Stability || ' ' || Due, ',') from "
                                "(select * from review_state order by TN, WNomer, Word)";
         Database db;
@@ -151,15 +151,15 @@ private slots:
         Statement before(db, states.toUtf8().constData());
         QVERIFY(before.step());
         const QByteArray was = before.utf8(0);
-        stats->OptimizeButton->click();
+        Child<QPushButton>(stats, "OptimizeButton")->click();
         // The window is drawn meanwhile: the progress moves.
-        QTRY_VERIFY_WITH_TIMEOUT(stats->OptimizeProgress->value() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(Child<QProgressBar>(stats, "OptimizeProgress")->value() > 0, 60000);
         QVERIFY(stats->Optimizing());
-        stats->CancelOptimizeButton->click();
+        Child<QPushButton>(stats, "CancelOptimizeButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
         QVERIFY(stats->LastFit().cancelled);
-        QVERIFY(!stats->KeepButton->isEnabled());
-        QVERIFY(stats->FitLabel->text().contains(QString::fromUtf8("ничего не изменилось")));
+        QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
+        QVERIFY(Child<QLabel>(stats, "FitLabel")->text().contains(QString::fromUtf8("ничего не изменилось")));
         QCOMPARE(App().review.parameters, DefaultParameters);
         QCOMPARE(data.count("select count(*) from sqlite_master where name='review_parameters'"), 0);
         Statement after(db, states.toUtf8().constData());
@@ -171,19 +171,19 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         TStatisticsForm* stats = OpenStatistics(f);
-        stats->StatisticsTabs->setCurrentIndex(1);
-        stats->OptimizeButton->click();
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(1);
+        Child<QPushButton>(stats, "OptimizeButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
-        QVERIFY2(stats->FitLabel->text().startsWith("Nothing to fit yet: the model needs reviews of words "
+        QVERIFY2(Child<QLabel>(stats, "FitLabel")->text().startsWith("Nothing to fit yet: the model needs reviews of words "
                                                     "on different days"),
-                 qPrintable(stats->FitLabel->text()));
-        QVERIFY(!stats->KeepButton->isEnabled());
+                 qPrintable(Child<QLabel>(stats, "FitLabel")->text()));
+        QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
         // The workload of the new words still comes in at the daily limit.
         QCOMPARE(stats->Workloads().size(), 28);
-        stats->StatisticsTabs->setCurrentIndex(2);
-        QVERIFY(stats->StreakLabel->text().contains("No reviews in the past year"));
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(2);
+        QVERIFY(Child<QLabel>(stats, "StreakLabel")->text().contains("No reviews in the past year"));
     }
 
     // A log that cannot be read: the page says so, in the interface's
@@ -192,20 +192,20 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
         TStatisticsForm* stats = OpenStatistics(f);
-        stats->StatisticsTabs->setCurrentIndex(1);
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(1);
         data.exec("drop table review_log");
-        stats->OptimizeButton->click();
+        Child<QPushButton>(stats, "OptimizeButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
-        QVERIFY2(stats->FitLabel->text().startsWith("The parameters could not be fitted: the log "
+        QVERIFY2(Child<QLabel>(stats, "FitLabel")->text().startsWith("The parameters could not be fitted: the log "
                                                     "could not be read: "),
-                 qPrintable(stats->FitLabel->text()));
-        QVERIFY(stats->FitLabel->text().contains("no such table"));
-        QVERIFY(!stats->KeepButton->isEnabled());
-        QVERIFY(stats->OptimizeButton->isEnabled());
+                 qPrintable(Child<QLabel>(stats, "FitLabel")->text()));
+        QVERIFY(Child<QLabel>(stats, "FitLabel")->text().contains("no such table"));
+        QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(stats, "OptimizeButton")->isEnabled());
     }
 
     void workloadAndYear()
@@ -213,19 +213,19 @@ private slots:
         DemoFixture data;
         LoadLog(data.dbPath(), "good_1000");
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         TStatisticsForm* stats = OpenStatistics(f);
-        stats->StatisticsTabs->setCurrentIndex(1);
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(1);
         const QList<Workload> first = stats->Workloads();
         QCOMPARE(first.size(), 28);
         QVERIFY(first.last().reviewsPerDay > first.first().reviewsPerDay);
         // The same store, the same figures.
         stats->Refresh();
         QCOMPARE(stats->Workloads().last().reviewsOfDay, first.last().reviewsOfDay);
-        QChart* chart = stats->WorkloadChart->chart();
+        QChart* chart = Child<QChartView>(stats, "WorkloadChart")->chart();
         QCOMPARE(chart->series().size(), 4);
-        QVERIFY(stats->WorkloadLabel->text().contains("The least work per word remembered is at "));
-        QVERIFY(stats->WorkloadLabel->text().contains("Now (90.0 %)"));
+        QVERIFY(Child<QLabel>(stats, "WorkloadLabel")->text().contains("The least work per word remembered is at "));
+        QVERIFY(Child<QLabel>(stats, "WorkloadLabel")->text().contains("Now (90.0 %)"));
 
         // Grades today and yesterday: a streak of two days.
         {
@@ -235,17 +235,17 @@ private slots:
             Grade(db, App().review.scheduler, {1, 1, "x"}, now - 86400, Good);
             Grade(db, App().review.scheduler, {1, 1, "x"}, now, Good);
         }
-        stats->StatisticsTabs->setCurrentIndex(2);
+        Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(2);
         const Motivation& m = stats->YearFigures();
         QCOMPARE(m.calendar.size(), 365);
         QVERIFY(m.calendar.last() >= 1);
         QVERIFY(m.streaks.current >= 2);
         QVERIFY(m.wordsInReview > 0);
-        QVERIFY2(stats->StreakLabel->text().startsWith("Days in a row with reviews: "),
-                 qPrintable(stats->StreakLabel->text()));
-        QVERIFY(!stats->StabilityChart->chart()->series().isEmpty());
-        QVERIFY(!stats->RecallChart->chart()->series().isEmpty());
-        QVERIFY(stats->ReviewCalendar->isVisible());
+        QVERIFY2(Child<QLabel>(stats, "StreakLabel")->text().startsWith("Days in a row with reviews: "),
+                 qPrintable(Child<QLabel>(stats, "StreakLabel")->text()));
+        QVERIFY(!Child<QChartView>(stats, "StabilityChart")->chart()->series().isEmpty());
+        QVERIFY(!Child<QChartView>(stats, "RecallChart")->chart()->series().isEmpty());
+        QVERIFY(Child<TReviewCalendar>(stats, "ReviewCalendar")->isVisible());
         // Drawn at the window's designed size without overlapping.
         const QImage shot = stats->grab().toImage();
         QVERIFY(!shot.isNull());

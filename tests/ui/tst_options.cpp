@@ -12,11 +12,11 @@
 #include <QTextEdit>
 
 #include "drill/Queries.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/TailItems.h"
-#include "ui/SmallForms.h"
-#include "ui/Widgets.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/TailItems.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -35,31 +35,31 @@ class TestOptions : public QObject {
     }
     static void openOptions()
     {
-        App().Form1->OptionsButton->click();
+        Child<QPushButton>(App().Form1, "OptionsButton")->click();
         QVERIFY(App().Setting->isVisible());
     }
     static void check(const QList<bool>& marks)
     {
         // As the learner clicks: each change runs TailsBoxClick.
         for (int i = 0; i < marks.size(); ++i)
-            App().Setting->TailsBox->item(i)->setCheckState(marks[i] ? Qt::Checked : Qt::Unchecked);
+            Child<QListWidget>(App().Setting, "TailsBox")->item(i)->setCheckState(marks[i] ? Qt::Checked : Qt::Unchecked);
     }
     static QList<bool> checks()
     {
         QList<bool> out;
-        for (int i = 0; i < App().Setting->TailsBox->count(); ++i)
-            out << (App().Setting->TailsBox->item(i)->checkState() == Qt::Checked);
+        for (int i = 0; i < Child<QListWidget>(App().Setting, "TailsBox")->count(); ++i)
+            out << (Child<QListWidget>(App().Setting, "TailsBox")->item(i)->checkState() == Qt::Checked);
         return out;
     }
     // The word query the drill would send for the current search field.
     static QStringList wordQuery()
     {
         SearchField f = App().Setting->SearchFieldPart();
-        f.TailBoxNames = TailBoxNames(App().Form1->TailBox);
-        f.TailBoxIndex = App().Form1->TailBox->currentIndex();
-        f.WordBoxText = App().Form1->WordBox->currentText();
-        f.ConspectField = App().Form1->FieldGroup->itemIndex() == 1;
-        f.StubbornField = App().Form1->FieldGroup->itemIndex() == 2;
+        f.TailBoxNames = TailBoxNames(Child<QComboBox>(App().Form1, "TailBox"));
+        f.TailBoxIndex = Child<QComboBox>(App().Form1, "TailBox")->currentIndex();
+        f.WordBoxText = Child<QComboBox>(App().Form1, "WordBox")->currentText();
+        f.ConspectField = Child<RadioGroup>(App().Form1, "FieldGroup")->itemIndex() == 1;
+        f.StubbornField = Child<RadioGroup>(App().Form1, "FieldGroup")->itemIndex() == 2;
         PreparingExtraMarks(f);
         return PlainWordQuery(f);
     }
@@ -92,20 +92,20 @@ private slots:
               "DefaultButton", "FontButton", "TailsButton", "UbrannoeButton", "StubbornButton"})
             QVERIFY2(App().Setting->findChild<QWidget*>(name), name);
         QCOMPARE(App().Setting->size(), ClientSizeOf(354, 341));
-        QCOMPARE(App().Setting->PolePoiska->title(), U("Поле поиска"));
-        QCOMPARE(App().Setting->KromeStubbornBox->text(), U(" кроме 'упрямых'"));
-        QCOMPARE(App().Setting->StubbornButton->text(), U("\"Упрямые\""));
-        QVERIFY(App().Setting->PolePoiska->font().bold() && App().Setting->FrazeLimitBox->font().bold());
-        QVERIFY(!App().Setting->OSBox->font().bold());
-        QCOMPARE(App().Setting->ImageQ->toolTip(), QString("not translated"));
-        QVERIFY(!App().Setting->ImageG->pixmap().isNull());
-        QVERIFY(App().Setting->FrazeLimitNumber->isHidden());
+        QCOMPARE(Child<QGroupBox>(App().Setting, "PolePoiska")->title(), U("Поле поиска"));
+        QCOMPARE(Child<QCheckBox>(App().Setting, "KromeStubbornBox")->text(), U(" кроме 'упрямых'"));
+        QCOMPARE(Child<QPushButton>(App().Setting, "StubbornButton")->text(), U("\"Упрямые\""));
+        QVERIFY(Child<QGroupBox>(App().Setting, "PolePoiska")->font().bold() && Child<QCheckBox>(App().Setting, "FrazeLimitBox")->font().bold());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "OSBox")->font().bold());
+        QCOMPARE(Child<QLabel>(App().Setting, "ImageQ")->toolTip(), QString("not translated"));
+        QVERIFY(!Child<QLabel>(App().Setting, "ImageG")->pixmap().isNull());
+        QVERIFY(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isHidden());
 
         App().prefs.RussianInterface = false;
         App().Setting->Retranslate();
-        QCOMPARE(App().Setting->PolePoiska->title(), QString("Search Field"));
-        QCOMPARE(App().Setting->NoneButton->text(), QString("Clear"));
-        QCOMPARE(App().Setting->FrazeLimitBox->text(), QString(" Number of phrases per word"));
+        QCOMPARE(Child<QGroupBox>(App().Setting, "PolePoiska")->title(), QString("Search Field"));
+        QCOMPARE(Child<QPushButton>(App().Setting, "NoneButton")->text(), QString("Clear"));
+        QCOMPARE(Child<QCheckBox>(App().Setting, "FrazeLimitBox")->text(), QString(" Number of phrases per word"));
     }
 
     // Opening brings the boxes in step with the main window's selectors.
@@ -113,22 +113,22 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        App().Form1->TailBox->setCurrentIndex(3);   // ...CD
-        App().Form1->WordBox->setCurrentIndex(2);   // " из ДС"
-        App().Form1->FieldGroup->setItemIndex(1);
+        Child<QComboBox>(App().Form1, "TailBox")->setCurrentIndex(3);   // ...CD
+        Child<QComboBox>(App().Form1, "WordBox")->setCurrentIndex(2);   // " из ДС"
+        Child<RadioGroup>(App().Form1, "FieldGroup")->setItemIndex(1);
         openOptions();
         QCOMPARE(App().Setting->pos(), App().Form1->pos() + QPoint(144, 26));
         QCOMPARE(checks(), QList<bool>({false, true, false}));
-        QVERIFY(App().Setting->AllButton->isEnabled() && App().Setting->NoneButton->isEnabled());
-        QVERIFY(!App().Setting->OSBox->isChecked() && App().Setting->DSBox->isChecked()
-                && !App().Setting->IdiomBox->isChecked());
-        QVERIFY(App().Setting->ConspectBox->isChecked() && !App().Setting->NovellaBox->isChecked());
+        QVERIFY(Child<QPushButton>(App().Setting, "AllButton")->isEnabled() && Child<QPushButton>(App().Setting, "NoneButton")->isEnabled());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "OSBox")->isChecked() && Child<QCheckBox>(App().Setting, "DSBox")->isChecked()
+                && !Child<QCheckBox>(App().Setting, "IdiomBox")->isChecked());
+        QVERIFY(Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked() && !Child<QRadioButton>(App().Setting, "NovellaBox")->isChecked());
         QVERIFY(!App().Setting->TailsTouched);   // opening is not a click of the learner
 
         // Esc presses NoneButton.
         QTest::keyClick(App().Setting, Qt::Key_Escape);
         QCOMPARE(checks(), QList<bool>({false, false, false}));
-        QVERIFY(!App().Setting->NoneButton->isEnabled() && App().Setting->AllButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().Setting, "NoneButton")->isEnabled() && Child<QPushButton>(App().Setting, "AllButton")->isEnabled());
     }
 
     void okChoosesTailEntry_data()
@@ -150,25 +150,25 @@ private slots:
         QFETCH(QString, condition);
         DataFixture d;
         startThree(d);
-        App().Form1->WordWindow->setPlainText("word");
+        Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText("word");
         openOptions();
-        QSignalSpy tailBoxChange(App().Form1->TailBox, &QComboBox::activated);
+        QSignalSpy tailBoxChange(Child<QComboBox>(App().Form1, "TailBox"), &QComboBox::activated);
         check(marks);
-        App().Setting->OKButton->click();
+        Child<QPushButton>(App().Setting, "OKButton")->click();
 
         QVERIFY(!App().Setting->isVisible());
         QVERIFY(App().Setting->OptionsAccepted);
-        QCOMPARE(App().Form1->TailBox->currentIndex(), entry);
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), entry);
         QCOMPARE(tailBoxChange.count(), 1);   // TailBoxChange runs once
         QCOMPARE(tailBoxChange.at(0).at(0).toInt(), entry);
-        QVERIFY(App().Form1->NextButton->isEnabled());   // word mode
+        QVERIFY(Child<QPushButton>(App().Form1, "NextButton")->isEnabled());   // word mode
         if (entry != 0)
             QCOMPARE(App().Setting->SavedTailIndex, entry);
         if (entry == 1) {
             QCOMPARE(App().Setting->TailsCondition, condition);
             QVERIFY(wordQuery().contains(condition));
-            QVERIFY(App().Form1->WordWindow->toPlainText().isEmpty());   // ClearAll
-            QVERIFY(!App().Form1->NovellaButton->isEnabled() && !App().Form1->ConspectButton->isEnabled());
+            QVERIFY(Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText().isEmpty());   // ClearAll
+            QVERIFY(!Child<QPushButton>(App().Form1, "NovellaButton")->isEnabled() && !Child<QPushButton>(App().Form1, "ConspectButton")->isEnabled());
             // Reopening keeps several-but-not-all checks as they are.
             openOptions();
             QCOMPARE(checks(), marks);
@@ -208,14 +208,14 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        QCheckBox* order[] = {App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox, App().Setting->QCheck,
-                              App().Setting->ZCheck};
+        QCheckBox* order[] = {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck"),
+                              Child<QCheckBox>(App().Setting, "ZCheck")};
         for (int i = 0; i < 5; ++i)
             order[i]->setChecked(boxes[i]);
-        App().Setting->OKButton->click();
+        Child<QPushButton>(App().Setting, "OKButton")->click();
 
         QVERIFY(App().Setting->OptionsAccepted);
-        QCOMPARE(App().Form1->WordBox->currentText(), material);
+        QCOMPARE(Child<QComboBox>(App().Form1, "WordBox")->currentText(), material);
         QCOMPARE(App().Setting->MixedVocabulary, mixed);
         QCOMPARE(App().Setting->SearchFieldPart().MixedVocabulary, mixed);
         QVERIFY2(wordQuery().contains(typeLine), qPrintable(wordQuery().join('\n')));
@@ -230,23 +230,23 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        App().Form1->WordWindow->setPlainText("word");
+        Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText("word");
         openOptions();
-        QSignalSpy tailBoxChange(App().Form1->TailBox, &QComboBox::activated);
-        App().Setting->SaveBox->setChecked(false);   // not part of the search field
-        App().Setting->OKButton->click();
+        QSignalSpy tailBoxChange(Child<QComboBox>(App().Form1, "TailBox"), &QComboBox::activated);
+        Child<QCheckBox>(App().Setting, "SaveBox")->setChecked(false);   // not part of the search field
+        Child<QPushButton>(App().Setting, "OKButton")->click();
         QVERIFY(!App().Setting->isVisible());
         QVERIFY(!App().Setting->OptionsAccepted);
-        QCOMPARE(App().Form1->WordWindow->toPlainText(), QString("word"));
+        QCOMPARE(Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText(), QString("word"));
         QCOMPARE(tailBoxChange.count(), 0);
-        QCOMPARE(App().Form1->TailBox->currentIndex(), 2);
-        QVERIFY(!App().Setting->SaveBox->isChecked());   // the learner's OK keeps it
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 2);
+        QVERIFY(!Child<QCheckBox>(App().Setting, "SaveBox")->isChecked());   // the learner's OK keeps it
 
         // Checking and unchecking a tail is a touch: OK goes through.
         openOptions();
         check({true, true, false});
         check({true, false, false});
-        App().Setting->OKButton->click();
+        Child<QPushButton>(App().Setting, "OKButton")->click();
         QVERIFY(App().Setting->OptionsAccepted);
         QCOMPARE(tailBoxChange.count(), 1);
     }
@@ -264,17 +264,17 @@ private slots:
         QFETCH(bool, accepted);
         DataFixture d;
         startThree(d);
-        App().Form1->TailBox->setCurrentIndex(tailEntry);
+        Child<QComboBox>(App().Form1, "TailBox")->setCurrentIndex(tailEntry);
         App().Setting->SavedTailIndex = tailEntry;
-        App().Form1->WordBox->setCurrentIndex(0);   // " весь": Default changes no box
+        Child<QComboBox>(App().Form1, "WordBox")->setCurrentIndex(0);   // " весь": Default changes no box
         openOptions();
-        QSignalSpy tailBoxChange(App().Form1->TailBox, &QComboBox::activated);
-        App().Setting->DefaultButton->click();
+        QSignalSpy tailBoxChange(Child<QComboBox>(App().Form1, "TailBox"), &QComboBox::activated);
+        Child<QPushButton>(App().Setting, "DefaultButton")->click();
         QCOMPARE(checks(), QList<bool>({true, true, true}));
         QVERIFY(App().Setting->DefaultsPressed);
-        App().Setting->OKButton->click();
+        Child<QPushButton>(App().Setting, "OKButton")->click();
         QCOMPARE(App().Setting->OptionsAccepted, accepted);
-        QCOMPARE(App().Form1->TailBox->currentIndex(), 0);
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 0);
         QCOMPARE(tailBoxChange.count(), accepted ? 1 : 0);
     }
 
@@ -283,23 +283,23 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        for (QCheckBox* b : {App().Setting->ZCheck, App().Setting->GCheck, App().Setting->XCheck,
-                             App().Setting->KromeStubbornBox, App().Setting->FrazeLimitBox})
+        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"), Child<QCheckBox>(App().Setting, "XCheck"),
+                             Child<QCheckBox>(App().Setting, "KromeStubbornBox"), Child<QCheckBox>(App().Setting, "FrazeLimitBox")})
             b->setChecked(true);
-        for (QCheckBox* b : {App().Setting->QCheck, App().Setting->OSBox, App().Setting->KromeUsvoennogoBox,
-                             App().Setting->SaveBox})
+        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "QCheck"), Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox"),
+                             Child<QCheckBox>(App().Setting, "SaveBox")})
             b->setChecked(false);
-        App().Setting->ConspectBox->setChecked(true);
-        App().Setting->DefaultButton->click();
-        QVERIFY(App().Setting->NovellaBox->isChecked() && !App().Setting->ConspectBox->isChecked());
-        for (QCheckBox* b : {App().Setting->QCheck, App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox,
-                             App().Setting->KromeUsvoennogoBox, App().Setting->SaveBox})
+        Child<QRadioButton>(App().Setting, "ConspectBox")->setChecked(true);
+        Child<QPushButton>(App().Setting, "DefaultButton")->click();
+        QVERIFY(Child<QRadioButton>(App().Setting, "NovellaBox")->isChecked() && !Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked());
+        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "QCheck"), Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"),
+                             Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox"), Child<QCheckBox>(App().Setting, "SaveBox")})
             QVERIFY2(b->isChecked(), qPrintable(b->objectName()));
-        for (QCheckBox* b : {App().Setting->ZCheck, App().Setting->GCheck, App().Setting->XCheck,
-                             App().Setting->KromeStubbornBox, App().Setting->FrazeLimitBox})
+        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"), Child<QCheckBox>(App().Setting, "XCheck"),
+                             Child<QCheckBox>(App().Setting, "KromeStubbornBox"), Child<QCheckBox>(App().Setting, "FrazeLimitBox")})
             QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
-        QVERIFY(App().Setting->FrazeLimitNumber->isHidden());
-        QVERIFY(!App().Setting->AllButton->isEnabled() && App().Setting->NoneButton->isEnabled());
+        QVERIFY(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isHidden());
+        QVERIFY(!Child<QPushButton>(App().Setting, "AllButton")->isEnabled() && Child<QPushButton>(App().Setting, "NoneButton")->isEnabled());
     }
 
     void closingWithoutOkRestores_data()
@@ -314,26 +314,26 @@ private slots:
         DataFixture d;
         startThree(d);
         // The learner chose " список" in the main window; the options window opens.
-        App().Form1->TailBox->setCurrentIndex(1);
+        Child<QComboBox>(App().Form1, "TailBox")->setCurrentIndex(1);
         openOptions();
         QCOMPARE(checks(), QList<bool>({false, false, false}));
-        App().Setting->QCheck->setChecked(false);
-        App().Setting->KromeStubbornBox->setChecked(true);
-        App().Setting->SaveBox->setChecked(false);
-        App().Setting->FrazeLimitBox->setChecked(true);
-        App().Setting->FrazeLimitNumber->setCurrentIndex(4);
+        Child<QCheckBox>(App().Setting, "QCheck")->setChecked(false);
+        Child<QCheckBox>(App().Setting, "KromeStubbornBox")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "SaveBox")->setChecked(false);
+        Child<QCheckBox>(App().Setting, "FrazeLimitBox")->setChecked(true);
+        Child<QComboBox>(App().Setting, "FrazeLimitNumber")->setCurrentIndex(4);
         QCOMPARE(App().Setting->SearchFieldPart().FrazeLimitNumber, 5);
         if (byCancel)
-            App().Setting->CancelButton->click();
+            Child<QPushButton>(App().Setting, "CancelButton")->click();
         else
             App().Setting->close();
         QVERIFY(!App().Setting->isVisible());
-        QVERIFY(App().Setting->QCheck->isChecked());
-        QVERIFY(!App().Setting->KromeStubbornBox->isChecked());
-        QVERIFY(App().Setting->SaveBox->isChecked());
-        QVERIFY(!App().Setting->FrazeLimitBox->isChecked());
-        QVERIFY(App().Setting->FrazeLimitNumber->isHidden());
-        QCOMPARE(App().Form1->TailBox->currentIndex(), 2);   // back to the tail chosen before
+        QVERIFY(Child<QCheckBox>(App().Setting, "QCheck")->isChecked());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "KromeStubbornBox")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "SaveBox")->isChecked());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "FrazeLimitBox")->isChecked());
+        QVERIFY(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isHidden());
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 2);   // back to the tail chosen before
     }
 
     void phraseLimitIsKeptByOk()
@@ -341,11 +341,11 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        App().Setting->FrazeLimitBox->setChecked(true);
-        QVERIFY(App().Setting->FrazeLimitNumber->isVisible());
-        QCOMPARE(App().Setting->FrazeLimitNumber->currentText(), QString("3"));
-        App().Setting->FrazeLimitNumber->setCurrentIndex(0);
-        App().Setting->OKButton->click();
+        Child<QCheckBox>(App().Setting, "FrazeLimitBox")->setChecked(true);
+        QVERIFY(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isVisible());
+        QCOMPARE(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->currentText(), QString("3"));
+        Child<QComboBox>(App().Setting, "FrazeLimitNumber")->setCurrentIndex(0);
+        Child<QPushButton>(App().Setting, "OKButton")->click();
         QVERIFY(App().Setting->OptionsAccepted);
         const SearchField f = App().Setting->SearchFieldPart();
         QVERIFY(f.FrazeLimitBox);
@@ -368,12 +368,12 @@ private slots:
         QFETCH(int, after);
         DataFixture d;
         startThree(d);
-        App().Form1->FieldGroup->setItemIndex(group);
+        Child<RadioGroup>(App().Form1, "FieldGroup")->setItemIndex(group);
         openOptions();
-        QSignalSpy fieldGroupClick(App().Form1->FieldGroup, &RadioGroup::clicked);
-        (conspect ? App().Setting->ConspectBox : App().Setting->NovellaBox)->setChecked(true);
-        App().Setting->OKButton->click();
-        QCOMPARE(App().Form1->FieldGroup->itemIndex(), after);
+        QSignalSpy fieldGroupClick(Child<RadioGroup>(App().Form1, "FieldGroup"), &RadioGroup::clicked);
+        (conspect ? Child<QRadioButton>(App().Setting, "ConspectBox") : Child<QRadioButton>(App().Setting, "NovellaBox"))->setChecked(true);
+        Child<QPushButton>(App().Setting, "OKButton")->click();
+        QCOMPARE(Child<RadioGroup>(App().Form1, "FieldGroup")->itemIndex(), after);
         QCOMPARE(fieldGroupClick.count(), group == after ? 0 : 1);
         QCOMPARE(App().Setting->SearchFieldPart().ConspectBox, conspect);
     }
@@ -391,26 +391,26 @@ private slots:
         QFETCH(QString, message);
         DataFixture d;
         startThree(d);
-        App().Form1->WordWindow->setPlainText("word");
+        Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText("word");
         if (noTail)
-            App().Form1->TailBox->setCurrentIndex(1);   // " список" with nothing checked
+            Child<QComboBox>(App().Form1, "TailBox")->setCurrentIndex(1);   // " список" with nothing checked
         openOptions();
-        App().Setting->KromeStubbornBox->setChecked(true);
+        Child<QCheckBox>(App().Setting, "KromeStubbornBox")->setChecked(true);
         if (!noTail)
-            for (QCheckBox* b : {App().Setting->OSBox, App().Setting->DSBox, App().Setting->IdiomBox, App().Setting->QCheck})
+            for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck")})
                 b->setChecked(false);
-        App().Setting->OKButton->click();
+        Child<QPushButton>(App().Setting, "OKButton")->click();
 
         QCOMPARE(m_messages, QStringList({message}));
-        QVERIFY(!App().Form1->NextButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().Form1, "NextButton")->isEnabled());
         QVERIFY(!App().Setting->isVisible());
         QVERIFY(!App().ErrorForm->isVisible());
         QVERIFY(!App().Setting->OptionsAccepted);
         // Closed as if cancelled: the drill goes on, the boxes come back.
-        QCOMPARE(App().Form1->WordWindow->toPlainText(), QString("word"));
-        QVERIFY(!App().Setting->KromeStubbornBox->isChecked());
-        QVERIFY(App().Setting->QCheck->isChecked());
-        QCOMPARE(App().Form1->TailBox->currentIndex(), 2);
+        QCOMPARE(Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText(), QString("word"));
+        QVERIFY(!Child<QCheckBox>(App().Setting, "KromeStubbornBox")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "QCheck")->isChecked());
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 2);
     }
 
     void tailsConditionFromChecks()
@@ -428,14 +428,14 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        App().Setting->FontButton->click();
+        Child<QPushButton>(App().Setting, "FontButton")->click();
         QVERIFY(App().FontForm->isVisible());
         QCOMPARE(App().FontForm->pos(), App().Setting->pos() + QPoint(5, 25));
-        App().Setting->UbrannoeButton->click();
+        Child<QPushButton>(App().Setting, "UbrannoeButton")->click();
         QVERIFY(App().MaskedForm->isVisible());
         QCOMPARE(App().MaskedForm->y(), App().Setting->y());
-        App().Setting->ZCheck->setChecked(true);
-        App().Setting->OKButton->click();
+        Child<QCheckBox>(App().Setting, "ZCheck")->setChecked(true);
+        Child<QPushButton>(App().Setting, "OKButton")->click();
         QVERIFY(!App().FontForm->isVisible());     // closing closes the fonts window
         QVERIFY(!App().MaskedForm->isVisible());   // a successful OK closes the browser
     }

@@ -16,9 +16,10 @@
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/PhraseMarkup.h"
-#include "ui/Settings.h"
-#include "ui/Widgets.h"
+#include "ui/options/Settings.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -46,8 +47,8 @@ QList<int> Range(int from, int length)
 // Shows a stored phrase of a word as phrase mode does.
 void Write(TForm1* f, const QString& word, const QString& stored)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentPhrase = stored;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Phrase, stored);
     App().drill.HighlightDone = false;
     f->WriteAndBold();
 }
@@ -56,7 +57,7 @@ TForm1* StartPhraseMode()
 {
     TForm1* f = Start();
     f->ClearAll();
-    f->ModeGroup->item(1)->click();
+    Child<RadioGroup>(f, "ModeGroup")->item(1)->click();
     return f;
 }
 
@@ -95,11 +96,11 @@ private slots:
         QFETCH(QString, coloured);
         DemoFixture d;
         TForm1* f = StartPhraseMode();
-        QTextEdit* w = f->WordWindow;
+        QTextEdit* w = Child<QTextEdit>(f, "WordWindow");
         Write(f, word, stored);
         QCOMPARE(w->toPlainText(), text);
         QCOMPARE(App().drill.LastPhrase, stored);
-        QCOMPARE(App().drill.CurrentPhrase, text.section('\n', 1, 1));
+        QCOMPARE(App().drill.CurrentPhrase(), text.section('\n', 1, 1));
         QCOMPARE(App().drill.HighlightDone, !coloured.isEmpty());
         const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
         QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
@@ -127,10 +128,10 @@ private slots:
         TForm1* f = StartPhraseMode();
         const QString stored = QString("word ").repeated(40) + "beacon.";
         Write(f, "beacon", stored);
-        const QString text = f->WordWindow->toPlainText();
+        const QString text = Child<QTextEdit>(f, "WordWindow")->toPlainText();
         QCOMPARE(text, " " + stored);
-        QCOMPARE(App().drill.CurrentPhrase, " " + stored);
-        QCOMPARE(Highlighted(f->WordWindow), Range(int(text.indexOf("beacon")), 6));
+        QCOMPARE(App().drill.CurrentPhrase(), " " + stored);
+        QCOMPARE(Highlighted(Child<QTextEdit>(f, "WordWindow")), Range(int(text.indexOf("beacon")), 6));
     }
 
     // Next in phrase mode draws phrases of the demo tail with their word
@@ -143,35 +144,35 @@ private slots:
         QStringList shown;
         QStringList stored;
         for (int i = 0; i < 6; ++i) {
-            f->NextButton->click();
-            shown << f->WordWindow->toPlainText();
+            Child<QPushButton>(f, "NextButton")->click();
+            shown << Child<QTextEdit>(f, "WordWindow")->toPlainText();
             stored << App().drill.LastPhrase;
-            QVERIFY(!App().drill.CurrentWord.isEmpty());
-            QVERIFY2(f->WordWindow->toPlainText().contains(App().drill.CurrentPhrase), qPrintable(App().drill.CurrentPhrase));
+            QVERIFY(!App().drill.CurrentWord().isEmpty());
+            QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(App().drill.CurrentPhrase()), qPrintable(App().drill.CurrentPhrase()));
             QCOMPARE(App().drill.HistoryEntry(0).Phrase, App().drill.LastPhrase);
-            QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning);
+            QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning());
             QCOMPARE(App().drill.HistoryEntry(0).PNomer, 1);
-            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase, App().drill.CurrentWord, true, f->WordWindow->width());
-            QCOMPARE(Highlighted(f->WordWindow),
+            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase, App().drill.CurrentWord(), true, Child<QTextEdit>(f, "WordWindow")->width());
+            QCOMPARE(Highlighted(Child<QTextEdit>(f, "WordWindow")),
                      m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
-            QVERIFY(f->ExampleButton->isEnabled());
-            QCOMPARE(f->MeaningButton->isEnabled(), App().drill.CurrentType != "G");
+            QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
+            QCOMPARE(Child<QPushButton>(f, "MeaningButton")->isEnabled(), App().drill.CurrentType() != "G");
         }
         // Three steps back, three forward, then a new phrase.
         for (int k = 1; k <= 3; ++k) {
-            QTest::mouseClick(f->NextButton, Qt::RightButton);
+            QTest::mouseClick(Child<QPushButton>(f, "NextButton"), Qt::RightButton);
             QCOMPARE(App().drill.HistoryPos, -k);
-            QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
+            QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), shown.at(5 - k));
             QCOMPARE(App().drill.LastPhrase, stored.at(5 - k));
-            QCOMPARE(App().drill.CurrentPhrase, MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord, true,
-                                                 f->WordWindow->width()).shown);
+            QCOMPARE(App().drill.CurrentPhrase(), MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord(), true,
+                                                 Child<QTextEdit>(f, "WordWindow")->width()).shown);
         }
         for (int k = 2; k >= 0; --k) {
-            f->NextButton->click();
+            Child<QPushButton>(f, "NextButton")->click();
             QCOMPARE(App().drill.HistoryPos, k == 0 ? 0 : -k);
-            QCOMPARE(f->WordWindow->toPlainText(), shown.at(5 - k));
+            QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), shown.at(5 - k));
         }
-        f->NextButton->click();
+        Child<QPushButton>(f, "NextButton")->click();
         QCOMPARE(App().drill.HistoryPos, 1);
         QCOMPARE(App().drill.HistoryEntry(-1).Phrase, stored.at(5));
     }
@@ -182,27 +183,27 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartPhraseMode();
-        App().Setting->FrazeLimitBox->setChecked(true);
-        App().Setting->FrazeLimitNumber->setCurrentIndex(0);
+        Child<QCheckBox>(App().Setting, "FrazeLimitBox")->setChecked(true);
+        Child<QComboBox>(App().Setting, "FrazeLimitNumber")->setCurrentIndex(0);
         f->ClearAll();
-        f->NextButton->click();
+        Child<QPushButton>(f, "NextButton")->click();
         // The words with phrases in the query.
         QSet<QString> words;
         int rows = 0;
-        for (f->Query1.first(); !f->Query1.eof(); f->Query1.next(), ++rows)
-            words.insert(f->Query1.asString("Word"));
+        for (App().drill.DrillRows().first(); !App().drill.DrillRows().eof(); App().drill.DrillRows().next(), ++rows)
+            words.insert(App().drill.DrillRows().asString("Word"));
         QVERIFY(rows > words.size());
-        QStringList round1{App().drill.CurrentWord};
+        QStringList round1{App().drill.CurrentWord()};
         for (int i = 0; i < 200 && App().drill.HistoryEntry(0).PNomer == 1; ++i) {
-            f->NextButton->click();
+            Child<QPushButton>(f, "NextButton")->click();
             if (App().drill.HistoryEntry(0).PNomer == 1)
-                round1 << App().drill.CurrentWord;
+                round1 << App().drill.CurrentWord();
         }
         QCOMPARE(App().drill.HistoryEntry(0).PNomer, 2);
         QCOMPARE(round1.size(), words.size());
         QCOMPARE(QSet<QString>(round1.begin(), round1.end()), words);
-        QVERIFY(!f->KrugLabel->isHidden());
-        QCOMPARE(f->KrugLabel->text(), U("2-й круг"));
+        QVERIFY(!Child<QLabel>(f, "KrugLabel")->isHidden());
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
     }
 
     // A typed word without phrases: the message, in Courier New.
@@ -210,14 +211,14 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartPhraseMode();
-        f->WordBox->lineEdit()->setFocus();
-        f->WordBox->lineEdit()->clear();
-        QTest::keyClicks(f->WordBox->lineEdit(), "Zebra");
-        QTest::keyClick(f->WordBox->lineEdit(), Qt::Key_Return);
-        QCOMPARE(f->WordWindow->toPlainText(), U("\nФразы со словом \"Zebra\" не найдены."));
-        QCOMPARE(f->WordWindow->font().family(), QString("Courier New"));
-        QVERIFY(!f->MeaningButton->isEnabled());
-        QVERIFY(!f->ExampleButton->isEnabled());
+        Child<QComboBox>(f, "WordBox")->lineEdit()->setFocus();
+        Child<QComboBox>(f, "WordBox")->lineEdit()->clear();
+        QTest::keyClicks(Child<QComboBox>(f, "WordBox")->lineEdit(), "Zebra");
+        QTest::keyClick(Child<QComboBox>(f, "WordBox")->lineEdit(), Qt::Key_Return);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), U("\nФразы со словом \"Zebra\" не найдены."));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->font().family(), QString("Courier New"));
+        QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "ExampleButton")->isEnabled());
         QVERIFY(!App().drill.WorkListStale);
     }
 
@@ -231,43 +232,43 @@ private slots:
         f->ClearAll();
         QVERIFY(f->TranscriptionBoxOpen);
         const int W = f->TextAreaWidth();
-        QCOMPARE(f->WordWindow->width(), W - 302);
-        f->ModeGroup->item(1)->click();
-        QCOMPARE(f->WordWindow->width(), W);
-        QVERIFY(!f->OpenBarSmall->isHidden());
-        QVERIFY(f->OpenBar->isHidden());
-        QVERIFY(f->CloseBar->isHidden());
-        QCOMPARE(f->OpenBarSmall->x(), f->WordWindow->x() + W - 13);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
+        Child<RadioGroup>(f, "ModeGroup")->item(1)->click();
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W);
+        QVERIFY(!Child<QToolButton>(f, "OpenBarSmall")->isHidden());
+        QVERIFY(Child<QToolButton>(f, "OpenBar")->isHidden());
+        QVERIFY(Child<QToolButton>(f, "CloseBar")->isHidden());
+        QCOMPARE(Child<QToolButton>(f, "OpenBarSmall")->x(), Child<QTextEdit>(f, "WordWindow")->x() + W - 13);
         QVERIFY(!f->TranscriptionBoxInView());
 
-        f->NextButton->click();
+        Child<QPushButton>(f, "NextButton")->click();
         QTest::qWait(10);
-        f->WordWindow->grab().save("/tmp/phrase_wide.png");
+        Child<QTextEdit>(f, "WordWindow")->grab().save("/tmp/phrase_wide.png");
 
-        f->NextButton->setFocus();
+        Child<QPushButton>(f, "NextButton")->setFocus();
         Type("t", Qt::Key_T);
         QVERIFY(f->TranscriptionBoxOpen);
-        QVERIFY(!f->TranscriptionWindow->isHidden());
-        QCOMPARE(f->WordWindow->width(), W - 302);
-        QVERIFY(f->OpenBarSmall->isHidden());
-        QVERIFY(!f->CloseBar->isHidden());
+        QVERIFY(!Child<QLabel>(f, "TranscriptionWindow")->isHidden());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
+        QVERIFY(Child<QToolButton>(f, "OpenBarSmall")->isHidden());
+        QVERIFY(!Child<QToolButton>(f, "CloseBar")->isHidden());
         QVERIFY(f->TranscriptionBoxInView());
-        f->NextButton->click();
+        Child<QPushButton>(f, "NextButton")->click();
         QTest::qWait(10);
         f->grab(QRect(140, 0, f->width() - 140, 110)).save("/tmp/phrase_box.png");
 
         Type("t", Qt::Key_T);
         QVERIFY(!f->TranscriptionBoxOpen);
-        QVERIFY(f->TranscriptionWindow->isHidden());
-        QCOMPARE(f->WordWindow->width(), W);
-        QVERIFY(!f->OpenBarSmall->isHidden());
+        QVERIFY(Child<QLabel>(f, "TranscriptionWindow")->isHidden());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W);
+        QVERIFY(!Child<QToolButton>(f, "OpenBarSmall")->isHidden());
 
         Type("t", Qt::Key_T);
-        f->ModeGroup->item(0)->click();
-        QCOMPARE(f->WordWindow->width(), W - 302);
-        QVERIFY(!f->TranscriptionWindow->isHidden());
-        QVERIFY(!f->CloseBar->isHidden());
-        QVERIFY(f->OpenBarSmall->isHidden());
+        Child<RadioGroup>(f, "ModeGroup")->item(0)->click();
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
+        QVERIFY(!Child<QLabel>(f, "TranscriptionWindow")->isHidden());
+        QVERIFY(!Child<QToolButton>(f, "CloseBar")->isHidden());
+        QVERIFY(Child<QToolButton>(f, "OpenBarSmall")->isHidden());
     }
 
     // The demo's phrase with a source line, drawn for a look.
@@ -277,7 +278,7 @@ private slots:
         TForm1* f = StartPhraseMode();
         Write(f, "shallop", "The crew went ashore in the shallop. <from the story 'Fire on the Cape'>");
         QTest::qWait(10);
-        QVERIFY(f->WordWindow->grab().save("/tmp/phrase_source.png"));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->grab().save("/tmp/phrase_source.png"));
     }
 };
 

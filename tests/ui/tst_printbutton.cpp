@@ -9,7 +9,7 @@
 #include "drill/Drill.h"
 #include "texts/TextArea.h"
 #include "store/Package.h"
-#include "ui/SmallForms.h"
+#include "ui/common/SmallForms.h"
 #include "uitest.h"
 
 // A store with the demo tail and its texts.

@@ -6,8 +6,8 @@
 
 #include "drill/Drill.h"
 #include "app/Fonts.h"
-#include "ui/MaskingForm.h"
-#include "ui/Widgets.h"
+#include "ui/drill/MaskingForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -39,59 +39,59 @@ private slots:
         App().prefs.RussianInterface = russian;
         TypeWord(f, "anchor");
         QCOMPARE(Shown(f), QString("anchor"));
-        QVERIFY(!f->Strelki->isHidden());
-        QCOMPARE(f->StrelkiLabel->text(), QString("2"));
-        const int anchorNumber = App().drill.CurrentWordNumber;
+        QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("2"));
+        const int anchorNumber = App().drill.CurrentWordNumber();
 
-        f->Strelki->click();
+        Child<ClickLabel>(f, "Strelki")->click();
         QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("at anchor"));
-        QCOMPARE(App().drill.CurrentType, QString("I"));
-        QCOMPARE(App().drill.CurrentRoot, anchorNumber);
-        QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
-        QVERIFY(!f->CountLabel->isHidden());
-        QVERIFY(f->Strelki->isHidden() && f->StrelkiLabel->isHidden());
-        QCOMPARE(f->OutLabel->text(), QString("\"Anchor\""));
-        QCOMPARE(f->OutLabel->x(), 180);
-        QVERIFY(!f->OutLabel->isHidden());
-        QCOMPARE(f->ExtraOutLabel->text(), caption);
-        QCOMPARE(f->ExtraOutLabel->x(), f->OutLabel->x() + f->OutLabel->width() + 4);
-        QVERIFY(f->NextButton->isEnabled());
-        QVERIFY(!f->ImageI->isHidden());
-        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(144, 144, 48));
+        QCOMPARE(App().drill.CurrentType(), QString("I"));
+        QCOMPARE(App().drill.CurrentRoot(), anchorNumber);
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(1" + of + "2)");
+        QVERIFY(!Child<QLabel>(f, "CountLabel")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "Strelki")->isHidden() && Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Anchor\""));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->x(), 180);
+        QVERIFY(!Child<ClickLabel>(f, "OutLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->text(), caption);
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(), Child<ClickLabel>(f, "OutLabel")->x() + Child<ClickLabel>(f, "OutLabel")->width() + 4);
+        QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
+        QVERIFY(!Child<QLabel>(f, "ImageI")->isHidden());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text), QColor(144, 144, 48));
 
         // Back from the first row in round 1: it stays.
         Back(f);
         QCOMPARE(Shown(f), QString("at anchor"));
-        QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
-        QVERIFY(!f->OutLabel->isHidden());
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(1" + of + "2)");
+        QVERIFY(!Child<ClickLabel>(f, "OutLabel")->isHidden());
 
         QCOMPARE(Next(f), QString("anchorage"));
-        QCOMPARE(f->CountLabel->text(), "(2" + of + "2)");
-        QVERIFY(!f->ImageQ->isHidden());
-        QVERIFY(f->KrugLabel->isHidden());
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(2" + of + "2)");
+        QVERIFY(!Child<QLabel>(f, "ImageQ")->isHidden());
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         QCOMPARE(Next(f), QString("at anchor"));
-        QCOMPARE(f->CountLabel->text(), "(1" + of + "2)");
-        QVERIFY(!f->KrugLabel->isHidden());
-        QCOMPARE(f->KrugLabel->text(), russian ? U("2-й круг") : QString("2-nd round"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(1" + of + "2)");
+        QVERIFY(!Child<QLabel>(f, "KrugLabel")->isHidden());
+        QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), russian ? U("2-й круг") : QString("2-nd round"));
         Back(f);
         QCOMPARE(Shown(f), QString("anchorage"));
-        QCOMPARE(f->CountLabel->text(), "(2" + of + "2)");
-        QVERIFY(f->KrugLabel->isHidden());
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(2" + of + "2)");
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         // The history was not touched by the browse.
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString("anchor"));
 
         // The quoted word returns to it.
-        f->OutLabel->click();
+        Child<ClickLabel>(f, "OutLabel")->click();
         QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("anchor"));
-        QCOMPARE(App().drill.CurrentWordNumber, anchorNumber);
-        QCOMPARE(App().drill.CurrentRoot, 2);
-        QVERIFY(!f->Strelki->isHidden() && !f->StrelkiLabel->isHidden());
-        QCOMPARE(f->StrelkiLabel->text(), QString("2"));
-        QVERIFY(f->OutLabel->isHidden() && f->ExtraOutLabel->isHidden() && f->CountLabel->isHidden());
-        QVERIFY(!f->ImageO->isHidden());
-        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), ToQColor(App().prefs.WordFont.color));
+        QCOMPARE(App().drill.CurrentWordNumber(), anchorNumber);
+        QCOMPARE(App().drill.CurrentRoot(), 2);
+        QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden() && !Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("2"));
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden() && Child<ClickLabel>(f, "ExtraOutLabel")->isHidden() && Child<QLabel>(f, "CountLabel")->isHidden());
+        QVERIFY(!Child<QLabel>(f, "ImageO")->isHidden());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text), ToQColor(App().prefs.WordFont.color));
     }
 
     // fog has a single related word: Next is off during the browse.
@@ -100,21 +100,21 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         TypeWord(f, "fog");
-        QCOMPARE(f->StrelkiLabel->text(), QString("1"));
-        f->StrelkiLabel->click();
+        QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("1"));
+        Child<ClickLabel>(f, "StrelkiLabel")->click();
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(f->ExtraOutLabel->text(), U("-  родственное слово из ДС"));
-        QCOMPARE(f->CountLabel->text(), U("(1 из 1)"));
-        QVERIFY(!f->NextButton->isEnabled());
-        f->OutLabel->click();
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->text(), U("-  родственное слово из ДС"));
+        QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), U("(1 из 1)"));
+        QVERIFY(!Child<QPushButton>(f, "NextButton")->isEnabled());
+        Child<ClickLabel>(f, "OutLabel")->click();
         QCOMPARE(Shown(f), QString("fog"));
-        QVERIFY(f->NextButton->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
         // A clear in the middle of such a browse leaves Next usable too.
-        f->StrelkiLabel->click();
-        QVERIFY(!f->NextButton->isEnabled());
-        f->FieldGroup->item(1)->click();
+        Child<ClickLabel>(f, "StrelkiLabel")->click();
+        QVERIFY(!Child<QPushButton>(f, "NextButton")->isEnabled());
+        Child<RadioGroup>(f, "FieldGroup")->item(1)->click();
         QVERIFY(!App().drill.RelatedMode);
-        QVERIFY(f->NextButton->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
     }
 
     // A related word's marks during the browse: the label shows beside the
@@ -125,21 +125,21 @@ private slots:
         d.exec("update voc set Mark=1 where Tail='demo' and Word='tidal'");
         TForm1* f = Start();
         TypeWord(f, "tide");
-        f->Strelki->click();
+        Child<ClickLabel>(f, "Strelki")->click();
         QCOMPARE(Shown(f), QString("tidal"));
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
-        QCOMPARE(f->UsvoenoLabel->x(), f->ExtraOutLabel->x() + f->ExtraOutLabel->width() + 10);
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->x(), Child<ClickLabel>(f, "ExtraOutLabel")->x() + Child<ClickLabel>(f, "ExtraOutLabel")->width() + 10);
         QCOMPARE(Next(f), QString("swim against the tide"));
-        QVERIFY(f->UsvoenoLabel->isHidden());
-        f->UsvoenoButton->click();
-        App().MaskingForm->StubbornDaButton->click();
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        Child<QPushButton>(App().MaskingForm, "StubbornDaButton")->click();
         QCOMPARE(d.mark("swim against the tide", 25), 2);
         QCOMPARE(d.mark("tide", 4), 0);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        f->OutLabel->click();
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        Child<ClickLabel>(f, "OutLabel")->click();
         QCOMPARE(Shown(f), QString("tide"));
-        QVERIFY(f->UsvoenoLabel->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
     }
 
     // The marked-words browser changes the drilled word's mark while one of
@@ -150,27 +150,27 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         TypeWord(f, "tide");
-        QVERIFY(f->UsvoenoLabel->isHidden());
-        f->Strelki->click();
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        Child<ClickLabel>(f, "Strelki")->click();
         QCOMPARE(Shown(f), QString("tidal"));
         d.exec("update voc set Mark=1 where Word='tide'");
         f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
-        f->OutLabel->click();
+        Child<ClickLabel>(f, "OutLabel")->click();
         QCOMPARE(Shown(f), QString("tide"));
-        QCOMPARE(App().drill.CurrentMark, 1);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
+        QCOMPARE(App().drill.CurrentMark(), 1);
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
 
         TypeWord(f, "foggy");
-        f->UpStrelka->click();
-        f->OutLabel->click();   // jumps to "fog"
+        Child<ClickLabel>(f, "UpStrelka")->click();
+        Child<ClickLabel>(f, "OutLabel")->click();   // jumps to "fog"
         QVERIFY(App().drill.JumpedToMain);
         d.exec("update voc set Mark=2 where Word='foggy'");
         f->ModifyUsvoenoChain("foggy", 2);
-        f->OutLabel->click();   // back to "foggy"
+        Child<ClickLabel>(f, "OutLabel")->click();   // back to "foggy"
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(App().drill.CurrentMark, 2);
-        QCOMPARE(f->UsvoenoLabel->text(), U("упрямое"));
+        QCOMPARE(App().drill.CurrentMark(), 2);
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("упрямое"));
     }
 
     // From a D word up to its main word and back: the name, the jump, the
@@ -182,44 +182,44 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "foggy");
         QCOMPARE(Shown(f), QString("foggy"));
-        QVERIFY(!f->UpStrelka->isHidden());
-        QVERIFY(f->Strelki->isHidden());
-        QVERIFY(!f->UsvoenoLabel->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "UpStrelka")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "Strelki")->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
 
-        f->UpStrelka->click();
-        QCOMPARE(f->OutLabel->text(), QString("Fog"));
-        QCOMPARE(f->OutLabel->pos(), QPoint(f->RightStrelka->x() + 25, 4));
-        QVERIFY(!f->OutLabel->isHidden());
-        QVERIFY(!f->RightStrelka->isHidden());
-        QVERIFY(f->UpStrelka->isHidden());
-        QVERIFY(f->ExtraOutLabel->isHidden());
+        Child<ClickLabel>(f, "UpStrelka")->click();
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("Fog"));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->pos(), QPoint(Child<ClickLabel>(f, "RightStrelka")->x() + 25, 4));
+        QVERIFY(!Child<ClickLabel>(f, "OutLabel")->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "RightStrelka")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "UpStrelka")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isHidden());
         QCOMPARE(Shown(f), QString("foggy"));
 
-        f->OutLabel->click();   // names the main word: jumps to it
+        Child<ClickLabel>(f, "OutLabel")->click();   // names the main word: jumps to it
         QVERIFY(App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("fog"));
-        QCOMPARE(App().drill.CurrentWord, QString("fog"));
-        QCOMPARE(App().drill.CurrentType, QString("O"));
-        QCOMPARE(App().drill.CurrentRoot, 17);   // the related word's
-        QCOMPARE(f->WordWindow->palette().color(QPalette::Text), QColor(208, 0, 0));
-        QCOMPARE(f->OutLabel->text(), QString("\"Foggy\""));
-        QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
-        QVERIFY(f->RightStrelka->isHidden());
-        QVERIFY(!f->ImageO->isHidden());
-        QVERIFY(f->UsvoenoLabel->isHidden());
-        QVERIFY(!f->UsvoenoButton->isEnabled());
-        QCOMPARE(App().drill.SavedWord, QString("foggy"));
+        QCOMPARE(App().drill.CurrentWord(), QString("fog"));
+        QCOMPARE(App().drill.CurrentType(), QString("O"));
+        QCOMPARE(App().drill.CurrentRoot(), 17);   // the related word's
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text), QColor(208, 0, 0));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Foggy\""));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->pos(), QPoint(180, 4));
+        QVERIFY(Child<ClickLabel>(f, "RightStrelka")->isHidden());
+        QVERIFY(!Child<QLabel>(f, "ImageO")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QVERIFY(!Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
+        QCOMPARE(App().drill.Kept().Word, QString("foggy"));
 
-        f->OutLabel->click();   // back
+        Child<ClickLabel>(f, "OutLabel")->click();   // back
         QVERIFY(!App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(App().drill.CurrentType, QString("D"));
-        QCOMPARE(App().drill.CurrentMark, 1);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
-        QCOMPARE(f->UsvoenoLabel->text(), U("усвоено"));
-        QVERIFY(f->UsvoenoButton->isEnabled());
-        QVERIFY(!f->UpStrelka->isHidden());
-        QVERIFY(f->OutLabel->isHidden());
+        QCOMPARE(App().drill.CurrentType(), QString("D"));
+        QCOMPARE(App().drill.CurrentMark(), 1);
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
+        QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
+        QVERIFY(!Child<ClickLabel>(f, "UpStrelka")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden());
     }
 
     // Esc takes one layer a press: the name, then the word; the jump, then
@@ -229,35 +229,35 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         TypeWord(f, "wreckage");
-        QVERIFY(f->ClearButton->isEnabled());
-        f->UpStrelka->click();
+        QVERIFY(Child<QPushButton>(f, "ClearButton")->isEnabled());
+        Child<ClickLabel>(f, "UpStrelka")->click();
         Esc();
-        QVERIFY(f->OutLabel->isHidden());
-        QVERIFY(f->RightStrelka->isHidden());
-        QVERIFY(!f->UpStrelka->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "RightStrelka")->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "UpStrelka")->isHidden());
         QCOMPARE(Shown(f), QString("wreckage"));
-        QCOMPARE(f->OutLabel->pos(), QPoint(180, 4));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->pos(), QPoint(180, 4));
 
-        f->UpStrelka->click();
-        f->RightStrelka->click();
+        Child<ClickLabel>(f, "UpStrelka")->click();
+        Child<ClickLabel>(f, "RightStrelka")->click();
         QCOMPARE(Shown(f), QString("wreck"));
         Esc();
         QCOMPARE(Shown(f), QString("wreckage"));
         QVERIFY(!App().drill.JumpedToMain);
         Esc();
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(App().drill.CurrentWord.isEmpty());
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
+        QVERIFY(App().drill.CurrentWord().isEmpty());
 
         TypeWord(f, "wreck");
-        f->Strelki->click();
+        Child<ClickLabel>(f, "Strelki")->click();
         QCOMPARE(Shown(f), QString("wreckage"));
         Esc();
         QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("wreck"));
-        QVERIFY(!f->Strelki->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden());
         Esc();
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
-        QVERIFY(f->Strelki->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
+        QVERIFY(Child<ClickLabel>(f, "Strelki")->isHidden());
     }
 
     // The labels above the word window are placed beside the arrows when
@@ -283,35 +283,35 @@ private slots:
         TForm1* f = Start();
         if (state == "examples of a main word") {
             TypeWord(f, "anchor");
-            f->ExampleButton->click();
-            f->ExampleButton->click();
-            QVERIFY(!f->Strelki->isHidden());
-            QVERIFY(!f->EKrugLabel->isHidden() || !f->CountLabel->isHidden());
+            Child<QPushButton>(f, "ExampleButton")->click();
+            Child<QPushButton>(f, "ExampleButton")->click();
+            QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden());
+            QVERIFY(!Child<QLabel>(f, "EKrugLabel")->isHidden() || !Child<QLabel>(f, "CountLabel")->isHidden());
         } else if (state == "examples of a related word") {
             TypeWord(f, "foggy");
-            f->ExampleButton->click();
-            QVERIFY(!f->UpStrelka->isHidden());
+            Child<QPushButton>(f, "ExampleButton")->click();
+            QVERIFY(!Child<ClickLabel>(f, "UpStrelka")->isHidden());
         } else if (state == "main word named") {
             TypeWord(f, "foggy");
-            f->UpStrelka->click();
-            QVERIFY(!f->RightStrelka->isHidden());
+            Child<ClickLabel>(f, "UpStrelka")->click();
+            QVERIFY(!Child<ClickLabel>(f, "RightStrelka")->isHidden());
         } else {
             TypeWord(f, "anchor");
-            f->Strelki->click();
+            Child<ClickLabel>(f, "Strelki")->click();
             Next(f);
             Next(f);   // round 2
-            QVERIFY(!f->KrugLabel->isHidden());
+            QVERIFY(!Child<QLabel>(f, "KrugLabel")->isHidden());
         }
-        QVERIFY(!f->OutLabel->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "OutLabel")->isHidden());
 
         f->resize(size);
         QCoreApplication::processEvents();
         QCOMPARE(f->size(), size);
 
-        const QList<QWidget*> arrows = {f->Strelki, f->StrelkiLabel, f->UpStrelka, f->RightStrelka};
-        const QList<QWidget*> labels = {f->OutLabel, f->ExtraOutLabel, f->CountLabel,
-                                        f->SameWordsLabel, f->UsvoenoLabel, f->KrugLabel,
-                                        f->EKrugLabel};
+        const QList<QWidget*> arrows = {Child<ClickLabel>(f, "Strelki"), Child<ClickLabel>(f, "StrelkiLabel"), Child<ClickLabel>(f, "UpStrelka"), Child<ClickLabel>(f, "RightStrelka")};
+        const QList<QWidget*> labels = {Child<ClickLabel>(f, "OutLabel"), Child<ClickLabel>(f, "ExtraOutLabel"), Child<QLabel>(f, "CountLabel"),
+                                        Child<QLabel>(f, "SameWordsLabel"), Child<ClickLabel>(f, "UsvoenoLabel"), Child<QLabel>(f, "KrugLabel"),
+                                        Child<QLabel>(f, "EKrugLabel")};
         for (QWidget* label : labels) {
             if (label->isHidden())
                 continue;
@@ -323,12 +323,12 @@ private slots:
                              || !label->geometry().intersects(other->geometry()),
                          qPrintable(label->objectName() + " on " + other->objectName()));
         }
-        if (!f->ExtraOutLabel->isHidden())
-            QCOMPARE(f->ExtraOutLabel->x(), f->OutLabel->x() + f->OutLabel->width() + 4);
-        for (QLabel* round : {f->KrugLabel, f->EKrugLabel})
+        if (!Child<ClickLabel>(f, "ExtraOutLabel")->isHidden())
+            QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(), Child<ClickLabel>(f, "OutLabel")->x() + Child<ClickLabel>(f, "OutLabel")->width() + 4);
+        for (QLabel* round : {Child<QLabel>(f, "KrugLabel"), Child<QLabel>(f, "EKrugLabel")})
             if (!round->isHidden())
                 QCOMPARE(round->geometry().right() + 1,
-                         f->DictWindow->x() + f->DictWindow->width() - 5);
+                         Child<QTextEdit>(f, "DictWindow")->x() + Child<QTextEdit>(f, "DictWindow")->width() - 5);
     }
 
     // The count stored in Root disagrees with the rows: an empty word, no counter.
@@ -338,14 +338,14 @@ private slots:
         d.exec("update voc set Root=3 where Tail='demo' and Word='keeper'");
         TForm1* f = Start();
         TypeWord(f, "keeper");
-        QCOMPARE(f->StrelkiLabel->text(), QString("3"));
-        f->Strelki->click();
+        QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("3"));
+        Child<ClickLabel>(f, "Strelki")->click();
         QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString());
-        QVERIFY(f->CountLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "CountLabel")->isHidden());
         QCOMPARE(Next(f), QString());
-        QVERIFY(f->KrugLabel->isHidden());
-        f->OutLabel->click();
+        QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
+        Child<ClickLabel>(f, "OutLabel")->click();
         QCOMPARE(Shown(f), QString("keeper"));
     }
 
@@ -357,10 +357,10 @@ private slots:
         d.exec("delete from voc where Tail='demo' and Word='drift'");
         TForm1* f = Start();
         TypeWord(f, "driftwood");
-        QVERIFY(!f->UpStrelka->isHidden());
-        f->UpStrelka->click();
-        QCOMPARE(f->OutLabel->text(), QString());
-        f->RightStrelka->click();
+        QVERIFY(!Child<ClickLabel>(f, "UpStrelka")->isHidden());
+        Child<ClickLabel>(f, "UpStrelka")->click();
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString());
+        Child<ClickLabel>(f, "RightStrelka")->click();
         QVERIFY(!App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("driftwood"));
     }

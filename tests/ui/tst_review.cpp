@@ -20,10 +20,10 @@
 
 #include "review/ReviewStore.h"
 #include "texts/Novella.h"
-#include "ui/SmallForms.h"
-#include "ui/StatisticsForm.h"
-#include "ui/FontForm.h"
-#include "ui/Widgets.h"
+#include "ui/common/SmallForms.h"
+#include "ui/review/StatisticsForm.h"
+#include "ui/options/FontForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -51,7 +51,7 @@ class TestReview : public QObject {
         ReviewPrefs prefs;
         prefs.limits.newPerDay = 1;
         App().review.setPrefs(prefs);
-        f->ReviewButton->click();
+        Child<QPushButton>(f, "ReviewButton")->click();
         const QString word = Next(f);
         GradeButton(f, "AgainButton")->click();
         return word;
@@ -73,11 +73,11 @@ private slots:
         DemoFixture data;
         QVERIFY(data.imported);
         TForm1* f = Start();
-        QVERIFY(!f->ReviewPanel->isVisible());
+        QVERIFY(!Child<QWidget>(f, "ReviewPanel")->isVisible());
         Type("r");
         QVERIFY(f->InReviewMode());
-        QVERIFY(f->ReviewPanel->isVisible());
-        QVERIFY(f->ReviewButton->isChecked());
+        QVERIFY(Child<QWidget>(f, "ReviewPanel")->isVisible());
+        QVERIFY(Child<QPushButton>(f, "ReviewButton")->isChecked());
         QVERIFY(!GradeButton(f, "GoodButton")->isEnabled());
 
         const QString first = Next(f);
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(GradeButton(f, "HardButton")->text(), U("Трудно · 6 мин"));
         QCOMPARE(GradeButton(f, "GoodButton")->text(), U("Хорошо · 10 мин"));
         QCOMPARE(GradeButton(f, "EasyButton")->text(), U("Легко · 8 дн"));
-        QVERIFY(f->MeaningButton->isEnabled());   // studied as any word
+        QVERIFY(Child<QPushButton>(f, "MeaningButton")->isEnabled());   // studied as any word
 
         Type("3");
         const QString second = Shown(f);
@@ -102,14 +102,14 @@ private slots:
         QCOMPARE(data.count(QString("select State from review_state where Word='%1'")
                                 .arg(TwoQuotes(second))), 2);
         QCOMPARE(data.count("select count(*) from review_log"), 2);
-        QVERIFY(f->ReviewLabel->text().contains(U("повторено сегодня: 2")));
+        QVERIFY(Child<QLabel>(f, "ReviewLabel")->text().contains(U("повторено сегодня: 2")));
         // The drill's marks and the word list are not review's.
         QCOMPARE(data.count("select count(*) from voc where Mark<>0"), 0);
 
         // Keys 1 to 4 outside review mode grade nothing.
         Type("r");
         QVERIFY(!f->InReviewMode());
-        QVERIFY(!f->ReviewPanel->isVisible());
+        QVERIFY(!Child<QWidget>(f, "ReviewPanel")->isVisible());
         const QString drilled = Next(f);
         QVERIFY(!drilled.isEmpty() && drilled != "---");
         Type("3");
@@ -127,7 +127,7 @@ private slots:
         TForm1* f = Start();
         QStringList messages;
         MessageBoxHook = [&](QWidget*, const QString& text) { messages << text; };
-        f->ReviewButton->click();
+        Child<QPushButton>(f, "ReviewButton")->click();
         const QString word = Next(f);
         const review::WordKey key = *App().review.shown;
         {
@@ -156,7 +156,7 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        f->ReviewButton->click();
+        Child<QPushButton>(f, "ReviewButton")->click();
         const QString word = Next(f);
         App().review.clock = [] { return qint64(5); };
         Type("3");
@@ -231,8 +231,8 @@ private slots:
         QVERIFY(f->InReviewMode());
         QCOMPARE(Shown(f), U("Повторять пока нечего"));
         QVERIFY(!GradeButton(f, "AgainButton")->isEnabled());
-        QVERIFY2(f->ReviewLabel->text().contains(U("следующее слово — в ")),
-                 qPrintable(f->ReviewLabel->text()));
+        QVERIFY2(Child<QLabel>(f, "ReviewLabel")->text().contains(U("следующее слово — в ")),
+                 qPrintable(Child<QLabel>(f, "ReviewLabel")->text()));
         // The step is over: the word is back.
         Database db;
         db.open(data.dbPath());
@@ -259,7 +259,7 @@ private slots:
         // Word mode first, so that the history holds words (both rows of port).
         TypeWord(f, "port");
         Next(f);
-        f->WordBox->setCurrentIndex(1);
+        Child<QComboBox>(f, "WordBox")->setCurrentIndex(1);
         Type("r");
         QString word = Next(f);
         // A word with related words.
@@ -274,37 +274,37 @@ private slots:
             Type(QString(QChar(8)), Qt::Key_Backspace);
             QCOMPARE(Shown(f), QString("port"));
         } else if (way == "novella word") {
-            f->NovellaButton->click();
+            Child<QPushButton>(f, "NovellaButton")->click();
             int at = -1;
             for (const NovellaLink& link : App().area.NovellaLinks)
                 if (link.word != word && at < 0)
                     at = link.position;
             QVERIFY(at >= 0);
-            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + 1));
+            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), at + 1));
         } else if (way == "conspect key") {
-            f->ConspectButton->click();
+            Child<QPushButton>(f, "ConspectButton")->click();
             int row = -1;
             for (int r = 0; r < App().area.ConspectRows.size(); ++r)
                 if (App().area.ConspectRows.at(r).isTwoWords())
                     row = r;
             QVERIFY(row >= 0);
-            const QRect cell = f->Grid->visualRect(f->Grid->model()->index(row, 0));
-            QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
+            const QRect cell = Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(row, 0));
+            QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
         } else if (way == "vocabulary word") {
-            f->OSButton->click();
-            const int at = int(f->TextWindow->toPlainText().indexOf(word == "port" ? "wreck [" : "port ["));
+            Child<QPushButton>(f, "OSButton")->click();
+            const int at = int(Child<QTextEdit>(f, "TextWindow")->toPlainText().indexOf(word == "port" ? "wreck [" : "port ["));
             QVERIFY(at > 0);
-            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + 1));
+            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), at + 1));
         } else if (way == "examples") {
-            QVERIFY(f->ExampleButton->isEnabled());
+            QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
             Type("p");
         } else if (way == "related words") {
-            f->Strelki->click();
+            Child<ClickLabel>(f, "Strelki")->click();
             QVERIFY(App().drill.RelatedMode);
         } else if (way == "typed material") {
-            f->WordBox->lineEdit()->setFocus();
-            QTest::keyClicks(f->WordBox->lineEdit(), "gale");
-            f->NextButton->setFocus();
+            Child<QComboBox>(f, "WordBox")->lineEdit()->setFocus();
+            QTest::keyClicks(Child<QComboBox>(f, "WordBox")->lineEdit(), "gale");
+            Child<QPushButton>(f, "NextButton")->setFocus();
         } else if (way == "word not found") {
             // A word of a text that the store no longer holds.
             data.exec("update voc set Word='gone' where Word='wreck'");
@@ -326,7 +326,7 @@ private slots:
 
         // Next brings the review word back, and it is graded.
         if (way == "typed material")
-            f->WordBox->setCurrentIndex(1);
+            Child<QComboBox>(f, "WordBox")->setCurrentIndex(1);
         QCOMPARE(Next(f), word);
         QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
         QVERIFY(GradeButton(f, "GoodButton")->text().contains(U(" · ")));
@@ -358,7 +358,7 @@ private slots:
         TForm1* f = Start();
         Type("r");
         const QString first = Next(f);
-        f->NextButton->setFocus();
+        Child<QPushButton>(f, "NextButton")->setFocus();
         QProcess reader;
         reader.start(QCoreApplication::applicationFilePath(), {"--hold-read", data.dbPath()});
         QVERIFY(reader.waitForReadyRead(10000));
@@ -387,8 +387,8 @@ private slots:
             if (meanwhile == "queued") {
                 // The lock is gone: the key is handled after the statement.
                 reader.waitForFinished(5000);
-                QCoreApplication::postEvent(f->NextButton, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "4"));
-                QCoreApplication::postEvent(f->NextButton, new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, "4"));
+                QCoreApplication::postEvent(Child<QPushButton>(f, "NextButton"), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "4"));
+                QCoreApplication::postEvent(Child<QPushButton>(f, "NextButton"), new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, "4"));
             }
         });
         release.start(900);
@@ -430,7 +430,7 @@ private slots:
         data.exec(QString("update review_state set Due=%1").arg(App().review.now() + 400 * 86400));
         App().review.forgetQueue();
         QCOMPARE(Next(f), nothing);
-        QVERIFY(f->ReviewLabel->text().contains(U("следующее слово — в ")));
+        QVERIFY(Child<QLabel>(f, "ReviewLabel")->text().contains(U("следующее слово — в ")));
         auto* timer = f->findChild<QTimer*>("ReviewDueTimer");
         QVERIFY(timer && timer->isActive());
         // An hour at a time (a coarse timer: within 5 %).
@@ -454,15 +454,15 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(1)->click();
-        QCOMPARE(f->ReviewButton->text(), QString("Review"));
-        f->ReviewButton->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
+        QCOMPARE(Child<QPushButton>(f, "ReviewButton")->text(), QString("Review"));
+        Child<QPushButton>(f, "ReviewButton")->click();
         Next(f);
         QCOMPARE(GradeButton(f, "AgainButton")->text(), QString("Again · 1 min"));
         QCOMPARE(GradeButton(f, "EasyButton")->text(), QString("Easy · 8 d"));
-        QVERIFY(f->ReviewLabel->text().startsWith("Due: 0 · new: "));
+        QVERIFY(Child<QLabel>(f, "ReviewLabel")->text().startsWith("Due: 0 · new: "));
         QCOMPARE(GradeButton(f, "GoodButton")->toolTip(), QString("Key 3"));
-        App().FontForm->LanguageGroup->item(0)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(0)->click();
         QCOMPARE(GradeButton(f, "AgainButton")->text(), U("Снова · 1 мин"));
     }
 
@@ -473,27 +473,27 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         QVERIFY(stats);
         QVERIFY(stats->isVisible());
-        QVERIFY(stats->EmptyLabel->isVisible());
+        QVERIFY(Child<QLabel>(stats, "EmptyLabel")->isVisible());
         QCOMPARE(stats->Figures().reviewWords + stats->Figures().learningWords, 0);
         QVERIFY(stats->Figures().newWords > 10);
         // As designed, or as wide as the screen allows.
         QVERIFY(stats->width() >= qMin(TStatisticsForm::DesignedWidth - 1,
                                        stats->screen()->availableGeometry().width() - 8));
 
-        f->ReviewButton->click();
+        Child<QPushButton>(f, "ReviewButton")->click();
         Next(f);
         Type("4");
         Type("1");
         stats->Refresh();
-        QVERIFY(!stats->EmptyLabel->isVisible());
+        QVERIFY(!Child<QLabel>(stats, "EmptyLabel")->isVisible());
         QCOMPARE(stats->Figures().reviewWords, 1);
         QCOMPARE(stats->Figures().learningWords, 1);
         QCOMPARE(stats->Figures().reviewsPerDay.last(), 2);
-        QVERIFY(stats->CountsLabel->text().contains(U("на повторении: 1")));
-        stats->ScopeBox->setCurrentIndex(1);
+        QVERIFY(Child<QLabel>(stats, "CountsLabel")->text().contains(U("на повторении: 1")));
+        Child<QComboBox>(stats, "ScopeBox")->setCurrentIndex(1);
         QCOMPARE(stats->Figures().tails.size(), 1);
         QCOMPARE(stats->Figures().tails[0].inReview, 1);
 
@@ -501,15 +501,15 @@ private slots:
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
         data.exec("update review_state set Stability=1234");
-        stats->CheckButton->click();
+        Child<QPushButton>(stats, "CheckButton")->click();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains(U("исправлено 2")), qPrintable(shown[0]));
         QVERIFY(shown[0].contains(U("База цела.")));
         QCOMPARE(data.count("select count(*) from review_state where Stability=1234"), 0);
 
         // The language switches the window too.
-        App().FontForm->LanguageGroup->item(1)->click();
-        QCOMPARE(stats->CheckButton->text(), QString("Check the store"));
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
+        QCOMPARE(Child<QPushButton>(stats, "CheckButton")->text(), QString("Check the store"));
         QCOMPARE(stats->windowTitle(), QString("Review statistics"));
     }
 
@@ -533,19 +533,19 @@ private slots:
             overTheWindow = parent && parent->objectName() == "StatisticsForm" && parent->isVisible();
         };
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
+        auto* stats = App().Statistics;
         QVERIFY(stats && stats->isVisible());
         QTRY_COMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains("no such column"), qPrintable(shown[0]));
         QVERIFY(shown[0].startsWith(U("Статистику прочитать не удалось")));
         QVERIFY(overTheWindow);
         QCOMPARE(App().ErrorForm->message(), QString());
-        QVERIFY(!stats->EmptyLabel->text().contains(U("Повторений ещё не было")));
-        QVERIFY(stats->EmptyLabel->isVisibleTo(stats));
-        QVERIFY2(stats->CountsLabel->text().startsWith(U("Статистику прочитать не удалось")),
-                 qPrintable(stats->CountsLabel->text()));
-        for (QChartView* chart : {stats->StateChart, stats->ReviewsChart, stats->ForecastChart,
-                                  stats->RetentionChart, stats->TailsChart})
+        QVERIFY(!Child<QLabel>(stats, "EmptyLabel")->text().contains(U("Повторений ещё не было")));
+        QVERIFY(Child<QLabel>(stats, "EmptyLabel")->isVisibleTo(stats));
+        QVERIFY2(Child<QLabel>(stats, "CountsLabel")->text().startsWith(U("Статистику прочитать не удалось")),
+                 qPrintable(Child<QLabel>(stats, "CountsLabel")->text()));
+        for (QChartView* chart : {Child<QChartView>(stats, "StateChart"), Child<QChartView>(stats, "ReviewsChart"), Child<QChartView>(stats, "ForecastChart"),
+                                  Child<QChartView>(stats, "RetentionChart"), Child<QChartView>(stats, "TailsChart")})
             QVERIFY2(chart->chart()->series().isEmpty(), qPrintable(chart->objectName()));
         QTest::qWait(50);
         QCOMPARE(shown.size(), 1);
@@ -557,9 +557,9 @@ private slots:
             review::EnsureReviewTables(db);
         }
         stats->Refresh();
-        QVERIFY(stats->CountsLabel->text().startsWith(U("Новых: ")));
-        QVERIFY(stats->EmptyLabel->text().contains(U("Повторений ещё не было")));
-        QVERIFY(!stats->StateChart->chart()->series().isEmpty());
+        QVERIFY(Child<QLabel>(stats, "CountsLabel")->text().startsWith(U("Новых: ")));
+        QVERIFY(Child<QLabel>(stats, "EmptyLabel")->text().contains(U("Повторений ещё не было")));
+        QVERIFY(!Child<QChartView>(stats, "StateChart")->chart()->series().isEmpty());
         QTest::qWait(50);
         QCOMPARE(shown.size(), 1);
     }
@@ -573,11 +573,11 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         TForm1* f = Start();
         f->ShowStatistics();
-        auto* stats = f->findChild<TStatisticsForm*>("StatisticsForm");
-        stats->NewLimitBox->setValue(7);
-        emit stats->NewLimitBox->editingFinished();
-        stats->RetentionBox->setValue(0.8);
-        emit stats->RetentionBox->editingFinished();
+        auto* stats = App().Statistics;
+        Child<QSpinBox>(stats, "NewLimitBox")->setValue(7);
+        emit Child<QSpinBox>(stats, "NewLimitBox")->editingFinished();
+        Child<QDoubleSpinBox>(stats, "RetentionBox")->setValue(0.8);
+        emit Child<QDoubleSpinBox>(stats, "RetentionBox")->editingFinished();
         QCOMPARE(App().review.prefs.limits.newPerDay, 7);
         QCOMPARE(App().review.scheduler.retention(), 0.8);
         const QByteArray saved = ReadBytes(config.path() + "/lexorin/review.conf");

@@ -12,12 +12,12 @@
 #include "app/Fonts.h"
 #include "app/SettingsFile.h"
 #include "drill/Drill.h"
-#include "ui/FontForm.h"
-#include "ui/Placeholders.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -84,15 +84,15 @@ private slots:
         TForm1* f = Start();
         App().Setting->show();
         QApplication::setActiveWindow(App().Setting);
-        App().Setting->OKButton->setFocus();
-        QCOMPARE(QApplication::focusWidget(), (QWidget*)App().Setting->OKButton);
-        QTest::keyClick(App().Setting->OKButton, Qt::Key_F4, Qt::AltModifier);
+        Child<QPushButton>(App().Setting, "OKButton")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), (QWidget*)Child<QPushButton>(App().Setting, "OKButton"));
+        QTest::keyClick(Child<QPushButton>(App().Setting, "OKButton"), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(App().Setting->isHidden());
         QVERIFY(f->isVisible());
         QVERIFY(!QFile::exists(d.folder() + "LXSettings.txt"));
         QApplication::setActiveWindow(f);
-        f->NextButton->setFocus();
-        QTest::keyClick(f->NextButton, Qt::Key_F4, Qt::AltModifier);
+        Child<QPushButton>(f, "NextButton")->setFocus();
+        QTest::keyClick(Child<QPushButton>(f, "NextButton"), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(!f->isVisible());
         QCOMPARE(FileLines(d.folder() + "LXSettings.txt").size(), 45);
     }
@@ -105,26 +105,26 @@ private slots:
         TForm1* f = Start();
         f->move(10, 20);
         f->resize(760, 450);
-        f->ModeGroup->setItemIndex(1);
-        f->FieldGroup->setItemIndex(1);
-        f->WordBox->setCurrentIndex(0);
-        f->TailBox->setCurrentIndex(1);
-        App().Setting->TailsBox->item(0)->setCheckState(Qt::Checked);
-        App().Setting->TailsBox->item(1)->setCheckState(Qt::Unchecked);
-        App().Setting->TailsBox->item(2)->setCheckState(Qt::Checked);
+        Child<RadioGroup>(f, "ModeGroup")->setItemIndex(1);
+        Child<RadioGroup>(f, "FieldGroup")->setItemIndex(1);
+        Child<QComboBox>(f, "WordBox")->setCurrentIndex(0);
+        Child<QComboBox>(f, "TailBox")->setCurrentIndex(1);
+        Child<QListWidget>(App().Setting, "TailsBox")->item(0)->setCheckState(Qt::Checked);
+        Child<QListWidget>(App().Setting, "TailsBox")->item(1)->setCheckState(Qt::Unchecked);
+        Child<QListWidget>(App().Setting, "TailsBox")->item(2)->setCheckState(Qt::Checked);
         f->TranscriptionBoxOpen = false;
         // The vocabularies that go with " весь".
-        App().Setting->OSBox->setChecked(true);
-        App().Setting->DSBox->setChecked(true);
-        App().Setting->IdiomBox->setChecked(true);
-        App().Setting->KromeUsvoennogoBox->setChecked(false);
-        App().Setting->KromeStubbornBox->setChecked(true);
-        App().Setting->QCheck->setChecked(false);
-        App().Setting->ZCheck->setChecked(true);
-        App().Setting->GCheck->setChecked(true);
-        App().Setting->XCheck->setChecked(false);
-        App().Setting->FrazeLimitBox->setChecked(true);
-        App().Setting->FrazeLimitNumber->setCurrentIndex(4);
+        Child<QCheckBox>(App().Setting, "OSBox")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "DSBox")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "IdiomBox")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox")->setChecked(false);
+        Child<QCheckBox>(App().Setting, "KromeStubbornBox")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "QCheck")->setChecked(false);
+        Child<QCheckBox>(App().Setting, "ZCheck")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "GCheck")->setChecked(true);
+        Child<QCheckBox>(App().Setting, "XCheck")->setChecked(false);
+        Child<QCheckBox>(App().Setting, "FrazeLimitBox")->setChecked(true);
+        Child<QComboBox>(App().Setting, "FrazeLimitNumber")->setCurrentIndex(4);
         App().prefs.WordFont.font = QFont("DejaVu Sans");
         App().prefs.WordFont.font.setPointSize(17);
         App().prefs.WordFont.font.setItalic(true);
@@ -141,8 +141,8 @@ private slots:
         App().prefs.ScreenFixedFont.font.setPointSize(9);
         App().prefs.PrintVariableFont.font.setFamily("Liberation Sans");
         App().prefs.PrintFixedFont.font.setFamily("Liberation Mono");
-        App().FontForm->BibliographyCheckBox->setChecked(false);
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QVERIFY(!App().prefs.RussianInterface);
         f->close();
 
@@ -156,38 +156,38 @@ private slots:
         QVERIFY(!App().prefs.RussianInterface);
         QCOMPARE(f->pos(), QPoint(10, 20));
         QCOMPARE(f->size(), QSize(760, 450));
-        QCOMPARE(f->ModeGroup->itemIndex(), 1);
-        QCOMPARE(f->FieldGroup->itemIndex(), 1);
-        QVERIFY(App().Setting->ConspectBox->isChecked());
+        QCOMPARE(Child<RadioGroup>(f, "ModeGroup")->itemIndex(), 1);
+        QCOMPARE(Child<RadioGroup>(f, "FieldGroup")->itemIndex(), 1);
+        QVERIFY(Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked());
         QVERIFY(App().drill.ConspectField);
         QVERIFY(!App().drill.StubbornField);
-        QCOMPARE(f->WordBox->currentIndex(), 0);
-        QCOMPARE(Items(f->TailBox),
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 0);
+        QCOMPARE(Items(Child<QComboBox>(f, "TailBox")),
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));
-        QCOMPARE(f->TailBox->currentIndex(), 1);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 1);
         QCOMPARE(App().Setting->SavedTailIndex, 1);
-        QCOMPARE(Items(App().Setting->TailsBox), QStringList({"...AA", "...BB/SECOND STORY", "...CC"}));
-        QCOMPARE(Items(App().TailsForm->LeftListBox), Items(App().Setting->TailsBox));
-        QCOMPARE(App().Setting->TailsBox->item(0)->checkState(), Qt::Checked);
-        QCOMPARE(App().Setting->TailsBox->item(1)->checkState(), Qt::Unchecked);
-        QCOMPARE(App().Setting->TailsBox->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(Items(Child<QListWidget>(App().Setting, "TailsBox")), QStringList({"...AA", "...BB/SECOND STORY", "...CC"}));
+        QCOMPARE(Items(Child<QListWidget>(App().TailsForm, "LeftListBox")), Items(Child<QListWidget>(App().Setting, "TailsBox")));
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(2)->checkState(), Qt::Checked);
         // " список" has its tail condition before any OK: the checked tails only.
         QVERIFY(App().Setting->TailsCondition.contains("aa", Qt::CaseInsensitive));
         QVERIFY(App().Setting->TailsCondition.contains("cc", Qt::CaseInsensitive));
         QVERIFY(!App().Setting->TailsCondition.contains("bb", Qt::CaseInsensitive));
         QVERIFY(!f->TranscriptionBoxOpen);
-        QVERIFY(App().Setting->OSBox->isChecked());
-        QVERIFY(App().Setting->DSBox->isChecked());
-        QVERIFY(App().Setting->IdiomBox->isChecked());
-        QVERIFY(!App().Setting->KromeUsvoennogoBox->isChecked());
-        QVERIFY(App().Setting->KromeStubbornBox->isChecked());
-        QVERIFY(!App().Setting->QCheck->isChecked());
-        QVERIFY(App().Setting->ZCheck->isChecked());
-        QVERIFY(App().Setting->GCheck->isChecked());
-        QVERIFY(!App().Setting->XCheck->isChecked());
-        QVERIFY(App().Setting->FrazeLimitBox->isChecked());
-        QVERIFY(!App().Setting->FrazeLimitNumber->isHidden());
-        QCOMPARE(App().Setting->FrazeLimitNumber->currentIndex(), 4);
+        QVERIFY(Child<QCheckBox>(App().Setting, "OSBox")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "DSBox")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "IdiomBox")->isChecked());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "KromeStubbornBox")->isChecked());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "QCheck")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "ZCheck")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "GCheck")->isChecked());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "XCheck")->isChecked());
+        QVERIFY(Child<QCheckBox>(App().Setting, "FrazeLimitBox")->isChecked());
+        QVERIFY(!Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isHidden());
+        QCOMPARE(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->currentIndex(), 4);
         QCOMPARE(App().prefs.WordFont.font.family(), QString("DejaVu Sans"));
         QCOMPARE(App().prefs.WordFont.font.pointSize(), 17);
         QCOMPARE(App().prefs.WordFont.color, 0x123456);
@@ -201,16 +201,16 @@ private slots:
         QCOMPARE(App().prefs.HighlightColor, 0x0000FF);
         QCOMPARE(App().prefs.ScreenVariableFont.font.family(), QString("DejaVu Serif"));
         QCOMPARE(App().prefs.ScreenVariableFont.font.pointSize(), 15);
-        QCOMPARE(f->Grid->font().family(), QString("DejaVu Serif"));
-        QCOMPARE(f->Grid->font().pointSize(), 15);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->font().family(), QString("DejaVu Serif"));
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->font().pointSize(), 15);
         QCOMPARE(App().prefs.ScreenFixedFont.font.family(), QString("DejaVu Sans Mono"));
         QCOMPARE(App().prefs.ScreenFixedFont.font.pointSize(), 9);
-        QCOMPARE(f->TextWindow->font().family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->font().family(), QString("DejaVu Sans Mono"));
         QCOMPARE(App().prefs.PrintVariableFont.font.family(), QString("Liberation Sans"));
         QCOMPARE(App().prefs.PrintFixedFont.font.family(), QString("Liberation Mono"));
-        QVERIFY(!App().FontForm->BibliographyCheckBox->isChecked());
-        QCOMPARE(App().FontForm->LanguageGroup->itemIndex(), 1);
-        QCOMPARE(f->NextButton->text(), QString("Next"));
+        QVERIFY(!Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->isChecked());
+        QCOMPARE(Child<RadioGroup>(App().FontForm, "LanguageGroup")->itemIndex(), 1);
+        QCOMPARE(Child<QPushButton>(f, "NextButton")->text(), QString("Next"));
 
         // Unchanged, the next exit writes the same file again.
         const QByteArray first = ReadBytes(d.folder() + "LXSettings.txt");
@@ -231,9 +231,9 @@ private slots:
         const QRect screen = f->screen()->geometry();
         QCOMPARE(f->pos(), QPoint((screen.width() - 756) / 2, (screen.height() - 480) / 2));
         QCOMPARE(f->size(), QSize(748, 442));
-        QCOMPARE(f->TailBox->currentIndex(), 2);
-        QCOMPARE(f->TailBox->currentText(), QString("...AA"));
-        QCOMPARE(f->WordBox->currentText(), U(" из ОС"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 2);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...AA"));
+        QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), U(" из ОС"));
     }
 
     void geometryOffScreenIsCentredWithItsSize()
@@ -250,7 +250,7 @@ private slots:
         TForm1* f = Start();
         QCOMPARE(f->pos(), QPoint((W - 768) / 2, (H - 488) / 2));
         QCOMPARE(f->size(), QSize(760, 450));
-        QCOMPARE(f->TailBox->currentText(), QString("...BB/SECOND STORY"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...BB/SECOND STORY"));
     }
 
     // Positions, sizes and font sizes no screen can show are rejected values:
@@ -305,7 +305,7 @@ private slots:
                 QCOMPARE(font->font.pointSize(), 14);
         }
         // The text still shows the chosen tail: the other values were applied.
-        QCOMPARE(f->TailBox->currentText(), QString("...BB/SECOND STORY"));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...BB/SECOND STORY"));
         f->close();
         const std::optional<SettingsData> back = ReadSettingsFile(d.folder() + "LXSettings.txt");
         QVERIFY(back);
@@ -397,11 +397,11 @@ private slots:
         s.tailIndex = index;
         WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
         TForm1* f = Start();
-        QCOMPARE(Items(f->TailBox), tailBox);
-        QCOMPARE(f->TailBox->currentIndex(), index);
-        QCOMPARE(Items(App().Setting->TailsBox), tailsBox);
+        QCOMPARE(Items(Child<QComboBox>(f, "TailBox")), tailBox);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), index);
+        QCOMPARE(Items(Child<QListWidget>(App().Setting, "TailsBox")), tailsBox);
         if (line.startsWith('*'))
-            QCOMPARE(Items(App().TailsForm->LeftListBox), tailsBox);
+            QCOMPARE(Items(Child<QListWidget>(App().TailsForm, "LeftListBox")), tailsBox);
     }
 
     // A tail index the tail box cannot show selects the first tail, and the
@@ -430,8 +430,8 @@ private slots:
         s.tailIndex = index;
         WriteBytes(d.folder() + "LXSettings.txt", EncodeSettingsFile(s));
         TForm1* f = Start();
-        QCOMPARE(f->TailBox->currentIndex(), shown);
-        QCOMPARE(f->TailBox->currentText(), tail);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), shown);
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), tail);
         QCOMPARE(App().Setting->SavedTailIndex, shown);
         f->close();
         const std::optional<SettingsData> back = ReadSettingsFile(d.folder() + "LXSettings.txt");
@@ -447,15 +447,15 @@ private slots:
         d.makeDb({{7, "solo"}});
         d.makeTailFolder("solo", "...solo/Lonely");
         TForm1* f = Start();
-        QCOMPARE(Items(f->TailBox), QStringList({"...SOLO/LONELY"}));
+        QCOMPARE(Items(Child<QComboBox>(f, "TailBox")), QStringList({"...SOLO/LONELY"}));
         f->close();
         QCOMPARE(FileLines(d.folder() + "LXSettings.txt").at(10), QString("*SOLO/LONELY"));
         QCOMPARE(FileLines(d.folder() + "LXSettings.txt").at(11), QString("0"));
         EndWindowTest();
         f = Start();
-        QCOMPARE(Items(f->TailBox), QStringList({"...SOLO/LONELY"}));
-        QCOMPARE(f->TailBox->currentIndex(), 0);
-        QVERIFY(f->NovellaButton->isEnabled());
+        QCOMPARE(Items(Child<QComboBox>(f, "TailBox")), QStringList({"...SOLO/LONELY"}));
+        QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 0);
+        QVERIFY(Child<QPushButton>(f, "NovellaButton")->isEnabled());
     }
 
     void maximisedWindowWritesItsNormalGeometry()
@@ -481,7 +481,7 @@ private slots:
         WriteBytes(d.folder() + "LXSettings.txt", old);
         TForm1* f = Start();
         f->move(30, 40);
-        App().Setting->SaveBox->setChecked(false);
+        Child<QCheckBox>(App().Setting, "SaveBox")->setChecked(false);
         f->close();
         QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), old);
     }
@@ -604,10 +604,10 @@ private slots:
         QCOMPARE(d.count("select count(*) from " + kept), keptRows);
         if (dropped == "phrases") {
             // The tails are all there, and the drill runs.
-            QCOMPARE(Items(f->TailBox), QStringList({U(" любой"), U(" список"), "...AA",
+            QCOMPARE(Items(Child<QComboBox>(f, "TailBox")), QStringList({U(" любой"), U(" список"), "...AA",
                                                      "...BB/SECOND STORY", "...CC"}));
-            f->NextButton->click();
-            QVERIFY(f->WordWindow->toPlainText().contains("word"));
+            Child<QPushButton>(f, "NextButton")->click();
+            QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("word"));
         }
         f->close();
     }

@@ -18,10 +18,11 @@
 #include "demofixture.h"
 #include "speech/engine/QtSpeaker.h"
 #include "texts/SpokenText.h"
-#include "ui/FontForm.h"
-#include "ui/SmallForms.h"
-#include "ui/Widgets.h"
-#include "ui/WordSpeech.h"
+#include "ui/options/FontForm.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/Widgets.h"
+#include "ui/speech/WordSpeech.h"
+#include "../unit/drilltest.h"
 
 namespace {
 
@@ -68,15 +69,15 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
 
 void ShowPhrase(TForm1* f, const QString& word, const QString& stored)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentPhrase = stored;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Phrase, stored);
     f->WriteAndBold();
 }
 
 void ShowWordText(TForm1* f, const QString& word)
 {
-    App().drill.CurrentWord = word;
-    f->WordWindow->setPlainText("\n" + word);
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    Child<QTextEdit>(f, "WordWindow")->setPlainText("\n" + word);
 }
 
 } // namespace
@@ -109,21 +110,21 @@ private slots:
         // A drilled word of the demo tail, by the key in both layouts.
         const QString shown = Next(f);
         QVERIFY(!shown.isEmpty());
-        f->NextButton->setFocus();
+        Child<QPushButton>(f, "NextButton")->setFocus();
         Type("v");
         Type(QString::fromUtf8("в"));
-        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord), SpokenWord(App().drill.CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
         QCOMPARE(log->rate, SpeechPrefs{}.rate());
 
         // A click on the transcription box and on the word window.
         log->said.clear();
-        QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
-        QTest::mouseClick(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord), SpokenWord(App().drill.CurrentWord)}));
+        QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::LeftButton);
+        QTest::mouseClick(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
         // The right button and a selection drag say nothing.
-        QTest::mouseClick(f->TranscriptionWindow, Qt::RightButton);
-        QTest::mousePress(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
-        QTest::mouseRelease(f->WordWindow->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
+        QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::RightButton);
+        QTest::mousePress(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
+        QTest::mouseRelease(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
         QCOMPARE(log->said.size(), 2);
 
         // The word with its bracket abbreviation.
@@ -135,7 +136,7 @@ private slots:
         // A phrase: without its source part and without the highlight.
         log->said.clear();
         ShowPhrase(f, "take [sb] in", "She #took him in# at once.<Doe, 'Sea'>");
-        QVERIFY(f->WordWindow->toPlainText().contains("(Doe, \"Sea\")"));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("(Doe, \"Sea\")"));
         Type("v");
         QCOMPARE(log->said, QStringList{"She took him in at once."});
 
@@ -158,15 +159,15 @@ private slots:
         auto log = std::make_shared<FakeLog>();
         FakeSpeech(f, log, prefsPath());
         // A word of the demo tail with examples.
-        for (int i = 0; i < 40 && !f->ExampleButton->isEnabled(); ++i)
+        for (int i = 0; i < 40 && !Child<QPushButton>(f, "ExampleButton")->isEnabled(); ++i)
             Next(f);
-        QVERIFY(f->ExampleButton->isEnabled());
-        f->ExampleButton->click();
-        QVERIFY(!App().drill.CurrentPhrase.isEmpty());
+        QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QVERIFY(!App().drill.CurrentPhrase().isEmpty());
         f->SpeakCurrent();
-        QCOMPARE(log->said, QStringList{SpokenPhrase(App().drill.CurrentPhrase)});
+        QCOMPARE(log->said, QStringList{SpokenPhrase(App().drill.CurrentPhrase())});
         QVERIFY(!log->said.first().contains('#'));
-        QVERIFY(f->WordWindow->toPlainText().contains(log->said.first()));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(log->said.first()));
     }
 
     void newWordStopsAndSpeakOnNext()
@@ -196,10 +197,10 @@ private slots:
         speech->setPrefs(p);
         log->said.clear();
         Next(f);
-        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord)});
-        f->NextButton->setFocus();
+        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord())});
+        Child<QPushButton>(f, "NextButton")->setFocus();
         Type(" ", Qt::Key_Space);
-        QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord));
+        QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord()));
         QVERIFY(log->said.size() >= 2);
     }
 
@@ -217,16 +218,16 @@ private slots:
         QCOMPARE(open->text(), QString::fromUtf8("Голос"));
         // The font of the command row beside it, whatever the desktop's default.
         const QFont font = open->font();
-        QCOMPARE(font.family(), App().FontForm->OKButton->font().family());
-        QCOMPARE(font.pointSize(), App().FontForm->OKButton->font().pointSize());
+        QCOMPARE(font.family(), Child<QPushButton>(App().FontForm, "OKButton")->font().family());
+        QCOMPARE(font.pointSize(), Child<QPushButton>(App().FontForm, "OKButton")->font().pointSize());
         QVERIFY(!QFontInfo(font).fixedPitch());
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QVERIFY(!App().prefs.RussianInterface);
         QCOMPARE(open->text(), QString("Voice"));
         QCOMPARE(open->toolTip(), QString("Speaking the words"));
         QCOMPARE(open->font(), font);
         QVERIFY(!QFontInfo(open->font()).fixedPitch());
-        App().FontForm->LanguageGroup->item(0)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(0)->click();
         QCOMPARE(open->text(), QString::fromUtf8("Голос"));
         QCOMPARE(open->font(), font);
     }
@@ -319,7 +320,7 @@ private slots:
         speech->setPrefs(p);
         Next(f);
         Type("v");
-        QTest::mouseClick(f->TranscriptionWindow, Qt::LeftButton);
+        QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::LeftButton);
         Next(f);
         Type("v");
         QVERIFY(log->said.isEmpty());
@@ -401,7 +402,7 @@ private slots:
         // The other controls still work; the stored rate is left alone.
         Next(f);
         w->findChild<QPushButton*>("SpeakTestButton")->click();
-        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord)});
+        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord())});
         w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(true);
         QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
         w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(false);

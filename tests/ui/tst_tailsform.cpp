@@ -9,11 +9,11 @@
 #include <QWindow>
 
 #include "store/Tails.h"
-#include "ui/FontForm.h"
-#include "ui/Settings.h"
-#include "ui/SmallForms.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/options/FontForm.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "uitest.h"
 
 class TestTailsForm : public QObject {
@@ -30,7 +30,7 @@ class TestTailsForm : public QObject {
         for (const char* t : {"aa", "bb", "cc"})
             d.makeTailFolder(t, QString("...") + t);
         TForm1* f = Start();
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         return f;
     }
     static void select(QListWidget* list, const QStringList& texts)
@@ -59,8 +59,8 @@ class TestTailsForm : public QObject {
     static QStringList tailBox()
     {
         QStringList out;
-        for (int i = 0; i < App().Form1->TailBox->count(); ++i)
-            out << App().Form1->TailBox->itemText(i);
+        for (int i = 0; i < Child<QComboBox>(App().Form1, "TailBox")->count(); ++i)
+            out << Child<QComboBox>(App().Form1, "TailBox")->itemText(i);
         return out;
     }
 
@@ -99,38 +99,38 @@ private slots:
         QCOMPARE(App().TailsForm->pos(), App().Setting->pos() + QPoint(6, 28));
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
         QVERIFY(App().TailsForm->rightItems().isEmpty());
-        QVERIFY(!App().TailsForm->RemoveButton->isEnabled());
-        QVERIFY(!App().TailsForm->EraseButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().TailsForm, "RemoveButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().TailsForm, "EraseButton")->isEnabled());
     }
 
     void movesKeepTnOrder()
     {
         DataFixture d;
         startThree(d);
-        select(App().TailsForm->LeftListBox, {"...AA", "...CC"});
+        select(Child<QListWidget>(App().TailsForm, "LeftListBox"), {"...AA", "...CC"});
         App().TailsForm->RemoveButtonClick();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...BB"}));
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AA", "...CC"}));
         QCOMPARE(tailBox(), QStringList({"...BB"}));   // a single active tail
-        QCOMPARE(App().Setting->TailsBox->count(), 1);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 1);
 
         // Every active tail selected: nothing moves, at least one stays active.
-        select(App().TailsForm->LeftListBox, {"...BB"});
+        select(Child<QListWidget>(App().TailsForm, "LeftListBox"), {"...BB"});
         App().TailsForm->RemoveButtonClick();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...BB"}));
-        QVERIFY(App().TailsForm->LeftListBox->selectedItems().isEmpty());
+        QVERIFY(Child<QListWidget>(App().TailsForm, "LeftListBox")->selectedItems().isEmpty());
 
         // Back in the order CC, AA: the active list comes out in TN order.
-        select(App().TailsForm->RightListBox, {"...CC"});
+        select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...CC"});
         App().TailsForm->SendBackButtonClick();
-        select(App().TailsForm->RightListBox, {"...AA"});
+        select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...AA"});
         App().TailsForm->SendBackButtonClick();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
         QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
                                          "...AA", "...BB", "...CC"}));
-        QCOMPARE(App().Form1->TailBox->currentIndex(), 0);
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 0);
         QCOMPARE(App().Setting->checkedCount(), 3);   // every tail checked
-        QVERIFY(!App().Setting->AllButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().Setting, "AllButton")->isEnabled());
     }
 
     void importGoodPackage()
@@ -144,7 +144,7 @@ private slots:
                 return QString();
             return FixturePath("ui/ab.lxw");
         };
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='ab' and TN=5"), 2);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=5"), 3);
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...AB/APPLES"}));   // starts in reserve
@@ -186,9 +186,9 @@ private slots:
         d.makeTailFolder("ab", "...AB/Apples");
         App().prefs.RussianInterface = russian;
         OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         if (activeTail) {
-            select(App().TailsForm->RightListBox, {"...AB/APPLES"});
+            select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...AB/APPLES"});
             App().TailsForm->SendBackButtonClick();
         }
         App().store.db.exec("Update voc set Mark=1 where Tail='ab' and Word='apple'");
@@ -197,7 +197,7 @@ private slots:
         m_messages = 0;
 
         m_answer = QMessageBox::No;
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(m_questions.size(), 1);
         QVERIFY2(m_questions[0].startsWith(russian ? QString::fromUtf8("Этот хвост уже есть в базе. Заменить")
                                                    : QString("The tail is already in the database. Replace")),
@@ -206,7 +206,7 @@ private slots:
 
         App().store.db.exec("Update voc set Transcription='old' where Tail='ab'");
         m_answer = QMessageBox::Yes;
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(m_questions.size(), 2);
         QCOMPARE(d.count("select count(*) from voc where Tail='ab' and Transcription='old'"), 0);
         QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
@@ -230,7 +230,7 @@ private slots:
             if (!name.startsWith("cds"))
                 WriteBytes(src.path() + "/tiny/" + name, ReadBytes(texts.filePath(name)));
         OpenFileHook = [&](QWidget*, const QString&) { return src.path() + "/tiny.lxw"; };
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='tiny'"), 5);
         // Copied once the import committed: the title already comes from the novella.
         QCOMPARE(ReadBytes(d.folder() + "tiny/nov.htm"), ReadBytes(texts.filePath("nov.htm")));
@@ -264,10 +264,10 @@ private slots:
         startThree(d);
         d.makeTailFolder("ab", written);
         OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(App().TailsForm->rightItems(), QStringList({listed}));
-        App().TailsForm->CloseButton->click();
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().TailsForm, "CloseButton")->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(App().TailsForm->rightItems(), QStringList({listed}));
     }
 
@@ -276,7 +276,7 @@ private slots:
         DataFixture d;
         startThree(d);
         OpenFileHook = [](QWidget*, const QString&) { return QString(); };
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(d.count("select count(*) from voc"), 3);
         QCOMPARE(m_messages, 0);
     }
@@ -316,7 +316,7 @@ private slots:
         const QString path = FixturePath(file);
         OpenFileHook = [path](QWidget*, const QString&) { return path; };
         m_answer = QMessageBox::No;
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(d.count("select count(*) from voc"), 3);
         QCOMPARE(d.count("select count(*) from phrases"), 3);
         QCOMPARE(d.count("select count(*) from voc where Word='other' or Word='plum'"), 0);
@@ -359,7 +359,7 @@ private slots:
         {
             AddressSpaceLimit limit(96 << 20);
             QVERIFY(limit.isSet());
-            App().TailsForm->AddButton->click();
+            Child<QPushButton>(App().TailsForm, "AddButton")->click();
         }
         QCOMPARE(App().ErrorForm->message(),
                  QString::fromUtf8("Не хватило памяти, чтобы добавить этот файл; база не изменилась."));
@@ -367,10 +367,10 @@ private slots:
         QCOMPARE(d.count("select count(*) from phrases"), 3);
         QVERIFY(App().TailsForm->rightItems().isEmpty());
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
-        QVERIFY(App().TailsForm->ImportProgressBar->isHidden());
+        QVERIFY(Child<QProgressBar>(App().TailsForm, "ImportProgressBar")->isHidden());
         // The program goes on: a good package is imported after it.
         OpenFileHook = [](QWidget*, const QString&) { return FixturePath("ui/ab.lxw"); };
-        App().TailsForm->AddButton->click();
+        Child<QPushButton>(App().TailsForm, "AddButton")->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
         f->close();
         QVERIFY(ReadSettingsFile(d.folder() + "LXSettings.txt"));
@@ -408,16 +408,16 @@ private slots:
         } seen;
         QTimer during;
         QObject::connect(&during, &QTimer::timeout, [&] {
-            if (!t->importing() || t->ImportProgressBar->isHidden())
+            if (!t->importing() || Child<QProgressBar>(t, "ImportProgressBar")->isHidden())
                 return;
             ++seen.ticks;
             seen.barShown = true;
             seen.waitCursor = seen.waitCursor && QApplication::overrideCursor()
                               && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            const QString text = t->ImportProgressBar->text();
+            const QString text = Child<QProgressBar>(t, "ImportProgressBar")->text();
             if (text.startsWith(QString::fromUtf8("Добавлено строк: "))) {
                 seen.rows = qMax(seen.rows, text.mid(17).toLongLong());
-                seen.value = qMax(seen.value, t->ImportProgressBar->value());
+                seen.value = qMax(seen.value, Child<QProgressBar>(t, "ImportProgressBar")->value());
             }
             if (seen.ticks == 2) {
                 int opened = 0;
@@ -438,7 +438,7 @@ private slots:
             }
         });
         during.start(20);
-        t->AddButton->click();
+        Child<QPushButton>(t, "AddButton")->click();
         during.stop();
 
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=9"), Phrases);
@@ -451,7 +451,7 @@ private slots:
         QVERIFY(!seen.secondImport);
         QCOMPARE(seen.refused, StoreBusyMessage().ru);
         QVERIFY(seen.stayedOpen);
-        QVERIFY(t->ImportProgressBar->isHidden());
+        QVERIFY(Child<QProgressBar>(t, "ImportProgressBar")->isHidden());
         QCOMPARE(t->rightItems(), QStringList({"...BIG"}));
         // The closes asked for during the import are made now.
         QTRY_VERIFY(!t->isVisible());
@@ -483,7 +483,7 @@ private slots:
             f->windowHandle()->close();
         });
         during.start(10);
-        QTimer::singleShot(0, t->AddButton, &QPushButton::click);
+        QTimer::singleShot(0, Child<QPushButton>(t, "AddButton"), &QPushButton::click);
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -500,11 +500,11 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        select(App().TailsForm->LeftListBox, {"...BB"});
+        select(Child<QListWidget>(App().TailsForm, "LeftListBox"), {"...BB"});
         App().TailsForm->RemoveButtonClick();
-        select(App().TailsForm->RightListBox, {"...BB"});
-        QVERIFY(App().TailsForm->EraseButton->isEnabled());
-        App().TailsForm->EraseButton->click();
+        select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...BB"});
+        QVERIFY(Child<QPushButton>(App().TailsForm, "EraseButton")->isEnabled());
+        Child<QPushButton>(App().TailsForm, "EraseButton")->click();
         QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост bb и его 1 слово? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
@@ -512,10 +512,10 @@ private slots:
         QVERIFY(QFileInfo::exists(d.folder() + "bb/nov.htm"));
         QVERIFY(App().TailsForm->rightItems().isEmpty());
         QCOMPARE(App().store.tails.size(), 2);
-        QVERIFY(!App().TailsForm->EraseButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().TailsForm, "EraseButton")->isEnabled());
 
         // The erased tail is no longer checked; everything else is present.
-        App().TailsForm->CheckFilesButton->click();
+        Child<QPushButton>(App().TailsForm, "CheckFilesButton")->click();
         QVERIFY(App().FilesOKForm->isVisible());
         QCOMPARE(App().FilesOKForm->pos(), App().TailsForm->pos() + QPoint(172, 112));
         QVERIFY(!App().ErrorTailsForm->isVisible());
@@ -532,17 +532,17 @@ private slots:
         d.makeTailFolder("kv1", "...KV1/Old Bank");
         d.makeTailFolder("other", "...KV1/Old Bank");
         Start();
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...KV1/OLD BANK", "...KV1/OLD BANK"}));
-        selectRow(App().TailsForm->LeftListBox, 1);   // "other", second in TN order
+        selectRow(Child<QListWidget>(App().TailsForm, "LeftListBox"), 1);   // "other", second in TN order
         App().TailsForm->RemoveButtonClick();
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
-        QCOMPARE(App().Form1->TailBox->count(), 1);
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->count(), 1);
 
         // Declined: nothing changes.
         m_answer = QMessageBox::No;
-        selectRow(App().TailsForm->RightListBox, 0);
-        App().TailsForm->EraseButton->click();
+        selectRow(Child<QListWidget>(App().TailsForm, "RightListBox"), 0);
+        Child<QPushButton>(App().TailsForm, "EraseButton")->click();
         QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост other и его 3 слова? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 3);
         QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
@@ -550,11 +550,11 @@ private slots:
         QCOMPARE(App().store.tails.size(), 2);
 
         // Accepted, in English: "other" goes, kv1 keeps every row.
-        App().FontForm->LanguageGroup->item(1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         m_answer = QMessageBox::Yes;
         m_questions.clear();
-        selectRow(App().TailsForm->RightListBox, 0);
-        App().TailsForm->EraseButton->click();
+        selectRow(Child<QListWidget>(App().TailsForm, "RightListBox"), 0);
+        Child<QPushButton>(App().TailsForm, "EraseButton")->click();
         QCOMPARE(m_questions, QStringList({"Erase the tail other and its 3 words? The review history is kept."}));
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
@@ -573,13 +573,13 @@ private slots:
         d.makeTailFolder("aa", "...AA");
         d.makeTailFolder("story", "My story");
         Start();
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "MY STORY"}));
-        select(App().TailsForm->LeftListBox, {"MY STORY"});
+        select(Child<QListWidget>(App().TailsForm, "LeftListBox"), {"MY STORY"});
         App().TailsForm->RemoveButtonClick();
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"MY STORY"}));
-        select(App().TailsForm->RightListBox, {"MY STORY"});
-        App().TailsForm->EraseButton->click();
+        select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"MY STORY"});
+        Child<QPushButton>(App().TailsForm, "EraseButton")->click();
         QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост story и его 1 слово? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='story'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
@@ -588,7 +588,7 @@ private slots:
 
         Start();
         QCOMPARE(tailBox(), QStringList({"...AA"}));
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA"}));
         QVERIFY(App().TailsForm->rightItems().isEmpty());
     }
@@ -605,31 +605,31 @@ private slots:
         d.makeTailFolder("other", "...KV1/Old Bank");
         d.makeTailFolder("story", "My story");
         Start();
-        App().Setting->TailsButton->click();
-        selectRow(App().TailsForm->LeftListBox, 0);
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
+        selectRow(Child<QListWidget>(App().TailsForm, "LeftListBox"), 0);
         App().TailsForm->RemoveButtonClick();   // kv1 to the reserve
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...KV1/OLD BANK", "MY STORY"}));
         QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
                                          "...KV1/OLD BANK", "MY STORY"}));
-        QCOMPARE(App().Setting->TailsBox->count(), 2);
+        QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 2);
 
         // The options window's single checked tail picks that tail's entry.
         App().Setting->show();
-        App().Setting->TailsBox->item(0)->setCheckState(Qt::Unchecked);
-        App().Setting->TailsBox->item(1)->setCheckState(Qt::Checked);
-        App().Setting->OKButton->click();
-        QCOMPARE(App().Form1->TailBox->currentIndex(), 3);
+        Child<QListWidget>(App().Setting, "TailsBox")->item(0)->setCheckState(Qt::Unchecked);
+        Child<QListWidget>(App().Setting, "TailsBox")->item(1)->setCheckState(Qt::Checked);
+        Child<QPushButton>(App().Setting, "OKButton")->click();
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 3);
 
         // The first tail entry is "other": its words are drawn, not kv1's.
-        App().Form1->TailBox->setCurrentIndex(2);
-        emit App().Form1->TailBox->activated(2);
+        Child<QComboBox>(App().Form1, "TailBox")->setCurrentIndex(2);
+        emit Child<QComboBox>(App().Form1, "TailBox")->activated(2);
         QSet<QString> drawn;
         for (int i = 0; i < 6; ++i) {
-            App().Form1->NextButton->click();
-            drawn << App().Form1->WordWindow->toPlainText().trimmed();
+            Child<QPushButton>(App().Form1, "NextButton")->click();
+            drawn << Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText().trimmed();
         }
         QCOMPARE(drawn, QSet<QString>({"word", "apple"}));
-        QCOMPARE(App().drill.CurrentTail, QString("other"));
+        QCOMPARE(App().drill.CurrentTail(), QString("other"));
 
         // The settings file brings back the same two tails.
         App().Setting->hide();
@@ -638,10 +638,10 @@ private slots:
         Start();
         QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
                                          "...OTHER", "...STORY"}));
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
-        select(App().TailsForm->RightListBox, {"...KV1/OLD BANK"});
-        App().TailsForm->EraseButton->click();
+        select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...KV1/OLD BANK"});
+        Child<QPushButton>(App().TailsForm, "EraseButton")->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 0);
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 2);
     }
@@ -651,9 +651,9 @@ private slots:
         DataFixture d;
         startThree(d);
         QDir(d.folder() + "cc").removeRecursively();
-        App().TailsForm->CheckFilesButton->click();
+        Child<QPushButton>(App().TailsForm, "CheckFilesButton")->click();
         QVERIFY(App().ErrorTailsForm->isVisible());
-        QCOMPARE(App().ErrorTailsForm->ErrorList->toPlainText(),
+        QCOMPARE(Child<QPlainTextEdit>(App().ErrorTailsForm, "ErrorList")->toPlainText(),
                  QString::fromUtf8("Не найдена папка '") + d.folder() + "cc'");
         QCOMPARE(App().ErrorTailsForm->pos(), App().Form1->pos() + QPoint(144, 24));
     }

@@ -18,7 +18,7 @@
 #include "texts/Novella.h"
 #include "texts/VocabularyList.h"
 #include "testutil.h"
-#include "ui/TextViews.h"
+#include "ui/texts/TextViews.h"
 
 namespace {
 

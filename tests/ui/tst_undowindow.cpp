@@ -11,12 +11,12 @@
 #include <QPushButton>
 
 #include "review/ReviewStore.h"
-#include "ui/Backups.h"
-#include "ui/MaskedForm.h"
-#include "ui/MaskingForm.h"
-#include "ui/Settings.h"
-#include "ui/TailsForm.h"
-#include "ui/Widgets.h"
+#include "ui/review/Backups.h"
+#include "ui/drill/MaskedForm.h"
+#include "ui/drill/MaskingForm.h"
+#include "ui/options/Settings.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
 #include "demofixture.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
@@ -37,7 +37,7 @@ class TestUndoWindow : public QObject {
     static void Undo() { Press(Qt::Key_Z); }
     static void Redo() { Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
     static void RedoY() { Press(Qt::Key_Y); }
-    static QString Note() { return App().Form1->UndoLabel->text(); }
+    static QString Note() { return Child<QLabel>(App().Form1, "UndoLabel")->text(); }
     // The program in the language.
     static TForm1* StartIn(bool russian)
     {
@@ -49,7 +49,7 @@ class TestUndoWindow : public QObject {
     static TForm1* StartInReview(bool russian)
     {
         TForm1* f = StartIn(russian);
-        f->ReviewButton->click();
+        Child<QPushButton>(f, "ReviewButton")->click();
         Next(f);
         return f;
     }
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(App().review.shown && *App().review.shown == key);
         QVERIFY(f->findChild<QPushButton*>("GoodButton")->isEnabled());
         QCOMPARE(Note(), russian ? U("Отменено: оценка «Хорошо» слову ") + word : "Undone: grade Good for " + word);
-        QVERIFY(f->UndoLabel->isVisible());
+        QVERIFY(Child<QLabel>(f, "UndoLabel")->isVisible());
 
         Redo();
         QCOMPARE(WordRows(data, word), after);
@@ -175,22 +175,22 @@ private slots:
         QVERIFY(data.imported);
         TForm1* f = StartIn(russian);
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         const QStringList before = WordRows(data, word);
-        f->UsvoenoButton->click();
-        App().MaskingForm->DaButton->click();
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        Child<QPushButton>(App().MaskingForm, "DaButton")->click();
         QCOMPARE(data.mark(word, number), 1);
         const QStringList after = WordRows(data, word);
 
         Undo();
         QCOMPARE(WordRows(data, word), before);
-        QCOMPARE(App().drill.CurrentMark, 0);
-        QVERIFY(f->UsvoenoLabel->isHidden());
+        QCOMPARE(App().drill.CurrentMark(), 0);
+        QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Note(), russian ? U("Отменено: отметка «усвоено» слова ") + word : "Undone: mark learnt for " + word);
         RedoY();
         QCOMPARE(WordRows(data, word), after);
-        QCOMPARE(App().drill.CurrentMark, 1);
-        QVERIFY(!f->UsvoenoLabel->isHidden());
+        QCOMPARE(App().drill.CurrentMark(), 1);
+        QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Note(), russian ? U("Возвращено: отметка «усвоено» слова ") + word : "Redone: mark learnt for " + word);
 
         data.exec(QString("update voc set Mark=2 where Tail='demo' and WNomer=%1").arg(number));
@@ -221,12 +221,12 @@ private slots:
         TMaskedForm* m = App().MaskedForm;
         m->SelectList(0);
         m->show();
-        m->SearchFieldOnlyBox->click();   // every tail
-        QVERIFY(!m->SearchFieldOnlyBox->isChecked());
+        Child<QCheckBox>(m, "SearchFieldOnlyBox")->click();   // every tail
+        QVERIFY(!Child<QCheckBox>(m, "SearchFieldOnlyBox")->isChecked());
         QCOMPARE(m->Items(), QStringList({"word", "apple", "word"}));
         const QStringList before = WordRows(d, "word") + WordRows(d, "apple");
-        m->ListBox1->selectAll();
-        m->RemoveButton->click();
+        Child<QListWidget>(m, "ListBox1")->selectAll();
+        Child<QPushButton>(m, "RemoveButton")->click();
         QVERIFY(m->Items().isEmpty());
         QCOMPARE(d.count("select count(*) from voc where Mark=1"), 3);
         const QStringList after = WordRows(d, "word") + WordRows(d, "apple");
@@ -268,18 +268,18 @@ private slots:
                 + Rows(d, "select * from review_state where TN=2 order by WNomer");
         };
         StartIn(russian);
-        App().Setting->TailsButton->click();
+        Child<QPushButton>(App().Setting, "TailsButton")->click();
         TTailsForm* t = App().TailsForm;
         const QStringList before = tailRows();
         QCOMPARE(before.size(), 7);
-        for (QListWidget* list : {t->LeftListBox, t->RightListBox}) {
+        for (QListWidget* list : {Child<QListWidget>(t, "LeftListBox"), Child<QListWidget>(t, "RightListBox")}) {
             list->clearSelection();
             for (int i = 0; i < list->count(); ++i)
                 list->item(i)->setSelected(list->item(i)->text() == "...BB");
-            if (list == t->LeftListBox)
+            if (list == Child<QListWidget>(t, "LeftListBox"))
                 t->RemoveButtonClick();
         }
-        t->EraseButton->click();
+        Child<QPushButton>(t, "EraseButton")->click();
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         const QStringList erased = tailRows();
         QCOMPARE(erased.size(), 2);   // the review log is kept
@@ -311,21 +311,21 @@ private slots:
         d.makeTailFolder("ab", "...AB");
         TForm1* f = StartIn(false);
         QCOMPARE(Next(f), QString("word"));
-        f->UsvoenoButton->click();
-        App().MaskingForm->DaButton->click();
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        Child<QPushButton>(App().MaskingForm, "DaButton")->click();
         QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
 
         App().MaskingForm->close();
         QApplication::setActiveWindow(f);
-        f->WordBox->setFocus();
-        QVERIFY(QApplication::focusWidget() == f->WordBox || f->WordBox->isAncestorOf(QApplication::focusWidget()));
+        Child<QComboBox>(f, "WordBox")->setFocus();
+        QVERIFY(QApplication::focusWidget() == Child<QComboBox>(f, "WordBox") || Child<QComboBox>(f, "WordBox")->isAncestorOf(QApplication::focusWidget()));
         Undo();
         QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
-        QVERIFY(f->UndoLabel->isHidden());
+        QVERIFY(Child<QLabel>(f, "UndoLabel")->isHidden());
 
         App().TailsForm->ImportFile(DemoPath("demo.lxw"));
         QVERIFY(d.count("select count(*) from voc where Tail='demo'") > 0);
-        f->NextButton->setFocus();
+        Child<QPushButton>(f, "NextButton")->setFocus();
         Undo();
         QCOMPARE(Note(), QString("Nothing to undo"));
         QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
@@ -341,8 +341,8 @@ private slots:
         const BackupResult backup = App().backups->backUpBeforeChange();
         QVERIFY(backup.ok());
         Next(f);
-        f->UsvoenoButton->click();
-        App().MaskingForm->DaButton->click();
+        Child<QPushButton>(f, "UsvoenoButton")->click();
+        Child<QPushButton>(App().MaskingForm, "DaButton")->click();
         QCOMPARE(App().undo.undoCount(), 1);
         QVERIFY(App().backups->restore(backup.path));
         QCOMPARE(App().undo.undoCount(), 0);

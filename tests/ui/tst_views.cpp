@@ -1,5 +1,6 @@
 // The study text views on the demo tail: the novella, the vocabulary lists
 // and the conspect, their clicks and their clearing.
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -11,26 +12,30 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/RootWord.h"
+#include "texts/Conspect.h"
 #include "texts/TextArea.h"
-#include "ui/SmallForms.h"
-#include "ui/Widgets.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/Widgets.h"
+#include "ui/options/FontForm.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentTail = "demo";
-    App().drill.CurrentType = type;
-    App().drill.CurrentTranscription = code;
-    App().drill.CurrentRoot = root;
-    App().Form1->WordWindow->setPlainText(word);
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Tail, "demo");
+    SetCurrent(App().drill, &RandomWord::WordType, type);
+    SetCurrent(App().drill, &RandomWord::Transcription, code);
+    SetCurrent(App().drill, &RandomWord::Root, root);
+    Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText(word);
 }
 
 // Starts the windows with a word of the demo tail current.
@@ -122,29 +127,29 @@ private slots:
         QCOMPARE(App().area.ShownText, 1);
         QCOMPARE(App().area.ShownFile, QString("demo/nov.htm"));
         QCOMPARE(App().area.ShownTailTitle, QString("    (\"...DEMO/BEACON\")"));
-        QVERIFY(f->TextWindow->isVisible());
-        QCOMPARE(f->TextWindow->toolTip(), QString("demo"));
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->isVisible());
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toolTip(), QString("demo"));
         // The title line: indent, heading, tail title.
-        const QString line1 = f->TextWindow->document()->findBlockByNumber(1).text();
+        const QString line1 = Child<QTextEdit>(f, "TextWindow")->document()->findBlockByNumber(1).text();
         QVERIFY2(line1.contains(U("Огонь на мысу    (\"...DEMO/BEACON\")")), qPrintable(line1));
-        QVERIFY(f->TextWindow->toPlainText().contains(U("Каждый вечер старый Фома")));
-        QVERIFY(!f->NovellaButton->isEnabled());
-        QVERIFY(f->ConspectButton->isEnabled());
-        QVERIFY(f->PrintButton->isEnabled());
-        QVERIFY(f->ClearButton->isEnabled());
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->toPlainText().contains(U("Каждый вечер старый Фома")));
+        QVERIFY(!Child<QPushButton>(f, "NovellaButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "ConspectButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "ClearButton")->isEnabled());
 
-        const QTextCursor c = f->TextWindow->textCursor();
+        const QTextCursor c = Child<QTextEdit>(f, "TextWindow")->textCursor();
         QCOMPARE(c.selectedText(), selected);
         if (link >= 0) {
             QCOMPARE(App().area.NovellaLinks.at(link).word, selected);
             QCOMPARE(c.selectionStart(), App().area.NovellaLinks.at(link).position);
-            QCOMPARE(f->TextWindow->toPlainText().mid(c.selectionStart(), selected.size()), selected);
+            QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText().mid(c.selectionStart(), selected.size()), selected);
         } else {
             QCOMPARE(c.position(), 0);
         }
         // Links are bold blue.
         if (link >= 0) {
-            QTextCursor at(f->TextWindow->document());
+            QTextCursor at(Child<QTextEdit>(f, "TextWindow")->document());
             at.setPosition(App().area.NovellaLinks.at(link).position + 1);
             QCOMPARE(at.charFormat().foreground().color(), QColor(0, 0, 255));
             QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
@@ -155,15 +160,15 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = Start();
-        f->MeaningButton->setEnabled(true);
+        Child<QPushButton>(f, "MeaningButton")->setEnabled(true);
         f->NovellaButtonClick();
         QCOMPARE(App().area.ShownText, 1);
-        QCOMPARE(f->TextWindow->toolTip(), QString("demo"));
-        QCOMPARE(f->TextWindow->textCursor().position(), 0);
-        QVERIFY(!f->TextWindow->textCursor().hasSelection());
-        QVERIFY(!f->MeaningButton->isEnabled());
-        QVERIFY(!f->ExampleButton->isEnabled());
-        QVERIFY(!f->UsvoenoButton->isEnabled());
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toolTip(), QString("demo"));
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
+        QVERIFY(!Child<QTextEdit>(f, "TextWindow")->textCursor().hasSelection());
+        QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "ExampleButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
     }
 
     void missingFile_data()
@@ -182,18 +187,18 @@ private slots:
         DemoFixture d;
         QFile::remove(d.folder() + "demo/" + file + ".htm");
         TForm1* f = StartOn("wreck", "O", "rek");
-        QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
+        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")};
         buttons[view - 1]->click();
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().area.ShownText, ShownNone);
         if (view != 2)
-            QVERIFY(f->TextWindow->isHidden());
-        QVERIFY(f->TextWindow->document()->isEmpty());
-        QVERIFY(f->Grid->isHidden());
-        QVERIFY(f->ConspectWindow->isHidden());
+            QVERIFY(Child<QTextEdit>(f, "TextWindow")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->document()->isEmpty());
+        QVERIFY(Child<QTableWidget>(f, "Grid")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")->isHidden());
         // The view can be asked for again.
         QVERIFY(buttons[view - 1]->isEnabled());
-        QVERIFY(!f->PrintButton->isEnabled());
+        QVERIFY(!Child<QPushButton>(f, "PrintButton")->isEnabled());
     }
 
     // A tail that is not a plain folder name never becomes a path.
@@ -202,11 +207,11 @@ private slots:
         DemoFixture d;
         WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
         TForm1* f = StartOn("wreck", "O", "rek");
-        App().drill.CurrentTail = "demo/..";
+        SetCurrent(App().drill, &RandomWord::Tail, "demo/..");
         f->NovellaButtonClick();
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().area.ShownText, ShownNone);
-        QVERIFY(f->TextWindow->document()->isEmpty());
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->document()->isEmpty());
     }
 
     void novellaLinksAreLive()
@@ -219,11 +224,11 @@ private slots:
         // A click on the second "port" (its anchor carries 2), and on the
         // cell just after "keeper".
         const NovellaLink port2 = App().area.NovellaLinks.at(6);
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, port2.position + 1));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), port2.position + 1));
         const NovellaLink keeper = App().area.NovellaLinks.at(1);
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, keeper.position + 6));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 6));
         QCOMPARE(seen->words, QStringList({"port", "keeper"}));
         QCOMPARE(seen->indexes, QList<int>({2, 0}));
         QVERIFY(App().drill.LookedUp);
@@ -231,17 +236,17 @@ private slots:
         QVERIFY(App().drill.WorkListStale);
 
         // Enter with the caret on a link.
-        QTextCursor c = f->TextWindow->textCursor();
+        QTextCursor c = Child<QTextEdit>(f, "TextWindow")->textCursor();
         c.setPosition(App().area.NovellaLinks.at(0).position + 2);
-        f->TextWindow->setTextCursor(c);
-        f->TextWindow->setFocus();
-        QTest::keyClick(f->TextWindow, Qt::Key_Return);
+        Child<QTextEdit>(f, "TextWindow")->setTextCursor(c);
+        Child<QTextEdit>(f, "TextWindow")->setFocus();
+        QTest::keyClick(Child<QTextEdit>(f, "TextWindow"), Qt::Key_Return);
         QCOMPARE(seen->words.last(), QString("beacon"));
 
         // A click on plain text brings nothing up.
         App().drill.LookedUp = false;
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, PositionOf(f->TextWindow, U("самом"))));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("самом"))));
         QCOMPARE(seen->words.size(), 3);
         QVERIFY(!App().drill.LookedUp);
         delete seen;
@@ -253,27 +258,27 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartOn("beacon", "O", "b'i:k6n");
-        App().drill.CurrentWordNumber = 1;
-        f->ExampleButton->setEnabled(true);
-        f->ExampleButton->click();
-        f->ExampleButton->click();
-        QCOMPARE(f->OutLabel->text(), QString("\"Beacon\""));
-        QVERIFY(f->OutLabel->isVisible() && f->ExtraOutLabel->isVisible() && f->CountLabel->isVisible());
+        SetCurrent(App().drill, &RandomWord::WNomer, 1);
+        Child<QPushButton>(f, "ExampleButton")->setEnabled(true);
+        Child<QPushButton>(f, "ExampleButton")->click();
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Beacon\""));
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible() && Child<ClickLabel>(f, "ExtraOutLabel")->isVisible() && Child<QLabel>(f, "CountLabel")->isVisible());
         f->NovellaButtonClick();
         const NovellaLink keeper = App().area.NovellaLinks.at(1);
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, keeper.position + 2));
-        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
-        for (QLabel* l : std::initializer_list<QLabel*>{f->OutLabel, f->ExtraOutLabel, f->CountLabel, f->EKrugLabel})
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 2));
+        QCOMPARE(App().drill.CurrentWord(), QString("keeper"));
+        for (QLabel* l : std::initializer_list<QLabel*>{Child<ClickLabel>(f, "OutLabel"), Child<ClickLabel>(f, "ExtraOutLabel"), Child<QLabel>(f, "CountLabel"), Child<QLabel>(f, "EKrugLabel")})
             QVERIFY2(l->isHidden(), qPrintable(l->objectName() + ": " + l->text()));
         // The new word's own examples come at the next press.
-        f->ExampleButton->click();
-        QCOMPARE(f->OutLabel->text(), QString("\"Keeper\""));
-        QVERIFY(f->OutLabel->isVisible());
+        Child<QPushButton>(f, "ExampleButton")->click();
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Keeper\""));
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible());
         // Esc clears the looked-up word first.
         Esc();
         Esc();
-        QVERIFY(f->WordWindow->toPlainText().isEmpty());
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
     }
 
     void mainVocabulary_data()
@@ -292,30 +297,30 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         Looked* seen = WatchLookups(f);
-        f->FieldGroup->setItemIndex(field);
+        Child<RadioGroup>(f, "FieldGroup")->setItemIndex(field);
         SetWord("wreck", "O", "rek");
-        f->DictWindow->show();
-        f->OSButton->click();
+        Child<QTextEdit>(f, "DictWindow")->show();
+        Child<QPushButton>(f, "OSButton")->click();
 
         QCOMPARE(App().area.ShownText, 3);
         QCOMPARE(App().area.ShownFile, file);
         QCOMPARE(App().area.ShownTailTitle, QString("\"...DEMO/BEACON\""));
-        QVERIFY(f->DictWindow->isHidden());
-        const QString header = f->TextWindow->document()->findBlockByNumber(1).text();
+        QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
+        const QString header = Child<QTextEdit>(f, "TextWindow")->document()->findBlockByNumber(1).text();
         QCOMPARE(header, U("        \"...DEMO/BEACON\" - основной словник") + suffix);
-        for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->PrintButton, f->ClearButton})
+        for (QPushButton* b : {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "PrintButton"), Child<QPushButton>(f, "ClearButton")})
             QVERIFY(b->isEnabled());
-        QCOMPARE(f->TextWindow->textCursor().position(), 0);
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
 
         // The head word "port" with its anchor 1 (and 2 in the story's list).
-        const QString text = f->TextWindow->toPlainText();
+        const QString text = Child<QTextEdit>(f, "TextWindow")->toPlainText();
         const int first = int(text.indexOf("port ["));
         const int second = int(text.indexOf("port [", first + 1));
         QVERIFY(first > 0);
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, first + 1));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), first + 1));
         if (field == 0) {
             QVERIFY(second > first);
-            QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, second + 1));
+            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), second + 1));
             QCOMPARE(seen->words, QStringList({"port", "port"}));
             QCOMPARE(seen->indexes, QList<int>({1, 2}));
         } else {
@@ -342,10 +347,10 @@ private slots:
             grown += file.mid(bodyStart, bodyEnd - bodyStart);
         QVERIFY(WriteBytes(path, grown + file.mid(bodyEnd)));
         TForm1* f = StartOn("wreck", "O", "rek");
-        f->OSButton->click();
-        QTextDocument* doc = f->TextWindow->document();
+        Child<QPushButton>(f, "OSButton")->click();
+        QTextDocument* doc = Child<QTextEdit>(f, "TextWindow")->document();
         QVERIFY(doc->blockCount() > 50000);
-        QCOMPARE(f->TextWindow->textCursor().position(), 0);
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
         QCOMPARE(doc->findBlockByNumber(1).text(),
                  U("        \"...DEMO/BEACON\" - основной словник к новелле"));
         QVERIFY(doc->findBlockByNumber(1).layout()->lineCount() > 0);
@@ -358,39 +363,39 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         Looked* seen = WatchLookups(f);
-        f->DSButton->click();
+        Child<QPushButton>(f, "DSButton")->click();
         QCOMPARE(App().area.ShownText, 4000);
         QCOMPARE(App().area.ShownFile, QString("demo/ds.htm"));
-        QCOMPARE(f->TextWindow->document()->findBlockByNumber(1).text(),
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->document()->findBlockByNumber(1).text(),
                  U("        \"...DEMO/BEACON\" - дополнительный словник к новелле"));
-        QString text = f->TextWindow->toPlainText();
+        QString text = Child<QTextEdit>(f, "TextWindow")->toPlainText();
         for (const char* folded : {" Уже известные >>>", " Неупотребимые >>>", " Взять на заметку >>>"})
             QVERIFY2(text.contains(U(folded)), folded);
         QVERIFY(!text.contains("sailor"));
 
         // A click on the folded line of already known words unfolds it.
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, PositionOf(f->TextWindow, U("Уже известные >>>")) + 3));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("Уже известные >>>")) + 3));
         QCOMPARE(App().area.ShownText, 4100);
         // The caret at the top of the rebuilt text, not where the press fell.
-        QCOMPARE(f->TextWindow->textCursor().position(), 0);
-        text = f->TextWindow->toPlainText();
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
+        text = Child<QTextEdit>(f, "TextWindow")->toPlainText();
         QVERIFY(!text.contains(U("Уже известные >>>")));
         QVERIFY(text.contains(U(" Неупотребимые >>>")));
         QVERIFY(seen->words.isEmpty());
 
         // Both words of the list are live.
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, PositionOf(f->TextWindow, "boat") + 1));
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, PositionOf(f->TextWindow, "sailor") + 1));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), "boat") + 1));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), "sailor") + 1));
         QCOMPARE(seen->words, QStringList({"boat", "sailor"}));
 
         // Then the words just for note: the other flags stay.
-        QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
-                          PointOf(f->TextWindow, PositionOf(f->TextWindow, U("Взять на заметку >>>")) + 3));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("Взять на заметку >>>")) + 3));
         QCOMPARE(App().area.ShownText, 4101);
-        QVERIFY(f->TextWindow->toPlainText().contains("bollard"));
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->toPlainText().contains("bollard"));
         delete seen;
     }
 
@@ -414,13 +419,13 @@ private slots:
         TForm1* f = StartOn("wreck", "O", "rek");
         Looked* seen = WatchLookups(f);
         if (mainList)
-            f->OSButton->click();
+            Child<QPushButton>(f, "OSButton")->click();
         else
             f->ShowDS("111");
-        const QString text = f->TextWindow->toPlainText();
+        const QString text = Child<QTextEdit>(f, "TextWindow")->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text));
         QVERIFY(!text.contains("$0:") && !text.contains("k6n") && !text.contains("'@"));
-        QTextCursor face(f->TextWindow->document());
+        QTextCursor face(Child<QTextEdit>(f, "TextWindow")->document());
         face.setPosition(int(text.indexOf(shown)) + int(shown.indexOf('[')) + 2);
         QCOMPARE(face.charFormat().fontFamilies().toStringList().value(0), QString("Times New Roman"));
 
@@ -441,13 +446,13 @@ private slots:
             // Both ends of the word.
             for (int offset : {1, int(w.size()) - 1}) {
                 const int before = int(seen->words.size());
-                QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {}, PointOf(f->TextWindow, at + offset));
+                QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), at + offset));
                 QCOMPARE(seen->words.size(), before + 1);
                 QCOMPARE(seen->words.last(), w);
                 if (d.count(QString("select count(*) from voc where Word='%1'").arg(w)) > 0)
-                    QCOMPARE(App().drill.CurrentWord, w);
+                    QCOMPARE(App().drill.CurrentWord(), w);
                 // The view stays (the click brought the word up, nothing else).
-                QCOMPARE(f->TextWindow->toPlainText(), text);
+                QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), text);
             }
         }
         delete seen;
@@ -475,30 +480,30 @@ private slots:
         QFETCH(QString, key);
         DemoFixture d;
         TForm1* f = StartOn(word, type, code, root);
-        f->ConspectButton->click();
+        Child<QPushButton>(f, "ConspectButton")->click();
 
         QCOMPARE(App().area.ShownText, 2);
         QCOMPARE(App().area.ShownFile, QString("demo/cct.htm"));
-        QVERIFY(f->ConspectWindow->isVisible());
-        QVERIFY(f->Grid->isVisible());
-        QVERIFY(f->BarBtn->isVisible());
-        QVERIFY(!f->ConspectButton->isEnabled());
-        QVERIFY(f->PrintButton->isEnabled());
-        QVERIFY(f->ConspectWindow->document()->findBlockByNumber(1).text().contains(
+        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")->isVisible());
+        QVERIFY(Child<QTableWidget>(f, "Grid")->isVisible());
+        QVERIFY(Child<QToolButton>(f, "BarBtn")->isVisible());
+        QVERIFY(!Child<QPushButton>(f, "ConspectButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
+        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")->document()->findBlockByNumber(1).text().contains(
             U("Огонь на мысу    (\"...DEMO/BEACON\")")));
-        QCOMPARE(f->Grid->rowCount(), App().area.ConspectRows.size());
-        QCOMPARE(f->Grid->columnCount(), 2);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->rowCount(), App().area.ConspectRows.size());
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->columnCount(), 2);
         QVERIFY(App().area.SelectedConspectRow >= 0);
         QCOMPARE(App().area.ConspectRows.at(App().area.SelectedConspectRow).key, key);
-        QCOMPARE(f->Grid->currentRow(), App().area.SelectedConspectRow);
-        QCOMPARE(f->Grid->currentColumn(), 0);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->currentRow(), App().area.SelectedConspectRow);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->currentColumn(), 0);
         // Scrolled to the top, as far as the grid scrolls.
-        QScrollBar* bar = f->Grid->verticalScrollBar();
+        QScrollBar* bar = Child<QTableWidget>(f, "Grid")->verticalScrollBar();
         if (bar->value() < bar->maximum())
-            QCOMPARE(f->Grid->rowAt(0), App().area.SelectedConspectRow);
-        QVERIFY(f->Grid->viewport()->rect().intersects(
-            f->Grid->visualRect(f->Grid->model()->index(App().area.SelectedConspectRow, 0))));
-        QCOMPARE(f->WordWindow->toPlainText(), word);
+            QCOMPARE(Child<QTableWidget>(f, "Grid")->rowAt(0), App().area.SelectedConspectRow);
+        QVERIFY(Child<QTableWidget>(f, "Grid")->viewport()->rect().intersects(
+            Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(App().area.SelectedConspectRow, 0))));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), word);
     }
 
     void conspectLayoutAndClicks()
@@ -507,7 +512,7 @@ private slots:
         TForm1* f = StartOn("gale", "O", "ge1l");
         Looked* seen = WatchLookups(f);
         f->ConspectButtonClick();
-        const int h = f->Grid->verticalHeader()->defaultSectionSize();
+        const int h = Child<QTableWidget>(f, "Grid")->verticalHeader()->defaultSectionSize();
         int fogRow = -1, separator = -1;
         for (int r = 0; r < App().area.ConspectRows.size(); ++r) {
             if (App().area.ConspectRows.at(r).isTwoWords())
@@ -516,34 +521,34 @@ private slots:
                 separator = r;
         }
         QVERIFY(fogRow >= 0 && separator >= 0);
-        QCOMPARE(f->Grid->rowHeight(fogRow), 2 * h);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->rowHeight(fogRow), 2 * h);
         // The gale row has a "<br>": two lines.
-        QCOMPARE(f->Grid->rowHeight(App().area.SelectedConspectRow), 2 * h);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->rowHeight(App().area.SelectedConspectRow), 2 * h);
         QVERIFY(App().area.ConspectRows.at(App().area.SelectedConspectRow).markup.contains('@'));
-        const int grid = f->Grid->geometry().bottom();
-        QCOMPARE(grid, f->ConspectWindow->geometry().bottom());
-        QCOMPARE(f->Grid->height(), f->ConspectWindow->height() - 52);
+        const int grid = Child<QTableWidget>(f, "Grid")->geometry().bottom();
+        QCOMPARE(grid, Child<QTextEdit>(f, "ConspectWindow")->geometry().bottom());
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->height(), Child<QTextEdit>(f, "ConspectWindow")->height() - 52);
 
         // Upper half: fog; lower half: foghorn; the text column and a separator: nothing.
-        const QRect cell = f->Grid->visualRect(f->Grid->model()->index(fogRow, 0));
-        QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
-        QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() - 4));
-        QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
-                          f->Grid->visualRect(f->Grid->model()->index(fogRow, 1)).center());
+        const QRect cell = Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 0));
+        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
+        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() - 4));
+        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
+                          Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 1)).center());
         QCOMPARE(seen->words, QStringList({"fog", "foghorn"}));
         QVERIFY(App().drill.LookedUp);
         QVERIFY(App().area.LookupWord.isEmpty());
 
         // Enter on the selected key.
-        f->Grid->setCurrentCell(App().area.SelectedConspectRow, 0);
-        f->Grid->setFocus();
-        QTest::keyClick(f->Grid, Qt::Key_Return);
+        Child<QTableWidget>(f, "Grid")->setCurrentCell(App().area.SelectedConspectRow, 0);
+        Child<QTableWidget>(f, "Grid")->setFocus();
+        QTest::keyClick(Child<QTableWidget>(f, "Grid"), Qt::Key_Return);
         QCOMPARE(seen->words.last(), QString("gale"));
 
         // The bar button gives the grid the whole text area.
-        f->BarBtn->click();
-        QCOMPARE(f->Grid->geometry(), f->ConspectWindow->geometry());
-        QVERIFY(f->BarBtn->isHidden());
+        Child<QToolButton>(f, "BarBtn")->click();
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->geometry(), Child<QTextEdit>(f, "ConspectWindow")->geometry());
+        QVERIFY(Child<QToolButton>(f, "BarBtn")->isHidden());
         delete seen;
     }
 
@@ -553,12 +558,90 @@ private slots:
         TForm1* f = StartOn("shore", "O", "$0:");
         f->ConspectButtonClick();
         QCOMPARE(App().area.SelectedConspectRow, -1);
-        QCOMPARE(f->WordWindow->toPlainText(), U("shore\n(в конспект не входит)"));
-        QVERIFY(f->Grid->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), U("shore\n(в конспект не входит)"));
+        QVERIFY(Child<QTableWidget>(f, "Grid")->selectionModel()->selectedIndexes().isEmpty());
         // Not again once the word window holds more than two lines.
-        f->WordWindow->setPlainText("shore\n\n");
+        Child<QTextEdit>(f, "WordWindow")->setPlainText("shore\n\n");
         f->ConspectButtonClick();
-        QCOMPARE(f->WordWindow->toPlainText(), QString("shore\n\n"));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("shore\n\n"));
+    }
+
+    // The note under a word not in the conspect lies whole inside the word
+    // window, or ends in "…" with the whole note as its hint; where the word
+    // leaves no room below it, the note stands over the word window. At the
+    // default word font and larger ones, in a narrow box too, in both
+    // languages; the word window keeps the text it was written with.
+    void conspectNoteReadsWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("russian");
+        for (bool ru : {true, false}) {
+            const char* lang = ru ? "ru" : "en";
+            for (int points : {14, 16, 18, 22, 28, 40})
+                QTest::addRow("%d pt %s", points, lang) << points << 0 << ru;
+            QTest::addRow("narrow %s", lang) << 14 << 110 << ru;
+        }
+    }
+    void conspectNoteReadsWhole()
+    {
+        QFETCH(int, points);
+        QFETCH(int, width);
+        QFETCH(bool, russian);
+        DemoFixture d;
+        TForm1* f = Start();
+        App().FontForm->LanguageGroup->item(russian ? 0 : 1)->click();
+        App().prefs.WordFont.font.setPointSize(points);
+        TypeWord(f, "shore");
+        QTextEdit* box = f->WordWindow;
+        if (width)
+            box->resize(width, box->height());
+        const QString written = box->toPlainText();
+        QVERIFY(written.endsWith("shore"));
+        f->ConspectButtonClick();
+        const QString note = NotInConspectNote(false, russian);
+        QTextDocument* doc = box->document();
+        // Every line of the box lies inside its view.
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+            QVERIFY2(r.bottom() - box->verticalScrollBar()->value() <= box->viewport()->height(),
+                     qPrintable(QString("\"%1\" reaches %2 of %3").arg(b.text()).arg(r.bottom())
+                                    .arg(box->viewport()->height())));
+        }
+        QString shown, hint;
+        if (doc->lastBlock().text() != "shore") {
+            QCOMPARE(box->toPlainText().left(written.size() + 1), written + "\n");
+            const QTextBlock last = doc->lastBlock();
+            shown = last.text();
+            hint = box->viewport()->toolTip();
+            QCOMPARE(last.layout()->lineCount(), 1);
+            if (!hint.isEmpty()) {
+                // The hint shows where the note is.
+                QTextCursor at(last);
+                at.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+                const QPoint p = box->cursorRect(at).center();
+                QHelpEvent tip(QEvent::ToolTip, p, box->viewport()->mapToGlobal(p));
+                QApplication::sendEvent(box->viewport(), &tip);
+                QTRY_COMPARE(QToolTip::text(), note);
+                QToolTip::hideText();
+                // and goes with the note.
+                TypeWord(f, "shore");
+                QVERIFY(box->viewport()->toolTip().isEmpty());
+            }
+            QVERIFY(f->ExtraOutLabel->isHidden());
+        } else {
+            QCOMPARE(box->toPlainText(), written);
+            QVERIFY(f->ExtraOutLabel->isVisible());
+            shown = f->ExtraOutLabel->text();
+            hint = f->ExtraOutLabel->toolTip();
+            QVERIFY(f->ExtraOutLabel->fontMetrics().horizontalAdvance(shown) <= f->ExtraOutLabel->width());
+        }
+        if (shown != note) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1)), qPrintable(shown));
+            QCOMPARE(hint, note);
+        }
+        if (points == 14 && !width)
+            QCOMPARE(shown, note);   // the default font: whole, below the word
     }
 
     void conspectRedrawnOnResize()
@@ -566,15 +649,15 @@ private slots:
         DemoFixture d;
         TForm1* f = StartOn("keeper", "O", "k'i:p6");
         f->ConspectButtonClick();
-        const int firstKeyColumn = f->Grid->columnWidth(0);
+        const int firstKeyColumn = Child<QTableWidget>(f, "Grid")->columnWidth(0);
         f->resize(f->width() + 120, f->height() + 80);
-        QVERIFY(f->Grid->isVisible());
+        QVERIFY(Child<QTableWidget>(f, "Grid")->isVisible());
         QCOMPARE(App().area.ShownText, 2);
-        QCOMPARE(f->Grid->width(), f->ConspectWindow->width());
-        QVERIFY(f->Grid->width() > 582);
-        QCOMPARE(f->Grid->height(), f->ConspectWindow->height() - 52);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->width(), Child<QTextEdit>(f, "ConspectWindow")->width());
+        QVERIFY(Child<QTableWidget>(f, "Grid")->width() > 582);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->height(), Child<QTextEdit>(f, "ConspectWindow")->height() - 52);
         // The second layout since start-up gives the key column 10 pixels more.
-        QCOMPARE(f->Grid->columnWidth(0), firstKeyColumn + 10);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->columnWidth(0), firstKeyColumn + 10);
         QCOMPARE(App().area.ConspectRows.at(App().area.SelectedConspectRow).key, QString("keeper"));
     }
 
@@ -591,20 +674,20 @@ private slots:
         QFETCH(int, view);
         DemoFixture d;
         TForm1* f = StartOn("wreck", "O", "rek");
-        QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
+        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")};
         buttons[view - 1]->click();
         QVERIFY(App().area.ShownText != ShownNone);
-        QVERIFY(f->PrintButton->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
         Type(QString(QChar(27)), Qt::Key_Escape);
         QCOMPARE(App().area.ShownText, ShownNone);
-        QVERIFY(f->TextWindow->document()->isEmpty());
-        QVERIFY(f->Grid->isHidden());
-        QVERIFY(f->ConspectWindow->isHidden());
-        QVERIFY(f->BarBtn->isHidden());
-        QVERIFY(!f->PrintButton->isEnabled());
-        QVERIFY(f->NovellaButton->isEnabled());
-        QVERIFY(f->ConspectButton->isEnabled());
-        QCOMPARE(f->WordWindow->toPlainText(), QString("wreck"));
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->document()->isEmpty());
+        QVERIFY(Child<QTableWidget>(f, "Grid")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")->isHidden());
+        QVERIFY(Child<QToolButton>(f, "BarBtn")->isHidden());
+        QVERIFY(!Child<QPushButton>(f, "PrintButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "NovellaButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "ConspectButton")->isEnabled());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("wreck"));
     }
 
     // A text too long for the memory left: the view closes, the learner is
@@ -640,7 +723,7 @@ private slots:
         }
         TForm1* f = StartOn("wreck", "O", "rek");
         f->prefs.RussianInterface = russian;
-        QPushButton* buttons[] = {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton};
+        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")};
         {
             AddressSpaceLimit limit(256 << 20);
             QVERIFY(limit.isSet());
@@ -650,18 +733,18 @@ private slots:
                  russian ? U("Не хватило памяти, чтобы показать этот текст.")
                          : QString("Not enough memory to show this text."));
         QCOMPARE(App().area.ShownText, ShownNone);
-        QVERIFY(f->TextWindow->isHidden());
-        QVERIFY(f->TextWindow->document()->isEmpty());
-        QVERIFY(f->Grid->isHidden());
-        QVERIFY(f->ConspectWindow->isHidden());
-        QVERIFY(!f->PrintButton->isEnabled());
-        QCOMPARE(f->WordWindow->toPlainText(), QString("wreck"));
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "TextWindow")->document()->isEmpty());
+        QVERIFY(Child<QTableWidget>(f, "Grid")->isHidden());
+        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")->isHidden());
+        QVERIFY(!Child<QPushButton>(f, "PrintButton")->isEnabled());
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("wreck"));
         // The view can be asked for again once the text fits.
         QVERIFY(WriteBytes(path, original));
         QVERIFY(buttons[view - 1]->isEnabled());
         buttons[view - 1]->click();
         QVERIFY(App().area.ShownText != ShownNone);
-        QVERIFY(f->PrintButton->isEnabled());
+        QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
     }
 
     // With LEXORIN_SHOTS set to a folder, each view is saved there as a picture.

@@ -12,10 +12,11 @@
 #include "drill/Drill.h"
 #include "store/Database.h"
 #include "testutil.h"
-#include "ui/LexorinApp.h"
-#include "ui/MainWindow.h"
-#include "ui/Start.h"
-#include "ui/Windows.h"
+#include "childwidget.h"
+#include "ui/main/LexorinApp.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/Start.h"
+#include "ui/common/Windows.h"
 
 struct DataFixture {
     QTemporaryDir tmp;

@@ -1,0 +1,76 @@
+#include "ui/common/Widgets.h"
+
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <QMouseEvent>
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        m_group.addButton(b, i);
+        m_items << b;
+    }
+    connect(&m_group, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_group.checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QRadioButton* b = m_items.value(index))
+        b->setChecked(true);
+}
+
+void RadioGroup::setItems(const QStringList& texts)
+{
+    for (int i = 0; i < texts.size() && i < m_items.size(); ++i)
+        m_items[i]->setText(texts[i]);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* e)
+{
+    QGroupBox::resizeEvent(e);
+    const int n = int(m_items.size());
+    if (n == 0)
+        return;
+    const int step = (height() - 24) / n;
+    for (int i = 0; i < n; ++i)
+        m_items[i]->setGeometry(8, 20 + i * step, width() - 12, qMin(step, 24));
+}
+
+QString ElidingComboBox::shownText() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - 2);
+}
+
+void ElidingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = placeholderText();
+    } else if (!isEditable()) {
+        opt.currentText = shownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}

@@ -1,0 +1,501 @@
+// Word mode in the main window: Next and the back step, the drawing and
+// display of a word, and the handlers of the mode, coverage, tail and
+// material controls.
+#include "ui/main/MainWindow.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
+
+#include "app/Fonts.h"
+#include "app/Globals.h"
+#include "drill/Drill.h"
+#include "drill/Queries.h"
+#include "texts/Transcription.h"
+#include "ui/main/LexorinApp.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/TailItems.h"
+#include "ui/common/Widgets.h"
+#include "ui/common/Windows.h"
+
+namespace {
+
+// Runs a function for chosen events of one object.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* parent, std::function<bool(QEvent*)> hook)
+        : QObject(parent), m_hook(std::move(hook))
+    {
+    }
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return m_hook(e); }
+private:
+    std::function<bool(QEvent*)> m_hook;
+};
+
+void FocusModeGroup(TForm1* f)
+{
+    if (QRadioButton* b = f->ModeGroup->item(qMax(0, f->ModeGroup->itemIndex())))
+        b->setFocus();
+}
+
+// The options window's remembered tail box entry, restored when it is closed
+// without OK.
+void SetSavedTailIndex(LexorinApp& app, int index)
+{
+    if (app.Setting)
+        app.Setting->SavedTailIndex = index;
+}
+
+} // namespace
+
+bool TForm1::MaterialIsTypedWord() const
+{
+    return MaterialKindOf(WordBox->currentText()) == MaterialKind::TypedWord;
+}
+
+void TForm1::HideMeaningFormOfOtherWord()
+{
+    if (app.MeaningForm && app.MeaningForm->isVisible() && app.MeaningForm->toolTip() != drill.CurrentWord()) {
+        app.MeaningForm->hide();
+        drill.MeaningShown = false;
+    }
+}
+
+void TForm1::WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine)
+{
+    QTextCursor c(WordWindow->document());
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.setBlockCharFormat(chars);
+    if (blankFirstLine)
+        c.insertBlock(centred, chars);
+    c.insertText(WordWindowText(text), chars);
+}
+
+QString WordWindowText(const QString& text)
+{
+    if (text.size() <= WordWindowChars)
+        return text;
+    return text.left(WordWindowChars) + QChar(0x2026);
+}
+
+void TForm1::WriteWord(const QString& text, const QColor& colour)
+{
+    QTextEdit* w = WordWindow;
+    w->clear();
+    w->setFont(prefs.WordFont.font);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+    QTextCharFormat chars;
+    chars.setFont(prefs.WordFont.font);
+    chars.setForeground(colour);
+    WriteWordWindowLine(chars, text, true);
+}
+
+DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
+{
+    drill.WorkListStale = false;
+    drill.CurrentTailStem.clear();
+    if (!ManyTailsSpecified())
+        drill.CurrentTailStem = TailNameAt(TailBox, TailBox->currentIndex());
+    else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
+        drill.CurrentTailStem = TailNameAt(TailBox, TailBox->count() - 1);
+    f.CurrentTailStem = drill.CurrentTailStem;
+    const RelatedRowsReader readRelated = [this](const QStringList& sql) {
+        Query aux(store.db);
+        aux.SQL = sql;
+        aux.open();
+        QList<RelatedRow> rows;
+        for (aux.first(); !aux.eof(); aux.next())
+            rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
+        return rows;
+    };
+    const DrillQuery query = phrase ? PhraseQuery(f, readRelated) : WordQuery(f, readRelated);
+    if (query.TypedWord)
+        drill.TypedWordCapital = query.TypedWordCapital;
+    return query;
+}
+
+void TForm1::ShowDrilledEntry()
+{
+    SetUsvoeno(drill.CurrentMark());
+    Transcription.ShowTranscription(drill.CurrentTranscription());
+    UpdateTranscriptionWindow();
+    NameTranscription(drill.CurrentTranscription());
+    const QString t = drill.CurrentType();
+    if (IsRelatedType(t) && drill.CurrentRoot() != 0) {
+        UpStrelka->show();
+        Strelki->hide();
+    } else {
+        UpStrelka->hide();
+    }
+    ShowMarks();
+    MeaningButton->setEnabled(t != "G");
+}
+
+void TForm1::DisableEntryButtons()
+{
+    MeaningButton->setEnabled(false);
+    UsvoenoButton->setEnabled(false);
+    ExampleButton->setEnabled(false);
+    if (drill.CurrentTail().isEmpty()) {
+        OSButton->setEnabled(false);
+        DSButton->setEnabled(false);
+    }
+}
+
+void TForm1::ShowHistoryRound(int PNomer)
+{
+    if (PNomer < 2) {
+        KrugLabel->hide();
+    } else {
+        drill.RoundNumber = PNomer;
+        ShowKrug(drill.RoundNumber);
+    }
+}
+
+void TForm1::ConnectDrill()
+{
+    connect(NextButton, &QPushButton::clicked, this, &TForm1::NextButtonClick);
+    NextButton->installEventFilter(new EventHook(NextButton, [this](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease)
+            NextButtonMouseUp(static_cast<QMouseEvent*>(e)->button());
+        return false;
+    }));
+    connect(this, &TForm1::historyBackRequested, this,
+            [this] { NextButtonMouseUp(Qt::RightButton); });
+    connect(ModeGroup, &RadioGroup::clicked, this, &TForm1::ModeGroupClick);
+    connect(FieldGroup, &RadioGroup::clicked, this, &TForm1::FieldGroupClick);
+    // Changes made by code arrive through neither signal.
+    connect(TailBox, &QComboBox::activated, this, [this] { TailBoxChange(); });
+    connect(WordBox, &QComboBox::activated, this, [this] { WordBoxChange(); });
+    connect(WordBox->lineEdit(), &QLineEdit::textEdited, this, [this] { WordBoxChange(); });
+    auto enter = [this](QEvent* e) {
+        return e->type() == QEvent::KeyPress
+            && WordBoxKeyPress(static_cast<QKeyEvent*>(e)->key());
+    };
+    WordBox->installEventFilter(new EventHook(WordBox, enter));
+    WordBox->lineEdit()->installEventFilter(new EventHook(WordBox->lineEdit(), enter));
+}
+
+SearchField TForm1::CurrentSearchField() const
+{
+    // The options window's part: its boxes and the conditions its OK built.
+    SearchField f = app.Setting ? app.Setting->SearchFieldPart() : SearchField{};
+    f.TailBoxNames = TailBoxNames(TailBox);
+    f.TailBoxIndex = TailBox->currentIndex();
+    f.WordBoxText = WordBox->currentText();
+    f.Mode = ModeGroup->itemIndex();
+    // The special-kind pieces are recomputed before every step.
+    PreparingExtraMarks(f);
+
+    f.ConspectField = drill.ConspectField;
+    f.StubbornField = drill.StubbornField;
+    f.CurrentTailStem = drill.CurrentTailStem;
+    f.LookupWord = area.LookupWord;
+    f.ShownText = area.ShownText;
+    return f;
+}
+
+void TForm1::ClearTextOfOtherTail(const QString& tail)
+{
+    TForm1* f = this;
+    if (tail == f->TextWindow->toolTip())
+        return;
+    f->HideConspect();
+    f->TextWindow->clear();
+    QPalette p = f->TextWindow->palette();
+    p.setColor(QPalette::Base, BackColor());
+    f->TextWindow->setPalette(p);
+    f->TextWindow->setToolTip(QString());
+    f->area.ShownText = ShownNone;
+    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != f->drill.CurrentWord())
+        f->DictWindowHide();
+    f->PrintButton->setEnabled(false);
+}
+
+void TForm1::NextButtonClick()
+{
+    DropFirstHint();
+    if (InReviewMode()) {
+        ReviewNext();
+        return;
+    }
+    // The missing-file report goes; an empty material box means the main vocabulary.
+    if (!FileErrorMemo->isHidden())
+        FileErrorMemo->hide();
+    if (WordBox->currentText().isEmpty())
+        WordBox->setCurrentIndex(1);
+    drill.HistoryStepForward();
+    // A new word clears the labels of the previous one.
+    ClearButton->setEnabled(true);
+    if (!drill.RelatedMode) {
+        OutLabel->hide();
+        ExtraOutLabel->hide();
+        CountLabel->hide();
+    }
+    drill.ExampleRound = 1;
+    // The special-kind pieces are prepared with the search field
+    // (CurrentSearchField) when the query is built.
+    if (app.Setting)
+        app.Setting->SettingTheValues();
+    // The next related word, phrase or word.
+    if (drill.RelatedMode)
+        NextStrelki(true);
+    else if (InPhraseMode())
+        NextPhrase();
+    else
+        NextWord();
+    ClearTextOfOtherTail(drill.CurrentTail());
+    // A typed word found fewer than twice sends the material back to the main vocabulary.
+    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital) {
+        if (drill.DrillRowCount() < 2) {
+            WordBox->setCurrentIndex(1);
+            drill.RoundNumber = 0;
+            drill.WorkListStale = true;
+            SameWordsLabel->hide();
+        } else {
+            SetSameWordsLabel();
+        }
+    } else {
+        SameWordsLabel->hide();
+    }
+}
+
+void TForm1::NextButtonMouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (!drill.RelatedMode && !drill.HistoryBackAllowed())
+        return;
+    // One step back in the history.
+    if (!drill.RelatedMode)
+        drill.HistoryStepBack();
+    OutLabel->hide();
+    ExtraOutLabel->hide();
+    CountLabel->hide();
+    UsvoenoButton->setEnabled(true);
+    // The previous related word, phrase or word.
+    if (drill.RelatedMode)
+        NextStrelki(false);
+    else if (InPhraseMode())
+        NextPhrase();
+    else
+        NextWord();
+    // A meaning box of another word goes.
+    if (!DictWindow->isHidden() && DictWindow->toolTip() != drill.CurrentWord()) {
+        DictWindowHide();
+        drill.MeaningShown = false;
+    }
+    if (!drill.RelatedMode && drill.HistoryPos <= 0)
+        ClearTextOfOtherTail(drill.HistoryEntry(drill.HistoryPos).Tail);
+}
+
+void TForm1::ShowWord(bool newWord)
+{
+    // The arrows of a main word with related words (the mark label and
+    // transcription do not depend on them).
+    const bool main = drill.CurrentType() == "O" || drill.CurrentType() == "G";
+    if (main && drill.CurrentRoot() != 0) {
+        RightStrelka->hide();
+        UpStrelka->hide();
+        Strelki->show();
+        StrelkiLabel->setText(QString::number(drill.CurrentRoot()));
+        StrelkiLabel->setProperty("Tag", drill.CurrentRoot());
+        StrelkiLabel->adjustSize();
+        StrelkiLabel->show();
+    } else {
+        Strelki->hide();
+        StrelkiLabel->hide();
+    }
+    ShowDrilledEntry();
+    for (QPushButton* b : {OSButton, DSButton, NovellaButton, ConspectButton})
+        b->setEnabled(true);
+    if (newWord)
+        ExampleButton->setEnabled(true);
+}
+
+void TForm1::NextWord()
+{
+    // The word window in the word font, no marks.
+    WordWindow->setFont(prefs.WordFont.font);
+    WordWindow->setAlignment(Qt::AlignHCenter);
+    HideAllMarks();
+    EKrugLabel->hide();
+
+    if (drill.HistoryPos >= 1 || !area.LookupWord.isEmpty()) {
+        // A round that has ended is announced once.
+        if (drill.RoundNumber > 1 && drill.RoundChanged) {
+            ShowKrug(drill.RoundNumber);
+            drill.RoundChanged = false;
+        }
+        SetProgonLabel();
+        // A stale work list, a look-up or the end of a browse of related words builds the list again.
+        bool found = false;
+        try {
+            if (drill.WorkListStale || !area.LookupWord.isEmpty() || drill.RelatedMode) {
+                WaitCursor wait;
+                const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
+                if (query.MaterialToOS)
+                    WordBox->setCurrentIndex(1);
+                drill.RebuildWorkList(query.SQL);
+            }
+            // Draw the new word: in order in run-through or for a typed capital, else at random.
+            PickRule rule;
+            rule.InOrder = InProgonMode()
+                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital);
+            rule.Lookup = !area.LookupWord.isEmpty();
+            rule.LookupIndex = area.LookupIndex;
+            found = drill.DrawNewWord(rule, InPhraseMode(), !area.LookupWord.isEmpty());
+        } catch (const DbError& e) {
+            drill.WorkListStale = true;
+            ShowError(e.message());
+        }
+        if (found) {
+            WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
+            ShowWord(true);
+        } else {
+            // Nothing to draw: say so and start afresh next time.
+            WriteWord(MaterialIsTypedWord()
+                          ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
+                                + QString::fromUtf8("\" не найдено.")
+                          : QStringLiteral("---"),
+                      ToQColor(prefs.WordFont.color));
+            ClearTranscriptionBox();
+            KrugLabel->hide();
+            DisableEntryButtons();
+            drill.WorkListStale = true;
+        }
+    } else {
+        // Looking back: the word from the history.
+        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos);
+        drill.MakeCurrent(entry);
+        WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
+        ShowWord(false);
+        ShowHistoryRound(entry.PNomer);
+        SetProgonLabel();
+    }
+    HideMeaningFormOfOtherWord();
+    WordWindowInput();
+}
+
+void TForm1::ModeGroupClick(int index)
+{
+    // Review shows single words: another mode ends it.
+    if (index != 0 && InReviewMode())
+        SetReviewMode(false);
+    if (index != drill.PreviousMode)
+        ClearAll();
+    drill.PreviousMode = index;
+    // Run-through over several tails has no Next.
+    if (index != 2)
+        NextButton->setEnabled(true);
+    else if (ManyTailsSpecified())
+        NextButton->setEnabled(false);
+    // The transcription box shares the word panel in word mode and run-through.
+    const int full = DictWindow->width();
+    if (index != 1 && TranscriptionBoxOpen) {
+        WordWindow->resize(full - 280 - 22, WordWindow->height());
+        TranscriptionWindow->show();
+        CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, CloseBar->y());
+        CloseBar->show();
+        CloseBar->raise();
+        HideOpenBars();
+    } else {
+        WordWindow->resize(full, WordWindow->height());
+        WordWindow->raise();
+        CloseBar->hide();
+        ShowOpenBar();
+        OpenBar->raise();
+        OpenBarSmall->raise();
+    }
+    // Run-through works on the main vocabulary; leaving it restores the material.
+    if (index == 2) {
+        drill.PreviousWordBoxIndex = WordBox->currentIndex();
+        WordBox->setCurrentIndex(1);
+        SetProgonCaption();
+    } else {
+        ProgonLabel->hide();
+        if (drill.PreviousWordBoxIndex != -2)
+            WordBox->setCurrentIndex(drill.PreviousWordBoxIndex == -1 ? 1 : drill.PreviousWordBoxIndex);
+    }
+}
+
+void TForm1::FieldGroupClick(int index)
+{
+    if ((index == 1) != drill.ConspectField || (index == 2) != drill.StubbornField)
+        ClearAll();
+    drill.ConspectField = index == 1;
+    drill.StubbornField = index == 2;
+}
+
+void TForm1::TailBoxChange()
+{
+    drill.SetCurrentTail({});
+    if (MaterialIsTypedWord())
+        WordBox->setCurrentIndex(1);
+    FocusModeGroup(this);
+    // The " список" entry opens the options window; a tail entry opens its texts.
+    const bool several = TailBox->count() > 1;
+    const int index = TailBox->currentIndex();
+    if (several && index == 1) {
+        if (app.Setting) {
+            app.Setting->SettingTheValues();
+            app.Setting->show();
+            app.Setting->raise();
+        }
+    } else if (!several || index >= 2) {
+        TextWindowClear();
+        ClearAll();
+        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
+            b->setEnabled(true);
+        drill.SetCurrentTail(TailNameAt(TailBox, index));
+        SetSavedTailIndex(app, index);
+    } else {
+        ClearAll();
+        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
+            b->setEnabled(false);
+        if (InProgonMode())
+            NextButton->setEnabled(false);
+        SetSavedTailIndex(app, 0);
+    }
+    if (InProgonMode()) {
+        WordBox->setCurrentIndex(1);
+        SetProgonCaption();
+    }
+}
+
+void TForm1::WordBoxChange()
+{
+    if (InProgonMode())
+        SetProgonCaption();
+    ClearAll();
+    // A chosen entry hands the focus back to the mode group.
+    const QString text = WordBox->currentText();
+    if (WordBoxEntries(true).contains(text) || WordBoxEntries(false).contains(text))
+        FocusModeGroup(this);
+}
+
+bool TForm1::WordBoxKeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    NextButtonClick();
+    return true;
+}

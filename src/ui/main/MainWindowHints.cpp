@@ -1,0 +1,169 @@
+// What the main window tells about itself: each button's hint names its key,
+// each control a screen reader reaches has a name (and where useful a
+// description) in the interface's language, the first start says how to
+// begin, and the Tab key walks the controls in reading order.
+#include "ui/main/MainWindow.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/Globals.h"
+#include "texts/Transcription.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
+#include "ui/common/Windows.h"
+
+namespace {
+
+void Describe(QWidget* w, const QString& name, const QString& description = QString())
+{
+    w->setAccessibleName(name);
+    if (!description.isEmpty())
+        w->setAccessibleDescription(description);
+}
+
+// A hint that also serves as the control's description.
+void Hint(QWidget* w, const QString& hint)
+{
+    w->setToolTip(hint);
+    w->setAccessibleDescription(hint);
+}
+
+}
+
+void TForm1::RetranslateHints()
+{
+    const bool ru = prefs.RussianInterface;
+    Hint(NextButton, Tr(ru, "Следующее слово (пробел; назад — Backspace или правая кнопка)",
+                        "Next word (space bar; back: Backspace or the right button)"));
+    Hint(MeaningButton, Tr(ru, "Значение слова (M)", "Meaning of the word (M)"));
+    Hint(ExampleButton, Tr(ru, "Следующий пример (E); назад — правая кнопка",
+                           "Next example (E); back: the right button"));
+    Hint(NovellaButton, Tr(ru, "Слово в новелле (S)", "The word in the story (S)"));
+    Hint(ConspectButton, Tr(ru, "Слово в конспекте (K)", "The word in the conspect (K)"));
+    Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
+    Hint(UsvoenoButton, Tr(ru, "Пометить слово усвоенным или «упрямым» (U)",
+                           "Mark the word learnt or stubborn (U)"));
+    Hint(HelpButton, Tr(ru, "Справка и список клавиш (F1)", "Help and the list of keys (F1)"));
+    Hint(OptionsButton, Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)",
+                           "Options: search field, tails, fonts (F2)"));
+    Hint(PrintButton, Tr(ru, "Напечатать показанный текст (Ctrl+P)", "Print the text shown (Ctrl+P)"));
+    Strelki->setToolTip(Tr(ru, "Родственные слова из дополнительного словника (A)",
+                           "Related words from the additional vocabulary (A)"));
+    UpStrelka->setToolTip(Tr(ru, "Показать соответствующее слово из основного словника (O)",
+                             "Show the matching word of the main vocabulary (O)"));
+    RightStrelka->setToolTip(Tr(ru, "Перейти к этому слову (O)", "Go to this word (O)"));
+    Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
+    Hint(OSButton, Tr(ru, "Основной словник", "Main vocabulary"));
+    Hint(DSButton, Tr(ru, "Дополнительный словник", "Additional vocabulary"));
+    Hint(OpenBar, Tr(ru, "Вывести бокс транскрипции (T)", "Show the transcription box (T)"));
+    Hint(OpenBarSmall, Tr(ru, "Вывести бокс транскрипции (T)", "Show the transcription box (T)"));
+    Hint(CloseBar, Tr(ru, "Убрать бокс транскрипции (T)", "Hide the transcription box (T)"));
+    Describe(OpenBar, Tr(ru, "Вывести транскрипцию", "Show the transcription"));
+    Describe(OpenBarSmall, Tr(ru, "Вывести транскрипцию", "Show the transcription"));
+    Describe(CloseBar, Tr(ru, "Убрать транскрипцию", "Hide the transcription"));
+    Describe(BarBtn, Tr(ru, "Развернуть или свернуть раздел", "Unfold or fold the section"));
+
+    Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),
+             Tr(ru, "Слово или фраза; щелчок — произнести (V)", "The word or phrase; a click speaks it (V)"));
+    if (TranscriptionWindow->accessibleName().isEmpty()
+        || TranscriptionWindow->property("EmptyName").toBool()) {
+        Describe(TranscriptionWindow, Tr(ru, "Транскрипция", "Transcription"));
+        TranscriptionWindow->setProperty("EmptyName", true);
+    }
+    TranscriptionWindow->setAccessibleDescription(Tr(ru, "Транскрипция слова", "Transcription of the word"));
+    Describe(TextWindow, Tr(ru, "Текст", "Text"),
+             Tr(ru, "Новелла или словник; Enter выбирает слово под курсором",
+                "The story or a vocabulary; Enter picks the word at the cursor"));
+    Describe(ConspectWindow, Tr(ru, "Конспект", "Conspect"));
+    Describe(DictWindow, Tr(ru, "Значение", "Meaning"));
+    Describe(Grid, Tr(ru, "Слова конспекта", "Words of the conspect"));
+    Describe(DummyGrid, Tr(ru, "Слова конспекта", "Words of the conspect"));
+    Describe(FileErrorMemo, Tr(ru, "Недостающие файлы", "Missing files"));
+    Describe(TailBox, Tr(ru, "Хвост", "Tail"));
+    Describe(WordBox, Tr(ru, "Материал", "Material"),
+             Tr(ru, "Словник, или введите слово и нажмите Enter", "A vocabulary, or type a word and press Enter"));
+    if (WordBox->lineEdit())
+        Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
+
+    // Pictures that say something, and the labels of the word.
+    Describe(ImageO, Tr(ru, "Слово основного словника", "A word of the main vocabulary"));
+    Describe(ImageD, Tr(ru, "Слово дополнительного словника", "A word of the additional vocabulary"));
+    Describe(ImageI, Tr(ru, "Идиома", "An idiom"));
+    Describe(ImageQ, Tr(ru, "Выражение", "A phrase"));
+    Describe(ImageZ, Tr(ru, "Слово для сведения", "A word just for note"));
+    Describe(ImageG, Tr(ru, "Уже известное слово", "An already known word"));
+    Describe(ImageX, Tr(ru, "Неупотребительное слово", "An unusable word"));
+    Describe(ConspectFrame, Tr(ru, "Слово есть в конспекте", "The word is in the conspect"));
+    Describe(Strelki, Tr(ru, "Родственные слова", "Related words"),
+             Tr(ru, "Показать родственные слова", "Show the related words"));
+    Describe(UpStrelka, Tr(ru, "Главное слово", "Main word"),
+             Tr(ru, "Назвать главное слово", "Name the main word"));
+    Describe(RightStrelka, Tr(ru, "Перейти к главному слову", "Go to the main word"));
+    Describe(StrelkiLabel, Tr(ru, "Число родственных слов", "Number of related words"));
+    // The first start's hint, where the word will appear.
+    if (!FirstHint) {
+        FirstHint = new QLabel(this);
+        FirstHint->setObjectName("FirstHint");
+        FirstHint->setAlignment(Qt::AlignCenter);
+        FirstHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette p = FirstHint->palette();
+        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        FirstHint->setPalette(p);
+        FirstHint->setGeometry(WordWindow->geometry());
+        FirstHint->show();
+    }
+    FirstHint->setText(Tr(ru, "Нажмите «Вперед» или пробел", "Press Next or the space bar"));
+}
+
+void TForm1::DropFirstHint()
+{
+    if (FirstHint)
+        FirstHint->hide();
+}
+
+void TForm1::NameTranscription(const QString& code)
+{
+    const QString text = TranscriptionText(code);
+    TranscriptionWindow->setProperty("EmptyName", text.isEmpty());
+    TranscriptionWindow->setAccessibleName(
+        text.isEmpty() ? Tr(prefs.RussianInterface, "Транскрипция", "Transcription") : text);
+}
+
+void TForm1::SetReadingOrder()
+{
+    // The selectors on the left, top to bottom, then the word, the command
+    // row, the text area and the small buttons.
+    QList<QWidget*> order;
+    for (RadioGroup* g : {ModeGroup, FieldGroup})
+        for (int i = 0; i < g->count(); ++i)
+            order << g->item(i);
+    order << TailBox << WordBox << WordWindow << NextButton << MeaningButton << ExampleButton
+          << NovellaButton << ConspectButton << ClearButton << UsvoenoButton << TextWindow
+          << ConspectWindow << Grid << DictWindow << HelpButton << OptionsButton << OSButton
+          << CloseButton << PrintButton << DSButton;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::OfferPackage(const QString& path)
+{
+    const bool ru = prefs.RussianInterface;
+    const QString name = QFileInfo(path).fileName();
+    if (!AskYesNo(this, Tr(ru, "Импортировать пакет хвоста %1 с его текстами?",
+                           "Import the tail package %1 with its texts?").arg(name), ru))
+        return;
+    if (!app.TailsForm)
+        return;
+    app.packageFolder = QFileInfo(path).absolutePath();
+    app.TailsForm->Open();
+    app.TailsForm->ImportFile(path);
+}

@@ -1,0 +1,368 @@
+// Start-up and shutdown of the main window.
+#include "ui/main/MainWindow.h"
+
+#include "review/OptimizeCommand.h"
+#include "review/ReviewPrefs.h"
+#include "review/ReviewStore.h"
+#include "store/FileRead.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <cmath>
+#include <new>
+
+#include "app/Fonts.h"
+#include "texts/Transcription.h"
+#include "app/Globals.h"
+#include "store/Demo.h"
+#include "drill/Drill.h"
+#include "ui/options/FontForm.h"
+#include "ui/main/LexorinApp.h"
+#include "ui/common/Placeholders.h"
+#include "ui/options/Settings.h"
+#include "ui/common/SmallForms.h"
+#include "ui/common/TailItems.h"
+#include "ui/options/TailsForm.h"
+#include "ui/common/Widgets.h"
+#include "ui/common/Windows.h"
+
+void TForm1::FormCreate()
+{
+    store.db.close();
+    store.DataFolder = FindDataFolder();
+    // A new learner has no data folder or database yet: the database is made
+    // with both tables and given the demo tail, so the first start shows material.
+    // A database file with neither table (an empty file) only gets the tables.
+    try {
+        QStringList repaired;
+        if (OpenDataFolderDatabase(store.db, store.DataFolder, &repaired)) {
+            LearnerMessage error;
+            if (!InstallDemoTail(store.db, store.DataFolder, error))
+                StartupError = error;
+        }
+        // A store that lost a table is told so; one that lost its words
+        // keeps the tails the settings file names, for a store put right again.
+        if (!repaired.isEmpty()) {
+            TailsLostAtStart = repaired.contains(QStringLiteral("voc"));
+            StartupNote = RepairedStoreMessage(store.db.path(), repaired);
+        }
+    } catch (const DbError& e) {
+        StartupError = e.learnerMessage();
+    } catch (const std::bad_alloc&) {
+        StartupError = {QString::fromUtf8("Не хватило памяти, чтобы открыть базу."),
+                        QStringLiteral("Not enough memory to open the database.")};
+    }
+    // The review tables, in a store of any age; review mode reports a store
+    // that cannot take them.
+    try {
+        if (store.db.isOpen())
+            review::EnsureReviewTables(store.db);
+    } catch (const DbError&) {
+    }
+    if (store.db.isOpen())
+        app.review.setParameters(review::StoredParameters(store.db));
+    if (const std::optional<QByteArray> text = ReadRegularFile(ReviewPrefsPath(), 4096))
+        app.review.setPrefs(DecodeReviewPrefs(*text));
+    store.fileMissing = [this](const QString& fileName) {
+        if (app.ErrorForm)
+            app.ErrorForm->ShowMessage(FileNotFoundMessage(fileName, prefs.RussianInterface));
+    };
+    connect(OptionsButton, &QPushButton::clicked, this, [this] {
+        if (!app.Setting)
+            return;
+        // Its FormShow brings the boxes in step with the selectors.
+        app.Setting->show();
+        app.Setting->raise();
+    });
+    connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
+    // A button that opens a window keeps no focus: when the window is gone,
+    // the space bar presses Next again, not the button.
+    for (QPushButton* b : {HelpButton, OptionsButton, PrintButton})
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (NextButton->isEnabled())
+                NextButton->setFocus();
+        });
+}
+
+void TForm1::ShowError(const QString& message)
+{
+    if (app.ErrorForm)
+        app.ErrorForm->ShowMessage(message);
+    else
+        StartupError = LearnerMessage::same(message);
+}
+
+std::optional<QStringList> TForm1::RebuildTails()
+{
+    try {
+        return store.whatTailsWeHave();
+    } catch (const DbError& e) {
+        ShowError(e.message());
+        return std::nullopt;
+    }
+}
+
+// The missing-file report of the main window, as the start finds it.
+static bool ReportTails(TForm1& f, QPlainTextEdit* report)
+{
+    const std::optional<QStringList> lines = f.RebuildTails();
+    if (lines)
+        report->setPlainText(lines->join('\n'));
+    return lines.has_value();
+}
+
+void TForm1::TailBoxContentFromDB()
+{
+    const QSignalBlocker block(TailBox);
+    TailBox->addItem(QString::fromUtf8(" любой"));
+    TailBox->addItem(QString::fromUtf8(" список"));
+    if (store.tails.isEmpty() && !ReportTails(*this, FileErrorMemo))
+        return;
+    // The options window lists every active tail, a single one too (as the
+    // settings file and the tails window list it): the list is where the
+    // learner sees which tails the search covers.
+    for (const TailEntry& t : store.tails) {
+        const QString title = store.tailTitle(t.name);
+        AddTailEntry(TailBox, title, t.name);
+        app.Setting->AddTail(title, t.name);
+        if (store.tails.size() == 1) {
+            TailBox->clear();
+            AddTailEntry(TailBox, title, t.name);
+            return;
+        }
+    }
+}
+
+// ReadSettings and WriteSettings: SettingsApply.cpp.
+
+void TForm1::SetControlFonts()
+{
+    auto sized = [](std::initializer_list<QWidget*> controls, int N) {
+        const int points = ScreenSizeFromN(N);
+        for (QWidget* w : controls) {
+            QFont f = w->font();
+            f.setPointSize(points);
+            w->setFont(f);
+        }
+    };
+    sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton,
+           UsvoenoButton}, 1056);
+    sized({HelpButton, OptionsButton, OSButton, CloseButton, PrintButton, DSButton}, 864);
+    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, StrelkiLabel, ExtraOutLabel, UsvoenoLabel,
+           ProgonLabel, CountLabel, TextWindow, FileErrorMemo}, 960);
+    sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
+    sized({SameWordsLabel}, 768);
+    sized({WordWindow}, 1536);
+    sized({FirstHint}, 960);
+    // Review mode's controls: the Review button as the small buttons, the
+    // panel as the command buttons.
+    sized({ReviewButton}, 864);
+    sized({ReviewLabel, StatisticsButton, GradeButtons[0], GradeButtons[1], GradeButtons[2],
+           GradeButtons[3]}, 960);
+}
+
+void TForm1::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    // Colours, the transcription box and its glyph strip.
+    // (BackColor and TranscriptionColor are fixed values.)
+    Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
+    UpdateTranscriptionWindow();
+    PhoneticSymbols->setPixmap(QPixmap::fromImage(Transcription.PhoneticSymbols()));
+    PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
+    PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
+    // No text view.
+    area.ShownText = ShownNone;
+    // Fonts.
+    SetControlFonts();
+    QPalette p = WordWindow->palette();
+    p.setColor(QPalette::Base, BackColor());
+    WordWindow->setPalette(p);
+    prefs.CreateFontSet(ScreenPixelsPerInch());
+
+    const bool storeFailed = !StartupError.isEmpty();
+
+    // Tails and the missing-file report.
+    StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this, FileErrorMemo)
+                       && !TailsLostAtStart;
+
+    // Settings, or the defaults.
+    prefs.RussianInterface = true;
+    if (!ReadSettings()) {
+        const QRect screen = this->screen()->geometry();
+        move(screen.x() + (screen.width() - (DesignedClientWidth + FrameWidth)) / 2,
+             screen.y() + (screen.height() - (DesignedClientHeight + FrameHeight)) / 2);
+        resize(DesignedClientWidth, DesignedClientHeight);
+        const QSignalBlocker block(TailBox);
+        TailBox->clear();
+        app.Setting->ClearTails();
+        if (store.db.isOpen())
+            TailBoxContentFromDB();
+        if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
+            && TailBox->itemText(1) == QString::fromUtf8(" список"))
+            TailBox->setCurrentIndex(TailBox->count() > 2 ? 2 : 0);
+        else
+            TailBox->setCurrentIndex(0);
+        app.Setting->SavedTailIndex = qMax(0, TailBox->currentIndex());
+        WordBox->setCurrentIndex(1);
+    }
+
+    // Language: every window in English before the first drawing.
+    if (prefs.RussianInterface) {
+        app.FontForm->ShowLanguage(true);
+        ApplyQtTranslations(app);
+    } else {
+        ChangeInterface(app);
+        app.FontForm->ShowLanguage(false);
+        CountLabel->move(600, CountLabel->y());
+    }
+
+    // A store that failed is told in the interface's language.
+    if (storeFailed) {
+        ShowError(StartupError.text(prefs.RussianInterface));
+        StartupError = {};
+    } else if (!StartupNote.isEmpty()) {
+        ShowError(StartupNote.text(prefs.RussianInterface));
+        StartupNote = {};
+    }
+
+    if (!storeFailed && store.db.isOpen())
+        OfferToRedateFutureGrades();
+
+    // Empty panels.
+    WordWindow->clear();
+    TextWindow->clear();
+
+    // Drill state.
+    drill.ClearWords();
+    drill.BackForwardErase();
+    drill.PreviousMode = ModeGroup->itemIndex();
+    app.Setting->SettingTheValues();
+    // A tail box restored on " список" needs its tail condition before any OK.
+    if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
+        app.Setting->BuildTailsConditionFromChecks();
+    area.LookupWord.clear();
+    drill.RelatedRound = 1;
+
+    // The transcription box beside the word panel.
+    AdjustAllSizes();
+
+    // Buttons of a single tail.
+    if (!ManyTailsSpecified()) {
+        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
+            b->setEnabled(true);
+    } else if (InProgonMode()) {
+        NextButton->setEnabled(false);
+    }
+
+    // The missing-file report over the text area.
+    if (!FileErrorMemo->document()->isEmpty()) {
+        FileErrorMemo->show();
+        FileErrorMemo->raise();
+        ClearButton->setEnabled(true);
+    }
+
+    // Run-through caption.
+    if (InProgonMode()) {
+        WordBox->setCurrentIndex(1);
+        const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
+        ProgonLabel->setText(ManyTailsSpecified()
+                                 ? caption
+                                 : caption + " \"" + TailBox->currentText() + "\"");
+        ProgonLabel->adjustSize();
+        SetProgonLabel();
+        drill.PreviousWordBoxIndex = -2;
+    } else {
+        ProgonLabel->hide();
+    }
+}
+
+void TForm1::OfferToRedateFutureGrades()
+{
+    const bool ru = prefs.RussianInterface;
+    const qint64 now = app.review.now();
+    review::FutureRows future;
+    try {
+        future = review::CountFutureRows(store.db, now);
+    } catch (const DbError&) {
+        return;   // no review tables: review mode tells of it
+    }
+    if (future.rows == 0)
+        return;
+    try {
+        const QString question = Tr(ru,
+            "В журнале повторения записей с датой позже текущего времени: %1 (последняя — %2). "
+            "Часы компьютера, видимо, были переведены вперёд, и пока записи так датированы, их "
+            "слова не придут к повторению вовремя. Перенести эти записи на текущее время, в "
+            "прежнем порядке?",
+            "Review log rows dated after now: %1 (the latest at %2). The computer's clock was "
+            "probably set ahead, and while the rows are so dated their words will not come up "
+            "for review on time. Re-date these rows to now, in their order?")
+            .arg(future.rows).arg(review::TimeText(future.latest));
+        if (!AskYesNo(this, question, ru))
+            return;
+        const QList<review::Redated> changes = review::RedateFuture(store.db, app.review.scheduler, now);
+        QStringList lines{Tr(ru, "Перенесено на текущее время записей журнала: %1.",
+                             "Log rows re-dated to now: %1.").arg(changes.size())};
+        for (qsizetype i = 0; i < changes.size() && i < 20; ++i)
+            lines << QStringLiteral("%1: %2 → %3").arg(changes[i].key.word,
+                                                       review::TimeText(changes[i].from),
+                                                       review::TimeText(changes[i].to));
+        if (changes.size() > 20)
+            lines << QStringLiteral("…");
+        app.review.forgetQueue();
+        ShowMessageBox(this, lines.join(QLatin1Char('\n')));
+    } catch (const DbError& e) {
+        ShowError(e.message(ru));
+    }
+}
+
+void TForm1::FormClose()
+{
+    if (TailBox->count() == 0)
+        return;
+    // The settings take the normal geometry of a maximised or minimised window
+    // (CollectSettings): the window system may report the restored geometry
+    // only after this handler, so it is not read back from the window.
+    if (app.Setting && app.Setting->SaveAtExit())
+        WriteSettings();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        showNormal();
+    store.db.close();
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+        // The run ends with the main window: the others go, and the event
+        // loop ends even when a window shown meanwhile (a report put up by
+        // work that ended with the close) would keep it going.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this)
+                w->hide();
+        QCoreApplication::quit();
+    }
+    e->accept();
+}

@@ -1,0 +1,258 @@
+// The novella view, the text-area helpers the views share, and the click that
+// brings a word of a text up.
+#include "ui/main/MainWindow.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <new>
+
+#include "app/Globals.h"
+#include "drill/Drill.h"
+#include "drill/Queries.h"
+#include "texts/Novella.h"
+#include "texts/RootWord.h"
+#include "texts/TextArea.h"
+#include "ui/common/TailItems.h"
+#include "ui/texts/TextViews.h"
+#include "ui/common/Widgets.h"
+#include "ui/common/Windows.h"
+
+HeadWord TextHeadWord(TForm1* form)
+{
+    if (form->drill.CurrentWord().isEmpty())
+        return HeadWord{};
+    return HeadWordOf(form->drill.CurrentType(), form->drill.CurrentWord(), form->drill.CurrentTranscription(), [form] {
+        try {
+            const QString root = RootWordByRootNumber(form->store.db, form->drill.CurrentRoot(), form->drill.CurrentTail(),
+                                                      form->area.HomonymCount);
+            return HeadWord{root, form->area.HomonymCount};
+        } catch (const DbError& e) {
+            form->ShowError(e.message());
+            return HeadWord{};
+        }
+    });
+}
+
+void TForm1::ConnectTextViews()
+{
+    connect(NovellaButton, &QPushButton::clicked, this, &TForm1::NovellaButtonClick);
+    connect(OSButton, &QPushButton::clicked, this, &TForm1::OSButtonClick);
+    connect(DSButton, &QPushButton::clicked, this, &TForm1::DSButtonClick);
+    connect(ConspectButton, &QPushButton::clicked, this, &TForm1::ConspectButtonClick);
+    connect(BarBtn, &QToolButton::clicked, this, &TForm1::BarBtnClick);
+    connect(this, &TForm1::textWindowMouseDownRequested, this, &TForm1::TextWindowMouseDown);
+    // The window was resized while the conspect is on show: draw it anew.
+    connect(this, &TForm1::conspectRedrawRequested, this, [this] {
+        TextWindowClear();
+        ConspectButtonClick();
+    });
+
+    // A left press in a text view.
+    for (QTextEdit* view : {TextWindow, ConspectWindow, DictWindow}) {
+        view->viewport()->installEventFilter(new EventHook(view, [this, view](QObject*, QEvent* e) {
+            if (e->type() == QEvent::MouseButtonPress) {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (m->button() == Qt::LeftButton)
+                    return TextWindowMouseDown(view, m->position().toPoint());
+            }
+            return false;
+        }));
+    }
+
+    // The conspect grid.
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    Grid->setMouseTracking(true);
+    Grid->viewport()->installEventFilter(new EventHook(Grid, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton)
+                GridMouseUp(m->position().toPoint());
+        } else if (e->type() == QEvent::MouseMove) {
+            GridMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
+        }
+        return false;
+    }));
+    Grid->installEventFilter(new EventHook(Grid, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::KeyPress)
+            return GridKeyPress(static_cast<QKeyEvent*>(e)->key());
+        if (e->type() == QEvent::FocusOut)
+            GridExit();
+        return false;
+    }));
+}
+
+bool TForm1::ConspectCoverage() const
+{
+    return FieldGroup->itemIndex() == 1;
+}
+
+QString TForm1::TextViewTail()
+{
+    if (!drill.CurrentWord().isEmpty()) {
+        TextWindow->setToolTip(drill.CurrentTail());
+        return drill.CurrentTail();
+    }
+    const QString stem = TailNameAt(TailBox, TailBox->currentIndex());
+    TextWindow->setToolTip(stem);
+    return stem;
+}
+
+// A tail names a folder of the data folder: only lower-case Latin letters and
+// digits are taken, anything else is reported as a missing file.
+static bool IsTailFolderName(const QString& tail)
+{
+    if (tail.isEmpty())
+        return false;
+    for (QChar c : tail)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
+{
+    if (IsTailFolderName(tail))
+        return store.readAndMerge(FN, P);
+    P.clear();
+    if (store.fileMissing)
+        store.fileMissing(FN);
+    return false;
+}
+
+void TForm1::GuardedView(const std::function<void()>& view)
+{
+    try {
+        view();
+    } catch (const std::bad_alloc&) {
+        // What the view had built goes with it.
+        area.ShownWordMap.clear();
+        area.NovellaLinks.clear();
+        area.ConspectRows.clear();
+        area.SelectedConspectRow = -1;
+        TextWindowClear();
+        TextWindow->hide();
+        ShowError(Tr(prefs.RussianInterface, "Не хватило памяти, чтобы показать этот текст.",
+                     "Not enough memory to show this text."));
+    }
+}
+
+void TForm1::NovellaButtonClick()
+{
+    GuardedView([this] { OpenNovella(); });
+}
+
+void TForm1::OpenNovella()
+{
+    if (area.ShownText != 1) {
+        // The text window takes the view.
+        HideConspect();
+        TextWindow->hide();
+        TextWindow->clear();
+        SetTextViewLook(TextWindow);
+        const QString tail = TextViewTail();
+        area.ShownText = 1;
+        NovellaButton->setEnabled(false);
+        for (QPushButton* b : {ConspectButton, PrintButton, ClearButton})
+            b->setEnabled(true);
+        if (drill.CurrentWord().isEmpty())
+            for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
+                b->setEnabled(false);
+
+        // The file.
+        area.ShownFile = NovellaFile(tail);
+        QString P;
+        if (!ReadViewFile(tail, area.ShownFile, P)) {
+            // Nothing is shown: the view is closed again, so that the
+            // buttons do not stay as if the novella were there.
+            TextWindowClear();
+            TextWindow->hide();
+            return;
+        }
+
+        // Header, body, runs, links and the click map; a long story
+        // takes a while.
+        WaitCursor wait;
+        const NovellaView v = ParseNovella(P);
+        area.ShownTailTitle = v.ShownTailTitle;
+        area.ShownHeading = v.ShownHeading;
+        area.NovellaLinks = v.NovellaLinks;
+        area.ShownTextLength = v.ShownTextLength;
+        area.ShownWordMap = v.map;
+        ShowParsedText(prefs, TextWindow, v);
+
+        TextWindow->show();
+        TextWindow->setFocus();
+    }
+    if (TextWindow->isHidden())
+        return;
+
+    // Finding the word.
+    NovellaView links;
+    links.NovellaLinks = area.NovellaLinks;
+    links.ShownTextLength = area.ShownTextLength;
+    const TextTarget t = FindInNovella(links, TextHeadWord(this));
+    TextWindow->setFocus();
+    const int end = int(TextWindow->document()->characterCount()) - 1;
+    QTextCursor c = TextWindow->textCursor();
+    if (c.position() < t.position) {
+        c.setPosition(qBound(0, area.ShownTextLength, end));
+        TextWindow->setTextCursor(c);
+        TextWindow->ensureCursorVisible();
+    }
+    c.setPosition(qBound(0, t.position, end));
+    if (t.position != 0)
+        c.setPosition(qBound(0, t.position + t.selectionLength, end), QTextCursor::KeepAnchor);
+    TextWindow->setTextCursor(c);
+    TextWindow->ensureCursorVisible();
+}
+
+bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
+{
+    area.LookupIndex.clear();
+    // A click puts the caret where it lands; the map is read at the text
+    // window's caret whichever view was clicked.
+    if (view == TextWindow)
+        TextWindow->setTextCursor(TextWindow->cursorForPosition(position));
+    const CaretCell at = CaretCellOf(TextWindow);
+    const WordMapClick click = InterpretWordMapCell(area.ShownWordMap.cell(at.line, at.column), area.ShownText);
+    switch (click.kind) {
+    case WordMapClick::Nothing:
+        return false;
+    case WordMapClick::SectionSwitch:
+        // The rebuilt text has its caret at the top; the text box must not
+        // handle the same press again and move it into the new text.
+        ShowDS(click.GXZ);
+        return true;
+    case WordMapClick::Word:
+        area.LookupWord = click.LookupWord;
+        area.LookupIndex = click.LookupIndex;
+        ShowLookedUpWord();
+        return false;
+    }
+    return false;
+}
+
+void TForm1::ShowLookedUpWord()
+{
+    drill.LookedUp = true;
+    if (LookedUpWordHook)
+        LookedUpWordHook();
+    // The header of the previous word's examples and its count go, as with Next.
+    if (!drill.RelatedMode) {
+        OutLabel->hide();
+        ExtraOutLabel->hide();
+        CountLabel->hide();
+    }
+    drill.ExampleRound = 1;
+    NextWord();
+    area.LookupWord.clear();
+    drill.WorkListStale = true;
+}
