@@ -11,7 +11,8 @@
 #
 # Each instance has its own home (key, certificate, config and index) made by
 # `syncthing generate`, listens on 127.0.0.1 only, on free ports picked at the
-# start, and knows the other by its device id at a static address. Global and
+# start, and knows the other by its device id; the second dials the first at
+# its static address. Global and
 # local discovery, relays, NAT traversal, STUN, usage and crash reporting and
 # upgrades are off; the GUI and the REST API listen on 127.0.0.1 with an API
 # key. The shared folder is rescanned every 2 seconds and watched.
@@ -80,6 +81,11 @@ st_pair__config() {  # st_pair__config N PORT_0 PORT_1 GUI_PORT
   local port=(${2} ${3})
   me=${ST_PAIR_IDS[$n]}
   other=${ST_PAIR_IDS[$((1 - n))]}
+  # Only instance 1 dials (instance 0 knows no address of it, and nothing is
+  # discovered): two instances dialling each other at once can stall both
+  # connections' greeting for 20 s.
+  local address=("tcp://127.0.0.1:${port[0]}" "tcp://127.0.0.1:${port[1]}")
+  [ $n = 0 ] && address[1]=dynamic
   cat <<EOF
 <configuration version="36">
     <folder id="$ST_PAIR_FOLDER" label="$ST_PAIR_FOLDER" path="${ST_PAIR_DIRS[$n]}" type="sendreceive" rescanIntervalS="2" fsWatcherEnabled="true" fsWatcherDelayS="1" ignorePerms="false" autoNormalize="true">
@@ -91,11 +97,11 @@ st_pair__config() {  # st_pair__config N PORT_0 PORT_1 GUI_PORT
         <markerName>.stfolder</markerName>
     </folder>
     <device id="${ST_PAIR_IDS[0]}" name="st-a" compression="metadata" introducer="false">
-        <address>tcp://127.0.0.1:${port[0]}</address>
+        <address>${address[0]}</address>
         <autoAcceptFolders>false</autoAcceptFolders>
     </device>
     <device id="${ST_PAIR_IDS[1]}" name="st-b" compression="metadata" introducer="false">
-        <address>tcp://127.0.0.1:${port[1]}</address>
+        <address>${address[1]}</address>
         <autoAcceptFolders>false</autoAcceptFolders>
     </device>
     <gui enabled="true" tls="false" debugging="false">
@@ -149,6 +155,27 @@ st_pair_start() {
     st_pair__config $n "${ports[0]}" "${ports[1]}" "${ports[$((2 + n))]}" \
       >"${ST_PAIR_HOMES[$n]}/config.xml"
   done
+  # Should the test itself be killed (no EXIT trap runs then), a watcher ends
+  # the instances listed in the pid file when the test's process is gone.
+  local test_pid=$$ pidfile="$work/st-pids"
+  : >"$pidfile"
+  (
+    trap '' TERM INT
+    while kill -0 $test_pid 2>/dev/null; do sleep 1; done
+    read -r -a pids <"$pidfile"
+    [ ${#pids[@]} = 0 ] && exit 0
+    kill -TERM "${pids[@]}" 2>/dev/null
+    for _ in $(seq 1 20); do
+      kill -0 "${pids[@]}" 2>/dev/null || exit 0
+      sleep 0.5
+    done
+    kill -KILL "${pids[@]}" 2>/dev/null
+  ) >/dev/null 2>&1 </dev/null &
+  ST_PAIR_WATCHER=$!
+  # One after the other: the second, which dials, starts when the first
+  # listens (its REST API answers after its listener has started), so that
+  # its first dial connects.
+  local i
   for n in 0 1; do
     # STMONITORED: no monitor process forking the instance, so the process id
     # is the instance's own; --no-restart: nothing starts it again.
@@ -156,24 +183,8 @@ st_pair_start() {
       syncthing serve --home="${ST_PAIR_HOMES[$n]}" --no-browser --no-restart --no-upgrade \
       --no-default-folder --logflags=3 >"${ST_PAIR_HOMES[$n]}/log.txt" 2>&1 &
     ST_PAIR_PIDS[$n]=$!
-  done
-  ST_PAIR_STARTED=("${ST_PAIR_PIDS[@]}")
-  # Should the test itself be killed (no EXIT trap runs then), a watcher ends
-  # the instances when the test's process is gone.
-  local test_pid=$$
-  (
-    trap '' TERM INT
-    while kill -0 $test_pid 2>/dev/null; do sleep 1; done
-    kill -TERM "${ST_PAIR_PIDS[@]}" 2>/dev/null
-    for _ in $(seq 1 20); do
-      kill -0 "${ST_PAIR_PIDS[@]}" 2>/dev/null || exit 0
-      sleep 0.5
-    done
-    kill -KILL "${ST_PAIR_PIDS[@]}" 2>/dev/null
-  ) >/dev/null 2>&1 </dev/null &
-  ST_PAIR_WATCHER=$!
-  local i
-  for n in 0 1; do
+    ST_PAIR_STARTED=("${ST_PAIR_PIDS[@]}")
+    echo "${ST_PAIR_PIDS[*]}" >"$pidfile"
     for i in $(seq 1 120); do
       st_pair__rest $n GET /rest/system/ping >/dev/null 2>&1 && break
       kill -0 "${ST_PAIR_PIDS[$n]}" 2>/dev/null || { echo "syncthing $n ended"; st_pair__log; return 1; }
