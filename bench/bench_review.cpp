@@ -16,7 +16,9 @@
 //   that computes the same figures;
 // - check: lexorin --check's work (CheckStore) against integrity_check plus a
 //   bare replay of the log (its ordered read, the scheduler run on each row);
-// - rebuild: RebuildStates against the bare ordered read of the log.
+// - rebuild: RebuildStates against the bare ordered read of the log, and the
+//   search for words with log rows and no voc row (FindOrphans) against the
+//   bare lookup of every state row in voc.
 // The drawing of the word is the same on both sides of the first two and is
 // left out of both, so their ratios are upper bounds of the window's.
 //
@@ -436,6 +438,13 @@ qint64 BareLogRead(BenchStore& s, const Scheduler* replay)
     return sum;
 }
 
+// The floor of the orphan search: every state row looked up in voc.
+qint64 BareOrphans(BenchStore& s)
+{
+    return BareRows(s.db.handle(), "Select count(*) from review_state s where not exists (Select 1 from "
+                                   "voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word)", 0, 0);
+}
+
 qint64 BareIntegrityCheck(BenchStore& s)
 {
     return BareRows(s.db.handle(), "PRAGMA integrity_check(20)", 0, 0);
@@ -509,7 +518,7 @@ void Report(qint64 rows, int runs)
     std::fflush(stdout);
 
     const int slowRuns = rows > 2000000 ? std::max(2, runs / 2) : runs;
-    Best checkBare, check, rebuildBare, rebuild;
+    Best checkBare, check, rebuildBare, rebuild, orphansBare, orphans;
     for (int i = 0; i < slowRuns; ++i) {
         checkBare.measure([&] {
             benchmark::DoNotOptimize(BareIntegrityCheck(s));
@@ -522,11 +531,19 @@ void Report(qint64 rows, int runs)
         });
         rebuildBare.measure([&] { benchmark::DoNotOptimize(BareLogRead(s, nullptr)); });
         rebuild.measure([&] { benchmark::DoNotOptimize(RebuildStates(s.db, sched).logRows); });
+        orphansBare.measure([&] { benchmark::DoNotOptimize(BareOrphans(s)); });
+        orphans.measure([&] {
+            CheckReport r;
+            FindOrphans(s.db, r);
+            benchmark::DoNotOptimize(r.orphanWords);
+        });
     }
     std::printf("  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2)\n",
                 check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3);
     std::printf("  rebuild: ratio=%.2f (RebuildStates %.0f ms / bare ordered read %.0f ms; target 3)\n",
                 rebuild.cpu / rebuildBare.cpu, rebuild.cpu * 1e3, rebuildBare.cpu * 1e3);
+    std::printf("  orphans: ratio=%.2f (FindOrphans %.0f ms / bare lookups %.0f ms)\n",
+                orphans.cpu / orphansBare.cpu, orphans.cpu * 1e3, orphansBare.cpu * 1e3);
     std::fflush(stdout);
 }
 
