@@ -301,22 +301,19 @@ void BareGrade(BenchStore& s, const Scheduler& sched, const WordKey& key, const 
     sqlite3* h = s.db.handle();
     const QByteArray word = key.word.toUtf8(), nextWord = next.word.toUtf8();
     sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
-    sqlite3_stmt* log = Prepare(h, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
-                                   "values (?1, ?2, ?3, ?4, 3, 2)");
-    sqlite3_bind_int(log, 1, key.tn);
-    sqlite3_bind_int(log, 2, key.wnomer);
-    sqlite3_bind_text(log, 3, word.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(log, 4, at);
-    sqlite3_step(log);
-    sqlite3_finalize(log);
-    sqlite3_stmt* state = Prepare(h, "insert or replace into review_state values "
-                                     "(?1, ?2, ?3, 2, 0, 5.5, 5.5, ?4, ?4, 3, 0)");
-    sqlite3_bind_int(state, 1, key.tn);
-    sqlite3_bind_int(state, 2, key.wnomer);
-    sqlite3_bind_text(state, 3, word.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(state, 4, at);
-    sqlite3_step(state);
-    sqlite3_finalize(state);
+    // Each statement takes the key as ?1 .. ?3 and the time as ?4.
+    for (const char* sql : {"insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
+                            "values (?1, ?2, ?3, ?4, 3, 2)",
+                            "insert or replace into review_state values "
+                            "(?1, ?2, ?3, 2, 0, 5.5, 5.5, ?4, ?4, 3, 0)"}) {
+        sqlite3_stmt* st = Prepare(h, sql);
+        sqlite3_bind_int(st, 1, key.tn);
+        sqlite3_bind_int(st, 2, key.wnomer);
+        sqlite3_bind_text(st, 3, word.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 4, at);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
     sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
     sqlite3_stmt* voc = Prepare(h, "Select * from voc where TN=?1 and WNomer=?2 and Word=?3");
     sqlite3_bind_int(voc, 1, next.tn);
