@@ -249,6 +249,29 @@ private slots:
         QCOMPARE(error, QString());
     }
 
+    // The busy timeout is the connection's own: five seconds unless set, and
+    // a statement that meets another connection's lock fails once it is over.
+    void busyTimeoutIsTheConnections()
+    {
+        insertWord(1, "w");
+        QCOMPARE(m_db.busyTimeoutMs(), Database::BusyTimeoutMs);
+        QCOMPARE(Database::BusyTimeoutMs, 5000);
+        Database other;
+        other.open(m_dir.filePath("LexorinDB.db"));
+        QCOMPARE(other.busyTimeoutMs(), 5000);
+        other.exec("BEGIN EXCLUSIVE");
+        m_db.setBusyTimeout(150);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.exec("Update voc set Mark=1"));
+        QVERIFY(waited.elapsed() >= 140);
+        QVERIFY(waited.elapsed() < Database::BusyTimeoutMs);
+        QCOMPARE(other.busyTimeoutMs(), 5000);
+        other.rollback();
+        m_db.setBusyTimeout(Database::BusyTimeoutMs);
+        QCOMPARE(count("Mark=1"), 0);
+    }
+
     // With a lock wait set, a statement waits for another connection's lock
     // as long as the wait says so (first until the other lets go, then not
     // past 300 ms), and nothing runs on the connection inside the wait.
