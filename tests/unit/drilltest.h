@@ -35,3 +35,15 @@ inline QStringList Fields(const QList<RandomWord>& records, QString RandomWord::
         list << r.*field;
     return list;
 }
+
+// The Word column of every row a query gives, in its order.
+inline QStringList QueryWords(Database& db, const QStringList& sql)
+{
+    Query q(db);
+    q.SQL = sql;
+    q.open();
+    QStringList words;
+    for (q.first(); !q.eof(); q.next())
+        words << q.asString("Word");
+    return words;
+}
