@@ -590,7 +590,7 @@ private slots:
         QFETCH(bool, russian);
         DemoFixture d;
         TForm1* f = Start();
-        App().FontForm->LanguageGroup->item(russian ? 0 : 1)->click();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
         App().prefs.WordFont.font.setPointSize(points);
         TypeWord(f, "shore");
         QTextEdit* box = f->WordWindow;
