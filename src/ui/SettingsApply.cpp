@@ -140,8 +140,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     // Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
     FieldGroup->setItemIndex(d.field);
-    drill.ConspectField = d.field == 1;
-    drill.StubbornField = d.field == 2;
+    drill.SetCoverage(d.field == 1, d.field == 2);
     if (d.field == 0 || d.field == 2)
         app.Setting->NovellaBox->setChecked(true);
     if (d.field == 1)

@@ -159,7 +159,7 @@ private slots:
         Type(QString(QChar(27)), Qt::Key_Escape);
         TypeWord(f, "wreck");
         Type(U("а"));
-        QVERIFY(App().drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("wreckage"));
         QCOMPARE(f->Strelki->toolTip().right(3), QString("(A)"));
         QCOMPARE(f->UpStrelka->toolTip().right(3), QString("(O)"));

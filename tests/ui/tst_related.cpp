@@ -44,7 +44,7 @@ private slots:
         const int anchorNumber = App().drill.CurrentWordNumber();
 
         f->Strelki->click();
-        QVERIFY(App().drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("at anchor"));
         QCOMPARE(App().drill.CurrentType(), QString("I"));
         QCOMPARE(App().drill.CurrentRoot(), anchorNumber);
@@ -83,7 +83,7 @@ private slots:
 
         // The quoted word returns to it.
         f->OutLabel->click();
-        QVERIFY(!App().drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("anchor"));
         QCOMPARE(App().drill.CurrentWordNumber(), anchorNumber);
         QCOMPARE(App().drill.CurrentRoot(), 2);
@@ -113,7 +113,7 @@ private slots:
         f->StrelkiLabel->click();
         QVERIFY(!f->NextButton->isEnabled());
         f->FieldGroup->item(1)->click();
-        QVERIFY(!App().drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode());
         QVERIFY(f->NextButton->isEnabled());
     }
 
@@ -164,7 +164,7 @@ private slots:
         TypeWord(f, "foggy");
         f->UpStrelka->click();
         f->OutLabel->click();   // jumps to "fog"
-        QVERIFY(App().drill.JumpedToMain);
+        QVERIFY(App().drill.JumpedToMain());
         d.exec("update voc set Mark=2 where Word='foggy'");
         f->ModifyUsvoenoChain("foggy", 2);
         f->OutLabel->click();   // back to "foggy"
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(Shown(f), QString("foggy"));
 
         f->OutLabel->click();   // names the main word: jumps to it
-        QVERIFY(App().drill.JumpedToMain);
+        QVERIFY(App().drill.JumpedToMain());
         QCOMPARE(Shown(f), QString("fog"));
         QCOMPARE(App().drill.CurrentWord(), QString("fog"));
         QCOMPARE(App().drill.CurrentType(), QString("O"));
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(App().drill.Kept().Word, QString("foggy"));
 
         f->OutLabel->click();   // back
-        QVERIFY(!App().drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain());
         QCOMPARE(Shown(f), QString("foggy"));
         QCOMPARE(App().drill.CurrentType(), QString("D"));
         QCOMPARE(App().drill.CurrentMark(), 1);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(Shown(f), QString("wreck"));
         Esc();
         QCOMPARE(Shown(f), QString("wreckage"));
-        QVERIFY(!App().drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain());
         Esc();
         QVERIFY(f->WordWindow->toPlainText().isEmpty());
         QVERIFY(App().drill.CurrentWord().isEmpty());
@@ -252,7 +252,7 @@ private slots:
         f->Strelki->click();
         QCOMPARE(Shown(f), QString("wreckage"));
         Esc();
-        QVERIFY(!App().drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("wreck"));
         QVERIFY(!f->Strelki->isHidden());
         Esc();
@@ -340,7 +340,7 @@ private slots:
         TypeWord(f, "keeper");
         QCOMPARE(f->StrelkiLabel->text(), QString("3"));
         f->Strelki->click();
-        QVERIFY(App().drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString());
         QVERIFY(f->CountLabel->isHidden());
         QCOMPARE(Next(f), QString());
@@ -361,7 +361,7 @@ private slots:
         f->UpStrelka->click();
         QCOMPARE(f->OutLabel->text(), QString());
         f->RightStrelka->click();
-        QVERIFY(!App().drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain());
         QCOMPARE(Shown(f), QString("driftwood"));
     }
 };

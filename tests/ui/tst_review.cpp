@@ -300,7 +300,7 @@ private slots:
             Type("p");
         } else if (way == "related words") {
             f->Strelki->click();
-            QVERIFY(App().drill.RelatedMode);
+            QVERIFY(App().drill.RelatedMode());
         } else if (way == "typed material") {
             f->WordBox->lineEdit()->setFocus();
             QTest::keyClicks(f->WordBox->lineEdit(), "gale");

@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(f->ModeGroup->itemIndex(), 1);
         QCOMPARE(f->FieldGroup->itemIndex(), 1);
         QVERIFY(App().Setting->ConspectBox->isChecked());
-        QVERIFY(App().drill.ConspectField);
-        QVERIFY(!App().drill.StubbornField);
+        QVERIFY(App().drill.ConspectField());
+        QVERIFY(!App().drill.StubbornField());
         QCOMPARE(f->WordBox->currentIndex(), 0);
         QCOMPARE(Items(f->TailBox),
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));

@@ -227,9 +227,9 @@ private slots:
                           PointOf(f->TextWindow, keeper.position + 6));
         QCOMPARE(seen->words, QStringList({"port", "keeper"}));
         QCOMPARE(seen->indexes, QList<int>({2, 0}));
-        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
-        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale());
 
         // Enter with the caret on a link.
         QTextCursor c = f->TextWindow->textCursor();
@@ -240,11 +240,11 @@ private slots:
         QCOMPARE(seen->words.last(), QString("beacon"));
 
         // A click on plain text brings nothing up.
-        App().drill.LookedUp = false;
+        DrillPoke(App().drill).LookedUp = false;
         QTest::mousePress(f->TextWindow->viewport(), Qt::LeftButton, {},
                           PointOf(f->TextWindow, PositionOf(f->TextWindow, U("самом"))));
         QCOMPARE(seen->words.size(), 3);
-        QVERIFY(!App().drill.LookedUp);
+        QVERIFY(!App().drill.LookedUp());
         delete seen;
     }
 
@@ -532,7 +532,7 @@ private slots:
         QTest::mouseClick(f->Grid->viewport(), Qt::LeftButton, {},
                           f->Grid->visualRect(f->Grid->model()->index(fogRow, 1)).center());
         QCOMPARE(seen->words, QStringList({"fog", "foghorn"}));
-        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
 
         // Enter on the selected key.
