@@ -371,6 +371,9 @@ public:
 
 private:
     RandomWord& historySlot(int k);
+    // The word's own fields of r (word, number, type, transcription, conspect
+    // flag) made current; the tail, Root, mark, phrase and meaning stay.
+    void TakeWordOf(const RandomWord& r);
     // The drill's own drill query (word and phrase mode); made with the drill.
     Query& rows()
     {

@@ -30,14 +30,19 @@ void Drill::KeepCurrentWord()
     m_kept.Phrase = phrase;
 }
 
+void Drill::TakeWordOf(const RandomWord& r)
+{
+    m_current.Word = r.Word;
+    m_current.WNomer = r.WNomer;
+    m_current.WordType = r.WordType;
+    m_current.Transcription = r.Transcription;
+    m_current.Conspect = r.Conspect;
+}
+
 void Drill::RestoreKeptWord()
 {
-    m_current.Word = m_kept.Word;
-    m_current.WNomer = m_kept.WNomer;
-    m_current.WordType = m_kept.WordType;
+    TakeWordOf(m_kept);
     m_current.Meaning = m_kept.Meaning;
-    m_current.Transcription = m_kept.Transcription;
-    m_current.Conspect = m_kept.Conspect;
     m_current.Usvoeno = m_kept.Usvoeno;
 }
 
@@ -86,12 +91,8 @@ RelatedView Drill::ShowRelatedRow()
     RandomWord r;
     if (m_relatedPos >= 1 && m_relatedPos <= rows)
         r = m_relatedRows[m_relatedPos - 1];
-    m_current.Word = r.Word;
+    TakeWordOf(r);
     m_current.Root = r.Root;
-    m_current.WNomer = r.WNomer;
-    m_current.WordType = r.WordType;
-    m_current.Transcription = r.Transcription;
-    m_current.Conspect = r.Conspect;
     m_current.Usvoeno = r.Usvoeno;
     if (m_relatedPos == 0)
         m_relatedPos = 1;
@@ -121,11 +122,7 @@ std::optional<MainWordView> Drill::JumpToMain(Database& db, bool phraseMode)
     // The related word is kept for the way back.
     KeepCurrentWord();
     // Root and Mark stay the related word's.
-    m_current.Word = main.Word;
-    m_current.WNomer = main.WNomer;
-    m_current.WordType = main.WordType;
-    m_current.Transcription = main.Transcription;
-    m_current.Conspect = main.Conspect;
+    TakeWordOf(main);
     MainWordView view;
     view.word = CurrentRecord();
     view.word.Root = main.Root;
