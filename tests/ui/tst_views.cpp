@@ -231,9 +231,9 @@ private slots:
                           PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 6));
         QCOMPARE(seen->words, QStringList({"port", "keeper"}));
         QCOMPARE(seen->indexes, QList<int>({2, 0}));
-        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
-        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale());
 
         // Enter with the caret on a link.
         QTextCursor c = Child<QTextEdit>(f, "TextWindow")->textCursor();
@@ -244,11 +244,11 @@ private slots:
         QCOMPARE(seen->words.last(), QString("beacon"));
 
         // A click on plain text brings nothing up.
-        App().drill.LookedUp = false;
+        DrillPoke(App().drill).LookedUp = false;
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
                           PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("самом"))));
         QCOMPARE(seen->words.size(), 3);
-        QVERIFY(!App().drill.LookedUp);
+        QVERIFY(!App().drill.LookedUp());
         delete seen;
     }
 
@@ -536,7 +536,7 @@ private slots:
         QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
                           Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 1)).center());
         QCOMPARE(seen->words, QStringList({"fog", "foghorn"}));
-        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
 
         // Enter on the selected key.

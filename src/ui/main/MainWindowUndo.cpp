@@ -132,15 +132,13 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
         auto same = [&](const RandomWord& r) {
             return r.Word == row.word && r.WNomer == row.wnomer && r.Tail == row.tail;
         };
-        for (RandomWord& entry : drill.History)
-            if (same(entry))
-                entry.Usvoeno = mark;
+        drill.MarkInHistory(same, mark);
         if (drill.CurrentWord() == row.word && drill.CurrentWordNumber() == row.wnomer
             && drill.CurrentTail() == row.tail) {
             drill.MarkCurrent(mark);
             SetUsvoeno(mark);
         }
-        if ((drill.RelatedMode || drill.JumpedToMain) && drill.Kept().Word == row.word
+        if ((drill.RelatedMode() || drill.JumpedToMain()) && drill.Kept().Word == row.word
             && drill.Kept().WNomer == row.wnomer)
             drill.MarkKept(mark);
     }

@@ -256,13 +256,12 @@ void TForm1::FormShow()
     // Drill state.
     drill.ClearWords();
     drill.BackForwardErase();
-    drill.PreviousMode = ModeGroup->itemIndex();
+    drill.SetPreviousMode(ModeGroup->itemIndex());
     app.Setting->SettingTheValues();
     // A tail box restored on " список" needs its tail condition before any OK.
     if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
         app.Setting->BuildTailsConditionFromChecks();
     area.LookupWord.clear();
-    drill.RelatedRound = 1;
 
     // The transcription box beside the word panel.
     AdjustAllSizes();
@@ -291,7 +290,7 @@ void TForm1::FormShow()
                                  : caption + " \"" + TailBox->currentText() + "\"");
         ProgonLabel->adjustSize();
         SetProgonLabel();
-        drill.PreviousWordBoxIndex = -2;
+        drill.SetPreviousWordBoxIndex(-2);
     } else {
         ProgonLabel->hide();
     }
