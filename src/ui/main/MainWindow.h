@@ -33,6 +33,7 @@ class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
+struct SpokenWordView;
 namespace review { struct WordKey; }
 
 // The word window shows at most this many characters of a word or phrase,
@@ -356,8 +357,9 @@ public:
     void HelpButtonClick();
 
     // --- Speech (MainWindowSpeech.cpp) ---
-    void SetSpeech(WordSpeech* speech);   // owned by this window from now on
-    WordSpeech* Speech() const { return m_speech; }
+    void SetSpeech(WordSpeech* speech);   // owned by the application object from now on
+    WordSpeech* Speech() const;
+    SpokenWordView SpokenWord() const;    // the controls the speech follows
     void SpeakCurrent();                  // the speak key: the word or phrase shown
 
     // --- Hints, names for screen readers, the reading order (MainWindowHints.cpp) ---
@@ -490,5 +492,4 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;
-    WordSpeech* m_speech = nullptr;
 };

@@ -67,6 +67,7 @@ LexorinApp::~LexorinApp()
     backups.reset();
     runningCopy.reset();
     Drop(Statistics);
+    speech.reset();
     Drop(ErrorTailsForm);
     Drop(HelpForm);
     Drop(MeaningForm);
