@@ -228,7 +228,7 @@ int ProgramChild(int argc, char** argv, const QString& kind, const QString& dir)
     Child<QPushButton>(f, "NextButton")->click();
     const double ms = WallMs() - w;
     std::printf("ms=%.1f peak=%.1f started=%.1f rows=%d shown=%s\n", ms, PeakMb(), started,
-                f->Query1.recordCount(), qPrintable(lexorin->drill.CurrentWord));
+                lexorin->drill.DrillRowCount(), qPrintable(lexorin->drill.CurrentWord()));
     lexorin.reset();
     return 0;
 }

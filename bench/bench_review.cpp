@@ -1,30 +1,52 @@
-// Review at the scale of years of use: a store of WORDS words (200 tails)
-// with ten review-log rows per word, and three figures, each the program's
-// work against its floor, measured in turn in one process (best CPU of 7):
-// - the review queue (ReviewQueue::build: today's counts, the due words of
-//   the search field, the new words) against a bare query that selects the
-//   same due rows;
-// - one grade (Grade: the card read, the scheduler, the log row and the
-//   state row in one transaction) against a bare insert and upsert in one
-//   transaction;
-// - the rebuild of review_state from the whole log (RebuildStates, what
-//   lexorin --check does) against a bare ordered read of the log (every
-//   column it selects read), and the search for log rows of words no tail
-//   has (FindOrphans) against the bare lookup of every state row in voc.
+// Review over a life's log: a store of 100,000 words (200 tails of 500) with
+// a review log of 100,000, 1,000,000 or 5,000,000 rows, and each step of
+// review mode against a floor that does the same work in bare SQL, both sides
+// measured in turn in one process (best CPU time of the runs):
+// - first word: Review + Next to the first word (ReviewQueue::build, next,
+//   the word's card and its voc row read as the main window reads them)
+//   against the same steps with the queue replaced by one bare statement that
+//   finds the same first word (the words graded today counted through the
+//   index of times, the day's limits applied, the most overdue due word);
+// - grade: a grade with the next word read for the screen (Grade, the queue
+//   told, the next key, its card and voc row, the card again for the grade
+//   buttons' intervals) against a bare insert + upsert in one transaction and
+//   the bare reads of the next word's voc row and card;
+// - statistics: the statistics window's figures over every tail
+//   (ReadStatistics, 30 days, and ReadMotivation, 365 days) against bare SQL
+//   that computes the same figures;
+// - check: lexorin --check's work (CheckStore) against integrity_check plus a
+//   bare replay of the log (its ordered read, the scheduler run on each row);
+// - rebuild: RebuildStates against the bare ordered read of the log.
+// The drawing of the word is the same on both sides of the first two and is
+// left out of both, so their ratios are upper bounds of the window's.
+//
+//   build-bench/bench_review [--sizes 100000,1000000,5000000] [--runs 5]
+//
+// The stores are made once (a few seconds to a minute for 5 M rows) and kept
+// beside the executable in review-stores/; the grades a run adds are removed
+// at its end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <map>
-#include <memory>
 #include <random>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include "drill/Queries.h"
+#include "drill/WorkList.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "review/StoreCheck.h"
+#include "review/Workload.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
 using namespace review;
@@ -32,9 +54,13 @@ using namespace review;
 namespace {
 
 constexpr int Tails = 200;
-constexpr int LogRowsPerWord = 10;
+constexpr int WordsPerTail = 500;
+constexpr int Words = Tails * WordsPerTail;
+constexpr qint64 Day = 86400;
 constexpr qint64 Now = 1765000000;
 constexpr qint64 DayStart = Now - 40000;
+// Shape of the stores; a store of another version is made anew.
+constexpr int StoreVersion = 2;
 
 double CpuSeconds()
 {
@@ -59,47 +85,114 @@ QString TailName(int t)
     return QStringLiteral("t%1").arg(t, 3, 10, QLatin1Char('0'));
 }
 
-// A store of `words` words in 200 tails with their review log and states.
-struct ReviewBenchStore {
-    QTemporaryDir dir;
+QByteArray WordOf(int tn, int wnomer)
+{
+    return "word" + QByteArray::number(wnomer) + "x" + QByteArray::number(tn);
+}
+
+QString StoreFolder()
+{
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath()
+        + QStringLiteral("/review-stores");
+}
+
+// Writes the store: nine words in ten have rows/90,000 reviews (the tenth is
+// new, never reviewed); a word's last review is 0 to
+// 1,000 days ago, the gaps before it shrinking back in time (300 days, then
+// each 1.5 times shorter, at least a day), as a learner's intervals grow. The
+// rows of any recent span are therefore about as many at every size: only
+// the history behind them grows. Rows are logged in time order.
+void MakeStore(const QString& path, qint64 rows)
+{
+    QFile::remove(path);
+    Database db;
+    db.open(path);
+    db.ensureSchema();
+    EnsureReviewTables(db);
+    const int perWord = int(std::max<qint64>(1, rows / (Words / 10 * 9)));
+    struct Row {
+        qint64 at;
+        int word;
+        int rating;
+    };
+    std::vector<Row> log;
+    log.reserve(size_t(perWord) * Words);
+    std::mt19937_64 rng(11);
+    for (int w = 0; w < Words; ++w) {
+        if (w % 10 == 9)
+            continue;
+        qint64 at = Now - qint64(rng() % quint64(1000 * Day));
+        for (int j = 0; j < perWord; ++j) {
+            const quint64 r = rng() % 100;
+            log.push_back({at, w, r < 10 ? int(Again) : r < 25 ? int(Hard) : r < 90 ? int(Good) : int(Easy)});
+            const double gap = std::max(double(Day), 300.0 * Day / std::pow(1.5, j));
+            at -= qint64(gap * (0.8 + 0.4 * double(rng() % 1000) / 1000.0));
+        }
+    }
+    std::sort(log.begin(), log.end(), [](const Row& a, const Row& b) { return a.at < b.at; });
+    db.transaction([&] {
+        Statement voc(db, "insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
+                          "Conspect, Mark) values (?1, ?2, ?3, ?4, 'tr', 'O', 0, 0, 0)");
+        for (int t = 1; t <= Tails; ++t)
+            for (int w = 1; w <= WordsPerTail; ++w) {
+                voc.bind(1, t).bind(2, TailName(t)).bind(3, w).bind(4, WordOf(t, w));
+                voc.run();
+            }
+        Statement insert(db, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                             "values (?1, ?2, ?3, ?4, ?5)");
+        for (const Row& r : log) {
+            const int tn = r.word / WordsPerTail + 1, wnomer = r.word % WordsPerTail + 1;
+            insert.bind(1, tn).bind(2, wnomer).bind(3, WordOf(tn, wnomer)).bind(4, r.at).bind(5, r.rating);
+            insert.run();
+        }
+    });
+    RebuildStates(db, Scheduler());
+}
+
+// Removes the grades a run logged (all after Now) and replays their words.
+void DropBenchGrades(Database& db)
+{
+    std::vector<WordKey> words;
+    {
+        Statement q(db, "Select distinct TN, WNomer, Word from review_log where ReviewedAt>?1");
+        q.bind(1, Now);
+        while (q.step())
+            words.push_back({int(q.integer(0)), int(q.integer(1)), q.text(2)});
+    }
+    if (words.empty())
+        return;
+    db.transaction([&] {
+        Statement del(db, "Delete from review_log where ReviewedAt>?1");
+        del.bind(1, Now);
+        del.run();
+        for (const WordKey& k : words)
+            ReplayWordState(db, Scheduler(), k);
+    });
+}
+
+struct BenchStore {
     Database db;
     QStringList wordQuery;
-    int words;
     qint64 logRows = 0;
 
-    explicit ReviewBenchStore(int words)
-        : words(words)
+    explicit BenchStore(qint64 rows)
     {
-        db.open(dir.filePath("LexorinDB.db"));
-        db.ensureSchema();
-        EnsureReviewTables(db);
-        const int perTail = words / Tails;
-        db.begin();
-        {
-            Statement voc(db, "insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
-                              "Conspect, Mark) values (?1, ?2, ?3, ?4, 'tr', 'O', 0, 0, 0)");
-            Statement log(db, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
-                              "values (?1, ?2, ?3, ?4, ?5)");
-            std::mt19937 rng(7);
-            for (int t = 1; t <= Tails; ++t)
-                for (int w = 1; w <= perTail; ++w) {
-                    const QByteArray word = "word" + QByteArray::number(w) + "x" + QByteArray::number(t);
-                    voc.bind(1, t).bind(2, TailName(t)).bind(3, w).bind(4, word);
-                    voc.run();
-                    // Nine in ten words have a history ending 0 to 200 days ago.
-                    if (w % 10 == 0)
-                        continue;
-                    qint64 at = Now - 400 * 86400 + qint64(rng() % (86400 * 30));
-                    for (int i = 0; i < LogRowsPerWord; ++i) {
-                        log.bind(1, t).bind(2, w).bind(3, word).bind(4, at).bind(5, 1 + int(rng() % 4));
-                        log.run();
-                        at += qint64(rng() % (86400 * 40));
-                        ++logRows;
-                    }
-                }
+        QDir().mkpath(StoreFolder());
+        const QString path = StoreFolder()
+            + QStringLiteral("/review-v%1-%2.db").arg(StoreVersion).arg(rows);
+        if (!QFile::exists(path)) {
+            std::printf("making the store of %lld log rows in %s\n", (long long)rows, qPrintable(path));
+            std::fflush(stdout);
+            const QString part = path + QStringLiteral(".part");
+            MakeStore(part, rows);
+            QFile::rename(part, path);
         }
-        db.commit();
-        RebuildStates(db, Scheduler());
+        db.open(path);
+        EnsureReviewTables(db);
+        DropBenchGrades(db);
+        Statement count(db, "Select count(*) from review_log");
+        count.step();
+        logRows = count.integer(0);
         SearchField f;
         // The tail box's two special entries (" любой", " список") name no tail.
         f.TailBoxNames << QString() << QString();
@@ -109,158 +202,352 @@ struct ReviewBenchStore {
         f.WordBoxText = QStringLiteral(" из ОС");
         wordQuery = PlainWordQuery(f);
     }
+    ~BenchStore() { DropBenchGrades(db); }
 };
 
-ReviewBenchStore& StoreOf(int words)
+// The word's voc row read as the main window reads the word it shows.
+RandomWord ReadShownWord(Database& db, const WordKey& key)
 {
-    static std::map<int, std::unique_ptr<ReviewBenchStore>> stores;
-    auto& s = stores[words];
-    if (!s)
-        s = std::make_unique<ReviewBenchStore>(words);
-    return *s;
+    Query q(db);
+    q.SQL << QStringLiteral("Select * from voc where TN=%1 and WNomer=%2 and Word='%3'")
+                 .arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word));
+    q.open();
+    WorkListRing one;
+    BuildWorkList(one, q);
+    return one.take(one.count());
 }
 
-// The floor of the queue: the due rows of the search field, most overdue
-// first, as many as the day's limit, stepped and read.
-int BareDueRows(ReviewBenchStore& s)
+sqlite3_stmt* Prepare(sqlite3* h, const QByteArray& sql)
 {
-    const QByteArray sql = "Select s.TN, s.WNomer, s.Word from (" + s.wordQuery.join('\n').toUtf8()
-        + ") v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
-          "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit 200";
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db.handle(), sql.constData(), -1, &st, nullptr);
-    sqlite3_bind_int64(st, 1, Now);
-    int n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        n += sqlite3_column_int(st, 0);
-        benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "prepare failed: %s\n%s\n", sqlite3_errmsg(h), sql.constData());
+        std::exit(1);
+    }
+    return st;
+}
+
+// ------------------------------------------------------------ first word
+
+WordKey ProgramFirstWord(BenchStore& s, ReviewQueue& q, const Scheduler& sched)
+{
+    q.build(s.db, s.wordQuery, Now, DayStart, Limits{});
+    WordKey key;
+    q.next(Now, key);
+    benchmark::DoNotOptimize(LoadCard(s.db, key, sched));
+    benchmark::DoNotOptimize(ReadShownWord(s.db, key));
+    return key;
+}
+
+// One statement: the day's grades up to now through the index of times
+// (the words graded, those first graded today, the grades of the search
+// field's words), the limits applied, and the most overdue due word of the
+// search field (a new word when no review is left for today).
+WordKey BareFirstWord(BenchStore& s, const Scheduler& sched)
+{
+    const QByteArray words = s.wordQuery.join('\n').toUtf8();
+    static QByteArray sql;
+    if (sql.isEmpty())
+        sql = "With d as (Select TN, WNomer, Word, count(*) as n from review_log "
+              "where ReviewedAt>=?1 and ReviewedAt<=?2 group by TN, WNomer, Word), "
+              "f as (Select count(*) as graded, coalesce(sum(not exists (Select 1 from review_log e "
+              "where e.TN=d.TN and e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) "
+              "as fresh, coalesce(sum(n * exists (Select 1 from (" + words + ") v where v.TN=d.TN "
+              "and v.WNomer=d.WNomer and v.Word=d.Word)), 0) as inField from d) "
+              "Select (Select inField from f), s.TN, s.WNomer, s.Word from review_state s cross join ("
+            + words + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
+              "and (Select graded - fresh from f) < ?3 order by s.Due, s.TN, s.WNomer limit 1";
+    sqlite3_stmt* st = Prepare(s.db.handle(), sql);
+    sqlite3_bind_int64(st, 1, DayStart);
+    sqlite3_bind_int64(st, 2, Now);
+    sqlite3_bind_int(st, 3, Limits{}.reviewsPerDay);
+    WordKey key;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+        key = {sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))};
     }
     sqlite3_finalize(st);
-    return n;
+    benchmark::DoNotOptimize(LoadCard(s.db, key, sched));
+    benchmark::DoNotOptimize(ReadShownWord(s.db, key));
+    return key;
 }
 
-void ProgramQueue(ReviewBenchStore& s)
+// ------------------------------------------------------------ grade
+
+// The grade of the word on show and the next word put on show, as the main
+// window does them (the drawing left out).
+void ProgramGrade(BenchStore& s, ReviewQueue& q, const Scheduler& sched, WordKey& shown,
+                  Card& shownCard, qint64 at)
 {
-    ReviewQueue q;
-    q.build(s.db, s.wordQuery, Now, DayStart, Limits{});
-    benchmark::DoNotOptimize(q.dueCount());
+    const GradeResult r = Grade(s.db, sched, shown, at, Good, shownCard);
+    q.graded(shown, r.card);
+    q.next(at, shown);
+    shownCard = LoadCard(s.db, shown, sched);
+    benchmark::DoNotOptimize(ReadShownWord(s.db, shown));
+    // The grade buttons' intervals.
+    const Card c = LoadCard(s.db, shown, sched);
+    for (int g = Again; g <= Easy; ++g)
+        benchmark::DoNotOptimize(sched.next(c, at, g).due);
 }
 
-// The floor of a grade: one log row and one state row in one transaction.
-void BareGrade(ReviewBenchStore& s, int i)
+// The floor: a bare insert and upsert in one transaction, then the next
+// word's voc row and card read bare, and the same intervals worked out.
+void BareGrade(BenchStore& s, const Scheduler& sched, const WordKey& key, const WordKey& next,
+               qint64 at)
 {
     sqlite3* h = s.db.handle();
-    sqlite3_exec(h, "begin", nullptr, nullptr, nullptr);
-    sqlite3_stmt* log = nullptr;
-    sqlite3_prepare_v2(h, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values "
-                          "(?1, ?2, ?3, ?4, 3)", -1, &log, nullptr);
-    sqlite3_bind_int(log, 1, 1);
-    sqlite3_bind_int(log, 2, 1);
-    sqlite3_bind_text(log, 3, "word1x1", -1, SQLITE_STATIC);
-    sqlite3_bind_int64(log, 4, Now + i);
+    const QByteArray word = key.word.toUtf8(), nextWord = next.word.toUtf8();
+    sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
+    sqlite3_stmt* log = Prepare(h, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
+                                   "values (?1, ?2, ?3, ?4, 3, 2)");
+    sqlite3_bind_int(log, 1, key.tn);
+    sqlite3_bind_int(log, 2, key.wnomer);
+    sqlite3_bind_text(log, 3, word.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(log, 4, at);
     sqlite3_step(log);
     sqlite3_finalize(log);
-    sqlite3_stmt* state = nullptr;
-    sqlite3_prepare_v2(h, "insert or replace into review_state values "
-                          "(?1, ?2, ?3, 2, 0, 5.5, 5.5, ?4, ?4, 3, 0)", -1, &state, nullptr);
-    sqlite3_bind_int(state, 1, 1);
-    sqlite3_bind_int(state, 2, 1);
-    sqlite3_bind_text(state, 3, "word1x1", -1, SQLITE_STATIC);
-    sqlite3_bind_int64(state, 4, Now + i);
+    sqlite3_stmt* state = Prepare(h, "insert or replace into review_state values "
+                                     "(?1, ?2, ?3, 2, 0, 5.5, 5.5, ?4, ?4, 3, 0)");
+    sqlite3_bind_int(state, 1, key.tn);
+    sqlite3_bind_int(state, 2, key.wnomer);
+    sqlite3_bind_text(state, 3, word.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(state, 4, at);
     sqlite3_step(state);
     sqlite3_finalize(state);
     sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
-}
-
-void ProgramGrade(ReviewBenchStore& s, int i)
-{
-    static const Scheduler scheduler;
-    benchmark::DoNotOptimize(Grade(s.db, scheduler, {1, 2, QStringLiteral("word2x1")}, Now + i, 3));
-}
-
-// The floor of the rebuild: the whole log read in replay order.
-qint64 BareLogRead(ReviewBenchStore& s)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db.handle(), "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
-                                      "order by TN, WNomer, Word, ReviewedAt, Id", -1, &st, nullptr);
-    qint64 sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        sum += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1) + sqlite3_column_int64(st, 3)
-            + sqlite3_column_int(st, 4);
-        benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+    sqlite3_stmt* voc = Prepare(h, "Select * from voc where TN=?1 and WNomer=?2 and Word=?3");
+    sqlite3_bind_int(voc, 1, next.tn);
+    sqlite3_bind_int(voc, 2, next.wnomer);
+    sqlite3_bind_text(voc, 3, nextWord.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_step(voc) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(voc); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(voc, c));
+    sqlite3_finalize(voc);
+    sqlite3_stmt* card = Prepare(h, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, "
+                                    "Lapses from review_state where TN=?1 and WNomer=?2 and Word=?3");
+    sqlite3_bind_int(card, 1, next.tn);
+    sqlite3_bind_int(card, 2, next.wnomer);
+    sqlite3_bind_text(card, 3, nextWord.constData(), -1, SQLITE_STATIC);
+    Card c;
+    if (sqlite3_step(card) == SQLITE_ROW) {
+        c.state = sqlite3_column_int(card, 0);
+        c.step = sqlite3_column_int(card, 1);
+        c.stability = sqlite3_column_double(card, 2);
+        c.difficulty = sqlite3_column_double(card, 3);
+        c.due = sqlite3_column_int64(card, 4);
+        c.lastReview = sqlite3_column_int64(card, 5);
+        c.reps = sqlite3_column_int(card, 6);
+        c.lapses = sqlite3_column_int(card, 7);
     }
+    sqlite3_finalize(card);
+    for (int g = Again; g <= Easy; ++g)
+        benchmark::DoNotOptimize(sched.next(c, at, g).due);
+}
+
+// ------------------------------------------------------------ statistics
+
+void ProgramStatistics(BenchStore& s, const Scheduler& sched)
+{
+    const Statistics st = ReadStatistics(s.db, sched, {}, Now, DayStart, 30);
+    benchmark::DoNotOptimize(st.retention);
+    const Motivation m = ReadMotivation(s.db, sched, Now, DayStart, 365);
+    benchmark::DoNotOptimize(m.wordsInReview);
+}
+
+// Runs `sql` with ?1 = `a`, ?2 = `b`, every column of every row read.
+qint64 BareRows(sqlite3* h, const QByteArray& sql, qint64 a, qint64 b)
+{
+    sqlite3_stmt* st = Prepare(h, sql);
+    if (sqlite3_bind_parameter_count(st) >= 1)
+        sqlite3_bind_int64(st, 1, a);
+    if (sqlite3_bind_parameter_count(st) >= 2)
+        sqlite3_bind_int64(st, 2, b);
+    qint64 sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sum += sqlite3_column_int64(st, c);
     sqlite3_finalize(st);
     return sum;
 }
 
-// The floor of the orphan search: every state row looked up in voc.
-int BareOrphans(ReviewBenchStore& s)
+// The same figures in bare SQL: the words by state, the reviews, the true
+// retention and the due words by day, the tails' bars, the calendar, and
+// the states in review (stability and recall worked out as the program does).
+void BareStatistics(BenchStore& s, const Scheduler& sched)
 {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(s.db.handle(), "Select count(*) from review_state s where not exists "
-                                      "(Select 1 from voc v where v.TN=s.TN and v.WNomer=s.WNomer "
-                                      "and v.Word=s.Word)", -1, &st, nullptr);
-    sqlite3_step(st);
-    const int n = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return n;
-}
-
-void ReportRatios(int words)
-{
-    ReviewBenchStore& s = StoreOf(words);
-    Best bareQueue, queue, bareGrade, grade, bareRead, rebuild, bareOrphans, orphans;
-    for (int i = 0; i < 7; ++i) {
-        bareQueue.measure([&] { benchmark::DoNotOptimize(BareDueRows(s)); });
-        queue.measure([&] { ProgramQueue(s); });
-        bareGrade.measure([&] { for (int k = 0; k < 20; ++k) BareGrade(s, i * 20 + k); });
-        grade.measure([&] { for (int k = 0; k < 20; ++k) ProgramGrade(s, i * 20 + k); });
-        bareRead.measure([&] { benchmark::DoNotOptimize(BareLogRead(s)); });
-        rebuild.measure([&] { RebuildStates(s.db, Scheduler()); });
-        bareOrphans.measure([&] { benchmark::DoNotOptimize(BareOrphans(s)); });
-        orphans.measure([&] {
-            CheckReport r;
-            FindOrphans(s.db, r);
-            benchmark::DoNotOptimize(r.orphanWords);
-        });
+    sqlite3* h = s.db.handle();
+    const qint64 from = DayStart - 29 * Day, yearFrom = DayStart - 364 * Day;
+    const QByteArray words = "(Select distinct TN, WNomer, Word from voc)";
+    const QByteArray inVoc = " and exists (Select 1 from voc v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word)";
+    benchmark::DoNotOptimize(BareRows(h, "Select sum(s.State is null), sum(s.State in (1, 3)), sum(s.State=2) from "
+                                       + words + " v left join review_state s on s.TN=v.TN and "
+                                                 "s.WNomer=v.WNomer and s.Word=v.Word", 0, 0));
+    benchmark::DoNotOptimize(BareRows(h, "Select (ReviewedAt - ?1) / 86400, count(*), sum(StateBefore=2), "
+                                         "sum(StateBefore=2 and Rating>=2) from review_log l where "
+                                         "ReviewedAt>=?1 and ReviewedAt<=?2" + inVoc + " group by 1", from, Now));
+    benchmark::DoNotOptimize(BareRows(h, "Select max(0, (s.Due - ?1) / 86400), count(*) from " + words
+                                       + " v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and "
+                                         "s.Word=v.Word where s.Due<?2 group by 1", DayStart, DayStart + 30 * Day));
+    benchmark::DoNotOptimize(BareRows(h, "Select v.TN, count(*), sum(s.State=2) from (Select TN, WNomer, Word "
+                                         "from voc group by TN, WNomer, Word) v left join review_state s on "
+                                         "s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word group by v.TN", 0, 0));
+    benchmark::DoNotOptimize(BareRows(h, "Select (ReviewedAt - ?1) / 86400, count(*) from review_log where "
+                                         "ReviewedAt>=?1 and ReviewedAt<=?2 group by 1", yearFrom, Now));
+    sqlite3_stmt* st = Prepare(h, "Select Stability, LastReview from review_state where State=2");
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Card c;
+        c.state = StateReview;
+        c.stability = sqlite3_column_double(st, 0);
+        c.lastReview = sqlite3_column_int64(st, 1);
+        sum += c.stability + sched.retrievability(c, Now);
     }
-    std::printf("%d words, %lld log rows:\n", words, (long long)s.logRows);
-    std::printf("  queue: ratio=%.2f (build %.2f ms / bare due rows %.2f ms; target 1.5)\n",
-                queue.cpu / bareQueue.cpu, queue.cpu * 1e3, bareQueue.cpu * 1e3);
-    std::printf("  grade: ratio=%.2f (grade %.3f ms / bare insert+upsert %.3f ms; target 1.5)\n",
-                grade.cpu / bareGrade.cpu, grade.cpu * 1e3 / 20, bareGrade.cpu * 1e3 / 20);
-    std::printf("  rebuild: ratio=%.2f (rebuild %.0f ms / bare ordered read %.0f ms; target 3)\n",
-                rebuild.cpu / bareRead.cpu, rebuild.cpu * 1e3, bareRead.cpu * 1e3);
-    std::printf("  orphans: ratio=%.2f (search %.0f ms / bare lookups %.0f ms)\n",
-                orphans.cpu / bareOrphans.cpu, orphans.cpu * 1e3, bareOrphans.cpu * 1e3);
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
 }
 
-void BM_Queue(benchmark::State& state)
-{
-    ReviewBenchStore& s = StoreOf(int(state.range(0)));
-    for (auto _ : state)
-        ProgramQueue(s);
-}
-BENCHMARK(BM_Queue)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// ------------------------------------------------------------ check, rebuild
 
-void BM_Rebuild(benchmark::State& state)
+// The whole log read in replay order, every column the rebuild reads.
+qint64 BareLogRead(BenchStore& s, const Scheduler* replay)
 {
-    ReviewBenchStore& s = StoreOf(int(state.range(0)));
-    for (auto _ : state)
-        RebuildStates(s.db, Scheduler());
-    state.counters["log_rows"] = double(s.logRows);
+    sqlite3_stmt* st = Prepare(s.db.handle(), "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore "
+                                              "from review_log order by TN, WNomer, Word, ReviewedAt, Id");
+    qint64 sum = 0;
+    Card card;
+    qint64 tn = -1, wnomer = -1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 t = sqlite3_column_int64(st, 0), w = sqlite3_column_int64(st, 1);
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+        const qint64 at = sqlite3_column_int64(st, 3);
+        const int rating = sqlite3_column_int(st, 4);
+        sum += t + w + at + rating + sqlite3_column_int64(st, 5) + sqlite3_column_int(st, 6);
+        if (replay) {
+            if (t != tn || w != wnomer)
+                card = Card();
+            tn = t;
+            wnomer = w;
+            card = replay->next(card, at, rating);
+        }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(card);
+    return sum;
 }
-BENCHMARK(BM_Rebuild)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+qint64 BareIntegrityCheck(BenchStore& s)
+{
+    return BareRows(s.db.handle(), "PRAGMA integrity_check(20)", 0, 0);
+}
+
+void Report(qint64 rows, int runs)
+{
+    BenchStore s(rows);
+    const Scheduler sched;
+    std::printf("%d words, %lld log rows:\n", Words, (long long)s.logRows);
+    std::fflush(stdout);
+
+    Best firstBare, first;
+    ReviewQueue queue;
+    for (int i = 0; i < runs * 2; ++i) {
+        WordKey a, b;
+        firstBare.measure([&] { a = BareFirstWord(s, sched); });
+        first.measure([&] { b = ProgramFirstWord(s, queue, sched); });
+        if (!(a == b)) {
+            std::fprintf(stderr, "the floor found %s, the queue %s\n", qPrintable(a.word), qPrintable(b.word));
+            std::exit(1);
+        }
+    }
+    std::printf("  first word: ratio=%.2f (Review + Next %.2f ms / bare query %.2f ms; target 1.5)\n",
+                first.cpu / firstBare.cpu, first.cpu * 1e3, firstBare.cpu * 1e3);
+    std::fflush(stdout);
+
+    // Grades at Now + 1 on, each of the word on show; the floor grades the
+    // same words one after another.
+    constexpr int GradesPerRun = 20;
+    Best gradeBare, grade;
+    {
+        ReviewQueue q;
+        q.build(s.db, s.wordQuery, Now, DayStart, Limits{20, 5000});
+        std::vector<WordKey> floorKeys;
+        {
+            ReviewQueue keys;
+            keys.build(s.db, s.wordQuery, Now, DayStart, Limits{0, 5000});
+            WordKey k;
+            while (keys.next(Now, k))
+                floorKeys.push_back(k);
+        }
+        WordKey shown;
+        q.next(Now, shown);
+        Card shownCard = LoadCard(s.db, shown, sched);
+        qint64 at = Now + 1;
+        size_t fk = floorKeys.size();
+        for (int i = 0; i < runs; ++i) {
+            gradeBare.measure([&] {
+                for (int k = 0; k < GradesPerRun; ++k, --fk)
+                    BareGrade(s, sched, floorKeys[fk - 1], floorKeys[fk - 2], at++);
+            });
+            grade.measure([&] {
+                for (int k = 0; k < GradesPerRun; ++k)
+                    ProgramGrade(s, q, sched, shown, shownCard, at++);
+            });
+        }
+    }
+    std::printf("  grade: ratio=%.2f (grade + next word %.3f ms / bare insert+upsert+read %.3f ms; target 1.5)\n",
+                grade.cpu / gradeBare.cpu, grade.cpu * 1e3 / GradesPerRun, gradeBare.cpu * 1e3 / GradesPerRun);
+    std::fflush(stdout);
+    DropBenchGrades(s.db);
+
+    Best statsBare, stats;
+    for (int i = 0; i < runs; ++i) {
+        statsBare.measure([&] { BareStatistics(s, sched); });
+        stats.measure([&] { ProgramStatistics(s, sched); });
+    }
+    std::printf("  statistics: ratio=%.2f (window's figures %.1f ms / bare SQL %.1f ms; target 2)\n",
+                stats.cpu / statsBare.cpu, stats.cpu * 1e3, statsBare.cpu * 1e3);
+    std::fflush(stdout);
+
+    const int slowRuns = rows > 2000000 ? std::max(2, runs / 2) : runs;
+    Best checkBare, check, rebuildBare, rebuild;
+    for (int i = 0; i < slowRuns; ++i) {
+        checkBare.measure([&] {
+            benchmark::DoNotOptimize(BareIntegrityCheck(s));
+            benchmark::DoNotOptimize(BareLogRead(s, &sched));
+        });
+        check.measure([&] {
+            CheckOptions o;
+            o.now = Now;
+            benchmark::DoNotOptimize(CheckStore(s.db, sched, o).review.logRows);
+        });
+        rebuildBare.measure([&] { benchmark::DoNotOptimize(BareLogRead(s, nullptr)); });
+        rebuild.measure([&] { benchmark::DoNotOptimize(RebuildStates(s.db, sched).logRows); });
+    }
+    std::printf("  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2)\n",
+                check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3);
+    std::printf("  rebuild: ratio=%.2f (RebuildStates %.0f ms / bare ordered read %.0f ms; target 3)\n",
+                rebuild.cpu / rebuildBare.cpu, rebuild.cpu * 1e3, rebuildBare.cpu * 1e3);
+    std::fflush(stdout);
+}
 
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (int words : {20000, 100000})
-        ReportRatios(words);
-    benchmark::RunSpecifiedBenchmarks();
+    std::vector<qint64> sizes{100000, 1000000, 5000000};
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--sizes") && i + 1 < argc) {
+            sizes.clear();
+            for (const QByteArray& n : QByteArray(argv[++i]).split(','))
+                sizes.push_back(n.toLongLong());
+        } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        }
+    }
+    for (qint64 rows : sizes)
+        Report(rows, runs);
     benchmark::Shutdown();
     return 0;
 }

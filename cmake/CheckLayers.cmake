@@ -12,7 +12,7 @@ foreach(file ${files})
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" header "${line}")
     # Only the program's own folders are layers; system and Qt headers pass.
-    if(NOT header MATCHES "^(\\.\\./)*(app|store|drill|texts|print|review|speech|ui)/")
+    if(NOT header MATCHES "^(\\.\\./)*(app|store|drill|texts|print|review|speech|sync|ui)/")
       continue()
     endif()
     string(REGEX REPLACE "^(\\.\\./)+" "" header "${header}")

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const TranscriptionFont font = InitialTranscriptionFont();
     const QString code = DecodeWin1251(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     LayoutTranscription(code, font);
-    PrintTranscriptionText(code);
     HomonymDigit(code);
     return 0;
 }

@@ -30,7 +30,7 @@ bool IsConsoleOption(const char* arg)
             return true;
     if (std::strcmp(arg, "--say") == 0 || std::strncmp(arg, "--say=", 6) == 0)
         return true;
-    for (const char* name : {"--backup", "--backups", "--restore"})
+    for (const char* name : {"--backup", "--backups", "--restore", "--sync"})
         if (std::strcmp(arg, name) == 0)
             return true;
     return std::strncmp(arg, "--restore=", 10) == 0;
@@ -205,7 +205,8 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                                   QString* packageToOpen, const CheckCommand& checkStore,
                                   const ReplayHistory& replayHistory,
-                                  const OptimizeCommand& optimizeStore)
+                                  const OptimizeCommand& optimizeStore,
+                                  const SyncCommand& syncStore)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -251,6 +252,13 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
                    "place, and exits. Close the program's windows first.",
         "FILE");
     parser.addOption(restore);
+    const QCommandLineOption syncOption(
+        "sync", "Merges the journals of the sync folder FOLDER (a folder a file-sync program such "
+                "as Syncthing keeps in step between machines; kept as the sync folder) into the "
+                "store, writes this computer's journal there, prints what was merged, and exits: "
+                "0, or 1 when a journal could not be read or the store is unusable. Without "
+                "FOLDER, the folder kept. Usage: --sync [FOLDER].");
+    parser.addOption(syncOption);
     parser.addPositionalArgument("FILE.lxw",
                                  "A tail package to import (the windows ask first). A file "
                                  "whose name starts with \"-\" is given as ./-x.lxw or after "
@@ -280,6 +288,18 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return refuse("unexpected argument: " + files[1]);
+    if (parser.isSet(syncOption)) {
+        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize)
+            || parser.isSet(sayOption) || parser.isSet(backup) || parser.isSet(backups)
+            || parser.isSet(restore) || parser.isSet(redate))
+            return refuse("--sync goes alone");
+        QTextStream out(stdout), err(stderr);
+        if (!syncStore) {
+            err << "lexorin: --sync: this program was built without the sync" << Qt::endl;
+            return 1;
+        }
+        return syncStore(files.value(0), out, err);
+    }
     if (files.size() == 1) {
         if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize)
             || parser.isSet(sayOption) || parser.isSet(backup) || parser.isSet(backups)

@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line: --help, --version, --import FILE.lxw, --check, --optimize,
-// --say TEXT, --backup, --backups and --restore FILE. Options
+// --say TEXT, --backup, --backups, --restore FILE and --sync [FOLDER]. Options
 // that do their work without windows run here and end the program.
 #include <QString>
 #include <functional>
@@ -36,12 +36,15 @@ using SayCommand = std::function<int(const QString& text, QTextStream& out, QTex
 using CheckCommand = std::function<int(bool redateFuture, QTextStream& out, QTextStream& err)>;
 // --optimize is handed to `optimize` (the optimizer lives above this layer too).
 using OptimizeCommand = std::function<int(QTextStream& out, QTextStream& err)>;
+// --sync [FOLDER] is handed to `sync` with the folder (empty: the one kept).
+using SyncCommand = std::function<int(const QString& folder, QTextStream& out, QTextStream& err)>;
 // --import hands the tail's number to `replayHistory` inside the import (the
 // review states of its kept history, replayed above this layer).
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
                                   QString* packageToOpen = nullptr, const CheckCommand& check = {},
                                   const ReplayHistory& replayHistory = {},
-                                  const OptimizeCommand& optimize = {});
+                                  const OptimizeCommand& optimize = {},
+                                  const SyncCommand& sync = {});
 
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and

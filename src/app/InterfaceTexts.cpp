@@ -144,9 +144,3 @@ QStringList UiItems(const char* key, bool russian)
     }
     return out;
 }
-
-bool UiHasRussian(const char* key)
-{
-    const InterfaceText* t = Find(key);
-    return t && t->ru;
-}

@@ -24,5 +24,3 @@ const QList<InterfaceText>& InterfaceTextTable();
 QString UiText(const char* key, bool russian);
 // Items "<key>.0", "<key>.1", ... as long as they exist, in the given language.
 QStringList UiItems(const char* key, bool russian);
-// Whether the key has a Russian text (some controls are set in English only).
-bool UiHasRussian(const char* key);

@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 #include "drill/WorkList.h"
-
-class Query;
+#include "store/Database.h"
 
 // A node of the phrase-limit list: how many phrases of a word were shown this round.
 struct PhraseCount {
@@ -35,6 +35,42 @@ constexpr int HistorySize = 101;
 // A related word (D, Q, I or V): one with a main word above it.
 bool IsRelatedType(const QString& type);
 
+// What the word window shows of a related word of the browse: the word made
+// current, where it stands among the main word's related words, the round.
+struct RelatedView {
+    RandomWord word;      // an empty record when the stored count disagrees with the rows
+    int pos = 1;          // 1-based, for the count label
+    int count = 0;        // the related words found
+    int round = 1;        // the browse's round: a round label from 2 on
+    bool single = false;  // the main word has one related word: no Next, the singular caption
+};
+
+// What the word window shows of a main word jumped to: the main word (its
+// own mark, while the drill keeps the related word's Root and Mark), and the
+// kept related word whose name leads back. The mark button is off.
+struct MainWordView {
+    RandomWord word;
+    QString keptWord;
+};
+
+// What the word window shows of an example: the phrase made current with its
+// meaning, its 1-based number among `count`, the examples round.
+struct ExampleView {
+    QString phrase;
+    int meaning = 0;
+    int index = 1;
+    int count = 0;
+    int round = 1;
+};
+
+// What the return to the kept word brings back.
+struct KeptWordView {
+    bool fromBrowse = false;   // a browse was left: the arrows to related words again
+    bool markShown = false;    // the kept word's mark is to be shown (`mark`)
+    int mark = 0;
+    bool upArrow = false;      // a related word with a main word: the up arrow
+};
+
 // Builds `list` from the rows of the open phrase query, first to last: the
 // first row always becomes a record, each later row only when its phrase is
 // not empty. Tail, Word (cut), WNomer, Transcription (cut), the first
@@ -45,20 +81,45 @@ void BuildPhraseRecords(WorkListRing& list, Query& q);
 
 class Drill {
 public:
-    // --- The current word (and, in phrase mode, its phrase) ---
-    QString CurrentWord;
-    QString CurrentTail;
-    int CurrentWordNumber = 0;
-    QString CurrentType;
-    int CurrentRoot = 0;
-    int CurrentMark = 0;
-    bool CurrentInConspect = false;
-    QString CurrentTranscription;
-    QString CurrentPhrase;
-    QString SavedPhrase;
-    QString LastPhrase;
-    int CurrentMeaning = 0;
-    int SavedMeaning = 0;
+    // A drill without a drill query of its own (a test's, which hands its
+    // query to each step), or one whose drill query runs on `db`.
+    Drill() = default;
+    explicit Drill(Database& db) : m_rows(std::in_place, db) {}
+
+    // --- The current word (and, in phrase mode, its phrase and meaning) ---
+    const RandomWord& Current() const { return m_current; }
+    const QString& CurrentWord() const { return m_current.Word; }
+    const QString& CurrentTail() const { return m_current.Tail; }
+    int CurrentWordNumber() const { return m_current.WNomer; }
+    const QString& CurrentType() const { return m_current.WordType; }
+    int CurrentRoot() const { return m_current.Root; }
+    int CurrentMark() const { return m_current.Usvoeno; }
+    bool CurrentInConspect() const { return m_current.Conspect; }
+    const QString& CurrentTranscription() const { return m_current.Transcription; }
+    const QString& CurrentPhrase() const { return m_current.Phrase; }
+    int CurrentMeaning() const { return m_current.Meaning; }
+    QString LastPhrase;            // the current phrase as stored, before the display cut it
+
+    // The word kept while a related word, a main word or examples stand in
+    // its place: its fields as KeepCurrentWord copied them, the phrase and
+    // the meaning kept by the jump and the examples.
+    const RandomWord& Kept() const { return m_kept; }
+
+    // The current word's mark changed (the mark dialog, the marked-words
+    // browser, an undo), and the kept word's.
+    void MarkCurrent(int mark) { m_current.Usvoeno = mark; }
+    void MarkKept(int mark) { m_kept.Usvoeno = mark; }
+    // The tail of the current word: the tail box's, or none.
+    void SetCurrentTail(const QString& tail) { m_current.Tail = tail; }
+    // The phrase display wrote the current phrase: it is kept as stored in
+    // LastPhrase and becomes the text shown.
+    void PhraseShown(const QString& shown);
+    // A cleared word window: no word (its text, transcription, meaning,
+    // number and Root), the tail, type, mark and conspect flag as they were.
+    void ClearCurrentWord();
+    // The start: no current word (as ClearCurrentWord), tail, mark or
+    // conspect flag; no phrase or meaning kept, no last phrase.
+    void ClearWords();
 
     // --- History of shown words ---
     QVector<RandomWord> History;   // HistorySize slots once erased: entries -100 .. 0
@@ -90,15 +151,7 @@ public:
     // first when they need it.
     bool HighlightDone = false;
 
-    // --- The related-words browse and the jump to a main word: the drilled
-    // word kept while another word is shown in its place ---
-    QString SavedWord;
-    int SavedWordNumber = 0;
-    QString SavedType;
-    int SavedMark = 0;
-    bool SavedInConspect = false;
-    QString SavedTranscription;
-    int SavedRoot = 0;             // the kept word's Root (see KeepCurrentWord)
+    // --- The related-words browse ---
     int RelatedPos = 0;            // 1-based position of the shown row in the browse
 
     // --- The examples walk in the word window ---
@@ -145,6 +198,21 @@ public:
     // The forward step's move while looking back: one entry newer; 1 = new words.
     void HistoryStepForward();
 
+    // The same steps on the drill's own drill query.
+    void RebuildWorkList(const QStringList& sql) { RebuildWorkList(rows(), sql); }
+    bool DrawNewWord(const PickRule& rule, bool phraseMode, bool lookingUp)
+    {
+        return DrawNewWord(rows(), rule, phraseMode, lookingUp);
+    }
+    // The rows the drill query found (0 before it ran), and the query itself
+    // to read them.
+    int DrillRowCount() const { return m_rows ? m_rows->recordCount() : 0; }
+    Query& DrillRows() { return rows(); }
+    // A mark was set: the drill query, when it ran, runs again so that the
+    // next round has the new marks (the ring keeps the rows it was built
+    // from). A refusal marks the work list stale and throws DbError.
+    void RerunDrillQuery();
+
     // Phrase mode.
 
     // Builds `list` from the rows of the open phrase query (BuildPhraseRecords);
@@ -173,20 +241,66 @@ public:
     bool DrawNewPhrase(Query& q, const PhraseLimit& limit,
                        const std::function<void()>& attempt = {},
                        const std::function<int(int)>& pick = RandomPickNumber);
+    // The same steps on the drill's own drill query.
+    void RebuildPhraseWorkList(const QStringList& sql, const PhraseLimit& limit)
+    {
+        RebuildPhraseWorkList(rows(), sql, limit);
+    }
+    bool DrawNewPhrase(const PhraseLimit& limit, const std::function<void()>& attempt = {})
+    {
+        return DrawNewPhrase(rows(), limit, attempt);
+    }
     // The current state of a phrase record: the word's fields with the phrase
     // and its meaning.
     void MakePhraseCurrent(const RandomWord& r);
 
     // Related words.
 
-    // Keeps the current word's fields (word, number, type, mark, conspect
-    // flag, transcription, meaning and Root) in the Saved... copies.
+    // The related words (D, Q, I, V) of the current word, read whole from the
+    // store. Throws DbError.
+    QList<RandomWord> RelatedWordsOfCurrent(Database& db) const;
+    // Starts a browse over `rows`: the round 1, the round label due, the
+    // current word kept for the way back, the first row made current.
+    RelatedView StartRelated(QList<RandomWord> rows);
+    // The browse's row at RelatedPos made current again (no step).
+    RelatedView RelatedWordShown();
+    // One step of the browse (StepRelated), its row made current.
+    RelatedView StepRelatedWords(bool forward);
+    // The jump from the current (related) word to its main word: reads the
+    // main word (throws DbError; nothing when it is not in the store), keeps
+    // the related word (in phrase mode its last phrase too) and makes the main
+    // word's fields current, Root and Mark excepted.
+    std::optional<MainWordView> JumpToMain(Database& db, bool phraseMode);
+    // Back from a browse or a jump to the kept word: the rounds of examples
+    // and browse start again; in phrase mode the kept phrase and meaning
+    // return, in word mode the meaning is cleared and the browse ends.
+    KeptWordView ReturnToKept(bool phraseMode);
+    // Ends a browse and a jump; tells whether a browse was on.
+    bool EndRelated();
+
+    // Keeps the current word's fields (tail, word, number, type, mark,
+    // conspect flag, transcription, meaning and Root) in the kept word.
     void KeepCurrentWord();
-    // Sets the current word's fields back from the copies (Root excluded: the
-    // caller decides whether the kept Root returns).
+    // Sets the current word's fields back from the kept word (Root and tail
+    // excluded: the caller decides whether the kept Root returns).
     void RestoreKeptWord();
 
     // Examples.
+
+    // Whether the next press of Examples starts the walk anew: another word
+    // became current since the examples were read, or none were read.
+    bool ExamplesStartAnew();
+    // A fresh walk of the current word's examples: its rounds start again,
+    // the phrase and meaning are kept, then the examples are read whole
+    // (the conspect ones only with `conspectBox`). Returns how many; throws
+    // DbError, with no examples kept.
+    int StartExamples(Database& db, bool conspectBox);
+    // The first example, or the next, past the last into the next round, made
+    // current. Without examples nothing is shown and the next press starts anew.
+    std::optional<ExampleView> NextExample();
+    // One example back, before the first into the previous round, made
+    // current; nothing when the walk has not started or found none.
+    std::optional<ExampleView> PreviousExample();
 
     // The key of the current word (tail, number and word).
     QString CurrentExamplesKey() const;
@@ -195,6 +309,25 @@ public:
     void ExamplesFollowCurrentWord();
 
 private:
+    // The drill's own drill query (word and phrase mode); made with the drill.
+    Query& rows()
+    {
+        Q_ASSERT(m_rows);
+        return *m_rows;
+    }
+    std::optional<Query> m_rows;
+    RandomWord m_current;
+    RandomWord m_kept;
+    // The browse's row at RelatedPos made current.
+    RelatedView ShowRelatedRow();
+    // The rows of the related-words browse, read when it started.
+    QList<RandomWord> m_relatedRows;
+    // The examples walked (Phrase and Meaning of each) and the row shown.
+    QList<RandomWord> m_exampleRows;
+    int m_exampleRow = 0;
+    // The example at m_exampleRow made current.
+    ExampleView ShowExampleRow();
+
     // The list ran empty: the next round, from the rows of the same query.
     void EndPhraseRound(Query& q, const PhraseLimit& limit);
     // Where each word's node is in PhraseCountList.

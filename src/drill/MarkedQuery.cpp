@@ -84,9 +84,3 @@ QStringList MarkedQuery(const QString& NewSQL, const MarkedFilter& f)
         lines << QStringLiteral("Order by Word");
     return lines;
 }
-
-QString MoveWordStatement(const QString& word, int mark)
-{
-    return QStringLiteral("Update voc set Mark=") + QString::number(mark)
-        + QStringLiteral(" where Word='") + TwoQuotes(word) + QStringLiteral("'");
-}

@@ -48,7 +48,3 @@ QString MarkedAllTailsLine(const QStringList& tailBoxNames);
 // The whole query: the base statement, then the filter lines, then
 // "Order by Word" when alphabetic.
 QStringList MarkedQuery(const QString& NewSQL, const MarkedFilter& f);
-
-// "Update voc set Mark=<mark> where Word='<word>'": every row of that word
-// text, in every tail, vocabulary and homonym.
-QString MoveWordStatement(const QString& word, int mark);

@@ -7,14 +7,6 @@ int ToggledMark(int kind, int currentMark)
     return currentMark == kind ? MarkNone : kind;
 }
 
-QString MarkWordStatement(const QString& word, int wordNumber, const QString& tail, int mark)
-{
-    return QStringLiteral("Update voc set Mark=") + QString::number(mark)
-        + QStringLiteral(" where Word='") + TwoQuotes(word) + QStringLiteral("' and WNomer=")
-        + QString::number(wordNumber) + QStringLiteral(" and Tail='") + TwoQuotes(tail)
-        + QStringLiteral("'");
-}
-
 static QString RootAndTail(const char* column, int number, const QString& tail)
 {
     return QStringLiteral("(") + QLatin1String(column) + QStringLiteral("=")

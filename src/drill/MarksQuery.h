@@ -1,7 +1,8 @@
 #pragma once
-// The statements of marks and related words, and the step of the related-words
-// browse. Pure text assembly and arithmetic: nothing here touches the database
-// or a window. Every text value goes through TwoQuotes.
+// The mark a button of the mark dialog gives, the queries of related words,
+// and the step of the related-words browse. Pure text assembly and
+// arithmetic: nothing here touches the database or a window. Every text value
+// goes through TwoQuotes.
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,6 @@ constexpr int MarkStubborn = 2;
 // the mark the word already has takes the mark away; otherwise the new mark
 // replaces the other one.
 int ToggledMark(int kind, int currentMark);
-
-// "Update voc set Mark=<mark> where Word='<word>' and WNomer=<number> and
-// Tail='<tail>'": the one row of the word shown.
-QString MarkWordStatement(const QString& word, int wordNumber, const QString& tail, int mark);
 
 // The related words of a main word: "Select * from voc where" /
 // "(Root=<number>) and (Tail='<tail>')" / the D, Q, I and V types.

@@ -143,6 +143,6 @@ bool Drill::DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::functio
 void Drill::MakePhraseCurrent(const RandomWord& r)
 {
     MakeCurrent(r);
-    CurrentPhrase = r.Phrase;
-    CurrentMeaning = r.Meaning;
+    m_current.Phrase = r.Phrase;
+    m_current.Meaning = r.Meaning;
 }

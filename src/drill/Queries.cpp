@@ -45,24 +45,6 @@ TypedWord ReadTypedWord(const SearchField& f, const RelatedRowsReader& readRelat
 
 } // namespace
 
-QString TailStem(const QString& LongTail)
-{
-    int i = 0;
-    while (i < LongTail.size() && LongTail[i] == QLatin1Char('.'))
-        ++i;
-    if (i >= LongTail.size())
-        return {};
-    QString code(LongTail[i++]);
-    while (i < LongTail.size()) {
-        const QChar c = LongTail[i];
-        if (!(IsCapitalLatin(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-            break;
-        code += c;
-        ++i;
-    }
-    return code;
-}
-
 bool ManyTailsSpecified(int tailBoxIndex, int tailBoxCount)
 {
     return tailBoxIndex < 2 && tailBoxCount > 1;

@@ -13,11 +13,6 @@
 
 // Query helpers.
 
-// The tail code of a tail entry ("...AB1/XYZ" gives "AB1"): the leading dots
-// skipped, then the next character whatever it is, then every following
-// capital Latin letter or digit.
-QString TailStem(const QString& LongTail);
-
 // True when the tail box shows " любой" or " список" (selected index below 2,
 // no selection included) and holds more than one entry.
 bool ManyTailsSpecified(int tailBoxIndex, int tailBoxCount);

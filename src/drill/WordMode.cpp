@@ -40,28 +40,34 @@ bool Drill::DrawNewWord(Query& q, const PickRule& rule, bool phraseMode, bool lo
 
 void Drill::MakeCurrent(const RandomWord& r)
 {
-    CurrentTail = r.Tail;
-    CurrentWord = r.Word;
-    CurrentWordNumber = r.WNomer;
-    CurrentType = r.WordType;
-    CurrentRoot = r.Root;
-    CurrentMark = r.Usvoeno;
-    CurrentInConspect = r.Conspect;
-    CurrentTranscription = r.Transcription;
+    // The phrase and its meaning stay: a word record has none.
+    const QString phrase = m_current.Phrase;
+    const int meaning = m_current.Meaning;
+    m_current = r;
+    m_current.PNomer = 0;
+    m_current.Phrase = phrase;
+    m_current.Meaning = meaning;
 }
 
 RandomWord Drill::CurrentRecord() const
 {
-    RandomWord r;
-    r.Tail = CurrentTail;
-    r.Word = CurrentWord;
-    r.WNomer = CurrentWordNumber;
-    r.WordType = CurrentType;
-    r.Root = CurrentRoot;
-    r.Usvoeno = CurrentMark;
-    r.Conspect = CurrentInConspect;
-    r.Transcription = CurrentTranscription;
+    RandomWord r = m_current;
+    r.Phrase.clear();
+    r.Meaning = 0;
     return r;
+}
+
+void Drill::RerunDrillQuery()
+{
+    if (!m_rows || m_rows->SQL.isEmpty())
+        return;
+    try {
+        m_rows->close();
+        m_rows->open();
+    } catch (const DbError&) {
+        WorkListStale = true;
+        throw;
+    }
 }
 
 RandomWord& Drill::HistoryEntry(int k)

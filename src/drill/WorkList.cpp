@@ -221,6 +221,19 @@ void BuildWorkList(WorkListRing& list, Query& q)
             c, [&](int i) { return q.asString(i); }, [&](int i) { return q.asInteger(i); }));
 }
 
+std::optional<RandomWord> WordRecordByKey(Database& db, int tn, int wnomer, const QString& word)
+{
+    Query q(db);
+    q.SQL << QStringLiteral("Select * from voc where TN=?1 and WNomer=?2 and Word=?3");
+    q.Values << tn << wnomer << word;
+    q.open();
+    if (q.recordCount() == 0)
+        return std::nullopt;
+    WorkListRing one;
+    BuildWorkList(one, q);
+    return one.take(one.count());
+}
+
 int RandomPickNumber(int count)
 {
     if (count < 1)

@@ -5,8 +5,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class Database;
 class KeyedRows;
 class Query;
 
@@ -108,6 +110,11 @@ private:
 // what it held (a query holding its rows as keys gives a list of rows, their
 // records made when picked). Throws DbError when a column is missing.
 void BuildWorkList(WorkListRing& list, Query& q);
+
+// The record of a word by the key review keeps of it (TN, WNomer, Word): its
+// first row in voc, made as BuildWorkList makes it; nothing when the store no
+// longer has the word (it left its tail). Throws DbError.
+std::optional<RandomWord> WordRecordByKey(Database& db, int tn, int wnomer, const QString& word);
 
 // The pick number n: a uniform random integer 1 .. count from a generator
 // reseeded from the high-resolution clock, unless the order is forced:

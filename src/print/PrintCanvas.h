@@ -59,7 +59,6 @@ public:
     int PageWidth() const { return m_size.width(); }
     int PageHeight() const { return m_size.height(); }
     int PageNumber() const { return m_page; }
-    int Dpi() const { return m_dpi; }
     void NewPage();
 
     // Font state (name, size in points, styles).

@@ -136,7 +136,6 @@ public:
     void DrawTheCell(int ACol, int ARow, QPoint Rect);
 
     PrintKind Kind() const { return m_kind; }
-    const QString& DocumentTitle() const { return m_title; }
 
 private:
     // The pages of a text laid out from ResumePosition 300 until it is 0:
@@ -148,7 +147,6 @@ private:
     void ConspectLoop();
     void VocabularyDrawing(bool additional, const QString& GXZ, int& FirstST, int& LastST);
     void SectionHeading(const QString& text, int& y, int leftMargin);
-    void EndPage();
 
     // Steps of the novella and vocabulary pages.
     // Draws `pending` at (x, y), moves x past it and empties it.

@@ -8,7 +8,7 @@
 #include "app/Globals.h"
 #include "review/ReviewPrefs.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 #include "store/FileRead.h"
 
@@ -87,9 +87,14 @@ QList<KeptParameters> ParameterHistory(Database& db)
     return out;
 }
 
-void KeepParameters(Database& db, const KeptParameters& kept)
+void EnsureParametersTable(Database& db)
 {
     db.exec(MakeTable);
+}
+
+void KeepParameters(Database& db, const KeptParameters& kept)
+{
+    EnsureParametersTable(db);
     Statement insert(db, "Insert into review_parameters (KeptAt, Reviews, LogLoss, RmseBins, "
                          "Parameters) values (?1, ?2, ?3, ?4, ?5)");
     insert.bind(1, kept.at).bind(2, kept.reviews).bind(3, kept.logLoss).bind(4, kept.rmseBins)

@@ -29,6 +29,8 @@ struct KeptParameters {
 // usable ones, else the defaults. Never throws (a store without the table,
 // or one that cannot be read, has the defaults).
 Parameters StoredParameters(Database& db);
+// Makes review_parameters when missing. Throws DbError.
+void EnsureParametersTable(Database& db);
 // Adds the row (the table made when missing), in one statement: it lands
 // whole or not at all. Throws DbError.
 void KeepParameters(Database& db, const KeptParameters& kept);

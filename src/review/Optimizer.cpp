@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
 namespace review {

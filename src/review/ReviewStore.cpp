@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
-#include <sqlite3.h>
 
 namespace review {
 
@@ -146,21 +148,90 @@ private:
     std::map<RawKey, bool> m_known;
 };
 
-// The grades logged from `from` to `to` (both included), read through the
-// index of times: only that span's rows, each with its key.
-struct DayGrades {
-    std::vector<std::pair<RawKey, qint64>> rows;   // key, time
+// The usable grades logged from `from` to `to` (both included), read through
+// the index of times: only that span's rows.
+struct SpanGrade {
+    RawKey key;
+    qint64 at;
+    int rating;
+    int before;   // the row's StateBefore (-1: not kept)
 };
-DayGrades GradesBetween(Database& db, qint64 from, qint64 to)
+std::vector<SpanGrade> GradesBetween(Database& db, qint64 from, qint64 to)
 {
-    DayGrades out;
-    Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+    std::vector<SpanGrade> out;
+    Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating, StateBefore from review_log "
                     "where ReviewedAt>=?1 and ReviewedAt<=?2");
     q.bind(1, from).bind(2, to);
     while (q.step())
         if (UsableKey(q, 0) && UsableLogRow(q, 3, 4))
-            out.rows.push_back({RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3)});
+            out.push_back({RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3), int(q.integer(4)),
+                           q.isInteger(5) ? int(q.integer(5)) : -1});
     return out;
+}
+
+}
+
+namespace {
+
+bool HasColumn(Database& db, const char* table, const char* column)
+{
+    Statement q(db, "Select 1 from pragma_table_info(?1) where lower(name)=lower(?2)");
+    q.bind(1, QByteArray(table)).bind(2, QByteArray(column));
+    return q.step();
+}
+
+bool HasIndex(Database& db, const char* name)
+{
+    Statement q(db, "Select 1 from sqlite_master where type='index' and name=?1");
+    q.bind(1, QByteArray(name));
+    return q.step();
+}
+
+// Each usable log row's StateBefore: the state of the word's card before
+// the row, from a replay of the word's usable rows in replay order. The
+// states a replay passes through follow from the grades and the learning
+// steps alone, never from the parameters or the retention, so the default
+// scheduler gives them. The rows are written in Id order.
+void FillStatesBefore(Database& db)
+{
+    const Scheduler scheduler;
+    std::vector<std::pair<qint64, qint8>> states;
+    {
+        Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
+                        "order by TN, WNomer, Word, ReviewedAt, Id");
+        qint64 tn = 0, wnomer = 0;
+        QByteArray word;
+        bool any = false;
+        Card card;
+        while (q.step()) {
+            if (!UsableKey(q, 0) || !UsableLogRow(q, 3, 4))
+                continue;
+            if (!any || q.integer(0) != tn || q.integer(1) != wnomer || !q.textEquals(2, word)) {
+                tn = q.integer(0);
+                wnomer = q.integer(1);
+                word = q.utf8(2);
+                any = true;
+                card = Card();
+            }
+            states.push_back({q.integer(5), qint8(card.state)});
+            card = scheduler.next(card, q.integer(3), int(q.integer(4)));
+        }
+    }
+    std::sort(states.begin(), states.end());
+    Statement set(db, "Update review_log set StateBefore=?2 where Id=?1");
+    for (const auto& [id, state] : states) {
+        set.bind(1, id).bind(2, qint64(state));
+        set.run();
+    }
+}
+
+// Runs `change` in a write transaction, or inside the one under way.
+void InWriteTransaction(Database& db, const std::function<void()>& change)
+{
+    if (sqlite3_get_autocommit(db.handle()))
+        db.writeTransaction(change);
+    else
+        change();
 }
 
 }
@@ -170,15 +241,30 @@ void EnsureReviewTables(Database& db)
     db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
         "WNomer integer NOT NULL, Word text NOT NULL, ReviewedAt integer NOT NULL, "
-        "Rating integer NOT NULL);"
+        "Rating integer NOT NULL, StateBefore integer);"
         "CREATE TABLE IF NOT EXISTS review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
         "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, Stability real NOT NULL, "
         "Difficulty real NOT NULL, Due integer NOT NULL, LastReview integer NOT NULL, "
         "Reps integer NOT NULL, Lapses integer NOT NULL, PRIMARY KEY (TN, WNomer, Word));"
-        // A word's reviews in replay order; the reviews of a day.
-        "CREATE INDEX IF NOT EXISTS review_log_word ON review_log(TN, WNomer, Word, ReviewedAt, Id, Rating);"
+        // The reviews of a day.
         "CREATE INDEX IF NOT EXISTS review_log_time ON review_log(ReviewedAt);"
         "CREATE INDEX IF NOT EXISTS review_state_due ON review_state(Due);"));
+    if (HasColumn(db, "review_log", "StateBefore") && HasIndex(db, "review_log_replay"))
+        return;
+    // A store made before the log kept each row's state before it: the
+    // column is added and filled from a replay of every word, and the index
+    // of replay order is made with it, all in one transaction.
+    InWriteTransaction(db, [&] {
+        if (!HasColumn(db, "review_log", "StateBefore")) {
+            db.exec(QStringLiteral("ALTER TABLE review_log ADD COLUMN StateBefore integer"));
+            db.exec(QStringLiteral("DROP INDEX IF EXISTS review_log_word"));
+            FillStatesBefore(db);
+        }
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS review_log_word"));
+        // A word's reviews in replay order, with what a replay and its check read.
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS review_log_replay ON "
+                               "review_log(TN, WNomer, Word, ReviewedAt, Id, Rating, StateBefore)"));
+    });
 }
 
 LearnerMessage ImpossibleClockMessage(qint64 now)
@@ -192,18 +278,48 @@ LearnerMessage ImpossibleClockMessage(qint64 now)
 
 namespace {
 
-// The word's log replayed at the scheduler's retention (its usable rows only).
-Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key)
+// A log row whose StateBefore is not what the replay says: its Id, the state.
+using StateMends = std::vector<std::pair<qint64, int>>;
+
+const char* const WordLog =
+    "Select ReviewedAt, Rating, Id, StateBefore from review_log where TN=?1 and WNomer=?2 and "
+    "Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
+    "order by ReviewedAt, Id";
+
+// The word's log replayed at the scheduler's retention (its usable rows
+// only), through the prepared WordLog statement `q`; with `mends`, the rows
+// whose StateBefore differs from the replay's.
+Card ReplayWith(Statement& q, const Scheduler& scheduler, const WordKey& key,
+                StateMends* mends = nullptr)
 {
-    Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and Word=?3 "
-                    "and typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
-                    "order by ReviewedAt, Id");
+    q.reset();
     q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
     Card card;
     while (q.step())
-        if (UsableLogRow(q, 0, 1))
+        if (UsableLogRow(q, 0, 1)) {
+            if (mends && !(q.isInteger(3) && q.integer(3) == card.state))
+                mends->push_back({q.integer(2), card.state});
             card = scheduler.next(card, q.integer(0), int(q.integer(1)));
+        }
     return card;
+}
+
+void WriteStateMends(Database& db, const StateMends& mends)
+{
+    if (mends.empty())
+        return;
+    Statement set(db, "Update review_log set StateBefore=?2 where Id=?1");
+    for (const auto& [id, state] : mends) {
+        set.bind(1, id).bind(2, state);
+        set.run();
+    }
+}
+
+Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key,
+                StateMends* mends = nullptr)
+{
+    Statement q(db, WordLog);
+    return ReplayWith(q, scheduler, key, mends);
 }
 
 }
@@ -240,11 +356,12 @@ GradeResult GradeWord(Database& db, const Scheduler& scheduler, const WordKey& k
             return;
         const qint64 at = std::max(now, before.lastReview);
         const Card card = scheduler.next(before, at, rating);
-        Statement log(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
-                          "values (?1, ?2, ?3, ?4, ?5)");
-        log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating);
+        Statement log(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
+                          "values (?1, ?2, ?3, ?4, ?5, ?6)");
+        log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating)
+            .bind(6, before.state);
         log.run();
-        const qint64 logId = sqlite3_last_insert_rowid(db.handle());
+        const qint64 logId = db.lastInsertId();
         // Every state row of the word goes, then its one row is written:
         // also in a table that has lost its key.
         Statement drop(db, DropState);
@@ -305,6 +422,8 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
 {
     CheckReport report;
     db.writeTransaction([&] {
+        // A log of an older store gets the column of states before its rows.
+        EnsureReviewTables(db);
         if (!StateTableAsMade(db)) {
             // A state table that lost its key (or its shape) is made anew:
             // every state is written again from the log.
@@ -329,7 +448,7 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
         // A row whose key is not two integers within int and a text, or whose
         // time or grade is not one a clock or a learner gives, is damaged:
         // it is kept and counted, never replayed.
-        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
+        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
                           "order by TN, WNomer, Word, ReviewedAt, Id");
         Statement states(db, "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
                              "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
@@ -346,14 +465,17 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
         };
         // The current log row, each column read once.
         struct {
-            qint64 tn, wnomer, at, rating;
+            qint64 tn, wnomer, at, rating, before;
             bool key, usable;
         } row{};
+        StateMends mends;   // rows whose StateBefore is not the replay's
         bool haveLog = false;
         using T = Statement;
         constexpr quint32 KeyTypes = T::TypesOf({T::Integer, T::Integer, T::Text});
         constexpr quint32 KeyMask = (1u << 9) - 1;
         constexpr quint32 RowTypes = T::TypesOf({T::Integer, T::Integer, T::Text, T::Integer, T::Integer});
+        constexpr quint32 RowMask = (1u << 15) - 1;
+        constexpr int BeforeShift = 18;   // the storage class of StateBefore, the seventh column
         quint32 types = 0;
         auto stepLog = [&] {
             for (;;) {
@@ -361,7 +483,7 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                 if (!haveLog)
                     return;
                 ++report.logRows;
-                types = log.types(5);
+                types = log.types(7);
                 row.tn = log.integer(0);
                 row.wnomer = log.integer(1);
                 row.key = (types & KeyMask) == KeyTypes && row.tn == qint64(int(row.tn))
@@ -372,8 +494,9 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             }
             row.at = log.integer(3);
             row.rating = log.integer(4);
-            row.usable = types == RowTypes && PossibleTime(row.at) && row.rating >= Again
+            row.usable = (types & RowMask) == RowTypes && PossibleTime(row.at) && row.rating >= Again
                 && row.rating <= Easy;
+            row.before = ((types >> BeforeShift) & 7) == T::Integer ? log.integer(6) : -1;
         };
         stepLog();
         bool haveState = states.step();
@@ -411,6 +534,8 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             int usable = 0;
             do {
                 if (row.usable) {
+                    if (row.before != card.state)
+                        mends.push_back({log.integer(5), card.state});
                     card = scheduler.next(card, row.at, int(row.rating));
                     ++usable;
                 } else {
@@ -441,6 +566,8 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
         for (qint64 tn : keptTails)
             if (report.keptTailSample.size() < 20)
                 report.keptTailSample << int(tn);
+        report.statesBeforeMended = qint64(mends.size());
+        WriteStateMends(db, mends);
         Statement upsert(db, UpsertState);
         Statement remove(db, "Delete from review_state where rowid=?1");
         for (const Change& ch : changes) {
@@ -462,7 +589,9 @@ namespace {
 void WriteReplayedState(Database& db, const Scheduler& scheduler, const WordKey& key,
                         Statement& drop, Statement& upsert)
 {
-    const Card card = ReplayWord(db, scheduler, key);
+    StateMends mends;
+    const Card card = ReplayWord(db, scheduler, key, &mends);
+    WriteStateMends(db, mends);
     drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
     drop.run();
     if (card.reps > 0)
@@ -548,6 +677,32 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
         WriteReplayedState(db, scheduler, key, drop, upsert);
 }
 
+void ReplayWords(Database& db, const Scheduler& scheduler, const std::vector<WordKey>& keys)
+{
+    Statement log(db, WordLog);
+    Statement inStore(db, "Select 1 from voc where TN=?1 limit 1");
+    Statement drop(db, DropState);
+    Statement upsert(db, UpsertState);
+    std::map<int, bool> tails;
+    for (const WordKey& key : keys) {
+        auto tail = tails.find(key.tn);
+        if (tail == tails.end()) {
+            inStore.bind(1, key.tn);
+            tail = tails.emplace(key.tn, inStore.step()).first;
+            inStore.reset();
+        }
+        drop.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+        drop.run();
+        if (!tail->second)
+            continue;
+        StateMends mends;
+        const Card card = ReplayWith(log, scheduler, key, &mends);
+        WriteStateMends(db, mends);
+        if (card.reps > 0)
+            WriteState(upsert, key, card);
+    }
+}
+
 void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& key)
 {
     Statement drop(db, DropState);
@@ -595,14 +750,13 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     // The grades of today up to now: their count for the search field's
     // words; for the limits, the words graded today, and of them those whose
     // first grade was today.
-    const DayGrades day = GradesBetween(db, dayStart, now);
     std::set<RawKey> gradedToday;
     int reviewedToday = 0;
     {
         WordScope scope(db, wordQuery);
-        for (const auto& [key, at] : day.rows) {
-            gradedToday.insert(key);
-            if (scope.contains(key))
+        for (const SpanGrade& g : GradesBetween(db, dayStart, now)) {
+            gradedToday.insert(g.key);
+            if (scope.contains(g.key))
                 ++reviewedToday;
         }
     }
@@ -620,17 +774,25 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     const int reviewsLeft = std::max(0, limits.reviewsPerDay - (int(gradedToday.size()) - newToday));
     const int newLeft = std::max(0, limits.newPerDay - newToday);
 
-    const QByteArray due = "Select s.TN, s.WNomer, s.Word from (" + words
-        + ") v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
+    // The states are walked in the order of their due times (the index of
+    // due times), each looked up among the search field's words, until the
+    // day's limit is reached: the engine would otherwise walk every word of
+    // the search field and sort all the due ones.
+    const QByteArray due = "Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
+        + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
           "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit ?2";
     Statement dueRows(db, due.constData());
     dueRows.bind(1, now).bind(2, qint64(reviewsLeft));
     while (dueRows.step())
         m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
 
-    const QByteArray fresh = "Select v.TN, v.WNomer, v.Word from (" + words
-        + ") v where not exists (Select 1 from review_state s where s.TN=v.TN and "
-          "s.WNomer=v.WNomer and s.Word=v.Word) order by v.TN, v.WNomer limit ?1";
+    // The words are walked in stored order (TN, WNomer), each without a state
+    // looked up in the search field, until enough are found: the engine
+    // would otherwise gather every word of the search field and sort them.
+    const QByteArray fresh = "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
+          "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
+          "(Select 1 from (" + words + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) "
+          "order by o.TN, o.WNomer limit ?1";
     Statement newRows(db, fresh.constData());
     newRows.bind(1, qint64(newLeft));
     while (newRows.step())
@@ -728,11 +890,64 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStrin
         st.duePerDay << 0;
         st.retentionPerDay << -1;
     }
+    // The span's grades of the words counted, each row once: its day, and
+    // for the true retention (of the reviews given to words in review state,
+    // the share not rated Again) the state of the word before it, which the
+    // row keeps. A word with a row that does not keep it (logged by an older
+    // copy of the program) has its whole log replayed instead.
     WordScope scope(db, wordQuery);
-    for (const auto& [key, at] : GradesBetween(db, from, now).rows) {
+    QList<int> passed, total;
+    for (int i = 0; i < days; ++i) {
+        passed << 0;
+        total << 0;
+    }
+    auto count = [&](qint64 at, int rating, int before) {
         const qint64 i = (at - from) / Day;
-        if (i >= 0 && i < days && scope.contains(key))
+        if (at < from || i >= days || before != StateReview)
+            return;
+        ++total[int(i)];
+        if (rating >= Hard)
+            ++passed[int(i)];
+    };
+    const std::vector<SpanGrade> grades = GradesBetween(db, from, now);
+    std::set<RawKey> replayed;
+    for (const SpanGrade& g : grades) {
+        const qint64 i = (g.at - from) / Day;
+        if (i >= 0 && i < days && scope.contains(g.key)) {
             ++st.reviewsPerDay[int(i)];
+            if (g.before < 0)
+                replayed.insert(g.key);
+        }
+    }
+    for (const SpanGrade& g : grades)
+        if (scope.contains(g.key) && !replayed.count(g.key))
+            count(g.at, g.rating, g.before);
+    if (!replayed.empty()) {
+        Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and "
+                        "Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and "
+                        "typeof(Word)='text' order by ReviewedAt, Id");
+        for (const RawKey& key : replayed) {
+            q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
+            Card card;
+            while (q.step())
+                if (UsableLogRow(q, 0, 1)) {
+                    if (q.integer(0) <= now)
+                        count(q.integer(0), int(q.integer(1)), card.state);
+                    card = scheduler.next(card, q.integer(0), int(q.integer(1)));
+                }
+            q.reset();
+        }
+    }
+    {
+        int p = 0, t = 0;
+        for (int i = 0; i < days; ++i) {
+            if (total[i] > 0)
+                st.retentionPerDay[i] = double(passed[i]) / total[i];
+            p += passed[i];
+            t += total[i];
+        }
+        if (t > 0)
+            st.retention = double(p) / t;
     }
     {
         const QByteArray sql = "Select s.Due from " + words + " v join review_state s on s.TN=v.TN "
@@ -744,57 +959,6 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStrin
             const qint64 i = std::max<qint64>(0, SecondsBetween(dayStart, q.integer(0)) / Day);
             ++st.duePerDay[int(std::min<qint64>(i, days - 1))];
         }
-    }
-    {
-        // True retention: of the reviews given to words in review state, the
-        // share not rated Again. The state before each review comes from
-        // replaying the word's log.
-        Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log l where "
-                        "exists (Select 1 from review_log r where r.TN=l.TN and r.WNomer=l.WNomer "
-                        "and r.Word=l.Word and r.ReviewedAt>=?1 and r.ReviewedAt<=?2) "
-                        "order by TN, WNomer, Word, ReviewedAt, Id");
-        q.bind(1, from).bind(2, now);
-        QList<int> passed, total;
-        for (int i = 0; i < days; ++i) {
-            passed << 0;
-            total << 0;
-        }
-        RawKey current;
-        Card card;
-        bool first = true, counted = false;
-        while (q.step()) {
-            if (!UsableKey(q, 0) || !UsableLogRow(q, 3, 4))
-                continue;
-            RawKey key{q.integer(0), q.integer(1), q.utf8(2)};
-            if (first || key.compare(current) != 0) {
-                card = Card();
-                current = key;
-                first = false;
-                counted = scope.contains(key);
-            }
-            if (!counted)
-                continue;
-            const qint64 at = q.integer(3);
-            const int rating = int(q.integer(4));
-            if (card.state == StateReview && at >= from && at <= now) {
-                const int i = int((at - from) / Day);
-                if (i >= 0 && i < days) {
-                    ++total[i];
-                    if (rating >= Hard)
-                        ++passed[i];
-                }
-            }
-            card = scheduler.next(card, at, rating);
-        }
-        int p = 0, t = 0;
-        for (int i = 0; i < days; ++i) {
-            if (total[i] > 0)
-                st.retentionPerDay[i] = double(passed[i]) / total[i];
-            p += passed[i];
-            t += total[i];
-        }
-        if (t > 0)
-            st.retention = double(p) / t;
     }
     {
         const QByteArray sql = "Select v.Tail, count(*), coalesce(sum(s.State=2), 0) from "

@@ -82,6 +82,9 @@ struct CheckReport {
     qint64 keptRows = 0;
     QList<int> keptTailSample;     // the first of those tail numbers
     bool stateTableRemade = false; // review_state had lost its key or shape
+    // Log rows whose StateBefore (the state of the word's card before the
+    // row, which the statistics read) was missing or not the replay's.
+    qint64 statesBeforeMended = 0;
 };
 
 // Replays the whole log into review_state at the scheduler's retention, in one
@@ -95,6 +98,10 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn);
 // The word's state replayed from its log, written over whatever state rows
 // it had (none when no usable log row is left). Throws DbError.
 void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& key);
+// The states of the words replayed, as ReplayWordState does each, with one
+// set of statements for all: a word of a tail not in the store gets none (its
+// log rows are kept history). Call inside a transaction. Throws DbError.
+void ReplayWords(Database& db, const Scheduler& scheduler, const std::vector<WordKey>& keys);
 // The log rows dated after `now` (and before the end of the year 9999: later
 // ones are damaged): a clock that was set ahead when they were logged.
 struct FutureRows {

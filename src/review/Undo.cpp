@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/Globals.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 #include "store/Package.h"
 

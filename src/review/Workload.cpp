@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
 namespace review {

@@ -21,8 +21,10 @@
 #include <vector>
 #include <unistd.h>
 
+#include "store/Database.h"
 #include "store/FileRead.h"
 #include "store/KeyValueLines.h"
+#include "store/Statement.h"
 
 namespace {
 
@@ -31,57 +33,78 @@ constexpr qint64 Day = 24 * Hour;
 
 // ------------------------------------------------------------ small helpers
 
-// One connection of the backup's own, closed when it goes.
-struct Connection {
-    sqlite3* db = nullptr;
-    Connection() = default;
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { close(); }
-    void close()
+// One connection of the backup's own, closed when it goes: a Database whose
+// failures are kept as the engine's text for the result instead of thrown.
+class Connection {
+public:
+    bool open(const QString& path, Database::OpenMode mode)
     {
-        sqlite3_close_v2(db);
-        db = nullptr;
+        return attempt([&] { m_db.open(path, mode); });
     }
-    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
-    bool open(const QString& path, int flags)
+    void close() { m_db.close(); }
+    sqlite3* handle() const { return m_db.handle(); }
+    // The last failure's text.
+    QString error() const
     {
-        close();
-        const QByteArray name = QFile::encodeName(path);
-        if (sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            return false;
-        sqlite3_busy_timeout(db, 5000);
-        return true;
+        if (!m_error.isEmpty())
+            return m_error;
+        return handle() ? QString::fromUtf8(sqlite3_errmsg(handle())) : QStringLiteral("out of memory");
     }
-    bool exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const char* sql)
+    {
+        return attempt([&] { m_db.exec(QString::fromUtf8(sql)); });
+    }
     // The first column of the first row as text; nullopt on an engine error.
-    std::optional<QString> text(const char* sql) const
+    std::optional<QString> text(const char* sql)
     {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            return std::nullopt;
-        const int rc = sqlite3_step(st);
         std::optional<QString> value;
-        if (rc == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else if (rc == SQLITE_DONE)
-            value = QString();
-        sqlite3_finalize(st);
+        attempt([&] {
+            Statement q(m_db, sql);
+            value = q.step() ? q.text(0) : QString();
+        });
         return value;
     }
-    qint64 integer(const char* sql) const
+    // The first column of every row; nullopt when the statement cannot be
+    // made, the rows up to a failure otherwise.
+    std::optional<QStringList> texts(const char* sql)
+    {
+        std::optional<QStringList> rows;
+        attempt([&] {
+            Statement q(m_db, sql);
+            rows.emplace();
+            while (q.step())
+                *rows << q.text(0);
+        });
+        return rows;
+    }
+    qint64 integer(const char* sql)
     {
         const std::optional<QString> t = text(sql);
         bool ok = false;
         const qint64 n = t ? t->toLongLong(&ok) : -1;
         return ok ? n : -1;
     }
-    bool hasTable(const char* name) const
+    bool hasTable(const char* name)
     {
         const QByteArray sql = QByteArray("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '")
                                + name + "'";
         return integer(sql.constData()) > 0;
     }
+
+private:
+    bool attempt(const std::function<void()>& step)
+    {
+        m_error.clear();
+        try {
+            step();
+            return true;
+        } catch (const DbError& e) {
+            m_error = e.message();
+            return false;
+        }
+    }
+    Database m_db;
+    QString m_error;
 };
 
 // The errno behind the engine's last failure on `db` (ENOSPC for a full disk).
@@ -305,22 +328,19 @@ QString FreeName(const QString& folder, const QString& name)
 // a table with its indexes at a time, the tables side by side, each on a
 // connection of its own, and the counts of voc and review_log read beside
 // it. Empty when the copy is whole.
-QString QuickCheck(const Connection& db, const QString& path, BackupCounts* counts)
+QString QuickCheck(Connection& db, const QString& path, BackupCounts* counts)
 {
     QStringList tables{QStringLiteral("sqlite_schema")};
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &st, nullptr)
-        != SQLITE_OK)
+    const std::optional<QStringList> named = db.texts("SELECT name FROM sqlite_schema WHERE type = 'table'");
+    if (!named)
         return db.error();
-    while (sqlite3_step(st) == SQLITE_ROW)
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    tables << *named;
     if (counts)
         *counts = {0, 0, 0};
     QList<QString> found(tables.size());
     const auto checkTable = [&found, &tables, &path, counts](qsizetype i) {
         Connection c;
-        if (!c.open(path, SQLITE_OPEN_READONLY)) {
+        if (!c.open(path, Database::OpenMode::ReadOnly)) {
             found[i] = c.error();
             return;
         }
@@ -369,7 +389,7 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
 {
     CopyFailure failure;
     Connection dest;
-    if (!dest.open(temp, SQLITE_OPEN_READWRITE)) {
+    if (!dest.open(temp, Database::OpenMode::Existing)) {
         failure.error = dest.error();
         return failure;
     }
@@ -380,7 +400,7 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
     src.exec("PRAGMA mmap_size=1073741824");
     dest.exec("PRAGMA mmap_size=1073741824");
     dest.exec("PRAGMA cache_size=-65536");
-    sqlite3_backup* b = sqlite3_backup_init(dest.db, "main", src.db, "main");
+    sqlite3_backup* b = sqlite3_backup_init(dest.handle(), "main", src.handle(), "main");
     if (!b) {
         failure.error = dest.error();
         return failure;
@@ -401,12 +421,12 @@ CopyFailure CopyInto(Connection& src, const QString& temp, int pagesPerStep,
     }
     const int finished = sqlite3_backup_finish(b);
     // The copy is made: writers of the store need not wait for its check.
-    if (!sqlite3_get_autocommit(src.db))
+    if (!sqlite3_get_autocommit(src.handle()))
         src.exec("COMMIT");
     if (rc != SQLITE_DONE || finished != SQLITE_OK) {
         const int code = rc != SQLITE_DONE ? rc : finished;
         if ((code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN)
-            failure.fault = WriteFault(temp, SystemError(dest.db, code));
+            failure.fault = WriteFault(temp, SystemError(dest.handle(), code));
         else
             failure.error = code == SQLITE_INTERRUPT ? QStringLiteral("interrupted") : dest.error();
         return failure;
@@ -558,7 +578,7 @@ BackupResult MakeBackup(const BackupRequest& request)
     RemoveLeftovers(folder, BackupTempPrefix);
 
     Connection src;
-    if (!src.open(request.storePath, SQLITE_OPEN_READWRITE)) {
+    if (!src.open(request.storePath, Database::OpenMode::Existing)) {
         result.error = src.error();
         return result;
     }
@@ -682,7 +702,7 @@ LearnerMessage CheckStoreFile(const QString& path)
                 QStringLiteral("%1 is not a Lexorin store (not an SQLite database).").arg(path)};
     Connection db;
     std::optional<QString> check;
-    if (db.open(path, SQLITE_OPEN_READONLY))
+    if (db.open(path, Database::OpenMode::ReadOnly))
         check = db.text("PRAGMA integrity_check(1)");
     if (!check || *check != QLatin1String("ok"))
         return {QString::fromUtf8("%1 повреждена: %2").arg(path, check ? *check : db.error()),
@@ -737,7 +757,7 @@ RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath,
         failure.fault = WriteFault(storeFolder, error);
     } else {
         Connection src;
-        if (src.open(backupPath, SQLITE_OPEN_READONLY))
+        if (src.open(backupPath, Database::OpenMode::ReadOnly))
             failure = CopyInto(src, temp, -1, {}, nullptr);
         else
             failure.error = src.error();

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "store/Statement.h"
+
 #include <chrono>
+#include <optional>
 
 DbError::DbError(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(LearnerMessage::same(message))
@@ -28,16 +31,17 @@ Database::~Database()
     close();
 }
 
-void Database::open(const QString& path)
+void Database::open(const QString& path, OpenMode mode)
 {
     close();
     sqlite3* db = nullptr;
     const QByteArray name = path.toUtf8();
+    const int flags = mode == OpenMode::Create     ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : mode == OpenMode::Existing ? SQLITE_OPEN_READWRITE
+                                                   : SQLITE_OPEN_READONLY;
     // One connection used by one thread: the engine need not lock it for
     // every call.
-    const int rc = sqlite3_open_v2(name.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                    : QString::fromUtf8(sqlite3_errstr(rc));
@@ -58,6 +62,11 @@ void Database::setLockWait(std::function<bool(qint64 waitedMs)> waiting)
         sqlite3_busy_handler(m_db, &Database::LockWaitStep, this);
     else
         sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return m_db ? qint64(sqlite3_last_insert_rowid(m_db)) : 0;
 }
 
 int Database::LockWaitStep(void* self, int count)
@@ -228,27 +237,28 @@ static const QVariant& OneCharacter(char c)
     return table[c & 0x7f];
 }
 
-// Appends column i of the current row of `stmt` to `values`. `previous` is
+// Appends column i of the current row of `q` to `values`. `previous` is
 // the position of the previous row's first value in `values` (or -1): a text
 // equal to its value in the same column is shared instead of decoded again.
-static void AppendColumn(sqlite3_stmt* stmt, int i, QVector<QVariant>& values, qsizetype previous)
+static void AppendColumn(const Statement& q, int i, QVector<QVariant>& values, qsizetype previous)
 {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        values.append(QVariant(qint64(sqlite3_column_int64(stmt, i))));
+    switch (q.type(i)) {
+    case Statement::Integer:
+        values.append(QVariant(q.integer(i)));
         break;
-    case SQLITE_FLOAT:
-        values.append(QVariant(sqlite3_column_double(stmt, i)));
+    case Statement::Real:
+        values.append(QVariant(q.real(i)));
         break;
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const int size = sqlite3_column_bytes(stmt, i);
+    case Statement::Text: {
+        const QByteArrayView text = q.textView(i);
+        const char* p = text.data();
+        const int size = int(text.size());
         if (previous >= 0) {
             const QVariant& before = values.at(previous + i);
             if (before.typeId() == QMetaType::QString) {
-                const QString* text = static_cast<const QString*>(before.constData());
-                if (text->size() == size && size <= 16 && IsAscii(p, size)
-                    && QLatin1StringView(p, size) == *text) {
+                const QString* known = static_cast<const QString*>(before.constData());
+                if (known->size() == size && size <= 16 && IsAscii(p, size)
+                    && QLatin1StringView(p, size) == *known) {
                     values.append(before);
                     break;
                 }
@@ -261,40 +271,13 @@ static void AppendColumn(sqlite3_stmt* stmt, int i, QVector<QVariant>& values, q
         values.append(QVariant(QString::fromUtf8(p, size)));
         break;
     }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        values.append(QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i))));
+    case Statement::Blob:
+        values.append(QVariant(q.blobView(i).toByteArray()));
         break;
-    }
     default:
         values.append(QVariant());   // NULL: an invalid QVariant
         break;
     }
-}
-
-static sqlite3_stmt* Prepare(sqlite3* db, const QByteArray& text)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
-        throw DbError(message);
-    }
-    return stmt;
-}
-
-// Steps a query's statement: true with a row, false at its end; an engine
-// error finalizes the statement and is thrown.
-static bool StepRow(sqlite3* db, sqlite3_stmt* stmt)
-{
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
-    throw DbError(message);
 }
 
 // ---------------------------------------------------------------- keyed rows
@@ -303,16 +286,14 @@ static bool StepRow(sqlite3* db, sqlite3_stmt* stmt)
 // each row asked for, reset after each.
 class RowStatement {
 public:
-    RowStatement(Database& db, const QString& sql) : m_database(&db), m_handle(db.handle()), m_sql(sql)
+    RowStatement(Database& db, const QString& sql)
+        : m_database(&db), m_handle(db.handle()), m_sql(sql), m_q(db, sql.toUtf8())
     {
-        m_stmt = Prepare(m_handle, sql.toUtf8());
-        if (!m_stmt)
+        if (m_q.isEmpty())
             throw DbError(QStringLiteral("No statement to read a row by: ") + sql);
-        const int n = sqlite3_column_count(m_stmt);
-        for (int i = 0; i < n; ++i)
-            m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        for (int i = 0; i < m_q.columnCount(); ++i)
+            m_columns << m_q.columnName(i);
     }
-    ~RowStatement() { sqlite3_finalize(m_stmt); }
     RowStatement(const RowStatement&) = delete;
     RowStatement& operator=(const RowStatement&) = delete;
 
@@ -328,30 +309,25 @@ public:
         if (m_database->handle() != m_handle)
             throw DbError(QStringLiteral("Database is not open"));
         m_database->checkNotHeld();
-        sqlite3_reset(m_stmt);
+        m_q.reset();
         for (int i = 0; i < count; ++i)
-            sqlite3_bind_int64(m_stmt, i + 1, keys[i]);
-        const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
-            sqlite3_reset(m_stmt);
-            throw DbError(message);
-        }
+            m_q.bind(i + 1, keys[i]);
+        const bool found = m_q.step();
         values.clear();
-        if (rc == SQLITE_ROW) {
+        if (found) {
             for (int i = 0; i < m_columns.size(); ++i)
-                AppendColumn(m_stmt, i, values, -1);
+                AppendColumn(m_q, i, values, -1);
         }
-        sqlite3_reset(m_stmt);
-        return rc == SQLITE_ROW;
+        m_q.reset();
+        return found;
     }
 
 private:
     Database* m_database;
     sqlite3* m_handle;
     QString m_sql;
+    Statement m_q;
     QStringList m_columns;
-    sqlite3_stmt* m_stmt = nullptr;
 };
 
 const QStringList& KeyedRows::columns() const
@@ -398,24 +374,19 @@ bool Query::openKeyed()
 {
     // A text the keys cannot be read by (a store whose tables have no row
     // keys) is fetched whole instead, and fails there if it fails at all.
-    sqlite3* db = m_db->handle();
-    const QByteArray keyText = Keys.KeySQL.join(QLatin1Char('\n')).toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, keyText.constData(), int(keyText.size()), &stmt, nullptr) != SQLITE_OK
-        || !stmt) {
-        sqlite3_finalize(stmt);
+    std::optional<Statement> keys;
+    try {
+        keys.emplace(*m_db, Keys.KeySQL.join(QLatin1Char('\n')).toUtf8());
+    } catch (const DbError&) {
         return false;
     }
     const int width = Keys.Keys + int(Keys.Kept.size());
-    if (sqlite3_column_count(stmt) < width) {
-        sqlite3_finalize(stmt);
+    if (keys->columnCount() < width)
         return false;
-    }
     if (!m_rowStatement || !m_rowStatement->serves(*m_db, Keys.RowSQL)) {
         try {
             m_rowStatement = std::make_shared<RowStatement>(*m_db, Keys.RowSQL);
         } catch (const DbError&) {
-            sqlite3_finalize(stmt);
             return false;
         }
     }
@@ -426,13 +397,12 @@ bool Query::openKeyed()
     rows->m_row = m_rowStatement;
     for (const QString& column : Keys.Kept)
         rows->m_keptColumn << (column.isEmpty() ? -1 : rows->columnIndex(column));
-    while (StepRow(db, stmt)) {
+    while (keys->step()) {
         qint64* c = rows->append();
         for (int i = 0; i < width; ++i)
-            c[i] = sqlite3_column_type(stmt, i) == SQLITE_NULL ? KeyedRows::NoValue
-                                                               : sqlite3_column_int64(stmt, i);
+            c[i] = keys->type(i) == Statement::Null ? KeyedRows::NoValue : keys->integer(i);
     }
-    sqlite3_finalize(stmt);
+    keys.reset();
 
     m_columns = rows->columns();
     m_rowCount = rows->count();
@@ -445,33 +415,36 @@ bool Query::openKeyed()
 void Query::open()
 {
     close();
-    sqlite3* db = m_db->handle();
-    if (!db)
+    if (!m_db->handle())
         throw DbError(QStringLiteral("Database is not open"));
     m_db->checkNotHeld();
-    if (!Keys.isEmpty() && Keys.SQL == SQL && openKeyed())
+    if (!Keys.isEmpty() && Keys.SQL == SQL && Values.isEmpty() && openKeyed())
         return;
 
-    sqlite3_stmt* stmt = Prepare(db, SQL.join(QLatin1Char('\n')).toUtf8());
+    Statement q(*m_db, SQL.join(QLatin1Char('\n')).toUtf8());
+    for (int i = 0; i < Values.size(); ++i) {
+        const QVariant& v = Values[i];
+        if (v.typeId() == QMetaType::QString)
+            q.bind(i + 1, v.toString());
+        else
+            q.bind(i + 1, v.toLongLong());
+    }
 
     QStringList columns;
     QVector<QVariant> values;
     values.swap(m_values);   // emptied by close(), its room kept for the new rows
     int rowCount = 0;
-    if (stmt) {   // null when the text holds no statement
-        const int n = sqlite3_column_count(stmt);
+    const int n = q.columnCount();   // none when the text holds no statement
+    for (int i = 0; i < n; ++i)
+        columns << q.columnName(i);
+    values.reserve(n * 64);
+    while (q.step()) {
+        // The previous row's values, for sharing a text that repeats
+        // (a tail name, a type code) instead of decoding it again.
+        const qsizetype previous = values.size() - n;
         for (int i = 0; i < n; ++i)
-            columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        values.reserve(n * 64);
-        while (StepRow(db, stmt)) {
-            // The previous row's values, for sharing a text that repeats
-            // (a tail name, a type code) instead of decoding it again.
-            const qsizetype previous = values.size() - n;
-            for (int i = 0; i < n; ++i)
-                AppendColumn(stmt, i, values, previous);
-            ++rowCount;
-        }
-        sqlite3_finalize(stmt);
+            AppendColumn(q, i, values, previous);
+        ++rowCount;
     }
 
     m_columns = columns;

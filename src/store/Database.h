@@ -1,11 +1,10 @@
 #pragma once
 // Thin data-access layer over the SQLite C API.
 //
-// Every SQL text is sent to the engine exactly as built: no value is bound as
-// a parameter (only the engine's own row keys, when a query held as keys reads
-// a row again), so every text value must go through TwoQuotes() before it is
-// put between single quotes. Text comes back exactly as stored (trailing
-// blanks kept).
+// A query's SQL text is sent to the engine exactly as built: a value in it
+// is either bound (Query::Values, Statement) or put between single quotes
+// through TwoQuotes(). Text comes back exactly as stored (trailing blanks
+// kept).
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,10 +43,13 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (or creates) the database file. A statement that meets another
-    // connection's lock (a second copy of the program) waits up to
-    // BusyTimeoutMs for it before it fails. Throws DbError.
-    void open(const QString& path);
+    // Opens (or creates) the database file; or, as a backup opens a store
+    // or its copy, one that exists, for reading and writing or reading only.
+    // A statement that meets another connection's lock (a second copy of the
+    // program) waits up to BusyTimeoutMs for it before it fails. Throws
+    // DbError.
+    enum class OpenMode { Create, Existing, ReadOnly };
+    void open(const QString& path, OpenMode mode = OpenMode::Create);
     static constexpr int BusyTimeoutMs = 5000;
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -107,6 +109,9 @@ public:
     bool held() const { return m_held; }
     // Throws DbError(StoreBusyMessage()) while the connection is held.
     void checkNotHeld() const;
+
+    // The rowid of the last row this connection inserted.
+    qint64 lastInsertId() const;
 
     sqlite3* handle() const { return m_db; }
 
@@ -191,7 +196,10 @@ public:
     explicit Query(Database& db) : m_db(&db) {}
 
     QStringList SQL;            // the lines of the statement
-    RowKeys Keys;               // used while Keys.SQL is SQL
+    // The values of its parameters ?1, ?2, ... in order (integers or
+    // texts), bound, never made into SQL text.
+    QList<QVariant> Values;
+    RowKeys Keys;               // used while Keys.SQL is SQL and no Values are bound
 
     void open();                // throws DbError; closes first when active
     void close();

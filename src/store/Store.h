@@ -34,7 +34,6 @@ public:
     }
     // Rebuilds `tails` and returns the missing-file report. Throws DbError.
     QStringList whatTailsWeHave() { return WhatTailsWeHave(db, tails, DataFolder); }
-    QStringList missingFilesReport() const { return MissingFilesReport(DataFolder, tails); }
     QString tailTitle(const QString& name, bool capitals = true) const;
     // The settings file, DataFolder + "LXSettings.txt".
     QString settingsPath() const { return DataFolder + QStringLiteral("LXSettings.txt"); }

@@ -91,9 +91,33 @@ QString LongestLine(const QString& s, int from)
 
 bool MeaningUsesRootWord(QChar type) { return IsQorV(type); }
 
-QString RootNumberQueryText(const QString& word)
+int RootNumberOfWord(Database& db, const QString& word)
 {
-    return "Select Root from voc where Word='" + TwoQuotes(word) + "'";
+    Query q(db);
+    q.SQL << QStringLiteral("Select Root from voc where Word=?1");
+    q.Values << word;
+    q.open();
+    return q.recordCount() > 0 ? q.asInteger(QStringLiteral("Root")) : 0;
+}
+
+QList<PhraseRowInfo> ConspectRowsOfWord(Database& db, int wordNumber, const QString& word)
+{
+    // The word's first row; the rows end before the first later row of
+    // another word number.
+    const QString first = QStringLiteral("(select min(rowid) from phrases where NomerSlova=?1 and Slovo=?2)");
+    Query q(db);
+    q.SQL << QStringLiteral("Select NomerSlova, Slovo, Meaning, Konspekt from phrases")
+          << QStringLiteral("where rowid >= ") + first
+          << QStringLiteral("and rowid < coalesce((select min(rowid) from phrases where rowid > ") + first
+                 + QStringLiteral(" and NomerSlova <> ?1), 9223372036854775807)")
+          << QStringLiteral("order by rowid");
+    q.Values << wordNumber << word;
+    q.open();
+    QList<PhraseRowInfo> rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.append(PhraseRowInfo{q.asInteger(QStringLiteral("NomerSlova")), q.asString(QStringLiteral("Slovo")),
+                                  q.asInteger(QStringLiteral("Meaning")), q.asInteger(QStringLiteral("Konspekt"))});
+    return rows;
 }
 
 QString MeaningFileName(const QString& tail, QChar type, bool conspectCoverage)
@@ -433,13 +457,4 @@ MeaningMarkPlan PlanMeaningMark(const QString& text, int markPos, int meaning)
     plan.caretIndex = p + 1;
     plan.markPos = starPos;
     return plan;
-}
-
-QString ApplyMeaningMark(QString text, const MeaningMarkPlan& plan)
-{
-    if (plan.clearIndex >= 0 && plan.clearIndex < text.size())
-        text[plan.clearIndex] = u' ';
-    if (plan.starIndex >= 0 && plan.starIndex < text.size())
-        text[plan.starIndex] = u'*';
-    return text;
 }

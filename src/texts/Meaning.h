@@ -18,10 +18,12 @@ enum class DrillMode { Word = 0, Phrase = 1, RunThrough = 2 };
 // Q and V words show the entry of their root word.
 bool MeaningUsesRootWord(QChar type);
 
-// "Select Root from voc where Word='<word>'" (quotes doubled): the first row's
-// Root is the root number; the root word itself comes from
-// RootWordByRootNumber (the row of the same tail with that WNomer).
-QString RootNumberQueryText(const QString& word);
+class Database;
+
+// The root number of a word: the Root of the word's first row in voc, 0 when
+// the store has none; the root word itself comes from RootWordByRootNumber
+// (the row of the same tail with that WNomer). Throws DbError.
+int RootNumberOfWord(Database& db, const QString& word);
 
 // The vocabulary file of a word, relative to the data folder: tail + "/os.htm" for
 // the types O, Q and V, tail + "/ds.htm" for every other type; "/cos.htm" and
@@ -122,6 +124,10 @@ struct PhraseRowInfo {
 // next number 1, 2, 3 ... Element 0 is set to 1 even when no row matches.
 ConspectMeaningTable NumberConspectMeanings(const QList<PhraseRowInfo>& rows,
                                             int wordNumber, const QString& word);
+// The rows NumberConspectMeanings numbers, read from the store: those of
+// `phrases` in table order from the first row of this word number and word,
+// while NomerSlova stays the word number. Throws DbError.
+QList<PhraseRowInfo> ConspectRowsOfWord(Database& db, int wordNumber, const QString& word);
 
 // The meaning number to mark: the current meaning, or under conspect coverage
 // its conspect number (0 when it has none). 0 marks nothing.
@@ -136,6 +142,4 @@ struct MeaningMarkPlan {
     int markPos = 0;      // the new MeaningMarkPos
 };
 MeaningMarkPlan PlanMeaningMark(const QString& boxText, int markPos, int meaning);
-// The text with the plan applied (the old "*" blanked, the new one written).
-QString ApplyMeaningMark(QString boxText, const MeaningMarkPlan& plan);
 inline QColor MeaningMarkColour() { return QColor(213, 0, 106); }

@@ -1,7 +1,7 @@
 #include "texts/RootWord.h"
 
 #include "store/Database.h"
-#include "texts/TextRuns.h"
+#include "texts/Transcription.h"
 
 QString RootWordByRootNumber(Database& db, int RootNumber, const QString& tail, int& homonymCount)
 {
@@ -14,6 +14,6 @@ QString RootWordByRootNumber(Database& db, int RootNumber, const QString& tail, 
     if (q.recordCount() == 0)
         return QString();
     q.first();
-    homonymCount = HomonymDigitOfCode(q.asString(QStringLiteral("Transcription")));
+    homonymCount = HomonymDigit(q.asString(QStringLiteral("Transcription")));
     return q.asString(QStringLiteral("Word"));
 }

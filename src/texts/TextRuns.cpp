@@ -2,6 +2,7 @@
 
 #include "store/Tails.h"
 #include "texts/TextWalk.h"
+#include "texts/Transcription.h"
 
 QString WordMap::cell(int line, int column) const
 {
@@ -39,13 +40,6 @@ void WordMap::appendToLine(int line, const QString& suffix)
     }
 }
 
-int HomonymDigitOfCode(const QString& code)
-{
-    if (code.size() > 3 && code.at(code.size() - 2) == u'=' && code.back().isDigit())
-        return code.back().digitValue();
-    return 0;
-}
-
 bool SearchesRootWord(const QString& type)
 {
     return type == u"D" || type == u"Q" || type == u"I" || type == u"V";
@@ -56,7 +50,7 @@ HeadWord HeadWordOf(const QString& type, const QString& word, const QString& tra
 {
     if (SearchesRootWord(type))
         return rootWord ? rootWord() : HeadWord{};
-    return HeadWord{word, HomonymDigitOfCode(transcriptionCode)};
+    return HeadWord{word, HomonymDigit(transcriptionCode)};
 }
 
 WordMapClick InterpretWordMapCell(const QString& cell, int ShownText)

@@ -50,7 +50,6 @@ public:
     void appendToLine(int line, const QString& suffix);
     void clear() { cells_.clear(); }
     bool isEmpty() const { return cells_.isEmpty(); }
-    int filledCells() const { return int(cells_.size()); }
 
 private:
     QHash<int, QString> cells_;
@@ -78,10 +77,6 @@ struct HeadWord {
     QString word;
     int HomonymCount = 0;
 };
-
-// The homonym digit of a transcription code: the last character when the code
-// is longer than three characters and its last-but-one is "="; 0 otherwise.
-int HomonymDigitOfCode(const QString& transcriptionCode);
 
 // Type letters whose texts are searched through the root word: D, Q, I, V.
 bool SearchesRootWord(const QString& type);

@@ -130,15 +130,6 @@ LabelledLine CollectLabels(const QString& line)
     return r;
 }
 
-QString PrintTranscriptionText(const QString& code)
-{
-    QString text = DropHomonymSuffix(code);
-    if (text.isEmpty() || text.startsWith(QLatin1Char('\\')))
-        return {};
-    text.replace(QLatin1Char(';'), QStringLiteral(", "));
-    return text;
-}
-
 TranscriptionParts SplitTranscriptionParts(const QString& code)
 {
     TranscriptionParts p;

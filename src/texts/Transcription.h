@@ -104,10 +104,6 @@ struct LabelledLine {
 };
 LabelledLine CollectLabels(const QString& line);
 
-// The text of a code as printed on one line: suffix dropped, every ";"
-// replaced by ", ". Empty when the code is empty or begins with a backslash
-// (such a transcription is not printed and takes no room).
-QString PrintTranscriptionText(const QString& code);
 // The transcription as Unicode text, made from the same codes as the picture
 // (b'i:k6n gives bˈiːkən): for screen readers. The second line follows the
 // first after ", ", its labels before it ("ʃɔː, A ʃɔːr"). Empty for an empty code.

@@ -310,11 +310,11 @@ private slots:
         QCOMPARE(Nameless(f).join(", "), QString());
         Next(f);
         QCOMPARE(Nameless(f).join(", "), QString());
-        const QString code = App().drill.CurrentTranscription;
+        const QString code = App().drill.CurrentTranscription();
         QVERIFY(!code.isEmpty());
         QCOMPARE(Child<QLabel>(f, "TranscriptionWindow")->accessibleName(), TranscriptionText(code));
         QCOMPARE(QAccessible::queryAccessibleInterface(Child<QTextEdit>(f, "WordWindow"))->text(QAccessible::Value).trimmed(),
-                 App().drill.CurrentWord);
+                 App().drill.CurrentWord());
         f->ShowKrug(2);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->accessibleName(), U("круг 2"));
         const QString russianName = Child<QTextEdit>(f, "WordWindow")->accessibleName();

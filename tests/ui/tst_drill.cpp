@@ -231,7 +231,7 @@ private slots:
         QSet<QString> tails;
         for (int i = 0; i < 4; ++i) {
             Next(f);
-            tails << App().drill.CurrentTail;
+            tails << App().drill.CurrentTail();
         }
         QCOMPARE(tails, QSet<QString>({"ab", "cd"}));
         // A single tail chosen enables Next in run-through again.
@@ -239,9 +239,9 @@ private slots:
         Child<QComboBox>(f, "TailBox")->setCurrentIndex(3);
         emit Child<QComboBox>(f, "TailBox")->activated(3);
         QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
-        QCOMPARE(App().drill.CurrentTail, QString("cd"));
+        QCOMPARE(App().drill.CurrentTail(), QString("cd"));
         QCOMPARE(Next(f), QString("w1"));
-        QCOMPARE(App().drill.CurrentTail, QString("cd"));
+        QCOMPARE(App().drill.CurrentTail(), QString("cd"));
     }
 
     // Five words, three back, three forward, then a new word.
@@ -310,7 +310,7 @@ private slots:
         App().prefs.RussianInterface = russian;
         EnterWord(f, "Dog");
         QCOMPARE(Shown(f), QString("dog"));
-        QCOMPARE(App().drill.CurrentType, QString("D"));
+        QCOMPARE(App().drill.CurrentType(), QString("D"));
         if (label.isEmpty()) {
             QVERIFY(Child<QLabel>(f, "SameWordsLabel")->isHidden());
             QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
@@ -494,7 +494,7 @@ private slots:
         App().area.LookupIndex = "2";
         f->NextWord();
         QCOMPARE(Shown(f), QString("pilot"));
-        QCOMPARE(App().drill.CurrentRoot, 2);   // digit 2: n = 3, one round past the head of two rows
+        QCOMPARE(App().drill.CurrentRoot(), 2);   // digit 2: n = 3, one round past the head of two rows
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString("pilot"));
         App().area.LookupWord.clear();
         App().area.LookupIndex.clear();

@@ -10,6 +10,7 @@
 #include "texts/ExamplesText.h"
 #include "texts/TextArea.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ private slots:
                        "Select TN, WNomer, Word, 1, 0, '%1' from voc where Word='beacon'")
                    .arg(phrase));
         TForm1* f = Start();
-        App().drill.CurrentWord = "beacon";
-        App().drill.CurrentTail = "demo";
-        App().drill.CurrentType = "O";
-        App().drill.CurrentWordNumber = 1;
+        SetCurrent(App().drill, &RandomWord::Word, "beacon");
+        SetCurrent(App().drill, &RandomWord::Tail, "demo");
+        SetCurrent(App().drill, &RandomWord::WordType, "O");
+        SetCurrent(App().drill, &RandomWord::WNomer, 1);
         Child<QPushButton>(f, "ExampleButton")->setEnabled(true);
         Child<QPushButton>(f, "ExampleButton")->click();
         f->repaint();
@@ -57,7 +58,7 @@ private slots:
         QVERIFY2(shown.size() < 10000, qPrintable(QString::number(shown.size())));
         QVERIFY(shown.trimmed().endsWith(QChar(0x2026)));
         // The phrase itself is whole (a long phrase shown with a leading blank).
-        QVERIFY(App().drill.CurrentPhrase.trimmed() == QString(phrase).remove('#'));
+        QVERIFY(App().drill.CurrentPhrase().trimmed() == QString(phrase).remove('#'));
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), QString::fromUtf8("(1 из 4)"));
         // The next example is the demo's own, shown whole.
         Child<QPushButton>(f, "ExampleButton")->click();
@@ -99,11 +100,11 @@ private slots:
         text.insert(at, Unbroken(Megabyte).toLatin1() + (meaning ? "" : "\n"));
         QVERIFY(WriteBytes(path, text));
         TForm1* f = Start();
-        App().drill.CurrentWord = "beacon";
-        App().drill.CurrentTail = "demo";
-        App().drill.CurrentType = "O";
-        App().drill.CurrentWordNumber = 1;
-        App().drill.CurrentTranscription = "b'i:k6n";
+        SetCurrent(App().drill, &RandomWord::Word, "beacon");
+        SetCurrent(App().drill, &RandomWord::Tail, "demo");
+        SetCurrent(App().drill, &RandomWord::WordType, "O");
+        SetCurrent(App().drill, &RandomWord::WNomer, 1);
+        SetCurrent(App().drill, &RandomWord::Transcription, "b'i:k6n");
         QTextEdit* view = meaning ? Child<QTextEdit>(f, "DictWindow") : Child<QTextEdit>(f, "TextWindow");
         if (meaning)
             f->MeaningButtonClick();

@@ -24,6 +24,7 @@
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
 #include "uitest.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -133,7 +134,7 @@ private slots:
         Child<QPushButton>(App().Setting, "OKButton")->click();
         // The options' OK leaves the demo tail drilled.
         Child<QPushButton>(f, "NextButton")->click();
-        QCOMPARE(App().drill.CurrentTail, QString("demo"));
+        QCOMPARE(App().drill.CurrentTail(), QString("demo"));
     }
 
     // A title wider than the narrow box is whole in the opened list and in
@@ -451,7 +452,7 @@ private slots:
         TForm1* f = Start();
         QVERIFY(!Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
         Child<QTextEdit>(f, "WordWindow")->setPlainText("apple");
-        App().drill.CurrentWord = "apple";
+        SetCurrent(App().drill, &RandomWord::Word, "apple");
         Child<QTextEdit>(f, "TextWindow")->setPlainText("novella text");
         App().area.ShownText = 1;
         Child<QTextEdit>(f, "DictWindow")->show();
@@ -473,7 +474,7 @@ private slots:
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the word itself
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
-        QVERIFY(App().drill.CurrentWord.isEmpty());
+        QVERIFY(App().drill.CurrentWord().isEmpty());
         QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
         QVERIFY(!Child<QPushButton>(f, "ClearButton")->isEnabled());
         QVERIFY(Child<QPushButton>(f, "NovellaButton")->isEnabled());   // a single tail stays selected
@@ -484,7 +485,7 @@ private slots:
         DataFixture d;
         TForm1* f = Start();
         App().drill.RoundNumber = 3;
-        App().drill.CurrentWordNumber = 12;
+        SetCurrent(App().drill, &RandomWord::WNomer, 12);
         App().drill.WorkList << RandomWord{};
         App().drill.WorkListStale = false;
         App().drill.PhraseListActive = true;
@@ -496,7 +497,7 @@ private slots:
         Child<QLabel>(f, "ImageO")->show();
         f->ClearAll();
         QCOMPARE(App().drill.RoundNumber, 1);
-        QCOMPARE(App().drill.CurrentWordNumber, 0);
+        QCOMPARE(App().drill.CurrentWordNumber(), 0);
         QVERIFY(App().drill.WorkList.isEmpty());
         QVERIFY(App().drill.WorkListStale);
         QVERIFY(App().drill.PhraseCountList.isEmpty());

@@ -15,6 +15,7 @@
 #include "ui/texts/TextViews.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -75,8 +76,8 @@ private slots:
         QVERIFY(d.imported);
         TForm1* f = Start();
         App().prefs.RussianInterface = russian;
-        App().drill.CurrentWord = "beacon";
-        App().drill.CurrentMark = mark;
+        SetCurrent(App().drill, &RandomWord::Word, "beacon");
+        SetCurrent(App().drill, &RandomWord::Usvoeno, mark);
         Child<QPushButton>(f, "UsvoenoButton")->setEnabled(true);
         Child<QPushButton>(f, "UsvoenoButton")->click();
         TMaskingForm* m = App().MaskingForm;
@@ -111,7 +112,7 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = Start();
-        App().drill.CurrentWord = "a very long phrase that never fits the dialog at sixteen points";
+        SetCurrent(App().drill, &RandomWord::Word, "a very long phrase that never fits the dialog at sixteen points");
         Child<QPushButton>(f, "UsvoenoButton")->setEnabled(true);
         Child<QPushButton>(f, "UsvoenoButton")->click();
         QVERIFY(Child<QLabel>(App().MaskingForm, "WordLabel")->font().pointSize() < 16);
@@ -127,15 +128,15 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
-        const int rows = f->Query1.recordCount();
+        const int number = App().drill.CurrentWordNumber();
+        const int rows = App().drill.DrillRows().recordCount();
         QVERIFY(rows > 3);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
 
         Mark(f, "DaButton");
         QCOMPARE(d.mark(word, number), 1);
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText), QColor(85, 85, 255));
@@ -155,10 +156,10 @@ private slots:
 
         // The rest of this round, then a round without it (rows by number:
         // port is spelled twice).
-        QCOMPARE(f->Query1.recordCount(), rows - 1);
+        QCOMPARE(App().drill.DrillRows().recordCount(), rows - 1);
         auto step = [f] {
             Next(f);
-            return App().drill.CurrentWordNumber;
+            return App().drill.CurrentWordNumber();
         };
         QSet<int> thisRound{number};
         for (int i = 1; i < rows; ++i)
@@ -225,7 +226,7 @@ private slots:
         Child<RadioGroup>(f, "FieldGroup")->item(2)->click();
         QVERIFY(App().drill.StubbornField);
         QCOMPARE(Next(f), QString("fog"));
-        QCOMPARE(App().drill.CurrentMark, 2);
+        QCOMPARE(App().drill.CurrentMark(), 2);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 2);
         QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
@@ -246,7 +247,7 @@ private slots:
         TForm1* f = Start();
         TypeWord(f, "o'clock");
         QCOMPARE(Shown(f), QString("o'clock"));
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         Mark(f, "DaButton");
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark("o'clock", number), 1);
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), QString("stubborn"));
         App().prefs.RussianInterface = true;
         f->ModifyUsvoenoChain("shore", 1);
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
         f->ModifyUsvoenoChain("shore", 0);
@@ -309,7 +310,7 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update phrases set Konspekt=1", nullptr,
@@ -348,7 +349,7 @@ private slots:
         QVERIFY(!ErrorShown());
         QCOMPARE(d.mark(word, number), 1);
         QCOMPARE(d.count("select count(*) from phrases where Konspekt=0"), 0);   // theirs too
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(waitCursor);
         QVERIFY(paintsBeforeRelease > 0);
         // The wait cursor goes once the wait is over.
@@ -365,7 +366,7 @@ private slots:
         TForm1* f = Start();
         f->ClearAll();
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -18,6 +18,7 @@
 #include <QTextEdit>
 
 #include "uitest.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -232,7 +233,7 @@ private slots:
         App().drill.BackForwardErase();
         App().drill.History[3].Word = "zebra";
         App().drill.History[4].Word = "apple";
-        App().drill.CurrentWord = "zebra";
+        SetCurrent(App().drill, &RandomWord::Word, "zebra");
         select({row("zebra")});
         QVERIFY(Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled());
         Child<QPushButton>(App().MaskedForm, "RemoveButton")->click();
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(marks(d, "zebra", 1), 2);
         QCOMPARE(App().drill.History[3].Usvoeno, 1);
         QCOMPARE(App().drill.History[4].Usvoeno, 0);
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled() && !Child<QPushButton>(App().MaskedForm, "LookButton")->isEnabled());
 
         Child<QRadioButton>(App().MaskedForm, "RemovedBox")->click();
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(App().MaskedForm->Items().isEmpty());
         QCOMPARE(marks(d, "zebra", 0), 2);
         QCOMPARE(marks(d, "lemon", 0), 1);
-        QCOMPARE(App().drill.CurrentMark, 0);
+        QCOMPARE(App().drill.CurrentMark(), 0);
         QVERIFY(!Child<QPushButton>(App().MaskedForm, "SendBackButton")->isEnabled());
     }
 
@@ -399,7 +400,7 @@ private slots:
         QCOMPARE(next.count(), 1);
         // Word mode showed the typed word; with a single row it goes back to
         // the main vocabularies for the next Next.
-        QCOMPARE(App().drill.CurrentWord, QString("apple"));
+        QCOMPARE(App().drill.CurrentWord(), QString("apple"));
         QVERIFY(Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText().contains("apple"));
         QCOMPARE(Child<QComboBox>(App().Form1, "WordBox")->currentIndex(), 1);
     }

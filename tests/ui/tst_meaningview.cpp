@@ -21,6 +21,7 @@
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -37,13 +38,13 @@ struct MeaningFixture : DemoFixture {
 static void SetWord(const QString& word, const QString& type, const QString& code,
                     int number = 0, int root = 0, const QString& tail = "demo")
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentTail = tail;
-    App().drill.CurrentType = type;
-    App().drill.CurrentTranscription = code;
-    App().drill.CurrentWordNumber = number;
-    App().drill.CurrentRoot = root;
-    App().drill.CurrentMeaning = 0;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Tail, tail);
+    SetCurrent(App().drill, &RandomWord::WordType, type);
+    SetCurrent(App().drill, &RandomWord::Transcription, code);
+    SetCurrent(App().drill, &RandomWord::WNomer, number);
+    SetCurrent(App().drill, &RandomWord::Root, root);
+    SetCurrent(App().drill, &RandomWord::Meaning, 0);
     App().drill.ExamplesFresh = true;
     App().drill.ExamplesShown = false;
     Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText(word);
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(Child<QTextEdit>(App().MeaningForm, "DictWindow")->height(), 13 * 27 - TMeaningForm::FrameHeight);
         QVERIFY(Child<QTextEdit>(App().MeaningForm, "DictWindow")->toPlainText().contains(U("12. ")));
 
-        App().drill.CurrentMeaning = 12;
+        SetCurrent(App().drill, &RandomWord::Meaning, 12);
         QTest::mouseClick(Child<QPushButton>(f, "MeaningButton"), Qt::RightButton);
         const QString text = Child<QTextEdit>(App().MeaningForm, "DictWindow")->toPlainText();
         QCOMPARE(text.count('*'), 1);
@@ -291,12 +292,12 @@ private slots:
         QVERIFY(App().drill.ExamplesShown);
         QVERIFY(!App().drill.ExamplesFresh);
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("The beacon on the cape"));
-        QCOMPARE(App().drill.CurrentMeaning, 1);
+        QCOMPARE(App().drill.CurrentMeaning(), 1);
         Child<QPushButton>(f, "ExampleButton")->click();
         Child<QPushButton>(f, "ExampleButton")->click();
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(3));
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("Her letters were a beacon"));
-        QCOMPARE(App().drill.CurrentMeaning, 2);
+        QCOMPARE(App().drill.CurrentMeaning(), 2);
         QVERIFY(Child<QLabel>(f, "EKrugLabel")->isHidden());
 
         // Past the last: the first again in the second round.
@@ -386,7 +387,7 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         EnterWord(f, "beacon");
-        QCOMPARE(App().drill.CurrentWord, QString("beacon"));
+        QCOMPARE(App().drill.CurrentWord(), QString("beacon"));
         QVERIFY(Child<QPushButton>(f, "MeaningButton")->isEnabled());
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
@@ -395,7 +396,7 @@ private slots:
         QVERIFY(Child<QLabel>(f, "CountLabel")->text().startsWith("(2 "));
 
         EnterWord(f, "keeper");
-        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
+        QCOMPARE(App().drill.CurrentWord(), QString("keeper"));
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         Child<QPushButton>(f, "ExampleButton")->click();
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), U("(1 из 3)"));
@@ -442,14 +443,14 @@ private slots:
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("2. ")));
         QVERIFY(Box().contains(U("разбить")));
-        App().drill.CurrentMeaning = 3;          // the second meaning with conspect phrases
+        SetCurrent(App().drill, &RandomWord::Meaning, 3);          // the second meaning with conspect phrases
         Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(App().area.ConspectMeaningNumbers[0], 1);
         QCOMPARE(App().area.ConspectMeaningNumbers[1], 0);
         QCOMPARE(App().area.ConspectMeaningNumbers[2], 1);
         QCOMPARE(App().area.ConspectMeaningNumbers[3], 2);
         QVERIFY(Box().contains(U("* 2. ")));
-        App().drill.CurrentMeaning = 1;          // no conspect number: nothing marked
+        SetCurrent(App().drill, &RandomWord::Meaning, 1);          // no conspect number: nothing marked
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(!Box().contains('*'));
     }

@@ -13,7 +13,7 @@
 #include "demofixture.h"
 #include "review/OptimizeCommand.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "ui/options/FontForm.h"
 #include "ui/review/StatisticsForm.h"
 #include "ui/common/Widgets.h"

@@ -19,6 +19,7 @@
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -46,8 +47,8 @@ QList<int> Range(int from, int length)
 // Shows a stored phrase of a word as phrase mode does.
 void Write(TForm1* f, const QString& word, const QString& stored)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentPhrase = stored;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Phrase, stored);
     App().drill.HighlightDone = false;
     f->WriteAndBold();
 }
@@ -99,7 +100,7 @@ private slots:
         Write(f, word, stored);
         QCOMPARE(w->toPlainText(), text);
         QCOMPARE(App().drill.LastPhrase, stored);
-        QCOMPARE(App().drill.CurrentPhrase, text.section('\n', 1, 1));
+        QCOMPARE(App().drill.CurrentPhrase(), text.section('\n', 1, 1));
         QCOMPARE(App().drill.HighlightDone, !coloured.isEmpty());
         const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
         QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
@@ -129,7 +130,7 @@ private slots:
         Write(f, "beacon", stored);
         const QString text = Child<QTextEdit>(f, "WordWindow")->toPlainText();
         QCOMPARE(text, " " + stored);
-        QCOMPARE(App().drill.CurrentPhrase, " " + stored);
+        QCOMPARE(App().drill.CurrentPhrase(), " " + stored);
         QCOMPARE(Highlighted(Child<QTextEdit>(f, "WordWindow")), Range(int(text.indexOf("beacon")), 6));
     }
 
@@ -146,16 +147,16 @@ private slots:
             Child<QPushButton>(f, "NextButton")->click();
             shown << Child<QTextEdit>(f, "WordWindow")->toPlainText();
             stored << App().drill.LastPhrase;
-            QVERIFY(!App().drill.CurrentWord.isEmpty());
-            QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(App().drill.CurrentPhrase), qPrintable(App().drill.CurrentPhrase));
+            QVERIFY(!App().drill.CurrentWord().isEmpty());
+            QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(App().drill.CurrentPhrase()), qPrintable(App().drill.CurrentPhrase()));
             QCOMPARE(App().drill.HistoryEntry(0).Phrase, App().drill.LastPhrase);
-            QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning);
+            QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning());
             QCOMPARE(App().drill.HistoryEntry(0).PNomer, 1);
-            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase, App().drill.CurrentWord, true, Child<QTextEdit>(f, "WordWindow")->width());
+            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase, App().drill.CurrentWord(), true, Child<QTextEdit>(f, "WordWindow")->width());
             QCOMPARE(Highlighted(Child<QTextEdit>(f, "WordWindow")),
                      m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
             QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
-            QCOMPARE(Child<QPushButton>(f, "MeaningButton")->isEnabled(), App().drill.CurrentType != "G");
+            QCOMPARE(Child<QPushButton>(f, "MeaningButton")->isEnabled(), App().drill.CurrentType() != "G");
         }
         // Three steps back, three forward, then a new phrase.
         for (int k = 1; k <= 3; ++k) {
@@ -163,7 +164,7 @@ private slots:
             QCOMPARE(App().drill.HistoryPos, -k);
             QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), shown.at(5 - k));
             QCOMPARE(App().drill.LastPhrase, stored.at(5 - k));
-            QCOMPARE(App().drill.CurrentPhrase, MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord, true,
+            QCOMPARE(App().drill.CurrentPhrase(), MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord(), true,
                                                  Child<QTextEdit>(f, "WordWindow")->width()).shown);
         }
         for (int k = 2; k >= 0; --k) {
@@ -189,14 +190,14 @@ private slots:
         // The words with phrases in the query.
         QSet<QString> words;
         int rows = 0;
-        for (f->Query1.first(); !f->Query1.eof(); f->Query1.next(), ++rows)
-            words.insert(f->Query1.asString("Word"));
+        for (App().drill.DrillRows().first(); !App().drill.DrillRows().eof(); App().drill.DrillRows().next(), ++rows)
+            words.insert(App().drill.DrillRows().asString("Word"));
         QVERIFY(rows > words.size());
-        QStringList round1{App().drill.CurrentWord};
+        QStringList round1{App().drill.CurrentWord()};
         for (int i = 0; i < 200 && App().drill.HistoryEntry(0).PNomer == 1; ++i) {
             Child<QPushButton>(f, "NextButton")->click();
             if (App().drill.HistoryEntry(0).PNomer == 1)
-                round1 << App().drill.CurrentWord;
+                round1 << App().drill.CurrentWord();
         }
         QCOMPARE(App().drill.HistoryEntry(0).PNomer, 2);
         QCOMPARE(round1.size(), words.size());

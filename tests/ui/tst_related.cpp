@@ -41,13 +41,13 @@ private slots:
         QCOMPARE(Shown(f), QString("anchor"));
         QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("2"));
-        const int anchorNumber = App().drill.CurrentWordNumber;
+        const int anchorNumber = App().drill.CurrentWordNumber();
 
         Child<ClickLabel>(f, "Strelki")->click();
         QVERIFY(App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("at anchor"));
-        QCOMPARE(App().drill.CurrentType, QString("I"));
-        QCOMPARE(App().drill.CurrentRoot, anchorNumber);
+        QCOMPARE(App().drill.CurrentType(), QString("I"));
+        QCOMPARE(App().drill.CurrentRoot(), anchorNumber);
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(1" + of + "2)");
         QVERIFY(!Child<QLabel>(f, "CountLabel")->isHidden());
         QVERIFY(Child<ClickLabel>(f, "Strelki")->isHidden() && Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
@@ -85,8 +85,8 @@ private slots:
         Child<ClickLabel>(f, "OutLabel")->click();
         QVERIFY(!App().drill.RelatedMode);
         QCOMPARE(Shown(f), QString("anchor"));
-        QCOMPARE(App().drill.CurrentWordNumber, anchorNumber);
-        QCOMPARE(App().drill.CurrentRoot, 2);
+        QCOMPARE(App().drill.CurrentWordNumber(), anchorNumber);
+        QCOMPARE(App().drill.CurrentRoot(), 2);
         QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden() && !Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("2"));
         QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden() && Child<ClickLabel>(f, "ExtraOutLabel")->isHidden() && Child<QLabel>(f, "CountLabel")->isHidden());
@@ -157,7 +157,7 @@ private slots:
         f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
         Child<ClickLabel>(f, "OutLabel")->click();
         QCOMPARE(Shown(f), QString("tide"));
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
 
@@ -169,7 +169,7 @@ private slots:
         f->ModifyUsvoenoChain("foggy", 2);
         Child<ClickLabel>(f, "OutLabel")->click();   // back to "foggy"
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(App().drill.CurrentMark, 2);
+        QCOMPARE(App().drill.CurrentMark(), 2);
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("упрямое"));
     }
 
@@ -198,9 +198,9 @@ private slots:
         Child<ClickLabel>(f, "OutLabel")->click();   // names the main word: jumps to it
         QVERIFY(App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("fog"));
-        QCOMPARE(App().drill.CurrentWord, QString("fog"));
-        QCOMPARE(App().drill.CurrentType, QString("O"));
-        QCOMPARE(App().drill.CurrentRoot, 17);   // the related word's
+        QCOMPARE(App().drill.CurrentWord(), QString("fog"));
+        QCOMPARE(App().drill.CurrentType(), QString("O"));
+        QCOMPARE(App().drill.CurrentRoot(), 17);   // the related word's
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text), QColor(208, 0, 0));
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Foggy\""));
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->pos(), QPoint(180, 4));
@@ -208,13 +208,13 @@ private slots:
         QVERIFY(!Child<QLabel>(f, "ImageO")->isHidden());
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QVERIFY(!Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
-        QCOMPARE(App().drill.SavedWord, QString("foggy"));
+        QCOMPARE(App().drill.Kept().Word, QString("foggy"));
 
         Child<ClickLabel>(f, "OutLabel")->click();   // back
         QVERIFY(!App().drill.JumpedToMain);
         QCOMPARE(Shown(f), QString("foggy"));
-        QCOMPARE(App().drill.CurrentType, QString("D"));
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentType(), QString("D"));
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
         QVERIFY(Child<QPushButton>(f, "UsvoenoButton")->isEnabled());
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(!App().drill.JumpedToMain);
         Esc();
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
-        QVERIFY(App().drill.CurrentWord.isEmpty());
+        QVERIFY(App().drill.CurrentWord().isEmpty());
 
         TypeWord(f, "wreck");
         Child<ClickLabel>(f, "Strelki")->click();

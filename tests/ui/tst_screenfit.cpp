@@ -2,6 +2,8 @@
 // area, scrolling where its design is larger, and Esc closes the secondary ones.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -49,39 +51,71 @@ private slots:
     }
 
     // At the default fonts every text of a control fits it, or ends in "…"
-    // with the whole text as the control's hint.
+    // with the whole text as the control's hint; so on a desktop whose faces
+    // stand in wider than the designed ones (DejaVu, where the metric
+    // look-alikes are not installed).
     void textsFitOrElide_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("russian");
-        for (const char* w : {"main", "options", "fonts", "tails"})
+        QTest::addColumn<bool>("wide");
+        for (const char* w : {"main", "options", "fonts", "tails", "marked"})
             for (bool ru : {true, false})
-                QTest::addRow("%s %s", w, ru ? "ru" : "en") << QString(w) << ru;
+                for (bool wide : {false, true})
+                    QTest::addRow("%s %s%s", w, ru ? "ru" : "en", wide ? " wide faces" : "")
+                        << QString(w) << ru << wide;
     }
     void textsFitOrElide()
     {
         QFETCH(QString, window);
         QFETCH(bool, russian);
+        QFETCH(bool, wide);
+        const QStringList designed = {"MS Sans Serif", "Arial Narrow", "Times New Roman", "Arial", "Courier New"};
+        const auto faces = qScopeGuard([&designed] {
+            for (const QString& face : designed)
+                QFont::removeSubstitutions(face);
+        });
+        if (wide) {
+            if (!QFontDatabase::hasFamily("DejaVu Sans"))
+                QSKIP("DejaVu Sans is not installed");
+            for (const QString& face : designed)
+                QFont::insertSubstitution(face, face == "Courier New" ? "DejaVu Sans Mono" : "DejaVu Sans");
+        }
         DemoFixture data;
         TForm1* f = Start();
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
         QWidget* shown = window == "main" ? static_cast<QWidget*>(f)
             : window == "options"         ? static_cast<QWidget*>(App().Setting)
             : window == "fonts"           ? static_cast<QWidget*>(App().FontForm)
+            : window == "marked"          ? static_cast<QWidget*>(App().MaskedForm)
                                           : static_cast<QWidget*>(App().TailsForm);
         if (window == "tails")
             App().TailsForm->Open();
+        if (window == "marked")
+            App().MaskedForm->SelectList(0);
         shown->show();
         QCoreApplication::processEvents();
         QStringList cut;
+        const auto elided = [](const QString& text, const QString& hint) {
+            return text.endsWith(QChar(0x2026)) && hint.startsWith(text.chopped(1));
+        };
         for (QAbstractButton* b : shown->findChildren<QAbstractButton*>()) {
             if (!b->isVisibleTo(shown) || b->text().isEmpty() || !b->icon().isNull())
                 continue;
             const bool fits = b->fontMetrics().horizontalAdvance(b->text()) <= TextRoom(b);
-            const bool elided = b->text().endsWith(QChar(0x2026))
-                && b->toolTip().startsWith(b->text().chopped(1));
-            if (!fits && !elided)
+            if (!fits && !elided(b->text(), b->toolTip()))
                 cut << b->objectName() + " \"" + b->text() + "\"";
+        }
+        // The labels the window places itself, one line of plain text each.
+        for (QLabel* l : shown->findChildren<QLabel*>()) {
+            QWidget* parent = l->parentWidget();
+            if (!l->isVisibleTo(shown) || l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())
+                || l->text().contains('\n') || (parent->layout() && parent->layout()->indexOf(l) >= 0)
+                || qobject_cast<QScrollArea*>(parent->parentWidget()))
+                continue;
+            const bool fits = l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+            if (!fits && !elided(l->text(), l->toolTip()))
+                cut << l->objectName() + " \"" + l->text() + "\"";
         }
         for (QComboBox* box : shown->findChildren<QComboBox*>()) {
             if (!box->isVisibleTo(shown) || qobject_cast<ElidingComboBox*>(box))

@@ -22,6 +22,7 @@
 #include "ui/common/SmallForms.h"
 #include "ui/common/Widgets.h"
 #include "ui/speech/WordSpeech.h"
+#include "../unit/drilltest.h"
 
 namespace {
 
@@ -68,14 +69,14 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
 
 void ShowPhrase(TForm1* f, const QString& word, const QString& stored)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentPhrase = stored;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Phrase, stored);
     f->WriteAndBold();
 }
 
 void ShowWordText(TForm1* f, const QString& word)
 {
-    App().drill.CurrentWord = word;
+    SetCurrent(App().drill, &RandomWord::Word, word);
     Child<QTextEdit>(f, "WordWindow")->setPlainText("\n" + word);
 }
 
@@ -112,14 +113,14 @@ private slots:
         Child<QPushButton>(f, "NextButton")->setFocus();
         Type("v");
         Type(QString::fromUtf8("в"));
-        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord), SpokenWord(App().drill.CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
         QCOMPARE(log->rate, SpeechPrefs{}.rate());
 
         // A click on the transcription box and on the word window.
         log->said.clear();
         QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::LeftButton);
         QTest::mouseClick(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord), SpokenWord(App().drill.CurrentWord)}));
+        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
         // The right button and a selection drag say nothing.
         QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::RightButton);
         QTest::mousePress(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
@@ -162,9 +163,9 @@ private slots:
             Next(f);
         QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
         Child<QPushButton>(f, "ExampleButton")->click();
-        QVERIFY(!App().drill.CurrentPhrase.isEmpty());
+        QVERIFY(!App().drill.CurrentPhrase().isEmpty());
         f->SpeakCurrent();
-        QCOMPARE(log->said, QStringList{SpokenPhrase(App().drill.CurrentPhrase)});
+        QCOMPARE(log->said, QStringList{SpokenPhrase(App().drill.CurrentPhrase())});
         QVERIFY(!log->said.first().contains('#'));
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(log->said.first()));
     }
@@ -196,10 +197,10 @@ private slots:
         speech->setPrefs(p);
         log->said.clear();
         Next(f);
-        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord)});
+        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord())});
         Child<QPushButton>(f, "NextButton")->setFocus();
         Type(" ", Qt::Key_Space);
-        QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord));
+        QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord()));
         QVERIFY(log->said.size() >= 2);
     }
 
@@ -401,7 +402,7 @@ private slots:
         // The other controls still work; the stored rate is left alone.
         Next(f);
         w->findChild<QPushButton*>("SpeakTestButton")->click();
-        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord)});
+        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord())});
         w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(true);
         QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
         w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(false);

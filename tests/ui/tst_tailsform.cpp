@@ -629,7 +629,7 @@ private slots:
             drawn << Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText().trimmed();
         }
         QCOMPARE(drawn, QSet<QString>({"word", "apple"}));
-        QCOMPARE(App().drill.CurrentTail, QString("other"));
+        QCOMPARE(App().drill.CurrentTail(), QString("other"));
 
         // The settings file brings back the same two tails.
         App().Setting->hide();

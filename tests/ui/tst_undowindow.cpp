@@ -175,7 +175,7 @@ private slots:
         QVERIFY(data.imported);
         TForm1* f = StartIn(russian);
         const QString word = Next(f);
-        const int number = App().drill.CurrentWordNumber;
+        const int number = App().drill.CurrentWordNumber();
         const QStringList before = WordRows(data, word);
         Child<QPushButton>(f, "UsvoenoButton")->click();
         Child<QPushButton>(App().MaskingForm, "DaButton")->click();
@@ -184,12 +184,12 @@ private slots:
 
         Undo();
         QCOMPARE(WordRows(data, word), before);
-        QCOMPARE(App().drill.CurrentMark, 0);
+        QCOMPARE(App().drill.CurrentMark(), 0);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Note(), russian ? U("Отменено: отметка «усвоено» слова ") + word : "Undone: mark learnt for " + word);
         RedoY();
         QCOMPARE(WordRows(data, word), after);
-        QCOMPARE(App().drill.CurrentMark, 1);
+        QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Note(), russian ? U("Возвращено: отметка «усвоено» слова ") + word : "Redone: mark learnt for " + word);
 

@@ -1,5 +1,6 @@
 // The study text views on the demo tail: the novella, the vocabulary lists
 // and the conspect, their clicks and their clearing.
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -11,25 +12,29 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/RootWord.h"
+#include "texts/Conspect.h"
 #include "texts/TextArea.h"
 #include "ui/common/SmallForms.h"
 #include "ui/common/Widgets.h"
+#include "ui/options/FontForm.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
 {
-    App().drill.CurrentWord = word;
-    App().drill.CurrentTail = "demo";
-    App().drill.CurrentType = type;
-    App().drill.CurrentTranscription = code;
-    App().drill.CurrentRoot = root;
+    SetCurrent(App().drill, &RandomWord::Word, word);
+    SetCurrent(App().drill, &RandomWord::Tail, "demo");
+    SetCurrent(App().drill, &RandomWord::WordType, type);
+    SetCurrent(App().drill, &RandomWord::Transcription, code);
+    SetCurrent(App().drill, &RandomWord::Root, root);
     Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText(word);
 }
 
@@ -202,7 +207,7 @@ private slots:
         DemoFixture d;
         WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
         TForm1* f = StartOn("wreck", "O", "rek");
-        App().drill.CurrentTail = "demo/..";
+        SetCurrent(App().drill, &RandomWord::Tail, "demo/..");
         f->NovellaButtonClick();
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().area.ShownText, ShownNone);
@@ -253,7 +258,7 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartOn("beacon", "O", "b'i:k6n");
-        App().drill.CurrentWordNumber = 1;
+        SetCurrent(App().drill, &RandomWord::WNomer, 1);
         Child<QPushButton>(f, "ExampleButton")->setEnabled(true);
         Child<QPushButton>(f, "ExampleButton")->click();
         Child<QPushButton>(f, "ExampleButton")->click();
@@ -263,7 +268,7 @@ private slots:
         const NovellaLink keeper = App().area.NovellaLinks.at(1);
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
                           PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 2));
-        QCOMPARE(App().drill.CurrentWord, QString("keeper"));
+        QCOMPARE(App().drill.CurrentWord(), QString("keeper"));
         for (QLabel* l : std::initializer_list<QLabel*>{Child<ClickLabel>(f, "OutLabel"), Child<ClickLabel>(f, "ExtraOutLabel"), Child<QLabel>(f, "CountLabel"), Child<QLabel>(f, "EKrugLabel")})
             QVERIFY2(l->isHidden(), qPrintable(l->objectName() + ": " + l->text()));
         // The new word's own examples come at the next press.
@@ -445,7 +450,7 @@ private slots:
                 QCOMPARE(seen->words.size(), before + 1);
                 QCOMPARE(seen->words.last(), w);
                 if (d.count(QString("select count(*) from voc where Word='%1'").arg(w)) > 0)
-                    QCOMPARE(App().drill.CurrentWord, w);
+                    QCOMPARE(App().drill.CurrentWord(), w);
                 // The view stays (the click brought the word up, nothing else).
                 QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), text);
             }
@@ -559,6 +564,84 @@ private slots:
         Child<QTextEdit>(f, "WordWindow")->setPlainText("shore\n\n");
         f->ConspectButtonClick();
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("shore\n\n"));
+    }
+
+    // The note under a word not in the conspect lies whole inside the word
+    // window, or ends in "…" with the whole note as its hint; where the word
+    // leaves no room below it, the note stands over the word window. At the
+    // default word font and larger ones, in a narrow box too, in both
+    // languages; the word window keeps the text it was written with.
+    void conspectNoteReadsWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("russian");
+        for (bool ru : {true, false}) {
+            const char* lang = ru ? "ru" : "en";
+            for (int points : {14, 16, 18, 22, 28, 40})
+                QTest::addRow("%d pt %s", points, lang) << points << 0 << ru;
+            QTest::addRow("narrow %s", lang) << 14 << 110 << ru;
+        }
+    }
+    void conspectNoteReadsWhole()
+    {
+        QFETCH(int, points);
+        QFETCH(int, width);
+        QFETCH(bool, russian);
+        DemoFixture d;
+        TForm1* f = Start();
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
+        App().prefs.WordFont.font.setPointSize(points);
+        TypeWord(f, "shore");
+        QTextEdit* box = Child<QTextEdit>(f, "WordWindow");
+        if (width)
+            box->resize(width, box->height());
+        const QString written = box->toPlainText();
+        QVERIFY(written.endsWith("shore"));
+        f->ConspectButtonClick();
+        const QString note = NotInConspectNote(false, russian);
+        QTextDocument* doc = box->document();
+        // Every line of the box lies inside its view.
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+            QVERIFY2(r.bottom() - box->verticalScrollBar()->value() <= box->viewport()->height(),
+                     qPrintable(QString("\"%1\" reaches %2 of %3").arg(b.text()).arg(r.bottom())
+                                    .arg(box->viewport()->height())));
+        }
+        QString shown, hint;
+        if (doc->lastBlock().text() != "shore") {
+            QCOMPARE(box->toPlainText().left(written.size() + 1), written + "\n");
+            const QTextBlock last = doc->lastBlock();
+            shown = last.text();
+            hint = box->viewport()->toolTip();
+            QCOMPARE(last.layout()->lineCount(), 1);
+            if (!hint.isEmpty()) {
+                // The hint shows where the note is.
+                QTextCursor at(last);
+                at.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+                const QPoint p = box->cursorRect(at).center();
+                QHelpEvent tip(QEvent::ToolTip, p, box->viewport()->mapToGlobal(p));
+                QApplication::sendEvent(box->viewport(), &tip);
+                QTRY_COMPARE(QToolTip::text(), note);
+                QToolTip::hideText();
+                // and goes with the note.
+                TypeWord(f, "shore");
+                QVERIFY(box->viewport()->toolTip().isEmpty());
+            }
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isHidden());
+        } else {
+            QCOMPARE(box->toPlainText(), written);
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
+            shown = Child<ClickLabel>(f, "ExtraOutLabel")->text();
+            hint = Child<ClickLabel>(f, "ExtraOutLabel")->toolTip();
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->fontMetrics().horizontalAdvance(shown) <= Child<ClickLabel>(f, "ExtraOutLabel")->width());
+        }
+        if (shown != note) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1)), qPrintable(shown));
+            QCOMPARE(hint, note);
+        }
+        if (points == 14 && !width)
+            QCOMPARE(shown, note);   // the default font: whole, below the word
     }
 
     void conspectRedrawnOnResize()

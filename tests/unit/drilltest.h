@@ -2,6 +2,7 @@
 // A scratch store and a drill for the drill tests that run without windows.
 #include <QStringList>
 #include <QTemporaryDir>
+#include <type_traits>
 
 #include "drill/Drill.h"
 #include "drill/WorkList.h"
@@ -34,4 +35,14 @@ inline QStringList Fields(const QList<RandomWord>& records, QString RandomWord::
     for (const RandomWord& r : records)
         list << r.*field;
     return list;
+}
+
+// Sets one field of the drill's current word, as a test places a word
+// without drawing it: SetCurrent(drill, &RandomWord::Word, "apple").
+template <typename T>
+inline void SetCurrent(Drill& d, T RandomWord::*field, const std::type_identity_t<T>& value)
+{
+    RandomWord w = d.Current();
+    w.*field = value;
+    d.MakePhraseCurrent(w);
 }

@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "storegen.h"
 #include "store/Backup.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 #include "testutil.h"
 
 namespace {
@@ -32,20 +32,17 @@ QByteArray Digest(const QString& path)
     db.open(path);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const char* table : {"voc", "phrases", "review_log"}) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " ORDER BY rowid";
-        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        try {
+            Statement st(db, QByteArray("SELECT * FROM ") + table + " ORDER BY rowid");
+            while (st.step())
+                for (int c = 0; c < st.columnCount(); ++c) {
+                    hash.addData(QByteArray::number(int(st.type(c))) + ':');
+                    hash.addData(st.blobView(c));
+                    hash.addData("|");
+                }
+        } catch (const DbError&) {
             hash.addData(QByteArray("no ") + table);
-            continue;
         }
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                hash.addData(QByteArray::number(sqlite3_column_type(st, c)) + ':');
-                hash.addData(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_blob(st, c)),
-                                            sqlite3_column_bytes(st, c)));
-                hash.addData("|");
-            }
-        sqlite3_finalize(st);
     }
     return hash.result().toHex();
 }

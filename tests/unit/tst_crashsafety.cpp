@@ -14,10 +14,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstring>
-#include <sqlite3.h>
 
 #include "app/SettingsFile.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 #include "testutil.h"
 
 namespace {
@@ -68,24 +68,19 @@ QByteArray StoreDigest(const QString& dbPath)
         "order by NomerHvosta, NomerSlova, Meaning, PNomer, rowid",
     };
     for (const char* text : sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db.handle(), text, -1, &stmt, nullptr) != SQLITE_OK)
-            return "prepare failed: " + QByteArray(sqlite3_errmsg(db.handle()));
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const int type = sqlite3_column_type(stmt, c);
-                hash.addData(QByteArray::number(type) + ':');
-                hash.addData(QByteArrayView(
-                    reinterpret_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                    sqlite3_column_bytes(stmt, c)));
-                hash.addData("|");
+        try {
+            Statement stmt(db, text);
+            while (stmt.step()) {
+                for (int c = 0; c < stmt.columnCount(); ++c) {
+                    hash.addData(QByteArray::number(int(stmt.type(c))) + ':');
+                    hash.addData(stmt.blobView(c));
+                    hash.addData("|");
+                }
+                hash.addData("\n");
             }
-            hash.addData("\n");
+        } catch (const DbError& e) {
+            return "statement failed: " + e.message().toUtf8();
         }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            return "step failed: " + QByteArray(sqlite3_errmsg(db.handle()));
         hash.addData("--\n");
     }
     return hash.result().toHex();

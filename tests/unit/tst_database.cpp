@@ -7,7 +7,7 @@
 
 #include "store/Database.h"
 
-// The access layer: text kept exactly, SQL sent exactly as built.
+// The access layer: text kept exactly, SQL sent exactly as built, values bound.
 class TestDatabase : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -107,6 +107,36 @@ private slots:
         QCOMPARE(q.columnIndex("TRANSCRIPTION"), 3);
         QCOMPARE(q.columnIndex("Mark"), -1);
         QVERIFY_THROWS_EXCEPTION(DbError, q.asString("Mark"));
+    }
+
+    // Values bound to a query's parameters: a text with quotes and trailing
+    // blanks matches itself exactly, an integer compares as a number, and a
+    // parameter used twice takes the same value.
+    void boundValues()
+    {
+        insertWord(1, "it's ");
+        insertWord(2, "it's");
+        insertWord(3, "' or ''='");
+        Query q(m_db);
+        q.SQL << "Select WNomer from voc where Word=?1" << "and (WNomer=?2 or ?2=0) order by WNomer";
+        q.Values << QString("it's ") << 0;
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asInteger("WNomer"), 1);
+        q.Values = {QString("it's"), 2};
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asInteger("WNomer"), 2);
+        q.Values = {QString("it's"), 1};
+        q.open();
+        QCOMPARE(q.recordCount(), 0);
+        q.Values = {QString("' or ''='"), 0};
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asInteger("WNomer"), 3);
+        q.Values = {QString("x' or 1=1 or Word='"), 0};
+        q.open();
+        QCOMPARE(q.recordCount(), 0);
     }
 
     void navigation()

@@ -205,7 +205,7 @@ private slots:
         QStringList shown;
         for (int i = 0; i < 2; ++i) {
             QVERIFY(drill.DrawNewWord(q, PickRule{true, false, {}}, false, false));
-            shown << drill.CurrentWord;
+            shown << drill.CurrentWord();
         }
         QCOMPARE(shown, QStringList({"one", "two"}));
     }
@@ -244,7 +244,7 @@ private slots:
             QCOMPARE(drill.RoundNumber, i == rows - 1 ? 2 : 1);
             QCOMPARE(drill.WorkList.count(), i == rows - 1 ? q.recordCount() : rows - i - 1);
             if (marked && r.Tail == TailName(1))
-                QVERIFY(drill.CurrentMark != 1);   // the mark as the round's query ran
+                QVERIFY(drill.CurrentMark() != 1);   // the mark as the round's query ran
             if (i == rows / 2) {
                 m_db.exec(QStringLiteral("Update voc set Mark=1 where Tail='t01'"));
                 q.close();

@@ -1,9 +1,10 @@
-// The marked-words browser's list query and its move statements, as text and
-// against a small database.
+// The marked-words browser's list query, as text and against a small
+// database.
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "drill/MarkedQuery.h"
+#include "review/Undo.h"
 #include "store/Database.h"
 
 Q_DECLARE_METATYPE(MarkedFilter)
@@ -121,14 +122,8 @@ private slots:
                  QStringList({"Select * from voc where Mark=0", " and ((Tail='zz'))"}));
     }
 
-    void moveStatement()
-    {
-        QCOMPARE(MoveWordStatement("rock'n'roll", 2),
-                 QString("Update voc set Mark=2 where Word='rock''n''roll'"));
-        QCOMPARE(MoveWordStatement("word", 0), QString("Update voc set Mark=0 where Word='word'"));
-    }
-
-    // The texts run on the engine: filters, order, and moves of every row of a word.
+    // The texts run on the engine: filters, order, and moves of every row of a
+    // word (MoveWords, as the marked-words window moves them).
     void onTheDatabase()
     {
         QTemporaryDir tmp;
@@ -166,8 +161,8 @@ private slots:
                  QStringList({"apple", "it's", "zebra", "zebra"}));
 
         // Every row of a word text moves, in every tail.
-        db.exec(MoveWordStatement("it's", 1));
-        db.exec(MoveWordStatement("zebra", 2));
+        review::MoveWords(db, {"it's"}, 1);
+        review::MoveWords(db, {"zebra"}, 2);
         f = MarkedFilter();
         f.SearchFieldOnly = false;
         f.TailBoxNames = {"", "", "ab", "cd"};

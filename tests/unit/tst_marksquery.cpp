@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "drill/MarksQuery.h"
+#include "review/Undo.h"
 #include "store/Database.h"
 
 class TestMarksQuery : public QObject {
@@ -31,10 +32,6 @@ private slots:
 
     void statementsAsText()
     {
-        QCOMPARE(MarkWordStatement("dog", 7, "ab", 1),
-                 QString("Update voc set Mark=1 where Word='dog' and WNomer=7 and Tail='ab'"));
-        QCOMPARE(MarkWordStatement("o'clock", 3, "a'b", 0),
-                 QString("Update voc set Mark=0 where Word='o''clock' and WNomer=3 and Tail='a''b'"));
         QCOMPARE(RelatedWordsQuery(17, "demo"),
                  QStringList({"Select * from voc where", "(Root=17) and (Tail='demo')",
                               "and ((Type='D') or (Type='Q') or (Type='I') or (Type='V'))"}));
@@ -43,9 +40,9 @@ private slots:
                  QStringList({"Select * from voc where", "(WNomer=9) and (Tail='it''s')"}));
     }
 
-    // The statements against a store: only the word's own row changes, words
-    // with quotes included; the related-words query finds only the related
-    // types of the same tail.
+    // The statements against a store: a mark changes only the word's own row
+    // (SetMark, as the mark dialog writes it), words with quotes included;
+    // the related-words query finds only the related types of the same tail.
     void statementsOnAStore()
     {
         QTemporaryDir tmp;
@@ -71,12 +68,12 @@ private slots:
                         + QString::number(q.asInteger("Mark"));
             return out.join(' ');
         };
-        db.exec(MarkWordStatement("o'clock", 1, "ab", MarkLearnt));
+        review::SetMark(db, "o'clock", 1, "ab", MarkLearnt);
         QCOMPARE(marks(), QString("ab1=1 ab2=0 ab3=0 ab4=0 ab5=0 cd1=0 cd2=0"));
-        db.exec(MarkWordStatement("o'clock", 1, "ab", MarkStubborn));
+        review::SetMark(db, "o'clock", 1, "ab", MarkStubborn);
         QCOMPARE(marks(), QString("ab1=2 ab2=0 ab3=0 ab4=0 ab5=0 cd1=0 cd2=0"));
         // A word cut or changed meanwhile matches nothing.
-        db.exec(MarkWordStatement("o'cloc", 1, "ab", MarkNone));
+        review::SetMark(db, "o'cloc", 1, "ab", MarkNone);
         QCOMPARE(marks(), QString("ab1=2 ab2=0 ab3=0 ab4=0 ab5=0 cd1=0 cd2=0"));
 
         Query q(db);

@@ -1,7 +1,9 @@
 // The meaning display's computations: which entry, the entry cut out of the
 // vocabulary file with its runs and forms, and the "*" mark.
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "store/Database.h"
 #include "store/Tails.h"
 #include "testutil.h"
 #include "texts/Meaning.h"
@@ -80,6 +82,17 @@ QString Fixture()
     return ReadAsWin1251(ReadBytes(FixturePath("meaning/os.htm")));
 }
 
+// A plain text with the plan applied as the box applies it: the old "*"
+// blanked, the new one written.
+QString ApplyMeaningMark(QString text, const MeaningMarkPlan& plan)
+{
+    if (plan.clearIndex >= 0 && plan.clearIndex < text.size())
+        text[plan.clearIndex] = u' ';
+    if (plan.starIndex >= 0 && plan.starIndex < text.size())
+        text[plan.starIndex] = u'*';
+    return text;
+}
+
 } // namespace
 
 class TestMeaning : public QObject {
@@ -106,6 +119,7 @@ private slots:
     void indent();
     void cutFileNeverBreaks();
     void conspectNumbers();
+    void readFromAStore();
     void mark_data();
     void mark();
     void markMovesAndClears();
@@ -148,7 +162,6 @@ void TestMeaning::headWord()
     h = ChooseMeaningHead("bank on", u'V', "x", "", "");
     QVERIFY(h.headWord.isEmpty());
     QVERIFY(!ExtractMeaning(Fixture(), Request(h.headWord, 0, u'V')).found);
-    QCOMPARE(RootNumberQueryText("o'clock"), QString("Select Root from voc where Word='o''clock'"));
 }
 
 void TestMeaning::homonyms_data()
@@ -450,6 +463,43 @@ void TestMeaning::conspectNumbers()
     const ConspectMeaningTable none = NumberConspectMeanings(rows, 9, "go");
     QCOMPARE(none[0], 1);
     QCOMPARE(none[1], 0);
+}
+
+// The root number and the conspect rows as the store gives them: the word's
+// first row, quotes in the word, the rows of one word number from its first
+// row on (another word's rows before it and after it left out).
+void TestMeaning::readFromAStore()
+{
+    QTemporaryDir tmp;
+    Database db;
+    db.open(tmp.filePath("t.db"));
+    db.ensureSchema();
+    db.exec("insert into voc (TN, Tail, WNomer, Word, Type, Root) values "
+            "(1, 'ab', 1, 'rock', 'O', 0), (1, 'ab', 2, 'o''clock', 'Q', 7), "
+            "(1, 'ab', 3, 'o''clock', 'V', 9), (1, 'ab', 4, 'o''clocks', 'Q', 8)");
+    QCOMPARE(RootNumberOfWord(db, "o'clock"), 7);
+    QCOMPARE(RootNumberOfWord(db, "o'clocks"), 8);
+    QCOMPARE(RootNumberOfWord(db, "o'"), 0);
+    QCOMPARE(RootNumberOfWord(db, "' or ''='"), 0);
+
+    db.exec("insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Konspekt) values "
+            "(1, 5, 'go', 1, 1, 1), (1, 4, 'it''s', 1, 1, 0), (1, 5, 'it''s', 1, 1, 1), "
+            "(1, 5, 'it''s', 2, 1, 0), (1, 5, '', 3, 1, 1), (1, 6, 'go', 1, 1, 1), "
+            "(1, 5, 'it''s', 4, 1, 1)");
+    const auto text = [](const QList<PhraseRowInfo>& rows) {
+        QStringList out;
+        for (const PhraseRowInfo& r : rows)
+            out << QString("%1 %2 %3 %4").arg(r.nomerSlova).arg(r.slovo).arg(r.meaning).arg(r.konspekt);
+        return out;
+    };
+    QCOMPARE(text(ConspectRowsOfWord(db, 5, "it's")), QStringList({"5 it's 1 1", "5 it's 2 0", "5  3 1"}));
+    QCOMPARE(text(ConspectRowsOfWord(db, 5, "go")), QStringList({"5 go 1 1"}));
+    QVERIFY(ConspectRowsOfWord(db, 4, "go").isEmpty());
+    QVERIFY(ConspectRowsOfWord(db, 5, "it").isEmpty());
+    const ConspectMeaningTable t = NumberConspectMeanings(ConspectRowsOfWord(db, 5, "it's"), 5, "it's");
+    QCOMPARE(t[1], 1);
+    QCOMPARE(t[2], 0);
+    QCOMPARE(t[3], 2);
 }
 
 void TestMeaning::mark_data()

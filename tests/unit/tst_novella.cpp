@@ -2,6 +2,7 @@
 
 #include "textsutil.h"
 #include "texts/Novella.h"
+#include "texts/Transcription.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(h.HomonymCount, count);
     }
 
-    void homonymDigitOfCode_data()
+    void homonymDigit_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("digit");
@@ -191,11 +192,11 @@ private slots:
         QTest::newRow("four characters") << "ab=3" << 3;
         QTest::newRow("empty") << "" << 0;
     }
-    void homonymDigitOfCode()
+    void homonymDigit()
     {
         QFETCH(QString, code);
         QFETCH(int, digit);
-        QCOMPARE(HomonymDigitOfCode(code), digit);
+        QCOMPARE(HomonymDigit(code), digit);
     }
 
     void linkLimitAndMapBounds()

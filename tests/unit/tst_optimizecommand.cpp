@@ -7,7 +7,7 @@
 #include "optimizertest.h"
 #include "review/OptimizeCommand.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "store/Database.h"
 
 using namespace review;

@@ -112,11 +112,11 @@ private slots:
         drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
         const auto head = [](int count) { return count; };
         QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
-        QCOMPARE(drill.CurrentPhrase, QString("alpha"));
-        QCOMPARE(drill.CurrentMeaning, 3);
-        QCOMPARE(drill.CurrentWord, QString("a"));
+        QCOMPARE(drill.CurrentPhrase(), QString("alpha"));
+        QCOMPARE(drill.CurrentMeaning(), 3);
+        QCOMPARE(drill.CurrentWord(), QString("a"));
         QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
-        QCOMPARE(drill.CurrentPhrase, QString("beta"));
+        QCOMPARE(drill.CurrentPhrase(), QString("beta"));
         // The list ran out: round 2 from the same rows.
         QCOMPARE(drill.RoundNumber, 2);
         QVERIFY(drill.RoundChanged);
@@ -129,8 +129,8 @@ private slots:
         QVERIFY(drill.HistoryBackAllowed());
         drill.HistoryStepBack();
         drill.MakePhraseCurrent(drill.HistoryEntry(drill.HistoryPos));
-        QCOMPARE(drill.CurrentPhrase, QString("alpha"));
-        QCOMPARE(drill.CurrentMeaning, 3);
+        QCOMPARE(drill.CurrentPhrase(), QString("alpha"));
+        QCOMPARE(drill.CurrentMeaning(), 3);
 
         // A query without rows gives nothing to draw.
         store({});
@@ -209,7 +209,7 @@ private slots:
         drill.RebuildPhraseWorkList(q, PhraseRows(), L);
         const auto head = [](int count) { return count; };
         QVERIFY(drill.DrawNewPhrase(q, L, {}, head));
-        QCOMPARE(drill.CurrentPhrase, QString("go 1"));
+        QCOMPARE(drill.CurrentPhrase(), QString("go 1"));
         QCOMPARE(drill.RoundNumber, 1);
         int attempts = 0;
         QVERIFY(drill.DrawNewPhrase(q, L, [&attempts] { ++attempts; }, head));
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(attempts, 2);
         QCOMPARE(drill.RoundNumber, 2);
         QVERIFY(drill.RoundChanged);
-        QCOMPARE(drill.CurrentPhrase, QString("go 1"));
+        QCOMPARE(drill.CurrentPhrase(), QString("go 1"));
         QCOMPARE(drill.HistoryEntry(0).PNomer, 2);
         QCOMPARE(drill.PhraseCountList.size(), 1);
         QCOMPARE(drill.PhraseCountList.at(0).Count, 1);

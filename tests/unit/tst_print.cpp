@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "print/PrintJob.h"
+#include "store/Database.h"
 #include "store/Package.h"
 #include "store/Tails.h"
 #include "testutil.h"
@@ -167,6 +168,34 @@ void TestPrint::titlesAndQuery()
     QCOMPARE(VocabularySuffix("demo/ds.htm"), QStringLiteral(" к новелле"));
     QCOMPARE(VocabularyPrintQuery(PrintKind::MainVocabulary, "o'k").join(""),
              QStringLiteral("Select Word, Transcription from voc where (Tail='o''k') and (Type='O')"));
+    // Run on a store with the demo tail, the queries give the package's words
+    // of each vocabulary in the package's order, and nothing of another tail.
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("LexorinDB.db"));
+    db.ensureSchema();
+    QCOMPARE(ImportPackage(db, DemoPath("demo.lxw"), {}).outcome, ImportOutcome::Imported);
+    const auto rows = [&db](PrintKind kind, const QString& tail) {
+        Query q(db);
+        q.SQL = VocabularyPrintQuery(kind, tail);
+        q.open();
+        QList<VocabularyRow> out;
+        for (q.first(); !q.eof(); q.next())
+            out.append({q.asString("Word"), q.asString("Transcription")});
+        return out;
+    };
+    const auto same = [](const QList<VocabularyRow>& a, const QList<VocabularyRow>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].Word != b[i].Word || a[i].Transcription != b[i].Transcription)
+                return false;
+        return true;
+    };
+    QVERIFY(!DemoRows("O").isEmpty() && !DemoRows("DXGZ").isEmpty());
+    QVERIFY(same(rows(PrintKind::MainVocabulary, "demo"), DemoRows("O")));
+    QVERIFY(same(rows(PrintKind::AdditionalVocabulary, "demo"), DemoRows("DXGZ")));
+    QVERIFY(rows(PrintKind::MainVocabulary, "dem'o").isEmpty());
     QCOMPARE(PrintKindOf(0), PrintKind::Nothing);
     QCOMPARE(PrintKindOf(5), PrintKind::Nothing);
 }

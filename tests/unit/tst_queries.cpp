@@ -1,7 +1,9 @@
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "drill/Queries.h"
 #include "drill/SearchField.h"
+#include "store/Database.h"
 
 Q_DECLARE_METATYPE(SearchField)
 Q_DECLARE_METATYPE(RelatedRow)
@@ -47,28 +49,97 @@ QList<RelatedRow> NoReader(const QStringList&)
     return {};
 }
 
+// A small store the query texts run on: a word of each type in tail ab, a
+// learnt and a stubborn one, one of the conspect, two words in cd and one in
+// each of ef2 and 'k. A word's text says what it is: tail, type, then 1 or 2
+// for its mark and c for the conspect. Some words have a phrase (that of abOc
+// is empty), with the conspect mark given below.
+void FillFixture(Database& db)
+{
+    struct Row {
+        const char* tail;
+        const char* type;
+        int mark;
+        int conspect;
+        const char* word;
+        int phraseKonspekt;   // -1: no phrase, 2: an empty one
+    };
+    const Row rows[] = {
+        {"ab", "O", 0, 0, "abO", 1},  {"ab", "O", 1, 0, "abO1", 0}, {"ab", "O", 2, 1, "abO2c", 1},
+        {"ab", "O", 0, 1, "abOc", 2}, {"ab", "D", 0, 0, "abD", 1},  {"ab", "Q", 0, 0, "abQ", 0},
+        {"ab", "G", 0, 0, "abG", -1}, {"ab", "I", 0, 0, "abI", -1}, {"ab", "V", 0, 0, "abV", -1},
+        {"ab", "Z", 0, 0, "abZ", -1}, {"ab", "X", 0, 0, "abX", 1},  {"cd", "O", 0, 0, "cdO", -1},
+        {"cd", "D", 0, 0, "cdD", 1},  {"ef2", "O", 0, 0, "efO", -1}, {"'k", "O", 0, 0, "kO", -1},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        ++n;
+        db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Type, Root, Conspect, Mark) values "
+                        "(1, '%1', %2, '%3', '%4', 0, %5, %6)")
+                    .arg(TwoQuotes(r.tail)).arg(n).arg(r.word, r.type).arg(r.conspect).arg(r.mark));
+        if (r.phraseKonspekt >= 0)
+            db.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Phrase, "
+                            "Konspekt) values (1, %1, '%2', 1, 1, '%3', %4)")
+                        .arg(n)
+                        .arg(r.word, r.phraseKonspekt == 2 ? QString() : QString("a phrase of ") + r.word)
+                        .arg(r.phraseKonspekt == 2 ? 0 : r.phraseKonspekt));
+    }
+}
+
+// The words of the rows a query gives, sorted, joined by blanks.
+QString Words(Database& db, const QStringList& sql)
+{
+    Query q(db);
+    q.SQL = sql;
+    q.open();
+    QStringList words;
+    for (q.first(); !q.eof(); q.next())
+        words << q.asString("Word");
+    words.sort();
+    return words.join(' ');
+}
+
+// The rows each case of wordQuery and phraseQuery selects from the fixture.
+const QHash<QString, QString> WordQueryRows = {
+    {"default field, any of two tails", "abD abI abO abO2c abOc abQ abV cdD cdO"},
+    {"default field, English tail box", "abD abI abO abO2c abOc abQ abV cdD cdO"},
+    {"any of three tails: the middle one has no trailing blank", "abD abI abO abO2c abOc abQ abV cdD cdO efO"},
+    {"single-entry box", "abO abO2c abOc"},
+    {"one tail of several", "cdO"},
+    {QString::fromUtf8("DS with Q and G: из ДС"), "abD abG abQ"},
+    {"DS with Q and G: from DS", "abD abG abQ"},
+    {"DS alone", "abD"},
+    {"idioms with Q", "abI abV"},
+    {"idioms without Q", "abI"},
+    {"all without Q and G", "abD abI abO abO2c abOc abX abZ"},
+    {"list", "abO abO2c abOc cdO"},
+    {"mixed", "abD abO abO2c abOc abQ"},
+    {"mixed, entry chosen later", "abD abO abO2c abOc abQ"},
+    {"conspects, except stubborn", "abOc"},
+    {"stubborn coverage overrides except-stubborn", "abO2c"},
+    {"quote in a tail entry is doubled", "cdO kO"},
+};
+const QHash<QString, QString> PhraseQueryRows = {
+    {"default field", "abD abO abO2c abQ cdD"},
+    {"conspect box, except stubborn", "abO"},
+    {"stubborn coverage", "abO2c"},
+    {"list, DS with Q and X", "abD abQ abX cdD"},
+};
+
 } // namespace
 
 class TestQueries : public QObject {
     Q_OBJECT
+    QTemporaryDir m_dir;
+    Database m_db;
+
 private slots:
-    void tailStem_data()
+    void initTestCase()
     {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("stem");
-        QTest::newRow("slash ends the code") << "...AB1/XYZ" << "AB1";
-        QTest::newRow("blank ends the code") << "...ABC DEF" << "ABC";
-        QTest::newRow("first character taken whatever it is") << "...aBC" << "aBC";
-        QTest::newRow("lower case stops after the first") << "...Abc" << "A";
-        QTest::newRow("no dots") << "XY7" << "XY7";
-        QTest::newRow("dots only") << "..." << "";
-        QTest::newRow("empty") << "" << "";
-    }
-    void tailStem()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QString, stem);
-        QCOMPARE(TailStem(entry), stem);
+        QVERIFY(m_dir.isValid());
+        m_db.open(m_dir.filePath("t.db"));
+        m_db.ensureSchema();
+        FillFixture(m_db);
     }
 
     void manyTailsSpecified_data()
@@ -259,6 +330,9 @@ private slots:
         QCOMPARE(q.SQL, lines);
         QVERIFY(!q.TypedWord);
         QVERIFY(!q.MaterialToOS);
+        // The text run on the fixture store selects the rows the case means.
+        QVERIFY(WordQueryRows.contains(QTest::currentDataTag()));
+        QCOMPARE(Words(m_db, q.SQL), WordQueryRows.value(QTest::currentDataTag()));
     }
 
     // A typed word, in word mode and in phrase mode.
@@ -457,6 +531,8 @@ private slots:
         const DrillQuery q = PhraseQuery(field, NoReader);
         QCOMPARE(q.SQL, lines);
         QCOMPARE(PlainPhraseQuery(field), lines);
+        QVERIFY(PhraseQueryRows.contains(QTest::currentDataTag()));
+        QCOMPARE(Words(m_db, q.SQL), PhraseQueryRows.value(QTest::currentDataTag()));
     }
 
     void tailsCondition_data()

@@ -129,24 +129,6 @@ private slots:
         QVERIFY(!ScreenGlyph(QChar(0x00E6)));
     }
 
-    void printText_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "k@t" << "k@t";
-        QTest::newRow("variants on one line") << "k@t;k9t" << "k@t, k9t";
-        QTest::newRow("suffix dropped") << "k@t=2" << "k@t";
-        QTest::newRow("backslash suppresses") << "\\k@t" << "";
-        QTest::newRow("empty") << "" << "";
-    }
-    void printText()
-    {
-        QFETCH(QString, code);
-        QFETCH(QString, text);
-        QCOMPARE(PrintTranscriptionText(code), text);
-    }
-
-    // One line for the lists: the symbols, the labels in front of their lines.
     void listText_data()
     {
         QTest::addColumn<QString>("code");

@@ -8,7 +8,7 @@
 
 #include "review/Fsrs.h"
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "review/Undo.h"
 #include "store/Database.h"
 #include "store/Package.h"

@@ -31,13 +31,13 @@ class TestWorkList : public QObject {
         drill.HistoryStepForward();
         if (drill.HistoryPos < 1) {
             drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
-            return drill.CurrentWord;
+            return drill.CurrentWord();
         }
         if (drill.WorkListStale)
             drill.RebuildWorkList(q, AllWords());
         if (!drill.DrawNewWord(q, rule, false, false))
             return QString();
-        return drill.CurrentWord;
+        return drill.CurrentWord();
     }
     QString Next(Query& q, const PickRule& rule = {}) { return NextOf(drill, q, rule); }
     QString Back()
@@ -46,12 +46,37 @@ class TestWorkList : public QObject {
             return QString();
         drill.HistoryStepBack();
         drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
-        return drill.CurrentWord;
+        return drill.CurrentWord();
     }
 
 private slots:
     void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
     void init() { drill = ClearedDrill(); }
+
+    // A drill made on a store runs its own drill query: the rows it found,
+    // a run again after a mark (the ring keeps its rows), a refusal.
+    void ownDrillQuery()
+    {
+        store(3);
+        Drill own(m_db);
+        QCOMPARE(own.DrillRowCount(), 0);
+        own.RerunDrillQuery();   // not run yet: nothing to run again
+        own.RebuildWorkList({"Select * from voc where", "Tail='ab' and Mark=0"});
+        QCOMPARE(own.DrillRowCount(), 3);
+        m_db.exec("Update voc set Mark=1 where WNomer=2");
+        own.RerunDrillQuery();
+        QCOMPARE(own.DrillRowCount(), 2);
+        QCOMPARE(own.WorkList.count(), 3);
+        PickRule inOrder;
+        inOrder.InOrder = true;
+        QVERIFY(own.DrawNewWord(inOrder, false, false));
+        QCOMPARE(own.CurrentWord(), QString("w1"));
+        QVERIFY(!own.WorkListStale);
+        m_db.exec("Alter table voc rename to vocabulary");
+        QVERIFY_THROWS_EXCEPTION(DbError, own.RerunDrillQuery());
+        QVERIFY(own.WorkListStale);
+        m_db.exec("Alter table vocabulary rename to voc");
+    }
 
     void ringPicksAndUnlinks()
     {
@@ -183,6 +208,31 @@ private slots:
         QCOMPARE(CutTo(QString(300, 'p'), PhraseLength).size(), 255);
     }
 
+    // The record of a word by review's key: the word's first row of that tail
+    // number and word number, quotes in the word bound as they are; nothing
+    // for a key the store no longer has.
+    void recordByKey()
+    {
+        m_db.exec("Delete from voc");
+        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) values "
+                  "(1, 'ab', 7, 'o''clock', 'k1', 'Dx', 3, 1, 2), (1, 'ab', 7, 'o''clock', 'k2', 'O', 4, 0, 0), "
+                  "(2, 'cd', 7, 'o''clock', 'k3', 'O', 5, 0, 1), (1, 'ab', 8, 'rock', 'k4', 'O', 0, 0, 0)");
+        const std::optional<RandomWord> r = WordRecordByKey(m_db, 1, 7, "o'clock");
+        QVERIFY(r);
+        QCOMPARE(r->Tail, QString("ab"));
+        QCOMPARE(r->Word, QString("o'clock"));
+        QCOMPARE(r->Transcription, QString("k1"));
+        QCOMPARE(r->WordType, QString("D"));
+        QCOMPARE(r->Root, 3);
+        QCOMPARE(r->Usvoeno, 2);
+        QVERIFY(r->Conspect);
+        QCOMPARE(WordRecordByKey(m_db, 2, 7, "o'clock")->Tail, QString("cd"));
+        QCOMPARE(WordRecordByKey(m_db, 1, 8, "rock")->Transcription, QString("k4"));
+        QVERIFY(!WordRecordByKey(m_db, 1, 8, "o'clock"));
+        QVERIFY(!WordRecordByKey(m_db, 3, 7, "o'clock"));
+        QVERIFY(!WordRecordByKey(m_db, 1, 7, "o'clock' or ''='"));
+    }
+
     // Three words: all three before a repeat; then round 2 from the same rows.
     void roundsShowEveryWordOnce()
     {
@@ -229,7 +279,7 @@ private slots:
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w1"}));
         QCOMPARE(other.RoundNumber, 2);
         QCOMPARE(drill.RoundNumber, 1);
-        QCOMPARE(drill.CurrentWord, QString("w1"));
+        QCOMPARE(drill.CurrentWord(), QString("w1"));
         QCOMPARE(drill.WorkList.count(), 2);
         QCOMPARE(Next(q, inOrder), QString("w2"));
         QCOMPARE(other.HistoryEntry(0).Word, QString("w1"));
@@ -243,7 +293,7 @@ private slots:
         Query q(m_db);
         drill.RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
         QVERIFY(drill.DrawNewWord(q, PickRule{false, true, {}}, false, true));
-        QCOMPARE(drill.CurrentWord, QString("w2"));
+        QCOMPARE(drill.CurrentWord(), QString("w2"));
         QVERIFY(drill.WorkList.isEmpty());
         QCOMPARE(drill.RoundNumber, 1);
         QVERIFY(!drill.RoundChanged);
@@ -266,7 +316,7 @@ private slots:
         Query q(m_db);
         drill.RebuildWorkList(q, AllWords());
         QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, false));
-        QCOMPARE(drill.CurrentWord, QString());
+        QCOMPARE(drill.CurrentWord(), QString());
     }
 
     // Five words, three back, three forward, then a new word.
@@ -298,7 +348,7 @@ private slots:
         QVERIFY(!drill.HistoryBackAllowed());     // nothing shown
         Next(q);
         QVERIFY(!drill.HistoryBackAllowed());     // no word before the current one
-        const QString first = drill.CurrentWord;
+        const QString first = drill.CurrentWord();
         Next(q);
         QCOMPARE(Back(), first);
         QVERIFY(!drill.HistoryBackAllowed());     // entry -2 is empty
@@ -320,7 +370,7 @@ private slots:
         QVERIFY(!drill.HistoryBackAllowed());
         QCOMPARE(Back(), QString());
         QCOMPARE(drill.HistoryPos, -100);
-        QCOMPARE(drill.CurrentWord, shown[0]);
+        QCOMPARE(drill.CurrentWord(), shown[0]);
     }
 
     void historyKeepsTheLast101()

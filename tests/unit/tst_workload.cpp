@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "review/ReviewStore.h"
-#include "review/Statement.h"
+#include "store/Statement.h"
 #include "review/Workload.h"
 #include "store/Database.h"
 

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -178,6 +180,54 @@ int TextRoom(const QAbstractButton* b)
     return b->style()->subElementRect(content, &opt, b).width();
 }
 
+namespace {
+
+// Shows `c`'s whole text, or, when it is wider than `room`, the text cut at
+// the right with "…", the whole text then the control's hint. The whole
+// text is kept beside the shortened one, so that a later measure (another
+// language, another size) starts from it again.
+template <class Control>
+void FitText(Control* c, int room, int flags)
+{
+    const QString shown = c->text();
+    const bool wasElided = !shown.isEmpty() && c->property("ElidedText").toString() == shown;
+    const QString whole = wasElided ? c->property("WholeText").toString() : shown;
+    if (whole.isEmpty() || whole.contains('\n'))
+        return;
+    const QFontMetrics fm(c->font());
+    if (fm.horizontalAdvance(whole) > room) {
+        const QString elided = fm.elidedText(whole, Qt::ElideRight, room, flags);
+        if (c->toolTip().isEmpty() || c->toolTip() == c->property("WholeText").toString())
+            c->setToolTip(whole);
+        c->setProperty("WholeText", whole);
+        c->setProperty("ElidedText", elided);
+        c->setText(elided);
+    } else if (wasElided) {
+        if (c->toolTip() == whole)
+            c->setToolTip(QString());
+        c->setProperty("ElidedText", QVariant());
+        c->setText(whole);
+    }
+}
+
+// A label of a designed size: placed by the window's code, not by a layout
+// (which gives a label the room its text asks for), one line of plain text.
+bool HasDesignedSize(const QLabel* l)
+{
+    const QWidget* parent = l->parentWidget();
+    if (!parent || l->wordWrap() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText
+        || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+        return false;
+    if (parent->layout() && parent->layout()->indexOf(l) >= 0)
+        return false;
+    // The widget of a scroll area is sized by the area to what it holds.
+    if (auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget()))
+        return area->widget() != l;
+    return true;
+}
+
+} // namespace
+
 void ElideTexts(QWidget* window)
 {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
@@ -185,26 +235,14 @@ void ElideTexts(QWidget* window)
         // width yet to measure against.
         if (!b->icon().isNull() || !b->isVisible())
             continue;
-        const QString shown = b->text();
-        const bool wasElided = !shown.isEmpty() && b->property("ElidedText").toString() == shown;
-        const QString whole = wasElided ? b->property("WholeText").toString() : shown;
-        if (whole.isEmpty() || whole.contains('\n'))
+        FitText(b, TextRoom(b), 0);
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || !HasDesignedSize(l))
             continue;
-        const QFontMetrics fm(b->font());
-        const int room = TextRoom(b);
-        if (fm.horizontalAdvance(whole) > room) {
-            const QString elided = fm.elidedText(whole, Qt::ElideRight, room);
-            if (b->toolTip().isEmpty() || b->toolTip() == b->property("WholeText").toString())
-                b->setToolTip(whole);
-            b->setProperty("WholeText", whole);
-            b->setProperty("ElidedText", elided);
-            b->setText(elided);
-        } else if (wasElided) {
-            if (b->toolTip() == whole)
-                b->setToolTip(QString());
-            b->setProperty("ElidedText", QVariant());
-            b->setText(whole);
-        }
+        const int room = l->contentsRect().width() - 2 * qMax(0, l->margin())
+            - qMax(0, l->indent());
+        FitText(l, room, l->buddy() ? Qt::TextShowMnemonic : 0);
     }
 }
 

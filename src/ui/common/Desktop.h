@@ -47,8 +47,9 @@ QRect FitWithin(const QRect& frame, const QSize& minimum, const QRect& available
 // The width a button, check box or radio button has for its text.
 int TextRoom(const QAbstractButton* b);
 
-// The texts of a window's buttons, check boxes and radio buttons that are
-// wider than their controls end in "…"; the whole text becomes the hint.
+// The texts of a window's buttons, check boxes, radio buttons and labels of
+// a designed size that are wider than their controls end in "…"; the whole
+// text becomes the hint.
 void ElideTexts(QWidget* window);
 
 // A scroll area fills `window`; the returned widget inside it takes the

@@ -69,7 +69,7 @@ bool TForm1::MaterialIsTypedWord() const
 
 void TForm1::HideMeaningFormOfOtherWord()
 {
-    if (app.MeaningForm && app.MeaningForm->isVisible() && app.MeaningForm->toolTip() != drill.CurrentWord) {
+    if (app.MeaningForm && app.MeaningForm->isVisible() && app.MeaningForm->toolTip() != drill.CurrentWord()) {
         app.MeaningForm->hide();
         drill.MeaningShown = false;
     }
@@ -134,12 +134,12 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 
 void TForm1::ShowDrilledEntry()
 {
-    SetUsvoeno(drill.CurrentMark);
-    Transcription.ShowTranscription(drill.CurrentTranscription);
+    SetUsvoeno(drill.CurrentMark());
+    Transcription.ShowTranscription(drill.CurrentTranscription());
     UpdateTranscriptionWindow();
-    NameTranscription(drill.CurrentTranscription);
-    const QString t = drill.CurrentType;
-    if (IsRelatedType(t) && drill.CurrentRoot != 0) {
+    NameTranscription(drill.CurrentTranscription());
+    const QString t = drill.CurrentType();
+    if (IsRelatedType(t) && drill.CurrentRoot() != 0) {
         UpStrelka->show();
         Strelki->hide();
     } else {
@@ -154,7 +154,7 @@ void TForm1::DisableEntryButtons()
     MeaningButton->setEnabled(false);
     UsvoenoButton->setEnabled(false);
     ExampleButton->setEnabled(false);
-    if (drill.CurrentTail.isEmpty()) {
+    if (drill.CurrentTail().isEmpty()) {
         OSButton->setEnabled(false);
         DSButton->setEnabled(false);
     }
@@ -225,7 +225,7 @@ void TForm1::ClearTextOfOtherTail(const QString& tail)
     f->TextWindow->setPalette(p);
     f->TextWindow->setToolTip(QString());
     f->area.ShownText = ShownNone;
-    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != f->drill.CurrentWord)
+    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != f->drill.CurrentWord())
         f->DictWindowHide();
     f->PrintButton->setEnabled(false);
 }
@@ -262,10 +262,10 @@ void TForm1::NextButtonClick()
         NextPhrase();
     else
         NextWord();
-    ClearTextOfOtherTail(drill.CurrentTail);
+    ClearTextOfOtherTail(drill.CurrentTail());
     // A typed word found fewer than twice sends the material back to the main vocabulary.
     if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital) {
-        if (Query1.recordCount() < 2) {
+        if (drill.DrillRowCount() < 2) {
             WordBox->setCurrentIndex(1);
             drill.RoundNumber = 0;
             drill.WorkListStale = true;
@@ -299,7 +299,7 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
     else
         NextWord();
     // A meaning box of another word goes.
-    if (!DictWindow->isHidden() && DictWindow->toolTip() != drill.CurrentWord) {
+    if (!DictWindow->isHidden() && DictWindow->toolTip() != drill.CurrentWord()) {
         DictWindowHide();
         drill.MeaningShown = false;
     }
@@ -311,13 +311,13 @@ void TForm1::ShowWord(bool newWord)
 {
     // The arrows of a main word with related words (the mark label and
     // transcription do not depend on them).
-    const bool main = drill.CurrentType == "O" || drill.CurrentType == "G";
-    if (main && drill.CurrentRoot != 0) {
+    const bool main = drill.CurrentType() == "O" || drill.CurrentType() == "G";
+    if (main && drill.CurrentRoot() != 0) {
         RightStrelka->hide();
         UpStrelka->hide();
         Strelki->show();
-        StrelkiLabel->setText(QString::number(drill.CurrentRoot));
-        StrelkiLabel->setProperty("Tag", drill.CurrentRoot);
+        StrelkiLabel->setText(QString::number(drill.CurrentRoot()));
+        StrelkiLabel->setProperty("Tag", drill.CurrentRoot());
         StrelkiLabel->adjustSize();
         StrelkiLabel->show();
     } else {
@@ -354,7 +354,7 @@ void TForm1::NextWord()
                 const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
                 if (query.MaterialToOS)
                     WordBox->setCurrentIndex(1);
-                drill.RebuildWorkList(Query1, query.SQL);
+                drill.RebuildWorkList(query.SQL);
             }
             // Draw the new word: in order in run-through or for a typed capital, else at random.
             PickRule rule;
@@ -362,13 +362,13 @@ void TForm1::NextWord()
                 || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital);
             rule.Lookup = !area.LookupWord.isEmpty();
             rule.LookupIndex = area.LookupIndex;
-            found = drill.DrawNewWord(Query1, rule, InPhraseMode(), !area.LookupWord.isEmpty());
+            found = drill.DrawNewWord(rule, InPhraseMode(), !area.LookupWord.isEmpty());
         } catch (const DbError& e) {
             drill.WorkListStale = true;
             ShowError(e.message());
         }
         if (found) {
-            WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
+            WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
             ShowWord(true);
         } else {
             // Nothing to draw: say so and start afresh next time.
@@ -447,7 +447,7 @@ void TForm1::FieldGroupClick(int index)
 
 void TForm1::TailBoxChange()
 {
-    drill.CurrentTail.clear();
+    drill.SetCurrentTail({});
     if (MaterialIsTypedWord())
         WordBox->setCurrentIndex(1);
     FocusModeGroup(this);
@@ -465,7 +465,7 @@ void TForm1::TailBoxChange()
         ClearAll();
         for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
             b->setEnabled(true);
-        drill.CurrentTail = TailNameAt(TailBox, index);
+        drill.SetCurrentTail(TailNameAt(TailBox, index));
         SetSavedTailIndex(app, index);
     } else {
         ClearAll();

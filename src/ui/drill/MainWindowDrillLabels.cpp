@@ -10,6 +10,7 @@
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "ui/common/Widgets.h"
+#include "texts/ExamplesText.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ void TForm1::ShowEKrug(int EKrugNumber)
 
 void TForm1::ShowCountLabel(int What, int OutOfWhat)
 {
-    CountLabel->setText("(" + QString::number(What) + Tr(prefs.RussianInterface, " из ", " of  ")
-                        + QString::number(OutOfWhat) + ")");
+    CountLabel->setText(CountLabelText(What, OutOfWhat, prefs.RussianInterface));
     CountLabel->setAccessibleName(Tr(prefs.RussianInterface, "%1 из %2", "%1 of %2")
                                       .arg(What).arg(OutOfWhat));
     CountLabel->adjustSize();
@@ -68,8 +68,8 @@ void TForm1::ShowCountLabel(int What, int OutOfWhat)
 void TForm1::SetSameWordsLabel()
 {
     if (!drill.RelatedMode) {
-        SameWordsLabel->setText("(" + QString::number(Query1.recordCount())
-                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord + "')");
+        SameWordsLabel->setText("(" + QString::number(drill.DrillRowCount())
+                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord() + "')");
         SameWordsLabel->adjustSize();
     }
     PlaceSameWordsLabel();
@@ -128,7 +128,7 @@ void TForm1::HideAllMarks()
 void TForm1::ShowMarks()
 {
     QLabel* picture = nullptr;
-    const QString t = drill.CurrentType;
+    const QString t = drill.CurrentType();
     if (t == "O")
         picture = ImageO;
     else if (t == "D")
@@ -145,7 +145,7 @@ void TForm1::ShowMarks()
         picture = ImageX;
     if (picture)
         picture->show();
-    if (drill.CurrentInConspect) {
+    if (drill.CurrentInConspect()) {
         ConspectFrame->show();
         ConspectFrame->lower();
     }

@@ -7,12 +7,12 @@ void TForm1::ModifyUsvoenoChain(const QString& Slovo, int Mark)
     for (RandomWord& entry : drill.History)
         if (entry.Word == Slovo)
             entry.Usvoeno = Mark;
-    if (drill.CurrentWord == Slovo) {
-        drill.CurrentMark = Mark;
+    if (drill.CurrentWord() == Slovo) {
+        drill.MarkCurrent(Mark);
         SetUsvoeno(Mark);
     }
     // The drilled word kept while a related or main word stands in its place
     // comes back with the mark it has now, not the one it had when kept.
-    if ((drill.RelatedMode || drill.JumpedToMain) && drill.SavedWord == Slovo)
-        drill.SavedMark = Mark;
+    if ((drill.RelatedMode || drill.JumpedToMain) && drill.Kept().Word == Slovo)
+        drill.MarkKept(Mark);
 }

@@ -80,10 +80,9 @@ void TForm1::WriteAndBold()
     w->clear();
     SetWindowFont(w, prefs.PhraseFont.font, prefs.PhraseFont.color);
     w->document()->setDocumentMargin(DefaultMargin);
-    drill.LastPhrase = drill.CurrentPhrase;
 
     // What to show and what to colour.
-    const PhraseMarkup m = MarkUpPhrase(drill.CurrentPhrase, drill.CurrentWord, BibliographyOn(app), w->width());
+    const PhraseMarkup m = MarkUpPhrase(drill.CurrentPhrase(), drill.CurrentWord(), BibliographyOn(app), w->width());
 
     QTextCharFormat chars;
     chars.setFont(prefs.PhraseFont.font);
@@ -91,7 +90,7 @@ void TForm1::WriteAndBold()
     WriteWordWindowLine(chars, m.shown, !m.longPhrase);
 
     // The window's own font over the phrase line, then the colour.
-    drill.CurrentPhrase = m.shown;
+    drill.PhraseShown(m.shown);
     WordWindowInput();
     // The span within what the window shows (a long phrase is cut there).
     const int shownEnd = int(w->document()->characterCount()) - 1;
@@ -159,10 +158,10 @@ void TForm1::NextPhrase()
             if (drill.WorkListStale) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(field, true);
-                drill.RebuildPhraseWorkList(Query1, query.SQL, limit);
+                drill.RebuildPhraseWorkList(query.SQL, limit);
             }
             // Draw a phrase within the phrase limit.
-            found = drill.DrawNewPhrase(Query1, limit, step2);
+            found = drill.DrawNewPhrase(limit, step2);
         } catch (const DbError& e) {
             drill.WorkListStale = true;
             ShowError(e.message());

@@ -27,14 +27,14 @@ void SetGrey(QLabel* label)
 
 void ShowCurrentTranscription(TForm1* f)
 {
-    f->Transcription.ShowTranscription(f->drill.CurrentTranscription);
+    f->Transcription.ShowTranscription(f->drill.CurrentTranscription());
     f->UpdateTranscriptionWindow();
-    f->NameTranscription(f->drill.CurrentTranscription);
+    f->NameTranscription(f->drill.CurrentTranscription());
 }
 
 // OutLabel with the quoted drilled word (its hint) at x = 180, clickable
 // back to it, and ExtraOutLabel's caption after it.
-void ShowBrowseLabels(TForm1* f)
+void ShowBrowseLabels(TForm1* f, bool single)
 {
     f->OutLabel->setText(f->OutLabel->toolTip());
     f->OutLabel->adjustSize();
@@ -42,9 +42,8 @@ void ShowBrowseLabels(TForm1* f)
     f->OutLabel->setCursor(Qt::PointingHandCursor);
     f->OutLabelJumps = false;
     f->OutLabel->show();
-    const bool one = f->StrelkiLabel->property("Tag").toInt() == 1;
-    f->ExtraOutLabel->setText(one ? Tr(f->prefs.RussianInterface, "-  родственное слово из ДС", "-  a related word from DS")
-                                  : Tr(f->prefs.RussianInterface, "-  родственные слова из ДС", "-  related words from DS"));
+    f->ExtraOutLabel->setText(single ? Tr(f->prefs.RussianInterface, "-  родственное слово из ДС", "-  a related word from DS")
+                                     : Tr(f->prefs.RussianInterface, "-  родственные слова из ДС", "-  related words from DS"));
     SetGrey(f->ExtraOutLabel);
     f->ExtraOutLabel->adjustSize();
     f->ExtraOutLabel->move(f->OutLabel->x() + f->OutLabel->width() + 4, f->ExtraOutLabel->y());
@@ -73,91 +72,65 @@ void TForm1::ConnectRelated()
 void TForm1::StrelkiClick()
 {
     // The query first: a refused query leaves the drilled word as it is.
+    QList<RandomWord> rows;
     try {
-        Query4.close();
-        Query4.SQL = RelatedWordsQuery(drill.CurrentWordNumber, drill.CurrentTail);
-        Query4.open();
+        rows = drill.RelatedWordsOfCurrent(store.db);
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
     }
     // A browse starts in its first round.
     WaitCursor wait;
-    drill.RelatedRound = 1;
     KrugLabel->hide();
     EKrugLabel->hide();
     ProgonLabel->hide();
-    drill.RoundChanged = true;
-    OutLabel->setToolTip("\"" + FirstCapital(drill.CurrentWord) + "\"");
-    ShowBrowseLabels(this);
+    // The count of related words is the main word's Root.
+    const bool single = drill.CurrentRoot() == 1;
+    OutLabel->setToolTip("\"" + FirstCapital(drill.CurrentWord()) + "\"");
+    ShowBrowseLabels(this, single);
     // A word whose related words are all shown has no Next.
-    if (StrelkiLabel->property("Tag").toInt() == 1)
+    if (single)
         NextButton->setEnabled(false);
-    // The drilled word is kept for the way back.
-    drill.KeepCurrentWord();
-    Query4.first();
+    const RelatedView view = drill.StartRelated(std::move(rows));
     HideAllMarks();
-    drill.RelatedPos = 1;
-    drill.RelatedMode = true;
-    NextStrelki(true);
+    ShowRelatedWord(view, false);
 }
 
 void TForm1::NextStrelki(bool Vpered)
 {
+    // The first call of a browse finds Strelki still shown.
+    const bool step = Strelki->isHidden();
+    ShowRelatedWord(step ? drill.StepRelatedWords(Vpered) : drill.RelatedWordShown(), step);
+}
+
+void TForm1::ShowRelatedWord(const RelatedView& view, bool stepped)
+{
     WordWindow->setAlignment(Qt::AlignHCenter);
     HideAllMarks();
     EKrugLabel->hide();
-    const int rows = Query4.recordCount();
-    // The first call of a browse finds Strelki still shown.
-    if (Strelki->isHidden()) {
-        const RelatedStep step = StepRelated({drill.RelatedPos, drill.RelatedRound}, rows, Vpered);
-        drill.RelatedPos = step.pos;
-        drill.RelatedRound = step.round;
-        if (rows > 0)
-            Query4.moveTo(drill.RelatedPos - 1);
-        if (drill.RelatedRound < 2)
+    if (stepped) {
+        if (view.round < 2)
             KrugLabel->hide();
         else
-            ShowKrug(drill.RelatedRound);
-        ShowBrowseLabels(this);
+            ShowKrug(view.round);
+        ShowBrowseLabels(this, view.single);
     }
     Strelki->hide();
     StrelkiLabel->hide();
-    // The related word of the row becomes the current word.
-    if (rows > 0 && !Query4.eof()) {
-        drill.CurrentWord = CutTo(Query4.asString("Word"), WordLength);
-        drill.CurrentRoot = Query4.asInteger("Root");
-        drill.CurrentWordNumber = Query4.asInteger("WNomer");
-        drill.CurrentType = Query4.asString("Type").left(1);
-        drill.CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
-        drill.CurrentInConspect = Query4.asInteger("Conspect") == 1;
-        drill.CurrentMark = Query4.asInteger("Mark");
-    } else {
-        // The stored count disagrees with the rows: an empty word.
-        drill.CurrentWord.clear();
-        drill.CurrentRoot = 0;
-        drill.CurrentWordNumber = 0;
-        drill.CurrentType.clear();
-        drill.CurrentTranscription.clear();
-        drill.CurrentInConspect = false;
-        drill.CurrentMark = 0;
-    }
-    SetUsvoeno(drill.CurrentMark);
+    SetUsvoeno(view.word.Usvoeno);
     // Shown in olive.
-    WriteWord(drill.CurrentWord, QColor(144, 144, 48));
+    WriteWord(view.word.Word, QColor(144, 144, 48));
     WordWindowInput();
     ShowMarks();
     ShowCurrentTranscription(this);
-    if (drill.RelatedPos == 0)
-        drill.RelatedPos = 1;
-    ShowCountLabel(drill.RelatedPos, rows);
+    ShowCountLabel(view.pos, view.count);
 }
 
 void TForm1::UpStrelkaClick()
 {
     QString w;
     try {
-        w = RootWordByRootNumber(store.db, drill.CurrentRoot, drill.CurrentTail, area.HomonymCount);
+        w = RootWordByRootNumber(store.db, drill.CurrentRoot(), drill.CurrentTail(), area.HomonymCount);
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
@@ -176,46 +149,30 @@ void TForm1::UpStrelkaClick()
 
 void TForm1::RightStrelkaClick()
 {
-    // The main word first: with it missing from the store there is nothing
-    // to show in place of the related one.
+    std::optional<MainWordView> view;
     try {
-        Query4.close();
-        Query4.SQL = MainWordQuery(drill.CurrentRoot, drill.CurrentTail);
-        Query4.open();
+        view = drill.JumpToMain(store.db, InPhraseMode());
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
     }
-    if (Query4.recordCount() == 0)
+    if (!view)
         return;
-    Query4.first();
     WaitCursor wait;
-    drill.JumpedToMain = true;
-    if (InPhraseMode())
-        drill.SavedPhrase = drill.LastPhrase;
-    // The related word is kept for the way back.
-    drill.KeepCurrentWord();
     HideAllMarks();
-    // CurrentRoot and CurrentMark stay the related word's.
-    drill.CurrentWord = CutTo(Query4.asString("Word"), WordLength);
-    drill.CurrentWordNumber = Query4.asInteger("WNomer");
-    drill.CurrentType = Query4.asString("Type").left(1);
-    drill.CurrentTranscription = CutTo(Query4.asString("Transcription"), WordLength);
-    drill.CurrentInConspect = Query4.asInteger("Conspect") == 1;
-    const int mainMark = Query4.asInteger("Mark");
     // The main word in red.
-    WriteWord(drill.CurrentWord, QColor(208, 0, 0));
+    WriteWord(view->word.Word, QColor(208, 0, 0));
     ShowMarks();
     ShowCurrentTranscription(this);
     // The kept word's name leads back.
-    OutLabel->setText("\"" + FirstCapital(drill.SavedWord) + "\"");
+    OutLabel->setText("\"" + FirstCapital(view->keptWord) + "\"");
     OutLabel->adjustSize();
     OutLabel->setCursor(Qt::PointingHandCursor);
     OutLabelJumps = false;
     OutLabel->show();
     CountLabel->hide();
     // The main word cannot be marked from here.
-    SetUsvoeno(mainMark);
+    SetUsvoeno(view->word.Usvoeno);
     UsvoenoButton->setEnabled(false);
     WordWindowInput();
 }
@@ -230,47 +187,34 @@ void TForm1::OutLabelClick()
     if (!SameWordsLabel->isHidden())
         SetSameWordsLabel();
     CountLabel->hide();
-    drill.ExampleRound = 1;
-    drill.RelatedRound = 1;
-    drill.ExamplesFresh = true;
+    const KeptWordView back = drill.ReturnToKept(InPhraseMode());
     KrugLabel->hide();
     EKrugLabel->hide();
     if (drill.RoundNumber > 1)
         ShowKrug(drill.RoundNumber);
     WordWindow->clear();
-    // Leaving a browse of related words: the kept word again.
-    if (drill.RelatedMode) {
+    // Leaving a browse of related words: its arrows again.
+    if (back.fromBrowse) {
         RightStrelka->hide();
         UpStrelka->hide();
         Strelki->show();
         StrelkiLabel->show();
-        drill.RestoreKeptWord();
-        drill.CurrentRoot = drill.SavedRoot;   // the main word's count of related words
-        SetUsvoeno(drill.SavedMark);
     }
-    // Leaving the main word of a related word: the kept word again.
-    if (drill.JumpedToMain) {
-        drill.JumpedToMain = false;
-        SetUsvoeno(drill.SavedMark);
-        drill.RestoreKeptWord();
-    }
+    if (back.markShown)
+        SetUsvoeno(back.mark);
     // The word or phrase written again with its marks.
     HideAllMarks();
     if (InPhraseMode()) {
-        drill.CurrentPhrase = drill.SavedPhrase;
-        drill.CurrentMeaning = drill.SavedMeaning;
         WriteAndBold();
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
+        WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
         WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();
-        drill.CurrentMeaning = 0;
-        drill.RelatedMode = false;
     }
-    if (IsRelatedType(drill.CurrentType) && drill.CurrentRoot != 0)
+    if (back.upArrow)
         UpStrelka->show();
     NextButton->setEnabled(true);
 }
@@ -287,9 +231,7 @@ void TForm1::HideRightStrelka()
 
 void TForm1::EndRelatedStates()
 {
-    if (drill.RelatedMode && !(InProgonMode() && ManyTailsSpecified()))
+    if (drill.EndRelated() && !(InProgonMode() && ManyTailsSpecified()))
         NextButton->setEnabled(true);
-    drill.RelatedMode = false;
-    drill.JumpedToMain = false;
 }
 

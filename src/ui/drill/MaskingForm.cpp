@@ -118,10 +118,10 @@ void TMaskingForm::Retranslate()
     UbrannoeButton->setFont(browse);
     StubbornButton->setFont(browse);
 
-    Label1->setText(app.drill.CurrentMark == MarkLearnt
+    Label1->setText(app.drill.CurrentMark() == MarkLearnt
                         ? Tr(app.prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
                         : Tr(app.prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
-    Label2->setText(app.drill.CurrentMark == MarkStubborn
+    Label2->setText(app.drill.CurrentMark() == MarkStubborn
                         ? Tr(app.prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
                         : Tr(app.prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
     CentreLabel(this, Label1, Row1Top - 28, 22);
@@ -137,13 +137,13 @@ void TMaskingForm::showEvent(QShowEvent* e)
 
 void TMaskingForm::FitWordLabel()
 {
-    WordLabel->setText(app.drill.CurrentWord);
+    WordLabel->setText(app.drill.CurrentWord());
     QFont f = WordLabel->font();
     f.setPointSize(16);
-    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(app.drill.CurrentWord) > width() - 20)
+    while (f.pointSize() > 1 && QFontMetrics(f).horizontalAdvance(app.drill.CurrentWord()) > width() - 20)
         f.setPointSize(f.pointSize() - 1);
     WordLabel->setFont(f);
-    const int w = QFontMetrics(f).horizontalAdvance(app.drill.CurrentWord) + 4;
+    const int w = QFontMetrics(f).horizontalAdvance(app.drill.CurrentWord()) + 4;
     const int h = QFontMetrics(f).height() + 4;
     WordLabel->setGeometry((width() - w) / 2, 12, w, h);
 }
@@ -214,11 +214,11 @@ void TMaskingForm::ChangeMark(int kind)
     if (!app.Form1)
         return;
     WaitCursor wait;
-    const int K = ToggledMark(kind, app.drill.CurrentMark);
+    const int K = ToggledMark(kind, app.drill.CurrentMark());
     try {
         // The word's row and the mark it had, for the undo.
-        review::UndoEntry marked = review::SetMark(app.store.db, app.drill.CurrentWord,
-                                                   app.drill.CurrentWordNumber, app.drill.CurrentTail, K);
+        review::UndoEntry marked = review::SetMark(app.store.db, app.drill.CurrentWord(),
+                                                   app.drill.CurrentWordNumber(), app.drill.CurrentTail(), K);
         if (!marked.rows.isEmpty())
             app.undo.push(std::move(marked));
     } catch (const DbError& e) {
@@ -231,15 +231,10 @@ void TMaskingForm::ChangeMark(int kind)
 
     // The drill query again, so that the next round's list has the new mark;
     // the records of this round's list keep the old one.
-    Query& drill = app.Form1->Query1;
-    if (!drill.SQL.isEmpty()) {
-        try {
-            drill.close();
-            drill.open();
-        } catch (const DbError& e) {
-            app.drill.WorkListStale = true;
-            app.Form1->ShowError(e.message());
-        }
+    try {
+        app.drill.RerunDrillQuery();
+    } catch (const DbError& e) {
+        app.Form1->ShowError(e.message());
     }
 
     if (app.MaskedForm && app.MaskedForm->isVisible())
@@ -247,9 +242,9 @@ void TMaskingForm::ChangeMark(int kind)
 
     if (app.drill.History.size() == HistorySize) {
         RandomWord& entry = app.drill.HistoryEntry(app.drill.HistoryPos >= 1 ? 0 : app.drill.HistoryPos);
-        if (entry.Word == app.drill.CurrentWord)
+        if (entry.Word == app.drill.CurrentWord())
             entry.Usvoeno = K;
     }
-    app.drill.CurrentMark = K;
+    app.drill.MarkCurrent(K);
     app.Form1->SetUsvoeno(K);
 }

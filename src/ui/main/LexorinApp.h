@@ -45,7 +45,7 @@ public:
 
     Store store;        // the database, its tails and the data folder
     Preferences prefs;  // language, fonts and colours (settings file, fonts window)
-    Drill drill;        // the current word, the work list, the history and the rounds
+    Drill drill{store.db};   // the current word, the work list, the history and the rounds
     TextArea area;      // what the text area shows, and the word looked up in it
     Review review;      // review mode: its settings, the scheduler and the queue of the sitting
     // The learner's last grades, marks, browser moves and erases of the sitting

@@ -137,7 +137,6 @@ public:
     void FormCreate();
     void FormShow();                   // runs once, at the first showing
     void FormClose();
-    bool FormShown() const { return m_shown; }
     // Settings file: reading returns false when the file is missing or rejected
     // (the defaults apply); writing runs at close when SaveBox is checked.
     bool ReadSettings();
@@ -211,7 +210,6 @@ public:
     void ShowError(const QString& message);
 
     // --- Word mode ---
-    Query Query1{store.db};            // the drill query (word and phrase mode, marks)
     void NextButtonClick();
     void NextButtonMouseUp(Qt::MouseButton button);
     void NextWord();
@@ -237,6 +235,7 @@ public:
     // Phrase mode, related words and the mark label, called by word mode.
     void NextPhrase();                 // phrase mode: the next phrase
     void NextStrelki(bool Vpered);     // related words: one step
+    void ShowRelatedWord(const RelatedView& view, bool stepped);   // ... and its display
     void SetUsvoeno(int Kind);         // the mark label; enables the Mark button
     void PlaceUsvoenoLabel();          // its place only: over the word, or after the caption
     // The labels above the word window after a resize: those on show keep the
@@ -311,7 +310,6 @@ public:
     // marked-words browser on the list of the mark it shows (its "Tag").
     void UsvoenoButtonClick();
     void UsvoenoLabelClick();
-    Query Query4{store.db};            // the related-words query (the browse keeps its row here)
     void StrelkiClick();               // Strelki or StrelkiLabel: browse the related words
     void UpStrelkaClick();             // name the main word of the shown word in OutLabel
     void RightStrelkaClick();          // show the named main word in place of the related one
@@ -326,8 +324,6 @@ public:
     void ConnectRelated();
 
     // --- Meaning and examples ---
-    Query Query2{store.db};            // the examples of the current word, walked row by row
-    Query Query3{store.db};            // the meaning's lookups
     void ConnectMeaningAndExamples();  // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached

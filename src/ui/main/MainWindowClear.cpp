@@ -40,11 +40,7 @@ static void ClearWordState(TForm1* f)
     f->drill.RoundNumber = 1;
     f->drill.ExampleRound = 1;
     f->drill.RelatedRound = 1;
-    f->drill.CurrentWord.clear();
-    f->drill.CurrentTranscription.clear();
-    f->drill.CurrentMeaning = 0;
-    f->drill.CurrentWordNumber = 0;
-    f->drill.CurrentRoot = 0;
+    f->drill.ClearCurrentWord();
     f->drill.ReleaseWorkLists();
     f->drill.ExamplesFresh = true;
     f->drill.LookedUp = false;
@@ -160,5 +156,5 @@ void TForm1::ClearButtonClick()
     ClearAll();
     if (WordBox->currentIndex() < 0 || MaterialIsTypedWord())
         WordBox->setCurrentIndex(1);
-    drill.CurrentTail.clear();
+    drill.SetCurrentTail({});
 }

@@ -135,24 +135,20 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
         for (RandomWord& entry : drill.History)
             if (same(entry))
                 entry.Usvoeno = mark;
-        if (drill.CurrentWord == row.word && drill.CurrentWordNumber == row.wnomer
-            && drill.CurrentTail == row.tail) {
-            drill.CurrentMark = mark;
+        if (drill.CurrentWord() == row.word && drill.CurrentWordNumber() == row.wnomer
+            && drill.CurrentTail() == row.tail) {
+            drill.MarkCurrent(mark);
             SetUsvoeno(mark);
         }
-        if ((drill.RelatedMode || drill.JumpedToMain) && drill.SavedWord == row.word
-            && drill.SavedWordNumber == row.wnomer)
-            drill.SavedMark = mark;
+        if ((drill.RelatedMode || drill.JumpedToMain) && drill.Kept().Word == row.word
+            && drill.Kept().WNomer == row.wnomer)
+            drill.MarkKept(mark);
     }
     // The drill query again, so that the next round's list has the marks.
-    if (!Query1.SQL.isEmpty()) {
-        try {
-            Query1.close();
-            Query1.open();
-        } catch (const DbError& e) {
-            drill.WorkListStale = true;
-            ShowError(e.message(prefs.RussianInterface));
-        }
+    try {
+        drill.RerunDrillQuery();
+    } catch (const DbError& e) {
+        ShowError(e.message(prefs.RussianInterface));
     }
     if (app.MaskedForm && app.MaskedForm->isVisible())
         app.MaskedForm->Refresh();

@@ -27,6 +27,7 @@
 #include "ui/options/TailsForm.h"
 #include "ui/common/Windows.h"
 #include "ui/speech/WordSpeech.h"
+#include "sync/SyncCommand.h"
 
 void LexorinApp::CreateWindows()
 {
@@ -121,7 +122,7 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QString package;
     if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
                                                      CheckFromCommandLine, ReplayKeptHistory,
-                                                     OptimizeFromCommandLine))
+                                                     OptimizeFromCommandLine, syncing::SyncFromCommandLine))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;

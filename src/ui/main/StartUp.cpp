@@ -254,17 +254,7 @@ void TForm1::FormShow()
     TextWindow->clear();
 
     // Drill state.
-    drill.CurrentTail.clear();
-    drill.CurrentWordNumber = 0;
-    drill.CurrentRoot = 0;
-    drill.CurrentMark = 0;
-    drill.CurrentInConspect = false;
-    drill.CurrentWord.clear();
-    drill.CurrentTranscription.clear();
-    drill.SavedPhrase.clear();
-    drill.LastPhrase.clear();
-    drill.CurrentMeaning = 0;
-    drill.SavedMeaning = 0;
+    drill.ClearWords();
     drill.BackForwardErase();
     drill.PreviousMode = ModeGroup->itemIndex();
     app.Setting->SettingTheValues();

@@ -247,25 +247,19 @@ void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
     m_reviewWindowText = WordWindow->toPlainText();
     ShowGradeIntervals();
     ShowReviewFigures();
-    ClearTextOfOtherTail(drill.CurrentTail);
+    ClearTextOfOtherTail(drill.CurrentTail());
     HideMeaningFormOfOtherWord();
 }
 
 bool TForm1::ShowReviewWord(const WordKey& key)
 {
-    Query q(store.db);
-    q.SQL << QStringLiteral("Select * from voc where TN=%1 and WNomer=%2 and Word='%3'")
-                 .arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word));
-    q.open();
-    if (q.recordCount() == 0)
+    const std::optional<RandomWord> r = WordRecordByKey(store.db, key.tn, key.wnomer, key.word);
+    if (!r)
         return false;   // the word left its tail since the queue was built
-    WorkListRing one;
-    BuildWorkList(one, q);
-    const RandomWord r = one.take(one.count());
-    drill.MakeCurrent(r);
+    drill.MakeCurrent(*r);
     WordWindow->setFont(prefs.WordFont.font);
     HideAllMarks();
-    WriteWord(drill.CurrentWord, ToQColor(prefs.WordFont.color));
+    WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
     ShowWord(true);
     return true;
 }

@@ -27,6 +27,7 @@
 #include "app/Globals.h"
 #include "drill/Queries.h"
 #include "review/StoreCheck.h"
+#include "sync/Sync.h"
 #include "ui/review/Backups.h"
 #include "ui/common/Desktop.h"
 #include "ui/review/ChartParts.h"
@@ -419,6 +420,13 @@ void TStatisticsForm::SettingsChanged()
         ShowFault(Tr(ru, "Настройки повторения не сохранены: %1",
                      "The review settings could not be saved: %1")
                       .arg(FileFaultText(fault, ru)));
+    else
+        try {
+            // The other machines of a sync take the new settings too.
+            syncing::EmitSettings(app.store.db, EncodeReviewPrefs(p));
+        } catch (const DbError& e) {
+            ShowFault(e.message(ru));
+        }
     // The state follows the log at the new retention.
     if (retentionChanged) {
         try {

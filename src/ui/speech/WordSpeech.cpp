@@ -95,7 +95,7 @@ QString WordSpeech::hint()
 
 QString WordSpeech::currentText() const
 {
-    return WhatToSpeak(m_view.wordWindow->toPlainText(), m_form->drill.CurrentWord, m_form->drill.CurrentPhrase);
+    return WhatToSpeak(m_view.wordWindow->toPlainText(), m_form->drill.CurrentWord(), m_form->drill.CurrentPhrase());
 }
 
 void WordSpeech::speakCurrent()

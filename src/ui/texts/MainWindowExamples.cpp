@@ -31,11 +31,9 @@ void SetLabelColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-// Steps 6 to 8: the row on display becomes the current phrase.
-static void ShowExampleRow(TForm1* f, int n)
+// Steps 6 to 8: the example the drill made current on display.
+static void ShowExampleRow(TForm1* f, const ExampleView& view)
 {
-    f->drill.CurrentPhrase = f->Query2.asString("Phrase");
-    f->drill.CurrentMeaning = f->Query2.asInteger("Meaning");
     f->WriteAndBold();
     if (f->area.MeaningMarkPos > 0) {
         if (!f->DictWindow->isHidden())
@@ -43,35 +41,25 @@ static void ShowExampleRow(TForm1* f, int n)
         else if (f->app.MeaningForm && f->app.MeaningForm->isVisible())
             f->HighlightMeaning(f->app.MeaningForm->EntryBox());
     }
-    f->ShowCountLabel(f->drill.ExampleIndex, n);
+    f->ShowCountLabel(view.index, view.count);
 }
 
 void TForm1::ExampleButtonClick()
 {
-    drill.ExamplesFollowCurrentWord();
-    if (drill.ExamplesFresh) {
+    if (drill.ExamplesStartAnew()) {
         // A fresh walk: the rounds start again and the phrase and meaning are kept.
         WaitCursor wait;
-        drill.ExamplesShown = true;
         EKrugLabel->hide();
         KrugLabel->hide();
-        drill.ExampleRound = 1;
-        drill.RoundChanged = true;
-        drill.SavedPhrase = drill.LastPhrase;
-        drill.SavedMeaning = drill.CurrentMeaning;
         // The examples of the current word.
-        Query2.close();
-        Query2.SQL = ExamplesQueryLines(drill.CurrentWord, drill.CurrentWordNumber,
-                                        app.Setting && app.Setting->SearchFieldPart().ConspectBox);
+        int rows = 0;
         try {
-            Query2.open();
+            rows = drill.StartExamples(store.db, app.Setting && app.Setting->SearchFieldPart().ConspectBox);
         } catch (const DbError& e) {
             wait.restore();
             ShowError(e.message());
             return;
         }
-        drill.ExamplesKey = drill.CurrentExamplesKey();
-        const int rows = Query2.recordCount();
         if (rows > 0 && !RightStrelka->isHidden()) {
             RightStrelka->hide();
             UpStrelka->show();
@@ -84,14 +72,13 @@ void TForm1::ExampleButtonClick()
             left = StrelkiLabel->x() + StrelkiLabel->width() + 10;
         else if (!UpStrelka->isHidden())
             left = 200;
-        OutLabel->setText(ExamplesWordLabelText(drill.CurrentWord));
+        OutLabel->setText(ExamplesWordLabelText(drill.CurrentWord()));
         OutLabel->adjustSize();
         OutLabel->move(left, OutLabel->y());
         OutLabel->setCursor(Qt::PointingHandCursor);
         ExtraOutLabel->setText(ExamplesLabelText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
         ExtraOutLabel->move(OutLabel->x() + OutLabel->width() + 4, ExtraOutLabel->y());
-        drill.ExampleIndex = 1;
         ShowCountLabel(1, rows);
         if (rows > 0) {
             OutLabel->show();
@@ -102,9 +89,10 @@ void TForm1::ExampleButtonClick()
         }
         SetUsvoeno(0);
     }
-    const int n = Query2.active() ? Query2.recordCount() : 0;
+    // The first row, or the next, past the last into the next round.
+    const std::optional<ExampleView> view = drill.NextExample();
     // No examples: said in dark red over the word window; the next press asks again.
-    if (n == 0) {
+    if (!view) {
         SetLabelColour(ExtraOutLabel, NoExamplesRed);
         ExtraOutLabel->setText(NoExamplesText(prefs.RussianInterface));
         ExtraOutLabel->adjustSize();
@@ -112,40 +100,24 @@ void TForm1::ExampleButtonClick()
                             ExtraOutLabel->y());
         ExtraOutLabel->show();
         OutLabel->hide();
-        drill.ExamplesFresh = true;
         return;
     }
-    // The first row, or the next, past the last into the next round.
-    ExampleWalk walk{n, Query2.recNo(), drill.ExampleIndex, drill.ExampleRound, drill.ExamplesFresh};
-    walk.forward();
-    drill.ExamplesFresh = false;
-    Query2.moveTo(walk.row);
-    drill.ExampleIndex = walk.index;
-    drill.ExampleRound = walk.round;
-    if (drill.ExampleRound > 1)
-        ShowEKrug(drill.ExampleRound);
-    ShowExampleRow(this, n);
+    if (view->round > 1)
+        ShowEKrug(view->round);
+    ShowExampleRow(this, *view);
 }
 
 void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton || OutLabel->isHidden())
         return;
-    drill.ExamplesFollowCurrentWord();
-    if (drill.ExamplesFresh || !Query2.active())
-        return;
-    const int n = Query2.recordCount();
-    if (n == 0)
-        return;
     // One example back, before the first into the previous round.
-    ExampleWalk walk{n, Query2.recNo(), drill.ExampleIndex, drill.ExampleRound, false};
-    walk.back();
-    Query2.moveTo(walk.row);
-    drill.ExampleIndex = walk.index;
-    drill.ExampleRound = walk.round;
-    if (drill.ExampleRound == 1)
+    const std::optional<ExampleView> view = drill.PreviousExample();
+    if (!view)
+        return;
+    if (view->round == 1)
         EKrugLabel->hide();
     else
-        ShowEKrug(drill.ExampleRound);
-    ShowExampleRow(this, n);
+        ShowEKrug(view->round);
+    ShowExampleRow(this, *view);
 }

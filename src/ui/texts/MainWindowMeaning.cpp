@@ -27,7 +27,7 @@ namespace {
 
 QChar TypeLetter(const Drill& drill)
 {
-    return drill.CurrentType.isEmpty() ? QChar() : drill.CurrentType.at(0);
+    return drill.CurrentType().isEmpty() ? QChar() : drill.CurrentType().at(0);
 }
 
 DrillMode CurrentMode(const TForm1* f)
@@ -48,12 +48,8 @@ bool IsDetachedBox(const QTextEdit* box)
 // first row of the word. Sets HomonymCount from the root word's code.
 MeaningHead RootHead(TForm1* f)
 {
-    f->Query3.close();
-    f->Query3.SQL = QStringList{RootNumberQueryText(f->drill.CurrentWord)};
-    f->Query3.open();
-    const int root = f->Query3.recordCount() > 0 ? f->Query3.asInteger("Root") : 0;
-    f->Query3.close();
-    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail, f->area.HomonymCount);
+    const int root = RootNumberOfWord(f->store.db, f->drill.CurrentWord());
+    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
     return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
 
@@ -137,7 +133,7 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
     const int lines = ShowMeaning(app.MeaningForm->EntryBox());
     if (lines <= 0)
         return;
-    app.MeaningForm->setWindowTitle(drill.CurrentWord);
+    app.MeaningForm->setWindowTitle(drill.CurrentWord());
     app.MeaningForm->SetHeightForLines(lines);
     app.MeaningForm->EntryBox()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -162,10 +158,10 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
             head = MeaningHead{};
         }
     } else {
-        head = ChooseMeaningHead(drill.CurrentWord, type, drill.CurrentTranscription, QString(), QString());
+        head = ChooseMeaningHead(drill.CurrentWord(), type, drill.CurrentTranscription(), QString(), QString());
     }
     area.HomonymCount = head.homonym;
-    const QString FN = MeaningFileName(drill.CurrentTail, type, ConspectCoverage());
+    const QString FN = MeaningFileName(drill.CurrentTail(), type, ConspectCoverage());
 
     // The panel takes the text area.
     if (!detached) {
@@ -180,7 +176,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 
     // The file (a missing one is reported by the error box).
     QString P;
-    if (!ReadViewFile(drill.CurrentTail, FN, P)) {
+    if (!ReadViewFile(drill.CurrentTail(), FN, P)) {
         area.MeaningMarkPos = 0;
         // Nothing is on display.
         drill.MeaningShown = false;
@@ -223,32 +219,16 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         area.ConspectMeaningNumbers[0] = 1;
         // The rows of the table from the word's first row on, while the word
         // number stays (table order).
-        const QString first = "(select min(rowid) from phrases where NomerSlova="
-                              + QString::number(drill.CurrentWordNumber) + " and Slovo='"
-                              + TwoQuotes(drill.CurrentWord) + "')";
         QList<PhraseRowInfo> rows;
         try {
-            Query3.close();
-            Query3.SQL = QStringList{
-                "Select NomerSlova, Slovo, Meaning, Konspekt from phrases",
-                "where rowid >= " + first,
-                "and rowid < coalesce((select min(rowid) from phrases where rowid > " + first
-                    + " and NomerSlova <> " + QString::number(drill.CurrentWordNumber)
-                    + "), 9223372036854775807)",
-                "order by rowid"};
-            Query3.open();
-            for (Query3.first(); !Query3.eof(); Query3.next())
-                rows.append(PhraseRowInfo{Query3.asInteger("NomerSlova"), Query3.asString("Slovo"),
-                                          Query3.asInteger("Meaning"),
-                                          Query3.asInteger("Konspekt")});
-            Query3.close();
+            rows = ConspectRowsOfWord(store.db, drill.CurrentWordNumber(), drill.CurrentWord());
         } catch (const DbError& e) {
             ShowError(e.message());
         }
-        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber, drill.CurrentWord);
+        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber(), drill.CurrentWord());
     }
     // The meaning to mark.
-    const int a = MeaningToMark(drill.CurrentMeaning, coverage, area.ConspectMeaningNumbers);
+    const int a = MeaningToMark(drill.CurrentMeaning(), coverage, area.ConspectMeaningNumbers);
 
     // The old mark goes, the new one is written.
     const MeaningMarkPlan plan = PlanMeaningMark(box->toPlainText(), area.MeaningMarkPos, a);

@@ -24,11 +24,11 @@
 
 HeadWord TextHeadWord(TForm1* form)
 {
-    if (form->drill.CurrentWord.isEmpty())
+    if (form->drill.CurrentWord().isEmpty())
         return HeadWord{};
-    return HeadWordOf(form->drill.CurrentType, form->drill.CurrentWord, form->drill.CurrentTranscription, [form] {
+    return HeadWordOf(form->drill.CurrentType(), form->drill.CurrentWord(), form->drill.CurrentTranscription(), [form] {
         try {
-            const QString root = RootWordByRootNumber(form->store.db, form->drill.CurrentRoot, form->drill.CurrentTail,
+            const QString root = RootWordByRootNumber(form->store.db, form->drill.CurrentRoot(), form->drill.CurrentTail(),
                                                       form->area.HomonymCount);
             return HeadWord{root, form->area.HomonymCount};
         } catch (const DbError& e) {
@@ -96,9 +96,9 @@ bool TForm1::ConspectCoverage() const
 
 QString TForm1::TextViewTail()
 {
-    if (!drill.CurrentWord.isEmpty()) {
-        TextWindow->setToolTip(drill.CurrentTail);
-        return drill.CurrentTail;
+    if (!drill.CurrentWord().isEmpty()) {
+        TextWindow->setToolTip(drill.CurrentTail());
+        return drill.CurrentTail();
     }
     const QString stem = TailNameAt(TailBox, TailBox->currentIndex());
     TextWindow->setToolTip(stem);
@@ -162,7 +162,7 @@ void TForm1::OpenNovella()
         NovellaButton->setEnabled(false);
         for (QPushButton* b : {ConspectButton, PrintButton, ClearButton})
             b->setEnabled(true);
-        if (drill.CurrentWord.isEmpty())
+        if (drill.CurrentWord().isEmpty())
             for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
                 b->setEnabled(false);
 

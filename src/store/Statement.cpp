@@ -1,4 +1,4 @@
-#include "review/Statement.h"
+#include "store/Statement.h"
 
 #include <sqlite3.h>
 
@@ -6,16 +6,30 @@
 
 #include "store/Database.h"
 
-namespace review {
-
 Statement::Statement(Database& db, const char* sql)
     : m_db(db.handle())
 {
+    db.checkNotHeld();
+    prepare(sql, -1);
+}
+
+Statement::Statement(Database& db, const QByteArray& sql)
+    : m_db(db.handle())
+{
+    db.checkNotHeld();
+    prepare(sql.constData(), int(sql.size()));
+}
+
+void Statement::prepare(const char* sql, int size)
+{
     if (!m_db)
         throw DbError(QStringLiteral("Database is not open"));
-    db.checkNotHeld();
-    if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (sqlite3_prepare_v2(m_db, sql, size, &m_stmt, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(message);
+    }
 }
 
 Statement::~Statement()
@@ -43,6 +57,8 @@ Statement& Statement::bind(int i, const QByteArray& utf8)
 
 bool Statement::step()
 {
+    if (!m_stmt)
+        return false;   // a text of no statement
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -93,6 +109,33 @@ quint32 Statement::types(int columns) const
     return mask;
 }
 
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+Statement::Type Statement::type(int column) const
+{
+    return Type(sqlite3_column_type(m_stmt, column));
+}
+
+QByteArrayView Statement::textView(int column) const
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(p, p ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
+QByteArrayView Statement::blobView(int column) const
+{
+    const char* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return QByteArrayView(p, p ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
 qint64 Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);
@@ -114,6 +157,4 @@ bool Statement::textEquals(int column, const QByteArray& utf8) const
     const void* p = sqlite3_column_text(m_stmt, column);
     const int n = sqlite3_column_bytes(m_stmt, column);
     return n == utf8.size() && (n == 0 || std::memcmp(p, utf8.constData(), size_t(n)) == 0);
-}
-
 }

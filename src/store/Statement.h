@@ -1,7 +1,10 @@
 #pragma once
-// A prepared statement with bound values, for the review tables: their rows
-// are written and read many at a time, and values never become SQL text.
+// The one prepared statement of the program: values are bound, never made
+// into SQL text; rows are stepped and their columns read; the statement is
+// finalized when it goes. Query (store/Database.h) fetches its rows through
+// it, and every other reader and writer of the store uses it directly.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <initializer_list>
@@ -10,12 +13,13 @@ struct sqlite3;
 struct sqlite3_stmt;
 class Database;
 
-namespace review {
-
 class Statement {
 public:
-    // Prepares `sql` on the connection. Throws DbError.
+    // Prepares `sql` on the connection: the first statement of the text (a
+    // text of no statement, only blanks or comments, steps no row). Throws
+    // DbError, also when the connection is closed or held.
     Statement(Database& db, const char* sql);
+    Statement(Database& db, const QByteArray& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -26,6 +30,9 @@ public:
     Statement& bind(int i, const QByteArray& utf8);
     Statement& bind(int i, const QString& text) { return bind(i, text.toUtf8()); }
     Statement& bind(int i, int value) { return bind(i, qint64(value)); }
+
+    // Whether the text held no statement (only blanks or comments).
+    bool isEmpty() const { return m_stmt == nullptr; }
 
     // Steps once: true while a row is there. Throws DbError.
     bool step();
@@ -54,16 +61,25 @@ public:
         return mask;
     }
 
+    // How many columns a row has, and their names.
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The storage class of one column (Type).
+    Type type(int column) const;
+
     qint64 integer(int column) const;
     double real(int column) const;
     QByteArray utf8(int column) const;
+    // A text or a blob column's bytes where the engine keeps them: valid
+    // until the next step, reset or read of another type from the column.
+    QByteArrayView textView(int column) const;
+    QByteArrayView blobView(int column) const;
     QString text(int column) const { return QString::fromUtf8(utf8(column)); }
     // Whether a text column holds exactly these bytes, without copying it.
     bool textEquals(int column, const QByteArray& utf8) const;
 
 private:
+    void prepare(const char* sql, int size);
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
-
-}

@@ -1,0 +1,293 @@
+// Each review-log row keeps the state of its word's card before it
+// (StateBefore), so that the statistics read only the rows of the days they
+// show: the column filled in an older store, kept true by a grade, by every
+// replay and by the rebuild; the statistics equal those of a replay of every
+// word's whole history, on a log with damaged rows, rows of an older copy
+// (no state kept) and rows outside the window.
+#include <QtTest>
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "review/Fsrs.h"
+#include "review/ReviewStore.h"
+#include "store/Database.h"
+#include "testutil.h"
+
+using namespace review;
+
+namespace {
+
+constexpr qint64 Day = 86400;
+constexpr qint64 Now = 1765000800;
+constexpr qint64 DayStart = Now - 8 * 3600;
+constexpr int Days = 30;
+
+qint64 Count(Database& db, const QString& sql)
+{
+    Query q(db);
+    q.SQL << sql;
+    q.open();
+    return q.asInteger(0);
+}
+
+// voc: tails 1 "ab" and 2 "cd" with `words` words each.
+void MakeVoc(Database& db, int words)
+{
+    db.ensureSchema();
+    db.begin();
+    for (int tn = 1; tn <= 2; ++tn)
+        for (int i = 1; i <= words; ++i)
+            db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
+                            "Conspect, Mark) values (%1, '%2', %3, 'w''%3', 'tr', 'O', 0, 0, 0)")
+                        .arg(tn).arg(tn == 1 ? "ab" : "cd").arg(i));
+    db.commit();
+}
+
+// review_log as stores had it before the states were kept, with its index.
+void MakeOldLogTable(Database& db)
+{
+    db.exec("CREATE TABLE review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
+            "WNomer integer NOT NULL, Word text NOT NULL, ReviewedAt integer NOT NULL, "
+            "Rating integer NOT NULL)");
+    db.exec("CREATE INDEX review_log_word ON review_log(TN, WNomer, Word, ReviewedAt, Id, Rating)");
+}
+
+// A learner's log over 120 days, logged in time order: the words of both
+// tails and of a tail no longer in the store (3), several reviews a day at
+// times, a few damaged rows. Written without StateBefore, as an older copy
+// of the program wrote it.
+void WriteOldRows(Database& db, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    struct Row {
+        qint64 at;
+        int tn, w, rating;
+    };
+    QList<Row> rows;
+    for (int tn = 1; tn <= 3; ++tn)
+        for (int w = 1; w <= 30; ++w) {
+            qint64 at = Now - 120 * Day + qint64(rng.bounded(100 * 86400));
+            while (at <= Now + 2 * Day) {   // a few after now: a clock set ahead
+                rows << Row{at, tn, w, 1 + int(rng.bounded(4))};
+                at += rng.bounded(4) == 0 ? qint64(rng.bounded(3600)) : qint64(rng.bounded(12 * 86400));
+            }
+        }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.at < b.at; });
+    db.begin();
+    for (const Row& r : rows)
+        db.exec(QString("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values "
+                        "(%1, %2, 'w''%2', %3, %4)").arg(r.tn).arg(r.w).arg(r.at).arg(r.rating));
+    // Damaged rows: a grade no learner gives, a time no clock gives, a key
+    // that is not a word's.
+    db.exec(QString("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values "
+                    "(1, 2, 'w''2', %1, 7), (1, 3, 'w''3', 5, 3), (1.5, 4, 'w''4', %1, 3)")
+                .arg(Now - 3 * Day));
+    db.commit();
+}
+
+// The figures of the window as they were worked out before the rows kept
+// their states: every word with a review in the window has its whole
+// history replayed, in replay order.
+struct OldFigures {
+    QList<int> reviewsPerDay;
+    QList<double> retentionPerDay;
+    double retention = -1;
+};
+OldFigures OldWay(Database& db, const QStringList& wordQuery)
+{
+    const Scheduler scheduler;
+    const qint64 from = DayStart - qint64(Days - 1) * Day;
+    OldFigures f;
+    QList<int> passed, total;
+    for (int i = 0; i < Days; ++i) {
+        f.reviewsPerDay << 0;
+        f.retentionPerDay << -1;
+        passed << 0;
+        total << 0;
+    }
+    const QString words = wordQuery.isEmpty() ? "voc" : "(" + wordQuery.join('\n') + ")";
+    Query q(db);
+    q.SQL << "Select TN, WNomer, Word, ReviewedAt, Rating, typeof(TN)='integer' and typeof(WNomer)="
+             "'integer' and typeof(Word)='text' and typeof(ReviewedAt)='integer' and typeof(Rating)="
+             "'integer' and ReviewedAt>=946684800 and Rating between 1 and 4, exists (Select 1 from "
+          + words + " v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word) from review_log l "
+             "order by TN, WNomer, Word, ReviewedAt, Id";
+    q.open();
+    QString key;
+    Card card;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!(q.asInteger(5) != 0))
+            continue;
+        const QString k = q.asString(0) + "/" + q.asString(1) + "/" + q.asString(2);
+        if (k != key) {
+            key = k;
+            card = Card();
+        }
+        const qint64 at = q.asInteger(3);
+        const int rating = int(q.asInteger(4));
+        if ((q.asInteger(6) != 0) && at >= from && at <= Now) {
+            const int i = int((at - from) / Day);
+            ++f.reviewsPerDay[i];
+            if (card.state == StateReview) {
+                ++total[i];
+                if (rating >= Hard)
+                    ++passed[i];
+            }
+        }
+        card = scheduler.next(card, at, rating);
+    }
+    int p = 0, t = 0;
+    for (int i = 0; i < Days; ++i) {
+        if (total[i] > 0)
+            f.retentionPerDay[i] = double(passed[i]) / total[i];
+        p += passed[i];
+        t += total[i];
+    }
+    if (t > 0)
+        f.retention = double(p) / t;
+    return f;
+}
+
+// Each usable row's StateBefore against a replay of its word.
+int WrongStates(Database& db)
+{
+    const Scheduler scheduler;
+    Query q(db);
+    q.SQL << "Select TN || '/' || WNomer || '/' || Word, ReviewedAt, Rating, coalesce(StateBefore, -1), "
+             "typeof(TN)='integer' and ReviewedAt>=946684800 and Rating between 1 and 4 "
+             "from review_log order by TN, WNomer, Word, ReviewedAt, Id";
+    q.open();
+    QString key;
+    Card card;
+    int wrong = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!(q.asInteger(4) != 0))
+            continue;
+        if (q.asString(0) != key) {
+            key = q.asString(0);
+            card = Card();
+        }
+        if (q.asInteger(3) != card.state)
+            ++wrong;
+        card = scheduler.next(card, q.asInteger(1), int(q.asInteger(2)));
+    }
+    return wrong;
+}
+
+}
+
+class TestLogStates : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    Database db;
+    int m_n = 0;
+
+    void openOldStore(quint32 seed)
+    {
+        db.close();
+        db.open(m_dir.filePath(QString("s%1.db").arg(++m_n)));
+        MakeVoc(db, 30);
+        MakeOldLogTable(db);
+        WriteOldRows(db, seed);
+    }
+
+    void compareWithOldWay(const QStringList& wordQuery)
+    {
+        const OldFigures old = OldWay(db, wordQuery);
+        const Statistics st = ReadStatistics(db, Scheduler(), wordQuery, Now, DayStart, Days);
+        QCOMPARE(st.reviewsPerDay, old.reviewsPerDay);
+        QCOMPARE(st.retentionPerDay, old.retentionPerDay);
+        QCOMPARE(st.retention, old.retention);
+        QVERIFY(old.retention > 0);
+    }
+
+private slots:
+    // An older store: the column is added and every usable row gets the
+    // state a replay gives it, damaged rows none; the index of replay order
+    // carries it; a second call changes nothing.
+    void olderStoreFilled()
+    {
+        openOldStore(1);
+        const qint64 rows = Count(db, "select count(*) from review_log");
+        EnsureReviewTables(db);
+        QCOMPARE(Count(db, "select count(*) from review_log"), rows);
+        QCOMPARE(WrongStates(db), 0);
+        QCOMPARE(Count(db, "select count(*) from review_log where StateBefore is null"), 3);
+        QCOMPARE(Count(db, "select count(*) from sqlite_master where name='review_log_replay'"), 1);
+        QCOMPARE(Count(db, "select count(*) from sqlite_master where name='review_log_word'"), 0);
+        QVERIFY(Count(db, "select count(*) from review_log where StateBefore=2") > 100);
+        EnsureReviewTables(db);
+        QCOMPARE(WrongStates(db), 0);
+    }
+
+    // The statistics of the window equal those of a replay of every word's
+    // whole history: every word of the store, one tail; after the migration,
+    // and before it is complete (rows of an older copy have no state: their
+    // words are replayed).
+    void statisticsEqualReplay_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("oldCopyRows");
+        QTest::newRow("filled 1") << 1u << false;
+        QTest::newRow("filled 2") << 2u << false;
+        QTest::newRow("older copy's rows") << 3u << true;
+    }
+    void statisticsEqualReplay()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, oldCopyRows);
+        openOldStore(seed);
+        EnsureReviewTables(db);
+        if (oldCopyRows) {
+            // Rows a copy without the column logged: no state kept.
+            db.exec("Update review_log set StateBefore=NULL where Id % 7 = 0");
+            QVERIFY(Count(db, QString("select count(*) from review_log where StateBefore is null and "
+                                      "ReviewedAt>=%1").arg(DayStart - 29 * Day)) > 5);
+        }
+        compareWithOldWay({});
+        compareWithOldWay({"Select * from voc where", "Tail='cd'", "and Type='O'"});
+    }
+
+    // A grade keeps the state before it; a rebuild mends rows whose state is
+    // missing or wrong, and a second rebuild mends nothing.
+    void gradeAndRebuildKeepStates()
+    {
+        openOldStore(4);
+        const Scheduler s;
+        RebuildStates(db, s);   // the states of the log, the column added on the way
+        for (int i = 0; i < 5; ++i)
+            Grade(db, s, {1, 5, "w'5"}, Now + 3 * Day + i * 3 * Day, i == 2 ? Again : Good);
+        Grade(db, s, {2, 9, "w'9"}, Now + 3 * Day, Easy);
+        QCOMPARE(WrongStates(db), 0);
+        db.exec("Update review_log set StateBefore=NULL where Id % 5 = 0");
+        db.exec("Update review_log set StateBefore=3 where Id % 5 = 1 and StateBefore<>3");
+        const qint64 spoilt = WrongStates(db);
+        QVERIFY(spoilt > 20);
+        const CheckReport r = RebuildStates(db, s);
+        QCOMPARE(r.statesBeforeMended, spoilt);
+        QCOMPARE(WrongStates(db), 0);
+        QCOMPARE(RebuildStates(db, s).statesBeforeMended, qint64(0));
+    }
+
+    // A replay of a word (an undone grade, a tail imported again, a re-dated
+    // row) mends its rows' states too.
+    void replayMendsStates()
+    {
+        openOldStore(5);
+        EnsureReviewTables(db);
+        const Scheduler s;
+        db.exec("Update review_log set StateBefore=NULL where TN=1 and WNomer=6");
+        db.exec("Update review_log set StateBefore=0 where TN=2");
+        QVERIFY(WrongStates(db) > 20);
+        ReplayWordState(db, s, {1, 6, "w'6"});
+        ReplayTail(db, s, 2);
+        QCOMPARE(WrongStates(db), 0);
+        // Re-dating the rows after now reorders a word's rows.
+        RedateFuture(db, s, Now);
+        QCOMPARE(WrongStates(db), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogStates)
+#include "tst_logstates.moc"
