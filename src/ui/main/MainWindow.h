@@ -33,6 +33,7 @@ class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
+class ReviewBar;
 struct SpokenWordView;
 namespace review { struct WordKey; }
 
@@ -370,10 +371,6 @@ public:
 
     // --- Review mode (MainWindowReview.cpp) ---
     QPushButton* ReviewButton = nullptr;      // review mode on and off (key R)
-    QWidget* ReviewPanel = nullptr;           // above the text area in review mode
-    QLabel* ReviewLabel = nullptr;            // today's figures
-    QPushButton* StatisticsButton = nullptr;
-    QPushButton* GradeButtons[4] = {};        // Again, Hard, Good, Easy (keys 1 .. 4)
     bool InReviewMode() const;
     void SetReviewMode(bool on);
     void ReviewNext();                        // Next in review mode
@@ -470,6 +467,7 @@ private:
     void WaitForDueWord(qint64 due);
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
+    ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
     QString m_reviewWindowText;     // the word window's text as ReviewNext left it
