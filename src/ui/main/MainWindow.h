@@ -34,6 +34,7 @@ struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
 class ReviewBar;
+class TimedNote;
 struct SpokenWordView;
 namespace review { struct WordKey; }
 
@@ -378,7 +379,6 @@ public:
     void ShowStatistics();
 
     // --- Undo (MainWindowUndo.cpp) ---
-    QLabel* UndoLabel = nullptr;   // what was undone or redone (or why not), for a few seconds
     void UndoLast();               // Ctrl+Z: the learner's last action of the sitting
     void RedoLast();               // Ctrl+Shift+Z, Ctrl+Y: the last action undone
 
@@ -443,7 +443,7 @@ private:
     void ShowUndoNote(const QString& text);
     // An undone grade's word on show again, ready to be graded.
     void ShowReviewWordAgain(const review::WordKey& key);
-    QTimer* m_undoNoteTimer = nullptr;
+    TimedNote* m_undoNote = nullptr;   // "UndoLabel": what was undone or redone (or why not)
 
     // Review mode.
     void BuildReview();

@@ -84,7 +84,7 @@ void TForm1::LayOutReview(int W)
 {
     const int areaTop = 154;
     m_reviewBar->LayOut(149, areaTop, W);
-    UndoLabel->resize(W, UndoLabel->height());
+    m_undoNote->resize(W, m_undoNote->height());
     if (!InReviewMode())
         return;
     // The text views make room for the panel.
