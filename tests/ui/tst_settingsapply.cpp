@@ -351,7 +351,8 @@ private slots:
         }
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
-        TForm1* f = Start();
+        // The start gives up on the lock after the busy timeout, made short.
+        TForm1* f = Start(other ? 100 : Database::BusyTimeoutMs);
         f->close();
         if (other) {
             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

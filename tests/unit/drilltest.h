@@ -46,3 +46,15 @@ inline void SetCurrent(Drill& d, T RandomWord::*field, const std::type_identity_
     w.*field = value;
     d.MakePhraseCurrent(w);
 }
+
+// The Word column of every row a query gives, in its order.
+inline QStringList QueryWords(Database& db, const QStringList& sql)
+{
+    Query q(db);
+    q.SQL = sql;
+    q.open();
+    QStringList words;
+    for (q.first(); !q.eof(); q.next())
+        words << q.asString("Word");
+    return words;
+}

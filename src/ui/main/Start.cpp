@@ -82,7 +82,7 @@ LexorinApp::~LexorinApp()
     Drop(Form1);
 }
 
-std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
+std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen, int busyTimeoutMs)
 {
     SubstituteDesignFaces();
     // The desktop matches the windows to the installed menu entry, and every
@@ -93,6 +93,7 @@ std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
         icon.addFile(QStringLiteral(":/icons/org.lexorin.Lexorin-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     auto app = std::make_unique<LexorinApp>();
+    app->store.db.setBusyTimeout(busyTimeoutMs);
     app->CreateWindows();
     InstallSpeech(app->Form1, app->FontForm);
     app->Form1->show();
