@@ -593,7 +593,7 @@ private slots:
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
         App().prefs.WordFont.font.setPointSize(points);
         TypeWord(f, "shore");
-        QTextEdit* box = f->WordWindow;
+        QTextEdit* box = Child<QTextEdit>(f, "WordWindow");
         if (width)
             box->resize(width, box->height());
         const QString written = box->toPlainText();
@@ -628,13 +628,13 @@ private slots:
                 TypeWord(f, "shore");
                 QVERIFY(box->viewport()->toolTip().isEmpty());
             }
-            QVERIFY(f->ExtraOutLabel->isHidden());
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isHidden());
         } else {
             QCOMPARE(box->toPlainText(), written);
-            QVERIFY(f->ExtraOutLabel->isVisible());
-            shown = f->ExtraOutLabel->text();
-            hint = f->ExtraOutLabel->toolTip();
-            QVERIFY(f->ExtraOutLabel->fontMetrics().horizontalAdvance(shown) <= f->ExtraOutLabel->width());
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
+            shown = Child<ClickLabel>(f, "ExtraOutLabel")->text();
+            hint = Child<ClickLabel>(f, "ExtraOutLabel")->toolTip();
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->fontMetrics().horizontalAdvance(shown) <= Child<ClickLabel>(f, "ExtraOutLabel")->width());
         }
         if (shown != note) {
             QVERIFY2(shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1)), qPrintable(shown));

@@ -30,25 +30,12 @@ constexpr int UndoNoteMs = 6000;
 
 void TForm1::BuildUndo()
 {
-    UndoLabel = new QLabel(this);
-    UndoLabel->setObjectName("UndoLabel");
-    UndoLabel->setGeometry(149, 142, 582, 12);
-    QFont f = UndoLabel->font();
-    f.setPixelSize(11);
-    UndoLabel->setFont(f);
-    UndoLabel->hide();
-    m_undoNoteTimer = new QTimer(this);
-    m_undoNoteTimer->setSingleShot(true);
-    connect(m_undoNoteTimer, &QTimer::timeout, UndoLabel, &QLabel::hide);
+    m_undoNote = new TimedNote(this, "UndoLabel", 149, 142, 582, 12);
 }
 
 void TForm1::ShowUndoNote(const QString& text)
 {
-    UndoLabel->setText(text);
-    UndoLabel->setAccessibleName(text);
-    UndoLabel->show();
-    UndoLabel->raise();
-    m_undoNoteTimer->start(UndoNoteMs);
+    m_undoNote->say(text, UndoNoteMs);
 }
 
 void TForm1::UndoLast()
