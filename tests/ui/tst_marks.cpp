@@ -224,7 +224,7 @@ private slots:
         d.exec("update voc set Mark=2 where Tail='demo' and Word='fog'");
         TForm1* f = Start();
         Child<RadioGroup>(f, "FieldGroup")->item(2)->click();
-        QVERIFY(App().drill.StubbornField);
+        QVERIFY(App().drill.StubbornField());
         QCOMPARE(Next(f), QString("fog"));
         QCOMPARE(App().drill.CurrentMark(), 2);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());

@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(Child<RadioGroup>(f, "ModeGroup")->itemIndex(), 1);
         QCOMPARE(Child<RadioGroup>(f, "FieldGroup")->itemIndex(), 1);
         QVERIFY(Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked());
-        QVERIFY(App().drill.ConspectField);
-        QVERIFY(!App().drill.StubbornField);
+        QVERIFY(App().drill.ConspectField());
+        QVERIFY(!App().drill.StubbornField());
         QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 0);
         QCOMPARE(Items(Child<QComboBox>(f, "TailBox")),
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));

@@ -30,6 +30,7 @@ class THelpForm;
 class TErrorTailsForm;
 class TStatisticsForm;
 class BackupKeeper;
+class WordSpeech;
 class DesktopAdapter;
 
 class LexorinApp {
@@ -77,6 +78,8 @@ public:
     TMeaningForm* MeaningForm = nullptr;
     THelpForm* HelpForm = nullptr;
     TErrorTailsForm* ErrorTailsForm = nullptr;
+    // Speech: the word spoken, and the speech window (InstallSpeech).
+    std::unique_ptr<WordSpeech> speech;
     // The review statistics, made when first asked for (StatisticsWindow()).
     TStatisticsForm* Statistics = nullptr;
     TStatisticsForm* StatisticsWindow();

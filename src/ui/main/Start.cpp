@@ -68,6 +68,7 @@ LexorinApp::~LexorinApp()
     backups.reset();
     runningCopy.reset();
     Drop(Statistics);
+    speech.reset();
     Drop(ErrorTailsForm);
     Drop(HelpForm);
     Drop(MeaningForm);
