@@ -595,7 +595,8 @@ void TestSync::eventsForATailImportedLater()
     QCOMPARE(r.lacking.size(), 1);
     QCOMPARE(r.lacking[0].tail, QString("cd"));
     QCOMPARE(r.lacking[0].deviceName, QString("desktop"));
-    QCOMPARE(r.lacking[0].digest, TailDigest(a.db, 2));
+    QCOMPARE(r.lacking[0].digest, TailDigests(a.db).value(1).digest);
+    QCOMPARE(TailDigests(a.db).value(1).tn, 2);
     QVERIFY(LackingTailText(r.lacking[0]).en.contains("desktop has the tail cd"));
     // The grades are kept, without states; the mark waits.
     QCOMPARE(b.log().size(), 3);
