@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "../tests/storegen.h"
@@ -63,6 +64,17 @@ struct Setup {
     QString base() const { return dir.path() + "/base.db"; }
     QString work() const { return data() + "LexorinDB.db"; }
     QString machine() const { return dir.path() + "/machine-id"; }
+    // The sync of the store open on `db`, opened.
+    std::unique_ptr<Sync> open(Database& db) const
+    {
+        auto sync = std::make_unique<Sync>(db, data(), folder());
+        sync->machineIdPath = machine();
+        sync->host = QStringLiteral("desktop");
+        sync->reviewPrefsPath = dir.path() + "/review.conf";
+        if (!sync->open())
+            sync.reset();
+        return sync;
+    }
 };
 
 void Measure(int words, int foreign)
@@ -79,11 +91,8 @@ void Measure(int words, int foreign)
         // This device's history is in its journal already, and merged once.
         Database db;
         db.open(s.work());
-        Sync sync(db, s.data(), s.folder());
-        sync.machineIdPath = s.machine();
-        sync.host = QStringLiteral("desktop");
-        sync.reviewPrefsPath = s.dir.path() + "/review.conf";
-        if (!sync.open() || !sync.merge().ok) {
+        const std::unique_ptr<Sync> sync = s.open(db);
+        if (!sync || !sync->merge().ok) {
             std::fprintf(stderr, "setup failed\n");
             return;
         }
@@ -109,13 +118,10 @@ void Measure(int words, int foreign)
             const double c0 = CpuSeconds();
             Database db;
             db.open(s.work());
-            Sync sync(db, s.data(), s.folder());
-            sync.machineIdPath = s.machine();
-            sync.host = QStringLiteral("desktop");
-            sync.reviewPrefsPath = s.dir.path() + "/review.conf";
-            if (!sync.open())
+            const std::unique_ptr<Sync> sync = s.open(db);
+            if (!sync)
                 return;
-            const MergeResult r = sync.merge();
+            const MergeResult r = sync->merge();
             merge = std::min(merge, CpuSeconds() - c0);
             if (!r.ok || r.from.size() != 1 || r.from[0].grades != foreign) {
                 std::fprintf(stderr, "merge failed\n");

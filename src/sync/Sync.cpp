@@ -197,18 +197,12 @@ QString EnglishCount(int n, const char* one, const char* many)
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-QString JoinedRussian(const QStringList& parts)
+// "a, b and c": `and` is the language's word, with its spaces.
+QString Joined(const QStringList& parts, const QString& and_)
 {
     if (parts.size() < 2)
         return parts.value(0);
-    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QString::fromUtf8(" и ") + parts.back();
-}
-
-QString JoinedEnglish(const QStringList& parts)
-{
-    if (parts.size() < 2)
-        return parts.value(0);
-    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.back();
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + and_ + parts.back();
 }
 
 }
@@ -251,8 +245,8 @@ QList<LearnerMessage> MergeSummary(const MergeResult& result)
             ru << RussianCount(d.settings, "изменение настроек", "изменения настроек", "изменений настроек");
             en << EnglishCount(d.settings, "change of settings", "changes of settings");
         }
-        lines << LearnerMessage{JoinedRussian(ru) + QString::fromUtf8(" с ") + d.name,
-                                JoinedEnglish(en) + QStringLiteral(" from ") + d.name};
+        lines << LearnerMessage{Joined(ru, QString::fromUtf8(" и ")) + QString::fromUtf8(" с ") + d.name,
+                                Joined(en, QStringLiteral(" and ")) + QStringLiteral(" from ") + d.name};
     }
     if (lines.isEmpty())
         lines << LearnerMessage{QString::fromUtf8("Нового нет."), QStringLiteral("Nothing new.")};

@@ -92,35 +92,6 @@ QStringList FinalNames(const QString& folder)
     return names;
 }
 
-QString Exe()
-{
-    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
-}
-
-// lexorin with the data folder `home`/Lexorin, without a display.
-void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home);
-    env.insert("HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(Exe(), args);
-}
-
-int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    StartLexorin(p, home, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-}
-
 // A small tmpfs mounted on a folder of its own, unmounted when it goes.
 struct SmallDisk {
     QTemporaryDir dir;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -106,6 +105,26 @@ struct Machine {
         sync->reviewPrefsPath = home.path() + "/review.conf";
         QVERIFY2(sync->open(), qPrintable(sync->problem.en));
     }
+    QString storePath() const { return data() + "LexorinDB.db"; }
+    // The store file copied to `to` while it is closed (a backup, or the
+    // store as a crash would leave it), then opened again.
+    void copyStore(const QString& to)
+    {
+        sync.reset();
+        db.close();
+        QVERIFY(QFile::copy(storePath(), to));
+        db.open(storePath());
+        openSync();
+    }
+    // The store file replaced by `from` (a restore); no sync opened yet.
+    void replaceStore(const QString& from)
+    {
+        sync.reset();
+        db.close();
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(QFile::copy(from, storePath()));
+        db.open(storePath());
+    }
     void importTail(int tn)
     {
         const QString path = home.path() + "/" + TailName(tn) + ".lxw";
@@ -202,36 +221,6 @@ struct ZoneGuard {
         tzset();
     }
 };
-
-QString Exe()
-{
-    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
-}
-
-// lexorin with the data folder `home`/Lexorin and its configuration in `home`/config.
-void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(Exe(), args);
-}
-
-int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    StartLexorin(p, home, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-}
 
 qint64 CountRows(const QString& path, const char* sql)
 {
@@ -618,21 +607,12 @@ void TestSync::restoredStoreKeepsItsNumbers()
     QVERIFY(a.merge().ok);
     // A backup now (the store as a file), two grades more, then the backup
     // is restored.
-    const QString db = a.data() + "LexorinDB.db";
     const QString backup = a.home.path() + "/backup.db";
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::copy(db, backup));
-    a.db.open(db);
-    a.openSync();
+    a.copyStore(backup);
     a.grade(Word(1, 4), T0 + 4, 3);
     a.grade(Word(1, 5), T0 + 5, 2);
     QVERIFY(a.merge().ok);
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::remove(db));
-    QVERIFY(QFile::copy(backup, db));
-    a.db.open(db);
+    a.replaceStore(backup);
     // A grade before the next sync: numbered after the restored store's last
     // event, which its journal has given to another one.
     a.sync = std::make_unique<Sync>(a.db, a.data(), a.folder());
@@ -663,21 +643,12 @@ void TestSync::eventsWrittenOnceAfterACrash()
     Machine a("desktop");
     a.grade(Word(1, 1), T0, 3);
     a.mark(Word(1, 2), 1);
-    const QString db = a.data() + "LexorinDB.db";
     const QString before = a.home.path() + "/before.db";
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::copy(db, before));
-    a.db.open(db);
-    a.openSync();
+    a.copyStore(before);
     int written = 0;
     QVERIFY(a.sync->flush(&written).isEmpty());
     QCOMPARE(written, 2);
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::remove(db));
-    QVERIFY(QFile::copy(before, db));
-    a.db.open(db);
+    a.replaceStore(before);
     a.openSync();
     QVERIFY(a.sync->flush(&written).isEmpty());
     QCOMPARE(written, 0);
@@ -740,7 +711,7 @@ void TestSync::syncCommand()
     QString out, err;
     QCOMPARE(RunLexorin(home, {"--sync", laptop.folder()}, &out, &err), 0);
     QVERIFY2(out.contains("2 grades and 1 mark from desktop"), qPrintable(out + err));
-    QCOMPARE(ReadBytes(home + "/config/lexorin/sync.conf"), "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
+    QCOMPARE(ReadBytes(home + "/.config/lexorin/sync.conf"), "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
     QCOMPARE(CountRows(laptop.data() + "LexorinDB.db", "Select count(*) from review_state"), 2);
     // The folder kept; nothing new.
     QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 0);
@@ -758,7 +729,7 @@ void TestSync::syncCommand()
     // The data folder inside the sync folder is refused, and not kept.
     QCOMPARE(RunLexorin(home, {"--sync", home}, &out, &err), 1);
     QVERIFY2(err.contains("inside the sync folder"), qPrintable(err));
-    QVERIFY(ReadBytes(home + "/config/lexorin/sync.conf").contains("shared"));
+    QVERIFY(ReadBytes(home + "/.config/lexorin/sync.conf").contains("shared"));
     // No folder kept, no folder given.
     QTemporaryDir fresh;
     QCOMPARE(RunLexorin(fresh.path(), {"--sync"}, &out, &err), 1);
@@ -796,14 +767,15 @@ void TestSync::killedMerge()
     const qint64 took = timer.elapsed();
     const qint64 rowsAfter = CountRows(store, logCount);
     QVERIFY(rowsAfter > rowsBefore + 2000);
-    const QStringList merged = [&] {
+    const auto content = [&] {
         Database db;
         db.open(store);
         return Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating from review_log "
                         "order by EventDevice, EventSeq")
             + Rows(db, "Select * from review_state order by TN, WNomer, Word")
             + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
-    }();
+    };
+    const QStringList merged = content();
 
     QRandomGenerator rng(20261219);
     int killed = 0, midway = 0;
@@ -830,12 +802,7 @@ void TestSync::killedMerge()
         QCOMPARE(CountRows(store, "Select count(*) from pragma_integrity_check where integrity_check<>'ok'"), 0);
         // The next run completes the merge.
         QCOMPARE(RunLexorin(home, {"--sync"}), 0);
-        Database db;
-        db.open(store);
-        const QStringList now = Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating "
-                                         "from review_log order by EventDevice, EventSeq")
-            + Rows(db, "Select * from review_state order by TN, WNomer, Word")
-            + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
+        const QStringList now = content();
         // The laptop's own grade is its event under its own id: only the
         // other rows are compared by their ids.
         QCOMPARE(now.size(), merged.size());
