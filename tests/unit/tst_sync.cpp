@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "review/Fsrs.h"
+#include "review/OptimizeCommand.h"
+#include "review/ReviewPrefs.h"
 #include "review/ReviewStore.h"
 #include "review/Statement.h"
 #include "review/Undo.h"
@@ -247,6 +249,7 @@ private slots:
     void eventsWrittenOnceAfterACrash();
     void dataFolderInsideRefused();
     void historyBeforeTheFirstSync();
+    void settingsAndParametersTakeTheLatest();
     void syncCommand();
     void killedMerge();
 };
@@ -691,6 +694,48 @@ void TestSync::historyBeforeTheFirstSync()
     QCOMPARE(r.from.value(0).grades, 2);
     QCOMPARE(r.from.value(0).marks, 1);
     CompareAll({&a, &b});
+}
+
+void TestSync::settingsAndParametersTakeTheLatest()
+{
+    Machine a("desktop"), b("laptop");
+    a.grade(Word(1, 1), T0, 3);
+    a.grade(Word(1, 1), T0 + Day, 3);
+    b.grade(Word(1, 2), T0, 2);
+    // The desktop keeps fitted parameters and sets a retention; the laptop
+    // sets another retention after it.
+    KeptParameters kept;
+    kept.w[0] = 0.5;
+    kept.at = T0;
+    kept.reviews = 3;
+    kept.logLoss = 0.25;
+    kept.rmseBins = 0.0625;
+    KeepParameters(a.db, kept);
+    ReviewPrefs desktopPrefs;
+    desktopPrefs.retention = 0.85;
+    QVERIFY(WriteBytes(a.home.path() + "/review.conf", EncodeReviewPrefs(desktopPrefs)));
+    EmitSettings(a.db, EncodeReviewPrefs(desktopPrefs));
+    QThread::msleep(3);
+    ReviewPrefs laptopPrefs;
+    laptopPrefs.retention = 0.8;
+    laptopPrefs.limits.newPerDay = 7;
+    QVERIFY(WriteBytes(b.home.path() + "/review.conf", EncodeReviewPrefs(laptopPrefs)));
+    EmitSettings(b.db, EncodeReviewPrefs(laptopPrefs));
+    MergeAround({&a, &b});
+    QCOMPARE(StoredParameters(b.db), StoredParameters(a.db));
+    QCOMPARE(StoredParameters(b.db)[0], 0.5);
+    QCOMPARE(ParameterHistory(b.db).size(), 1);
+    QCOMPARE(ReadBytes(a.home.path() + "/review.conf"), EncodeReviewPrefs(laptopPrefs));
+    QCOMPARE(ReadBytes(b.home.path() + "/review.conf"), EncodeReviewPrefs(laptopPrefs));
+    // Both replayed every state with the laptop's retention and the
+    // desktop's parameters.
+    CompareAll({&a, &b});
+    Machine alone("alone");
+    const Scheduler scheduler(0.8, StoredParameters(a.db));
+    Grade(alone.db, scheduler, Word(1, 1), T0, 3);
+    Grade(alone.db, scheduler, Word(1, 2), T0, 2);
+    Grade(alone.db, scheduler, Word(1, 1), T0 + Day, 3);
+    QCOMPARE(a.states(), alone.states());
 }
 
 void TestSync::syncCommand()
