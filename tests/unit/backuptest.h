@@ -1,7 +1,7 @@
 #pragma once
 // What the backup tests share: a store's rows as a digest, its integrity,
-// a statement run on it, the backups' final names, and lexorin run on a data
-// folder of its own.
+// a statement run on it, the backups' final names, and a data folder for the
+// program run (testutil.h runs it).
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "storegen.h"
+#include "testutil.h"
 #include "store/Backup.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -61,35 +62,6 @@ inline QStringList FinalNames(const QString& folder)
         if (ParseBackupFileName(n))
             names << n;
     return names;
-}
-
-inline QString Exe()
-{
-    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
-}
-
-// lexorin with the data folder `home`/Lexorin, without a display.
-inline void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home);
-    env.insert("HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(Exe(), args);
-}
-
-inline int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    StartLexorin(p, home, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 
 // A data folder (HOME/Lexorin/) holding a generated store, for the program run.
