@@ -135,7 +135,7 @@ void ReportRatio()
         rebuild = std::min(rebuild, CpuSeconds() - start);
     }
     std::printf("ratio=%.3f (rebuild %.2f ms / bare query %.2f ms, best CPU time of 7, %d rows)\n",
-                rebuild / bare, rebuild * 1e3, bare * 1e3, drill.WorkList.count());
+                rebuild / bare, rebuild * 1e3, bare * 1e3, drill.WorkList().count());
 }
 
 void BM_BareQuery(benchmark::State& state)
@@ -155,10 +155,10 @@ void BM_RebuildWorkList(benchmark::State& state)
     Drill drill;
     Query q(s.db);
     for (auto _ : state) {
-        drill.WorkListStale = true;
+        drill.SetWorkListStale(true);
         drill.RebuildWorkList(q, s.sql);
     }
-    state.counters["rows"] = drill.WorkList.count();
+    state.counters["rows"] = drill.WorkList().count();
 }
 BENCHMARK(BM_RebuildWorkList)->Unit(benchmark::kMillisecond);
 
@@ -171,12 +171,12 @@ void BM_PickWithoutRebuild(benchmark::State& state)
     Drill drill;
     Query q(s.db);
     drill.RebuildWorkList(q, s.sql);
-    const int full = drill.WorkList.count();
+    const int full = drill.WorkList().count();
     drill.BackForwardErase();
     for (auto _ : state) {
-        if (drill.WorkList.count() < full / 2) {
+        if (drill.WorkList().count() < full / 2) {
             state.PauseTiming();
-            BuildWorkList(drill.WorkList, q);
+            drill.RefillWorkList(q);
             state.ResumeTiming();
         }
         drill.DrawNewWord(q, PickRule{}, false, false);

@@ -141,23 +141,21 @@ int StepAndPick(sqlite3* db, const QStringList& sql)
 int PhrasePress(Database& db, const QStringList& sql)
 {
     Drill drill;
-    drill.RoundNumber = 1;
-    drill.BackForwardErase();
+    drill.ClearDrill();
     Query q(db);
     drill.RebuildPhraseWorkList(q, sql, PhraseLimit{});
     drill.DrawNewPhrase(q, PhraseLimit{});
-    return drill.WorkList.count() + 1;
+    return drill.WorkList().count() + 1;
 }
 
 int WordPress(Database& db, const QStringList& sql)
 {
     Drill drill;
-    drill.RoundNumber = 1;
-    drill.BackForwardErase();
+    drill.ClearDrill();
     Query q(db);
     drill.RebuildWorkList(q, sql);
     drill.DrawNewWord(q, PickRule{}, false, false);
-    return drill.WorkList.count() + 1;
+    return drill.WorkList().count() + 1;
 }
 
 struct Best {

@@ -16,7 +16,9 @@
 //   that computes the same figures;
 // - check: lexorin --check's work (CheckStore) against integrity_check plus a
 //   bare replay of the log (its ordered read, the scheduler run on each row);
-// - rebuild: RebuildStates against the bare ordered read of the log.
+// - rebuild: RebuildStates against the bare ordered read of the log, and the
+//   search for words with log rows and no voc row (FindOrphans) against the
+//   bare lookup of every state row in voc.
 // The drawing of the word is the same on both sides of the first two and is
 // left out of both, so their ratios are upper bounds of the window's.
 //
@@ -299,22 +301,19 @@ void BareGrade(BenchStore& s, const Scheduler& sched, const WordKey& key, const 
     sqlite3* h = s.db.handle();
     const QByteArray word = key.word.toUtf8(), nextWord = next.word.toUtf8();
     sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
-    sqlite3_stmt* log = Prepare(h, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
-                                   "values (?1, ?2, ?3, ?4, 3, 2)");
-    sqlite3_bind_int(log, 1, key.tn);
-    sqlite3_bind_int(log, 2, key.wnomer);
-    sqlite3_bind_text(log, 3, word.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(log, 4, at);
-    sqlite3_step(log);
-    sqlite3_finalize(log);
-    sqlite3_stmt* state = Prepare(h, "insert or replace into review_state values "
-                                     "(?1, ?2, ?3, 2, 0, 5.5, 5.5, ?4, ?4, 3, 0)");
-    sqlite3_bind_int(state, 1, key.tn);
-    sqlite3_bind_int(state, 2, key.wnomer);
-    sqlite3_bind_text(state, 3, word.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(state, 4, at);
-    sqlite3_step(state);
-    sqlite3_finalize(state);
+    // Each statement takes the key as ?1 .. ?3 and the time as ?4.
+    for (const char* sql : {"insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
+                            "values (?1, ?2, ?3, ?4, 3, 2)",
+                            "insert or replace into review_state values "
+                            "(?1, ?2, ?3, 2, 0, 5.5, 5.5, ?4, ?4, 3, 0)"}) {
+        sqlite3_stmt* st = Prepare(h, sql);
+        sqlite3_bind_int(st, 1, key.tn);
+        sqlite3_bind_int(st, 2, key.wnomer);
+        sqlite3_bind_text(st, 3, word.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 4, at);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
     sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
     sqlite3_stmt* voc = Prepare(h, "Select * from voc where TN=?1 and WNomer=?2 and Word=?3");
     sqlite3_bind_int(voc, 1, next.tn);
@@ -436,6 +435,13 @@ qint64 BareLogRead(BenchStore& s, const Scheduler* replay)
     return sum;
 }
 
+// The floor of the orphan search: every state row looked up in voc.
+qint64 BareOrphans(BenchStore& s)
+{
+    return BareRows(s.db.handle(), "Select count(*) from review_state s where not exists (Select 1 from "
+                                   "voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word)", 0, 0);
+}
+
 qint64 BareIntegrityCheck(BenchStore& s)
 {
     return BareRows(s.db.handle(), "PRAGMA integrity_check(20)", 0, 0);
@@ -509,7 +515,7 @@ void Report(qint64 rows, int runs)
     std::fflush(stdout);
 
     const int slowRuns = rows > 2000000 ? std::max(2, runs / 2) : runs;
-    Best checkBare, check, rebuildBare, rebuild;
+    Best checkBare, check, rebuildBare, rebuild, orphansBare, orphans;
     for (int i = 0; i < slowRuns; ++i) {
         checkBare.measure([&] {
             benchmark::DoNotOptimize(BareIntegrityCheck(s));
@@ -522,11 +528,19 @@ void Report(qint64 rows, int runs)
         });
         rebuildBare.measure([&] { benchmark::DoNotOptimize(BareLogRead(s, nullptr)); });
         rebuild.measure([&] { benchmark::DoNotOptimize(RebuildStates(s.db, sched).logRows); });
+        orphansBare.measure([&] { benchmark::DoNotOptimize(BareOrphans(s)); });
+        orphans.measure([&] {
+            CheckReport r;
+            FindOrphans(s.db, r);
+            benchmark::DoNotOptimize(r.orphanWords);
+        });
     }
     std::printf("  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2)\n",
                 check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3);
     std::printf("  rebuild: ratio=%.2f (RebuildStates %.0f ms / bare ordered read %.0f ms; target 3)\n",
                 rebuild.cpu / rebuildBare.cpu, rebuild.cpu * 1e3, rebuildBare.cpu * 1e3);
+    std::printf("  orphans: ratio=%.2f (FindOrphans %.0f ms / bare lookups %.0f ms)\n",
+                orphans.cpu / orphansBare.cpu, orphans.cpu * 1e3, orphansBare.cpu * 1e3);
     std::fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QtTest>
 
@@ -25,6 +26,36 @@ inline QString FixturePath(const QString& rel)
 inline QString DemoPath(const QString& rel)
 {
     return QString::fromLocal8Bit(qgetenv("LEXORIN_DEMO")) + "/" + rel;
+}
+// The program under test (LEXORIN_EXE), with the data folder `home`/Lexorin,
+// its configuration in `home`/.config and no display.
+inline QString Exe()
+{
+    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
+}
+inline void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(Exe(), args);
+}
+// Runs it to its end: the exit status, -1 when it did not end, -2 when it crashed.
+inline int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr,
+                      QString* err = nullptr)
+{
+    QProcess p;
+    StartLexorin(p, home, args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
 }
 inline QByteArray ReadBytes(const QString& path)
 {

@@ -5,23 +5,23 @@
 
 void Drill::BackForwardErase()
 {
-    History = QVector<RandomWord>(HistorySize);
-    HistoryPos = 1;
+    m_history = QVector<RandomWord>(HistorySize);
+    m_historyPos = 1;
 }
 
 void Drill::ReleaseWorkLists()
 {
-    if (!WorkListStale)
-        WorkList.clear();
-    WorkListStale = true;
-    if (PhraseListActive)
-        PhraseCountList.clear();
-    PhraseListActive = false;
+    if (!m_workListStale)
+        m_workList.clear();
+    m_workListStale = true;
+    if (m_phraseListActive)
+        m_phraseCountList.clear();
+    m_phraseListActive = false;
 }
 
 void Drill::PhraseShown(const QString& shown)
 {
-    LastPhrase = m_current.Phrase;
+    m_lastPhrase = m_current.Phrase;
     m_current.Phrase = shown;
 }
 
@@ -34,15 +34,28 @@ void Drill::ClearCurrentWord()
     m_current.Root = 0;
 }
 
+void Drill::ClearDrill()
+{
+    m_roundNumber = 1;
+    m_exampleRound = 1;
+    m_relatedRound = 1;
+    ClearCurrentWord();
+    ReleaseWorkLists();
+    m_examplesFresh = true;
+    m_lookedUp = false;
+    BackForwardErase();
+}
+
 void Drill::ClearWords()
 {
+    m_relatedRound = 1;
     ClearCurrentWord();
     m_current.Tail.clear();
     m_current.Usvoeno = 0;
     m_current.Conspect = false;
     m_kept.Phrase.clear();
     m_kept.Meaning = 0;
-    LastPhrase.clear();
+    m_lastPhrase.clear();
 }
 
 QString Drill::CurrentExamplesKey() const
@@ -52,22 +65,22 @@ QString Drill::CurrentExamplesKey() const
 
 void Drill::ExamplesFollowCurrentWord()
 {
-    if (!ExamplesFresh && ExamplesKey != CurrentExamplesKey())
-        ExamplesFresh = true;
+    if (!m_examplesFresh && m_examplesKey != CurrentExamplesKey())
+        m_examplesFresh = true;
 }
 
 bool Drill::ExamplesStartAnew()
 {
     ExamplesFollowCurrentWord();
-    return ExamplesFresh;
+    return m_examplesFresh;
 }
 
 int Drill::StartExamples(Database& db, bool conspectBox)
 {
-    ExamplesShown = true;
-    ExampleRound = 1;
-    RoundChanged = true;
-    m_kept.Phrase = LastPhrase;
+    m_examplesShown = true;
+    m_exampleRound = 1;
+    m_roundChanged = true;
+    m_kept.Phrase = m_lastPhrase;
     m_kept.Meaning = m_current.Meaning;
     m_exampleRows.clear();
     m_exampleRow = 0;
@@ -80,8 +93,8 @@ int Drill::StartExamples(Database& db, bool conspectBox)
         r.Meaning = q.asInteger("Meaning");
         m_exampleRows << r;
     }
-    ExamplesKey = CurrentExamplesKey();
-    ExampleIndex = 1;
+    m_examplesKey = CurrentExamplesKey();
+    m_exampleIndex = 1;
     return int(m_exampleRows.size());
 }
 
@@ -89,15 +102,15 @@ std::optional<ExampleView> Drill::NextExample()
 {
     const int n = int(m_exampleRows.size());
     if (n == 0) {
-        ExamplesFresh = true;
+        m_examplesFresh = true;
         return std::nullopt;
     }
-    ExampleWalk walk{n, m_exampleRow, ExampleIndex, ExampleRound, ExamplesFresh};
+    ExampleWalk walk{n, m_exampleRow, m_exampleIndex, m_exampleRound, m_examplesFresh};
     walk.forward();
-    ExamplesFresh = false;
+    m_examplesFresh = false;
     m_exampleRow = walk.row;
-    ExampleIndex = walk.index;
-    ExampleRound = walk.round;
+    m_exampleIndex = walk.index;
+    m_exampleRound = walk.round;
     return ShowExampleRow();
 }
 
@@ -105,13 +118,13 @@ std::optional<ExampleView> Drill::PreviousExample()
 {
     ExamplesFollowCurrentWord();
     const int n = int(m_exampleRows.size());
-    if (ExamplesFresh || n == 0)
+    if (m_examplesFresh || n == 0)
         return std::nullopt;
-    ExampleWalk walk{n, m_exampleRow, ExampleIndex, ExampleRound, false};
+    ExampleWalk walk{n, m_exampleRow, m_exampleIndex, m_exampleRound, false};
     walk.back();
     m_exampleRow = walk.row;
-    ExampleIndex = walk.index;
-    ExampleRound = walk.round;
+    m_exampleIndex = walk.index;
+    m_exampleRound = walk.round;
     return ShowExampleRow();
 }
 
@@ -120,5 +133,5 @@ ExampleView Drill::ShowExampleRow()
     const RandomWord& r = m_exampleRows.at(m_exampleRow);
     m_current.Phrase = r.Phrase;
     m_current.Meaning = r.Meaning;
-    return ExampleView{r.Phrase, r.Meaning, ExampleIndex, int(m_exampleRows.size()), ExampleRound};
+    return ExampleView{r.Phrase, r.Meaning, m_exampleIndex, int(m_exampleRows.size()), m_exampleRound};
 }

@@ -79,7 +79,11 @@ struct KeptWordView {
 // is missing.
 void BuildPhraseRecords(WorkListRing& list, Query& q);
 
+struct DrillPoke;
+
 class Drill {
+    friend struct DrillPoke;   // the tests' access to set up a state
+
 public:
     // A drill without a drill query of its own (a test's, which hands its
     // query to each step), or one whose drill query runs on `db`.
@@ -98,7 +102,8 @@ public:
     const QString& CurrentTranscription() const { return m_current.Transcription; }
     const QString& CurrentPhrase() const { return m_current.Phrase; }
     int CurrentMeaning() const { return m_current.Meaning; }
-    QString LastPhrase;            // the current phrase as stored, before the display cut it
+    // The current phrase as stored, before the display cut it
+    const QString& LastPhrase() const { return m_lastPhrase; }
 
     // The word kept while a related word, a main word or examples stand in
     // its place: its fields as KeepCurrentWord copied them, the phrase and
@@ -118,46 +123,100 @@ public:
     // number and Root), the tail, type, mark and conspect flag as they were.
     void ClearCurrentWord();
     // The start: no current word (as ClearCurrentWord), tail, mark or
-    // conspect flag; no phrase or meaning kept, no last phrase.
+    // conspect flag; no phrase or meaning kept, no last phrase; the browse
+    // in its first round.
     void ClearWords();
 
     // --- History of shown words ---
-    QVector<RandomWord> History;   // HistorySize slots once erased: entries -100 .. 0
-    int HistoryPos = 1;            // 1 while new words are drawn, -100 .. 0 looking back
+    // HistorySize slots once erased: entries -100 .. 0
+    const QVector<RandomWord>& History() const { return m_history; }
+    // 1 while new words are drawn, -100 .. 0 looking back
+    int HistoryPos() const { return m_historyPos; }
 
     // --- Work list and rounds ---
-    WorkListRing WorkList;         // its count() is the work-list count
-    bool WorkListStale = true;
-    bool RoundChanged = false;     // a round has ended: the round label is due
-    bool TypedWordCapital = false; // the typed word ends in a capital Latin letter
-    bool ConspectField = false;    // coverage "Конспекты" chosen
-    bool StubbornField = false;    // coverage "«Упрямые»" chosen
-    QString CurrentTailStem;       // the tail name of the tail box's tail
-    QList<PhraseCount> PhraseCountList;
-    bool PhraseListActive = false;
+    // Its count() is the work-list count
+    const WorkListRing& WorkList() const { return m_workList; }
+    bool WorkListStale() const { return m_workListStale; }
+    // A round has ended: the round label is due
+    bool RoundChanged() const { return m_roundChanged; }
+    // The typed word ends in a capital Latin letter
+    bool TypedWordCapital() const { return m_typedWordCapital; }
+    // Coverage "Конспекты" chosen
+    bool ConspectField() const { return m_conspectField; }
+    // Coverage "«Упрямые»" chosen
+    bool StubbornField() const { return m_stubbornField; }
+    // The tail name of the tail box's tail
+    const QString& CurrentTailStem() const { return m_currentTailStem; }
+    const QList<PhraseCount>& PhraseCountList() const { return m_phraseCountList; }
+    bool PhraseListActive() const { return m_phraseListActive; }
 
-    int RoundNumber = 0;           // 1 only after the first reset
-    int ExampleRound = 1;
-    int RelatedRound = 1;
-    bool ExamplesFresh = true;
-    bool LookedUp = false;
-    bool MeaningShown = false;
-    bool RelatedMode = false;
-    bool JumpedToMain = false;
-    int PreviousMode = 0;
-    int PreviousWordBoxIndex = -2;
+    // 1 only after the first reset
+    int RoundNumber() const { return m_roundNumber; }
+    int ExampleRound() const { return m_exampleRound; }
+    int RelatedRound() const { return m_relatedRound; }
+    bool ExamplesFresh() const { return m_examplesFresh; }
+    bool LookedUp() const { return m_lookedUp; }
+    bool MeaningShown() const { return m_meaningShown; }
+    bool RelatedMode() const { return m_relatedMode; }
+    bool JumpedToMain() const { return m_jumpedToMain; }
+    int PreviousMode() const { return m_previousMode; }
+    int PreviousWordBoxIndex() const { return m_previousWordBoxIndex; }
 
     // The phrase display (WriteAndBold) coloured something; callers clear it
     // first when they need it.
-    bool HighlightDone = false;
+    bool HighlightDone() const { return m_highlightDone; }
 
     // --- The related-words browse ---
-    int RelatedPos = 0;            // 1-based position of the shown row in the browse
+    // 1-based position of the shown row in the browse
+    int RelatedPos() const { return m_relatedPos; }
 
     // --- The examples walk in the word window ---
-    bool ExamplesShown = false;    // examples are being stepped through
-    int ExampleIndex = 1;          // the 1-based number of the example shown
-    QString ExamplesKey;           // the word (tail, number and word) the examples query holds
+    // Examples are being stepped through
+    bool ExamplesShown() const { return m_examplesShown; }
+    // The 1-based number of the example shown
+    int ExampleIndex() const { return m_exampleIndex; }
+    // The word (tail, number and word) the examples query holds
+    const QString& ExamplesKey() const { return m_examplesKey; }
+
+    // The window's flags, kept here for the steps that read them: the
+    // meaning box shows the current word's entry, the phrase display coloured
+    // something, a word was looked up in a text, the mode and material last
+    // chosen, the typed word's capital, the coverage chosen, the tail stem of
+    // the search field.
+    void SetMeaningShown(bool shown) { m_meaningShown = shown; }
+    void SetHighlightDone(bool done) { m_highlightDone = done; }
+    void SetLookedUp(bool lookedUp) { m_lookedUp = lookedUp; }
+    void SetPreviousMode(int mode) { m_previousMode = mode; }
+    void SetPreviousWordBoxIndex(int index) { m_previousWordBoxIndex = index; }
+    void SetTypedWordCapital(bool capital) { m_typedWordCapital = capital; }
+    void SetCoverage(bool conspect, bool stubborn)
+    {
+        m_conspectField = conspect;
+        m_stubbornField = stubborn;
+    }
+    void SetCurrentTailStem(const QString& stem) { m_currentTailStem = stem; }
+    // The work list no longer fits the search field (or, false, it is being built for it).
+    void SetWorkListStale(bool stale) { m_workListStale = stale; }
+    // The round label was shown: no round change is due.
+    void RoundLabelShown() { m_roundChanged = false; }
+    // A word of the history is shown: its round becomes the round.
+    void BackToRound(int round) { m_roundNumber = round; }
+    // A typed word found fewer than twice: the rounds start again on a list built anew.
+    void RestartRounds()
+    {
+        m_roundNumber = 0;
+        m_workListStale = true;
+    }
+    // A new word or text: the examples' rounds start again.
+    void RestartExampleRounds() { m_exampleRound = 1; }
+    // The clear operations: round 1 of every kind, no current word, the work
+    // lists dropped, the examples fresh, nothing looked up, the history erased.
+    void ClearDrill();
+    // A mark changed: the history's entries that `which` picks take it.
+    void MarkInHistory(const std::function<bool(const RandomWord&)>& which, int mark);
+    // The mark dialog marked the word shown: the history's entry on show
+    // (entry 0 while new words are drawn) takes the mark when it is the current word.
+    void MarkShownHistoryEntry(int mark);
 
     // Gives the history a fresh set of HistorySize empty slots; HistoryPos := 1.
     void BackForwardErase();
@@ -184,7 +243,7 @@ public:
     RandomWord CurrentRecord() const;
 
     // History entry k, k from -100 (oldest) to 0 (newest).
-    RandomWord& HistoryEntry(int k);
+    const RandomWord& HistoryEntry(int k);
     // Shifts the history one place back (entry k + 1 into entry k) and stores
     // r as entry 0.
     void PushHistory(const RandomWord& r);
@@ -198,6 +257,8 @@ public:
     // The forward step's move while looking back: one entry newer; 1 = new words.
     void HistoryStepForward();
 
+    // Builds WorkList again from the rows of the open query q without running it.
+    void RefillWorkList(Query& q) { BuildWorkList(m_workList, q); }
     // The same steps on the drill's own drill query.
     void RebuildWorkList(const QStringList& sql) { RebuildWorkList(rows(), sql); }
     bool DrawNewWord(const PickRule& rule, bool phraseMode, bool lookingUp)
@@ -309,6 +370,10 @@ public:
     void ExamplesFollowCurrentWord();
 
 private:
+    RandomWord& historySlot(int k);
+    // The word's own fields of r (word, number, type, transcription, conspect
+    // flag) made current; the tail, Root, mark, phrase and meaning stay.
+    void TakeWordOf(const RandomWord& r);
     // The drill's own drill query (word and phrase mode); made with the drill.
     Query& rows()
     {
@@ -316,6 +381,33 @@ private:
         return *m_rows;
     }
     std::optional<Query> m_rows;
+    QString m_lastPhrase;
+    QVector<RandomWord> m_history;
+    int m_historyPos = 1;
+    WorkListRing m_workList;
+    bool m_workListStale = true;
+    bool m_roundChanged = false;
+    bool m_typedWordCapital = false;
+    bool m_conspectField = false;
+    bool m_stubbornField = false;
+    QString m_currentTailStem;
+    QList<PhraseCount> m_phraseCountList;
+    bool m_phraseListActive = false;
+    int m_roundNumber = 0;
+    int m_exampleRound = 1;
+    int m_relatedRound = 1;
+    bool m_examplesFresh = true;
+    bool m_lookedUp = false;
+    bool m_meaningShown = false;
+    bool m_relatedMode = false;
+    bool m_jumpedToMain = false;
+    int m_previousMode = 0;
+    int m_previousWordBoxIndex = -2;
+    bool m_highlightDone = false;
+    int m_relatedPos = 0;
+    bool m_examplesShown = false;
+    int m_exampleIndex = 1;
+    QString m_examplesKey;
     RandomWord m_current;
     RandomWord m_kept;
     // The browse's row at RelatedPos made current.

@@ -70,20 +70,20 @@ void Drill::BuildPhraseWorkList(WorkListRing& list, Query& q, const PhraseLimit&
 {
     BuildPhraseRecords(list, q);
     if (limit.On) {
-        PhraseCountList.clear();
-        PhraseListActive = true;
+        m_phraseCountList.clear();
+        m_phraseListActive = true;
     }
 }
 
 void Drill::RebuildPhraseWorkList(Query& q, const QStringList& sql, const PhraseLimit& limit)
 {
-    WorkListStale = true;
+    m_workListStale = true;
     q.close();
     q.SQL = sql;
     q.Keys = PhraseRowKeys(sql);
     q.open();
-    BuildPhraseWorkList(WorkList, q, limit);
-    WorkListStale = false;
+    BuildPhraseWorkList(m_workList, q, limit);
+    m_workListStale = false;
 }
 
 bool Drill::CountPhraseOf(const QString& word, int limit)
@@ -91,50 +91,50 @@ bool Drill::CountPhraseOf(const QString& word, int limit)
     // The list is searched through an index of its words, made again when
     // the list was changed behind it.
     auto found = m_phraseCountIndex.constFind(word);
-    if (found == m_phraseCountIndex.cend() ? m_phraseCountIndex.size() != PhraseCountList.size()
-                                           : (*found >= PhraseCountList.size()
-                                              || PhraseCountList.at(*found).Word != word)) {
+    if (found == m_phraseCountIndex.cend() ? m_phraseCountIndex.size() != m_phraseCountList.size()
+                                           : (*found >= m_phraseCountList.size()
+                                              || m_phraseCountList.at(*found).Word != word)) {
         m_phraseCountIndex.clear();
-        for (qsizetype i = PhraseCountList.size() - 1; i >= 0; --i)
-            m_phraseCountIndex[PhraseCountList.at(i).Word] = i;   // the first node of a word wins
+        for (qsizetype i = m_phraseCountList.size() - 1; i >= 0; --i)
+            m_phraseCountIndex[m_phraseCountList.at(i).Word] = i;   // the first node of a word wins
         found = m_phraseCountIndex.constFind(word);
     }
     if (found != m_phraseCountIndex.cend())
-        return ++PhraseCountList[*found].Count <= limit;
+        return ++m_phraseCountList[*found].Count <= limit;
     const PhraseCount node{CutTo(word, WordLength), 1};
-    m_phraseCountIndex.insert(node.Word, PhraseCountList.size());
-    PhraseCountList << node;
+    m_phraseCountIndex.insert(node.Word, m_phraseCountList.size());
+    m_phraseCountList << node;
     return 1 <= limit;
 }
 
 void Drill::EndPhraseRound(Query& q, const PhraseLimit& limit)
 {
-    ++RoundNumber;
-    RoundChanged = true;
-    BuildPhraseWorkList(WorkList, q, limit);
+    ++m_roundNumber;
+    m_roundChanged = true;
+    BuildPhraseWorkList(m_workList, q, limit);
 }
 
 bool Drill::DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void()>& attempt,
                    const std::function<int(int)>& pick)
 {
-    if (q.recordCount() == 0 || WorkList.isEmpty())
+    if (q.recordCount() == 0 || m_workList.isEmpty())
         return false;
     for (;;) {
         if (attempt)
             attempt();
-        const int n = pick(WorkList.count());
-        if (limit.On && !CountPhraseOf(WorkList.peek(n).Word, limit.Limit)) {
+        const int n = pick(m_workList.count());
+        if (limit.On && !CountPhraseOf(m_workList.peek(n).Word, limit.Limit)) {
             // Over the limit: out of this round unseen.
-            WorkList.take(n);
-            if (WorkList.isEmpty())
+            m_workList.take(n);
+            if (m_workList.isEmpty())
                 EndPhraseRound(q, limit);
             continue;
         }
-        RandomWord r = WorkList.take(n);
+        RandomWord r = m_workList.take(n);
         MakePhraseCurrent(r);
-        r.PNomer = RoundNumber;
+        r.PNomer = m_roundNumber;
         PushHistory(r);
-        if (WorkList.isEmpty())
+        if (m_workList.isEmpty())
             EndPhraseRound(q, limit);
         return true;
     }

@@ -30,14 +30,19 @@ void Drill::KeepCurrentWord()
     m_kept.Phrase = phrase;
 }
 
+void Drill::TakeWordOf(const RandomWord& r)
+{
+    m_current.Word = r.Word;
+    m_current.WNomer = r.WNomer;
+    m_current.WordType = r.WordType;
+    m_current.Transcription = r.Transcription;
+    m_current.Conspect = r.Conspect;
+}
+
 void Drill::RestoreKeptWord()
 {
-    m_current.Word = m_kept.Word;
-    m_current.WNomer = m_kept.WNomer;
-    m_current.WordType = m_kept.WordType;
+    TakeWordOf(m_kept);
     m_current.Meaning = m_kept.Meaning;
-    m_current.Transcription = m_kept.Transcription;
-    m_current.Conspect = m_kept.Conspect;
     m_current.Usvoeno = m_kept.Usvoeno;
 }
 
@@ -55,13 +60,13 @@ QList<RandomWord> Drill::RelatedWordsOfCurrent(Database& db) const
 
 RelatedView Drill::StartRelated(QList<RandomWord> rows)
 {
-    RelatedRound = 1;
-    RoundChanged = true;
+    m_relatedRound = 1;
+    m_roundChanged = true;
     // The drilled word is kept for the way back.
     KeepCurrentWord();
     m_relatedRows = std::move(rows);
-    RelatedPos = 1;
-    RelatedMode = true;
+    m_relatedPos = 1;
+    m_relatedMode = true;
     return ShowRelatedRow();
 }
 
@@ -72,9 +77,9 @@ RelatedView Drill::RelatedWordShown()
 
 RelatedView Drill::StepRelatedWords(bool forward)
 {
-    const RelatedStep step = StepRelated({RelatedPos, RelatedRound}, int(m_relatedRows.size()), forward);
-    RelatedPos = step.pos;
-    RelatedRound = step.round;
+    const RelatedStep step = StepRelated({m_relatedPos, m_relatedRound}, int(m_relatedRows.size()), forward);
+    m_relatedPos = step.pos;
+    m_relatedRound = step.round;
     return ShowRelatedRow();
 }
 
@@ -84,22 +89,18 @@ RelatedView Drill::ShowRelatedRow()
     // The related word of the row becomes the current word; a stored count
     // that disagrees with the rows gives an empty word.
     RandomWord r;
-    if (RelatedPos >= 1 && RelatedPos <= rows)
-        r = m_relatedRows[RelatedPos - 1];
-    m_current.Word = r.Word;
+    if (m_relatedPos >= 1 && m_relatedPos <= rows)
+        r = m_relatedRows[m_relatedPos - 1];
+    TakeWordOf(r);
     m_current.Root = r.Root;
-    m_current.WNomer = r.WNomer;
-    m_current.WordType = r.WordType;
-    m_current.Transcription = r.Transcription;
-    m_current.Conspect = r.Conspect;
     m_current.Usvoeno = r.Usvoeno;
-    if (RelatedPos == 0)
-        RelatedPos = 1;
+    if (m_relatedPos == 0)
+        m_relatedPos = 1;
     RelatedView view;
     view.word = CurrentRecord();
-    view.pos = RelatedPos;
+    view.pos = m_relatedPos;
     view.count = rows;
-    view.round = RelatedRound;
+    view.round = m_relatedRound;
     view.single = m_kept.Root == 1;
     return view;
 }
@@ -115,17 +116,13 @@ std::optional<MainWordView> Drill::JumpToMain(Database& db, bool phraseMode)
         return std::nullopt;
     q.first();
     const RandomWord main = VocRecord(q);
-    JumpedToMain = true;
+    m_jumpedToMain = true;
     if (phraseMode)
-        m_kept.Phrase = LastPhrase;
+        m_kept.Phrase = m_lastPhrase;
     // The related word is kept for the way back.
     KeepCurrentWord();
     // Root and Mark stay the related word's.
-    m_current.Word = main.Word;
-    m_current.WNomer = main.WNomer;
-    m_current.WordType = main.WordType;
-    m_current.Transcription = main.Transcription;
-    m_current.Conspect = main.Conspect;
+    TakeWordOf(main);
     MainWordView view;
     view.word = CurrentRecord();
     view.word.Root = main.Root;
@@ -136,13 +133,13 @@ std::optional<MainWordView> Drill::JumpToMain(Database& db, bool phraseMode)
 
 KeptWordView Drill::ReturnToKept(bool phraseMode)
 {
-    ExampleRound = 1;
-    RelatedRound = 1;
-    ExamplesFresh = true;
+    m_exampleRound = 1;
+    m_relatedRound = 1;
+    m_examplesFresh = true;
     KeptWordView view;
     // Leaving a browse of related words: the kept word again, with the main
     // word's count of related words.
-    if (RelatedMode) {
+    if (m_relatedMode) {
         view.fromBrowse = true;
         RestoreKeptWord();
         m_current.Root = m_kept.Root;
@@ -150,8 +147,8 @@ KeptWordView Drill::ReturnToKept(bool phraseMode)
         view.mark = m_kept.Usvoeno;
     }
     // Leaving the main word of a related word: the kept word again.
-    if (JumpedToMain) {
-        JumpedToMain = false;
+    if (m_jumpedToMain) {
+        m_jumpedToMain = false;
         view.markShown = true;
         view.mark = m_kept.Usvoeno;
         RestoreKeptWord();
@@ -161,7 +158,7 @@ KeptWordView Drill::ReturnToKept(bool phraseMode)
         m_current.Meaning = m_kept.Meaning;
     } else {
         m_current.Meaning = 0;
-        RelatedMode = false;
+        m_relatedMode = false;
     }
     view.upArrow = IsRelatedType(m_current.WordType) && m_current.Root != 0;
     return view;
@@ -169,9 +166,9 @@ KeptWordView Drill::ReturnToKept(bool phraseMode)
 
 bool Drill::EndRelated()
 {
-    const bool wasOn = RelatedMode;
-    RelatedMode = false;
-    JumpedToMain = false;
+    const bool wasOn = m_relatedMode;
+    m_relatedMode = false;
+    m_jumpedToMain = false;
     return wasOn;
 }
 

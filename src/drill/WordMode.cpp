@@ -7,33 +7,33 @@
 
 void Drill::RebuildWorkList(Query& q, const QStringList& sql)
 {
-    WorkListStale = true;
+    m_workListStale = true;
     q.close();
     q.SQL = sql;
     q.Keys = WordRowKeys(sql);
     q.open();
-    BuildWorkList(WorkList, q);
-    WorkListStale = false;
+    BuildWorkList(m_workList, q);
+    m_workListStale = false;
 }
 
 bool Drill::DrawNewWord(Query& q, const PickRule& rule, bool phraseMode, bool lookingUp)
 {
     // A list that ran dry without being rebuilt (a looked-up word, or the
     // query run again elsewhere with no rows) has nothing to pick.
-    if (q.recordCount() == 0 || WorkList.isEmpty())
+    if (q.recordCount() == 0 || m_workList.isEmpty())
         return false;
-    RandomWord r = WorkList.take(PickNumber(WorkList.count(), rule));
+    RandomWord r = m_workList.take(PickNumber(m_workList.count(), rule));
     MakeCurrent(r);
     if (!phraseMode) {
-        r.PNomer = RoundNumber;
+        r.PNomer = m_roundNumber;
         r.Meaning = 0;
         r.Phrase.clear();
         PushHistory(r);
     }
-    if (WorkList.isEmpty() && !lookingUp) {
-        ++RoundNumber;
-        RoundChanged = true;
-        BuildWorkList(WorkList, q);
+    if (m_workList.isEmpty() && !lookingUp) {
+        ++m_roundNumber;
+        m_roundChanged = true;
+        BuildWorkList(m_workList, q);
     }
     return true;
 }
@@ -65,46 +65,67 @@ void Drill::RerunDrillQuery()
         m_rows->close();
         m_rows->open();
     } catch (const DbError&) {
-        WorkListStale = true;
+        m_workListStale = true;
         throw;
     }
 }
 
-RandomWord& Drill::HistoryEntry(int k)
+const RandomWord& Drill::HistoryEntry(int k)
 {
-    if (History.size() != HistorySize)
+    return historySlot(k);
+}
+
+RandomWord& Drill::historySlot(int k)
+{
+    if (m_history.size() != HistorySize)
         BackForwardErase();
     Q_ASSERT(k >= -(HistorySize - 1) && k <= 0);
-    return History[k + HistorySize - 1];
+    return m_history[k + HistorySize - 1];
 }
 
 void Drill::PushHistory(const RandomWord& r)
 {
     // Entry k + 1 into entry k for k = -100 .. -1, the oldest dropping out.
-    HistoryEntry(0);   // a history of its full size
-    std::rotate(History.begin(), History.begin() + 1, History.end());
-    HistoryEntry(0) = r;
+    historySlot(0);   // a history of its full size
+    std::rotate(m_history.begin(), m_history.begin() + 1, m_history.end());
+    historySlot(0) = r;
 }
 
 bool Drill::HistoryBackAllowed()
 {
-    if (HistoryPos < -(HistorySize - 2))
+    if (m_historyPos < -(HistorySize - 2))
         return false;
-    const int shown = HistoryPos >= 1 ? -1 : HistoryPos - 1;
+    const int shown = m_historyPos >= 1 ? -1 : m_historyPos - 1;
     if (HistoryEntry(shown).Word.isEmpty())
         return false;
-    return HistoryPos < 1 || !HistoryEntry(0).Word.isEmpty();
+    return m_historyPos < 1 || !HistoryEntry(0).Word.isEmpty();
 }
 
 void Drill::HistoryStepBack()
 {
-    if (HistoryPos >= 1)
-        HistoryPos = 0;
-    --HistoryPos;
+    if (m_historyPos >= 1)
+        m_historyPos = 0;
+    --m_historyPos;
 }
 
 void Drill::HistoryStepForward()
 {
-    if (HistoryPos < 1)
-        ++HistoryPos;
+    if (m_historyPos < 1)
+        ++m_historyPos;
+}
+
+void Drill::MarkInHistory(const std::function<bool(const RandomWord&)>& which, int mark)
+{
+    for (RandomWord& entry : m_history)
+        if (which(entry))
+            entry.Usvoeno = mark;
+}
+
+void Drill::MarkShownHistoryEntry(int mark)
+{
+    if (m_history.size() != HistorySize)
+        return;
+    RandomWord& entry = historySlot(m_historyPos >= 1 ? 0 : m_historyPos);
+    if (entry.Word == m_current.Word)
+        entry.Usvoeno = mark;
 }

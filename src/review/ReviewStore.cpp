@@ -156,17 +156,18 @@ struct SpanGrade {
     int rating;
     int before;   // the row's StateBefore (-1: not kept)
 };
-std::vector<SpanGrade> GradesBetween(Database& db, qint64 from, qint64 to)
+// Calls `visit` with each usable grade logged in [from, to], streamed from
+// the time index: a month of a heavy log is never held in memory at once.
+template <class Visit>
+void ForEachGradeBetween(Database& db, qint64 from, qint64 to, Visit visit)
 {
-    std::vector<SpanGrade> out;
     Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating, StateBefore from review_log "
                     "where ReviewedAt>=?1 and ReviewedAt<=?2");
     q.bind(1, from).bind(2, to);
     while (q.step())
         if (UsableKey(q, 0) && UsableLogRow(q, 3, 4))
-            out.push_back({RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3), int(q.integer(4)),
-                           q.isInteger(5) ? int(q.integer(5)) : -1});
-    return out;
+            visit(SpanGrade{RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3),
+                            int(q.integer(4)), q.isInteger(5) ? int(q.integer(5)) : -1});
 }
 
 }
@@ -754,11 +755,11 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     int reviewedToday = 0;
     {
         WordScope scope(db, wordQuery);
-        for (const SpanGrade& g : GradesBetween(db, dayStart, now)) {
-            gradedToday.insert(g.key);
+        ForEachGradeBetween(db, dayStart, now, [&](const SpanGrade& g) {
             if (scope.contains(g.key))
                 ++reviewedToday;
-        }
+            gradedToday.insert(g.key);
+        });
     }
     int newToday = 0;
     {
@@ -909,19 +910,21 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStrin
         if (rating >= Hard)
             ++passed[int(i)];
     };
-    const std::vector<SpanGrade> grades = GradesBetween(db, from, now);
+    // Two walks over the span's rows: the first finds the words to replay,
+    // the second counts the others' rows.
     std::set<RawKey> replayed;
-    for (const SpanGrade& g : grades) {
+    ForEachGradeBetween(db, from, now, [&](const SpanGrade& g) {
         const qint64 i = (g.at - from) / Day;
         if (i >= 0 && i < days && scope.contains(g.key)) {
             ++st.reviewsPerDay[int(i)];
             if (g.before < 0)
                 replayed.insert(g.key);
         }
-    }
-    for (const SpanGrade& g : grades)
-        if (scope.contains(g.key) && !replayed.count(g.key))
+    });
+    ForEachGradeBetween(db, from, now, [&](const SpanGrade& g) {
+        if (!replayed.count(g.key) && scope.contains(g.key))
             count(g.at, g.rating, g.before);
+    });
     if (!replayed.empty()) {
         Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and "
                         "Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and "

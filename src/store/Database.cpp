@@ -61,7 +61,13 @@ void Database::setLockWait(std::function<bool(qint64 waitedMs)> waiting)
     if (m_lockWait)
         sqlite3_busy_handler(m_db, &Database::LockWaitStep, this);
     else
-        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms;
+    setLockWait(std::move(m_lockWait));
 }
 
 qint64 Database::lastInsertId() const

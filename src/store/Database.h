@@ -46,12 +46,16 @@ public:
     // Opens (or creates) the database file; or, as a backup opens a store
     // or its copy, one that exists, for reading and writing or reading only.
     // A statement that meets another connection's lock (a second copy of the
-    // program) waits up to BusyTimeoutMs for it before it fails. Throws
+    // program) waits up to busyTimeoutMs() for it before it fails. Throws
     // DbError.
     enum class OpenMode { Create, Existing, ReadOnly };
     void open(const QString& path, OpenMode mode = OpenMode::Create);
-    static constexpr int BusyTimeoutMs = 5000;
     void close();
+    // How long a statement waits for another connection's lock, this
+    // connection's own: BusyTimeoutMs unless set (a test sets it small).
+    static constexpr int BusyTimeoutMs = 5000;
+    void setBusyTimeout(int ms);
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
@@ -84,7 +88,7 @@ public:
 
     // How a statement waits for a lock that another connection holds (a
     // second copy of the program importing a package). Unset: up to
-    // BusyTimeoutMs, then it fails with "database is locked". Set: the
+    // busyTimeoutMs(), then it fails with "database is locked". Set: the
     // statement sleeps LockWaitStepMs at a time and calls `waiting` with the
     // milliseconds waited so far, and waits on while it returns true.
     // `waiting` may process events: the connection is held meanwhile (see
@@ -122,6 +126,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_held = false;
+    int m_busyTimeoutMs = BusyTimeoutMs;
     std::function<bool(qint64)> m_lockWait;
     qint64 m_lockWaitStart = 0;   // steady-clock ms when the current wait began
 };

@@ -196,18 +196,12 @@ QString EnglishCount(int n, const char* one, const char* many)
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-QString JoinedRussian(const QStringList& parts)
+// "a, b and c": `and` is the language's word, with its spaces.
+QString Joined(const QStringList& parts, const QString& and_)
 {
     if (parts.size() < 2)
         return parts.value(0);
-    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QString::fromUtf8(" и ") + parts.back();
-}
-
-QString JoinedEnglish(const QStringList& parts)
-{
-    if (parts.size() < 2)
-        return parts.value(0);
-    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.back();
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + and_ + parts.back();
 }
 
 }
@@ -250,8 +244,8 @@ QList<LearnerMessage> MergeSummary(const MergeResult& result)
             ru << RussianCount(d.settings, "изменение настроек", "изменения настроек", "изменений настроек");
             en << EnglishCount(d.settings, "change of settings", "changes of settings");
         }
-        lines << LearnerMessage{JoinedRussian(ru) + QString::fromUtf8(" с ") + d.name,
-                                JoinedEnglish(en) + QStringLiteral(" from ") + d.name};
+        lines << LearnerMessage{Joined(ru, QString::fromUtf8(" и ")) + QString::fromUtf8(" с ") + d.name,
+                                Joined(en, QStringLiteral(" and ")) + QStringLiteral(" from ") + d.name};
     }
     if (lines.isEmpty())
         lines << LearnerMessage{QString::fromUtf8("Нового нет."), QStringLiteral("Nothing new.")};
@@ -264,18 +258,33 @@ LearnerMessage LackingTailText(const LackingTail& t)
             QStringLiteral("%1 has the tail %2 (%3), which this store lacks.").arg(t.deviceName, t.tail, t.digest)};
 }
 
-QString TailDigest(Database& db, int tn)
+QList<TailDigest> TailDigests(Database& db)
 {
+    QList<TailDigest> out;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    Statement q(db, "Select WNomer, Word from voc where TN=?1 order by WNomer, Word");
-    q.bind(1, tn);
+    const auto close = [&] {
+        if (!out.isEmpty()) {
+            out.back().digest = QString::fromLatin1(hash.result().left(8).toHex());
+            hash.reset();
+        }
+    };
+    Statement q(db, "Select TN, Tail, WNomer, Word from voc where typeof(TN)='integer' "
+                    "order by TN, WNomer, Word");
     while (q.step()) {
-        hash.addData(QByteArray::number(q.integer(0)));
+        const int tn = int(q.integer(0));
+        if (out.isEmpty() || out.back().tn != tn) {
+            close();
+            out << TailDigest{tn, q.text(1), {}};
+        }
+        if (out.back().name.isEmpty())
+            out.back().name = q.text(1);
+        hash.addData(QByteArray::number(q.integer(2)));
         hash.addData(QByteArray(1, '\t'));
-        hash.addData(q.utf8(1));
+        hash.addData(q.utf8(3));
         hash.addData(QByteArray(1, '\n'));
     }
-    return QString::fromLatin1(hash.result().left(8).toHex());
+    close();
+    return out;
 }
 
 std::optional<int> StoredMark(Database& db, const QString& tail, int wnomer, const QString& word)
@@ -805,16 +814,11 @@ MergeResult Sync::merge()
     try {
         std::set<std::pair<QString, QString>> mine;
         QByteArray manifest = "name=" + host.toUtf8() + "\n";
-        {
-            std::vector<std::pair<int, QString>> tails;
-            Statement q(m_db, "Select TN, min(Tail) from voc where typeof(TN)='integer' and Tail<>'' group by TN order by TN");
-            while (q.step())
-                tails.push_back({int(q.integer(0)), q.text(1)});
-            for (const auto& [tn, name] : tails) {
-                const QString digest = TailDigest(m_db, tn);
-                mine.insert({name, digest});
-                manifest += "tail=" + name.toUtf8() + ' ' + QByteArray::number(tn) + ' ' + digest.toLatin1() + '\n';
-            }
+        for (const TailDigest& t : TailDigests(m_db)) {
+            if (t.name.isEmpty())
+                continue;
+            mine.insert({t.name, t.digest});
+            manifest += "tail=" + t.name.toUtf8() + ' ' + QByteArray::number(t.tn) + ' ' + t.digest.toLatin1() + '\n';
         }
         const QString ownManifest = ManifestPath(m_folder, m_device);
         if (ReadRegularFile(ownManifest, 1 << 20).value_or(QByteArray()) != manifest)

@@ -64,9 +64,15 @@ QList<LearnerMessage> MergeSummary(const MergeResult& result);
 // "laptop has the tail abc (digest ...), which this store lacks."
 LearnerMessage LackingTailText(const LackingTail& tail);
 
-// The digest of a tail as the manifests carry it: a hash of its words
-// (number and text, in order). Throws DbError.
-QString TailDigest(Database& db, int tn);
+// The store's tails as the manifests carry them: each tail number's name and
+// digest (a hash of its words, number and text, in order), in one walk over
+// voc. Throws DbError.
+struct TailDigest {
+    int tn = 0;
+    QString name;
+    QString digest;
+};
+QList<TailDigest> TailDigests(Database& db);
 
 // The mark of a word as the store holds it now (none: no such row), for a
 // window that follows a merge. Throws DbError.

@@ -160,7 +160,7 @@ private slots:
         Type(QString(QChar(27)), Qt::Key_Escape);
         TypeWord(f, "wreck");
         Type(U("а"));
-        QVERIFY(App().drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("wreckage"));
         QCOMPARE(Child<ClickLabel>(f, "Strelki")->toolTip().right(3), QString("(A)"));
         QCOMPARE(Child<ClickLabel>(f, "UpStrelka")->toolTip().right(3), QString("(O)"));

@@ -9,6 +9,7 @@
 #include "drill/Drill.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(!shown.contains(fresh));
         // A left click on Next is no back step.
         QTest::mouseClick(Child<QPushButton>(f, "NextButton"), Qt::LeftButton);
-        QCOMPARE(App().drill.HistoryPos, 1);
+        QCOMPARE(App().drill.HistoryPos(), 1);
     }
 
     void backStopsAtTheFirstWord()
@@ -278,13 +279,13 @@ private slots:
         const QString first = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
-        QCOMPARE(App().drill.HistoryPos, 1);
+        QCOMPARE(App().drill.HistoryPos(), 1);
         const QString second = Next(f);
         Back(f);
         QCOMPARE(Shown(f), first);
         Back(f);
         QCOMPARE(Shown(f), first);
-        QCOMPARE(App().drill.HistoryPos, -1);
+        QCOMPARE(App().drill.HistoryPos(), -1);
         QCOMPARE(Next(f), second);
     }
 
@@ -348,7 +349,7 @@ private slots:
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), U("\nСлово \"zebra's\" не найдено."));
         QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
         QVERIFY(!Child<QPushButton>(f, "ExampleButton")->isEnabled());
-        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale());
         // Fewer than two rows: the next Next drills the main vocabulary.
         QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
         QVERIFY(Child<QLabel>(f, "SameWordsLabel")->isHidden());
@@ -359,7 +360,7 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
         QCOMPARE(Next(f), QString("---"));
-        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale());
         QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
     }
 
@@ -416,10 +417,10 @@ private slots:
         const QString w = Next(f);
         Child<RadioGroup>(f, "ModeGroup")->item(0)->click();   // the same mode: the drill goes on
         QCOMPARE(Shown(f), w);
-        QVERIFY(!App().drill.WorkListStale);
+        QVERIFY(!App().drill.WorkListStale());
         Child<RadioGroup>(f, "ModeGroup")->item(1)->click();
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
-        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale());
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), Child<QTextEdit>(f, "DictWindow")->width());
         Child<RadioGroup>(f, "ModeGroup")->item(0)->click();
@@ -436,11 +437,11 @@ private slots:
         QVERIFY(!Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
         Child<RadioGroup>(f, "FieldGroup")->item(1)->click();
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
-        QVERIFY(App().drill.ConspectField);
+        QVERIFY(App().drill.ConspectField());
         QCOMPARE(Next(f), QString("summary"));
         QCOMPARE(Next(f), QString("summary"));
         Child<RadioGroup>(f, "FieldGroup")->item(0)->click();
-        QVERIFY(!App().drill.ConspectField);
+        QVERIFY(!App().drill.ConspectField());
     }
 
     void materialChangeClears()
@@ -498,7 +499,7 @@ private slots:
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString("pilot"));
         App().area.LookupWord.clear();
         App().area.LookupIndex.clear();
-        App().drill.WorkListStale = true;
+        DrillPoke(App().drill).WorkListStale = true;
         QVERIFY(QStringList({"w1", "w2", "w3"}).contains(Next(f)));
     }
 };

@@ -17,6 +17,7 @@
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
 #include "uitest.h"
+#include "../unit/drilltest.h"
 
 static QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -149,8 +150,8 @@ private slots:
                               U("masked.SearchFieldOnlyBox: ' Только' instead of 'Только'")}));
         Child<QComboBox>(f, "TailBox")->setCurrentIndex(3);
         Child<QComboBox>(f, "WordBox")->setCurrentIndex(2);
-        App().drill.RoundNumber = 2;
-        f->ShowKrug(App().drill.RoundNumber);
+        DrillPoke(App().drill).RoundNumber = 2;
+        f->ShowKrug(App().drill.RoundNumber());
         f->ShowCountLabel(3, 10);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();

@@ -96,8 +96,8 @@ private slots:
         QVERIFY(!Child<QLabel>(f, "TranscriptionWindow")->isHidden());
         QVERIFY(!Child<QToolButton>(f, "CloseBar")->isHidden());
         QVERIFY(Child<QToolButton>(f, "OpenBar")->isHidden());
-        QCOMPARE(App().drill.History.size(), HistorySize);
-        QCOMPARE(App().drill.HistoryPos, 1);
+        QCOMPARE(App().drill.History().size(), HistorySize);
+        QCOMPARE(App().drill.HistoryPos(), 1);
         // Control fonts follow the size rule (96 dpi here).
         QCOMPARE(Child<QPushButton>(f, "NextButton")->font().pointSize(), ScreenSizeFromN(1056));
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->font().pointSize(), ScreenSizeFromN(1536));
@@ -456,14 +456,14 @@ private slots:
         Child<QTextEdit>(f, "TextWindow")->setPlainText("novella text");
         App().area.ShownText = 1;
         Child<QTextEdit>(f, "DictWindow")->show();
-        App().drill.MeaningShown = true;
+        DrillPoke(App().drill).MeaningShown = true;
         Child<QPushButton>(f, "MeaningButton")->setEnabled(true);
         Child<QPushButton>(f, "NextButton")->setFocus();
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // report and meaning panel
         QVERIFY(Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
-        QVERIFY(!App().drill.MeaningShown);
+        QVERIFY(!App().drill.MeaningShown());
         QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), QString("novella text"));
 
         Type(QString(QChar(27)), Qt::Key_Escape);   // the text view
@@ -484,27 +484,27 @@ private slots:
     {
         DataFixture d;
         TForm1* f = Start();
-        App().drill.RoundNumber = 3;
+        DrillPoke(App().drill).RoundNumber = 3;
         SetCurrent(App().drill, &RandomWord::WNomer, 12);
-        App().drill.WorkList << RandomWord{};
-        App().drill.WorkListStale = false;
-        App().drill.PhraseListActive = true;
-        App().drill.PhraseCountList << PhraseCount{"apple", 2};
-        App().drill.LookedUp = true;
-        App().drill.RelatedMode = true;
-        App().drill.HistoryPos = 7;
+        DrillPoke(App().drill).WorkList << RandomWord{};
+        DrillPoke(App().drill).WorkListStale = false;
+        DrillPoke(App().drill).PhraseListActive = true;
+        DrillPoke(App().drill).PhraseCountList << PhraseCount{"apple", 2};
+        DrillPoke(App().drill).LookedUp = true;
+        DrillPoke(App().drill).RelatedMode = true;
+        DrillPoke(App().drill).HistoryPos = 7;
         Child<QLabel>(f, "KrugLabel")->show();
         Child<QLabel>(f, "ImageO")->show();
         f->ClearAll();
-        QCOMPARE(App().drill.RoundNumber, 1);
+        QCOMPARE(App().drill.RoundNumber(), 1);
         QCOMPARE(App().drill.CurrentWordNumber(), 0);
-        QVERIFY(App().drill.WorkList.isEmpty());
-        QVERIFY(App().drill.WorkListStale);
-        QVERIFY(App().drill.PhraseCountList.isEmpty());
-        QVERIFY(!App().drill.PhraseListActive);
-        QVERIFY(!App().drill.LookedUp);
-        QVERIFY(!App().drill.RelatedMode);
-        QCOMPARE(App().drill.HistoryPos, 1);
+        QVERIFY(App().drill.WorkList().isEmpty());
+        QVERIFY(App().drill.WorkListStale());
+        QVERIFY(App().drill.PhraseCountList().isEmpty());
+        QVERIFY(!App().drill.PhraseListActive());
+        QVERIFY(!App().drill.LookedUp());
+        QVERIFY(!App().drill.RelatedMode());
+        QCOMPARE(App().drill.HistoryPos(), 1);
         QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         QVERIFY(Child<QLabel>(f, "ImageO")->isHidden());
     }

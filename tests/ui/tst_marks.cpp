@@ -224,7 +224,7 @@ private slots:
         d.exec("update voc set Mark=2 where Tail='demo' and Word='fog'");
         TForm1* f = Start();
         Child<RadioGroup>(f, "FieldGroup")->item(2)->click();
-        QVERIFY(App().drill.StubbornField);
+        QVERIFY(App().drill.StubbornField());
         QCOMPARE(Next(f), QString("fog"));
         QCOMPARE(App().drill.CurrentMark(), 2);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
@@ -298,16 +298,19 @@ private slots:
     }
 
     // Clearing closes the dialog.
-    // Another copy of the program holds the store for longer than the old
-    // five-second limit (its import of a large package, here a second
+    // Another copy of the program holds the store for longer than the
+    // connection's busy timeout (its import of a large package, here a second
     // connection's exclusive transaction): a mark made meanwhile waits under
     // the wait cursor, the windows drawn, and is written when the other copy
-    // lets go, without an error.
+    // lets go, without an error. The timeout is made short (it is five
+    // seconds in the program) so that the wait outlasting it takes little.
     void markWaitsForAnotherCopysImport()
     {
         DemoFixture d;
         QVERIFY(d.imported);
         TForm1* f = Start();
+        App().store.db.setBusyTimeout(200);
+        const int busyTimeout = App().store.db.busyTimeoutMs();
         f->ClearAll();
         const QString word = Next(f);
         const int number = App().drill.CurrentWordNumber();
@@ -338,11 +341,11 @@ private slots:
             paintsBeforeRelease = paints;
             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
         });
-        release.start(Database::BusyTimeoutMs + 1000);
+        release.start(busyTimeout + 300);
         QElapsedTimer waited;
         waited.start();
         Mark(f, "DaButton");
-        QVERIFY(waited.elapsed() > Database::BusyTimeoutMs);
+        QVERIFY(waited.elapsed() > busyTimeout);
         poke.stop();
         f->removeEventFilter(&paintsSeen);
         sqlite3_close(other);

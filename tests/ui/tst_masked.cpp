@@ -231,8 +231,8 @@ private slots:
         QCOMPARE(App().MaskedForm->Items().count("zebra"), 2);
         // The drill knows the word: the history and the current word follow the move.
         App().drill.BackForwardErase();
-        App().drill.History[3].Word = "zebra";
-        App().drill.History[4].Word = "apple";
+        DrillPoke(App().drill).History[3].Word = "zebra";
+        DrillPoke(App().drill).History[4].Word = "apple";
         SetCurrent(App().drill, &RandomWord::Word, "zebra");
         select({row("zebra")});
         QVERIFY(Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled());
@@ -240,8 +240,8 @@ private slots:
         QCOMPARE(App().MaskedForm->Items().count("zebra"), 0);
         QVERIFY(countShows(7));
         QCOMPARE(marks(d, "zebra", 1), 2);
-        QCOMPARE(App().drill.History[3].Usvoeno, 1);
-        QCOMPARE(App().drill.History[4].Usvoeno, 0);
+        QCOMPARE(App().drill.History()[3].Usvoeno, 1);
+        QCOMPARE(App().drill.History()[4].Usvoeno, 0);
         QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled() && !Child<QPushButton>(App().MaskedForm, "LookButton")->isEnabled());
 

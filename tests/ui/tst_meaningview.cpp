@@ -45,8 +45,8 @@ static void SetWord(const QString& word, const QString& type, const QString& cod
     SetCurrent(App().drill, &RandomWord::WNomer, number);
     SetCurrent(App().drill, &RandomWord::Root, root);
     SetCurrent(App().drill, &RandomWord::Meaning, 0);
-    App().drill.ExamplesFresh = true;
-    App().drill.ExamplesShown = false;
+    DrillPoke(App().drill).ExamplesFresh = true;
+    DrillPoke(App().drill).ExamplesShown = false;
     Child<QTextEdit>(App().Form1, "WordWindow")->setPlainText(word);
     Child<QPushButton>(App().Form1, "MeaningButton")->setEnabled(type != "G");
     Child<QPushButton>(App().Form1, "ExampleButton")->setEnabled(true);
@@ -68,7 +68,7 @@ private slots:
         SetWord("beacon", "O", "b'i:k6n", 1);
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
-        QVERIFY(App().drill.MeaningShown);
+        QVERIFY(App().drill.MeaningShown());
         const QString text = Box();
         QVERIFY(text.contains(U("1. сигнальный огонь, маяк")));
         QVERIFY(text.contains(U("сущ.")));
@@ -95,7 +95,7 @@ private slots:
 
         // A one-line entry stands centred on the third line.
         SetWord("fog", "O", "f*g", 17);
-        App().drill.MeaningShown = false;
+        DrillPoke(App().drill).MeaningShown = false;
         Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(Box(), U("\n\n- сущ. туман"));
         QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
@@ -154,7 +154,7 @@ private slots:
         // press tries again instead of marking a meaning nobody sees.
         QFile::remove(d.folder() + "demo/os.htm");
         f->DictWindowHide();
-        App().drill.MeaningShown = false;
+        DrillPoke(App().drill).MeaningShown = false;
         QString reported;
         const auto shown = f->store.fileMissing;
         f->store.fileMissing = [&reported](const QString& m) { reported = m; };
@@ -162,7 +162,7 @@ private slots:
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         QVERIFY(reported.contains("os.htm"));
-        QVERIFY(!App().drill.MeaningShown);
+        QVERIFY(!App().drill.MeaningShown());
         f->store.fileMissing = shown;
     }
 
@@ -183,14 +183,14 @@ private slots:
         // Shown again after Clear: the forms line is not repeated.
         Child<QPushButton>(f, "ClearButton")->setEnabled(true);
         f->ClearButtonClick();
-        QVERIFY(!App().drill.MeaningShown);
+        QVERIFY(!App().drill.MeaningShown());
         Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("go\nwent/gone"));
 
         // Phrase mode: the head line carries the forms.
         SetWord("go", "O", "g6~", 1, 0, "extra");
         Child<RadioGroup>(f, "ModeGroup")->setItemIndex(1);
-        App().drill.MeaningShown = false;
+        DrillPoke(App().drill).MeaningShown = false;
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().startsWith(" go went/gone\n"));
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("go"));
@@ -198,7 +198,7 @@ private slots:
 
         // Twelve lines: no empty first line, and a scroll bar.
         SetWord("sea", "O", "si:", 2, 0, "extra");
-        App().drill.MeaningShown = false;
+        DrillPoke(App().drill).MeaningShown = false;
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(!Box().startsWith('\n'));
         QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->blockCount(), 13);
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isVisible());
 
         // A short entry keeps the least height; a Q word's caption is the word.
-        App().drill.MeaningShown = false;
+        DrillPoke(App().drill).MeaningShown = false;
         f->DictWindowHide();
         SetWord("rescuer", "Q", "r'eskju:6", 28, 16);
         QTest::mouseClick(Child<QPushButton>(f, "MeaningButton"), Qt::RightButton);
@@ -249,11 +249,11 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         SetWord("shallop", "X", "$'@l6p", 33);
-        App().drill.HighlightDone = false;
+        DrillPoke(App().drill).HighlightDone = false;
         Child<QPushButton>(f, "ExampleButton")->click();
         const QString source = "(from the story \"Fire on the Cape\")";
         QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(source), qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText()));
-        QVERIFY(App().drill.HighlightDone);
+        QVERIFY(App().drill.HighlightDone());
         Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
         Child<QPushButton>(f, "ExampleButton")->click();   // the only example again
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("went ashore in the shallop"));
@@ -289,8 +289,8 @@ private slots:
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Beacon\""));
         QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->text(), extra);
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(1));
-        QVERIFY(App().drill.ExamplesShown);
-        QVERIFY(!App().drill.ExamplesFresh);
+        QVERIFY(App().drill.ExamplesShown());
+        QVERIFY(!App().drill.ExamplesFresh());
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("The beacon on the cape"));
         QCOMPARE(App().drill.CurrentMeaning(), 1);
         Child<QPushButton>(f, "ExampleButton")->click();
@@ -303,14 +303,14 @@ private slots:
         // Past the last: the first again in the second round.
         Child<QPushButton>(f, "ExampleButton")->click();
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(1));
-        QCOMPARE(App().drill.ExampleRound, 2);
+        QCOMPARE(App().drill.ExampleRound(), 2);
         QVERIFY(Child<QLabel>(f, "EKrugLabel")->isVisible());
         QCOMPARE(Child<QLabel>(f, "EKrugLabel")->text(), round2);
 
         // Back into the first round, then down to its first example.
         QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), count(3));
-        QCOMPARE(App().drill.ExampleRound, 1);
+        QCOMPARE(App().drill.ExampleRound(), 1);
         QVERIFY(Child<QLabel>(f, "EKrugLabel")->isHidden());
         QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
         QTest::mouseClick(Child<QPushButton>(f, "ExampleButton"), Qt::RightButton);
@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->palette().color(QPalette::WindowText), QColor(192, 0, 0));
         QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(),
                  Child<QTextEdit>(f, "WordWindow")->x() + (Child<QTextEdit>(f, "WordWindow")->width() - Child<ClickLabel>(f, "ExtraOutLabel")->width()) / 2);
-        QVERIFY(App().drill.ExamplesFresh);
+        QVERIFY(App().drill.ExamplesFresh());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("shore"));
         // Without the conspect box the next press finds them.
         Child<QRadioButton>(App().Setting, "NovellaBox")->setChecked(true);
@@ -375,7 +375,7 @@ private slots:
         Child<QPushButton>(f, "ExampleButton")->click();
         QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
         QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden());
-        App().drill.MeaningShown = false;
+        DrillPoke(App().drill).MeaningShown = false;
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("Словник не содержит перевода.")));
     }

@@ -49,7 +49,7 @@ void Write(TForm1* f, const QString& word, const QString& stored)
 {
     SetCurrent(App().drill, &RandomWord::Word, word);
     SetCurrent(App().drill, &RandomWord::Phrase, stored);
-    App().drill.HighlightDone = false;
+    DrillPoke(App().drill).HighlightDone = false;
     f->WriteAndBold();
 }
 
@@ -99,9 +99,9 @@ private slots:
         QTextEdit* w = Child<QTextEdit>(f, "WordWindow");
         Write(f, word, stored);
         QCOMPARE(w->toPlainText(), text);
-        QCOMPARE(App().drill.LastPhrase, stored);
+        QCOMPARE(App().drill.LastPhrase(), stored);
         QCOMPARE(App().drill.CurrentPhrase(), text.section('\n', 1, 1));
-        QCOMPARE(App().drill.HighlightDone, !coloured.isEmpty());
+        QCOMPARE(App().drill.HighlightDone(), !coloured.isEmpty());
         const int start = coloured.isEmpty() ? 0 : int(text.indexOf(coloured));
         QCOMPARE(Highlighted(w), Range(start, int(coloured.size())));
         // The rest of the phrase line is in the phrase font.
@@ -146,13 +146,13 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             Child<QPushButton>(f, "NextButton")->click();
             shown << Child<QTextEdit>(f, "WordWindow")->toPlainText();
-            stored << App().drill.LastPhrase;
+            stored << App().drill.LastPhrase();
             QVERIFY(!App().drill.CurrentWord().isEmpty());
             QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(App().drill.CurrentPhrase()), qPrintable(App().drill.CurrentPhrase()));
-            QCOMPARE(App().drill.HistoryEntry(0).Phrase, App().drill.LastPhrase);
+            QCOMPARE(App().drill.HistoryEntry(0).Phrase, App().drill.LastPhrase());
             QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning());
             QCOMPARE(App().drill.HistoryEntry(0).PNomer, 1);
-            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase, App().drill.CurrentWord(), true, Child<QTextEdit>(f, "WordWindow")->width());
+            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase(), App().drill.CurrentWord(), true, Child<QTextEdit>(f, "WordWindow")->width());
             QCOMPARE(Highlighted(Child<QTextEdit>(f, "WordWindow")),
                      m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
             QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
@@ -161,19 +161,19 @@ private slots:
         // Three steps back, three forward, then a new phrase.
         for (int k = 1; k <= 3; ++k) {
             QTest::mouseClick(Child<QPushButton>(f, "NextButton"), Qt::RightButton);
-            QCOMPARE(App().drill.HistoryPos, -k);
+            QCOMPARE(App().drill.HistoryPos(), -k);
             QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), shown.at(5 - k));
-            QCOMPARE(App().drill.LastPhrase, stored.at(5 - k));
+            QCOMPARE(App().drill.LastPhrase(), stored.at(5 - k));
             QCOMPARE(App().drill.CurrentPhrase(), MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord(), true,
                                                  Child<QTextEdit>(f, "WordWindow")->width()).shown);
         }
         for (int k = 2; k >= 0; --k) {
             Child<QPushButton>(f, "NextButton")->click();
-            QCOMPARE(App().drill.HistoryPos, k == 0 ? 0 : -k);
+            QCOMPARE(App().drill.HistoryPos(), k == 0 ? 0 : -k);
             QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), shown.at(5 - k));
         }
         Child<QPushButton>(f, "NextButton")->click();
-        QCOMPARE(App().drill.HistoryPos, 1);
+        QCOMPARE(App().drill.HistoryPos(), 1);
         QCOMPARE(App().drill.HistoryEntry(-1).Phrase, stored.at(5));
     }
 
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->font().family(), QString("Courier New"));
         QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
         QVERIFY(!Child<QPushButton>(f, "ExampleButton")->isEnabled());
-        QVERIFY(!App().drill.WorkListStale);
+        QVERIFY(!App().drill.WorkListStale());
     }
 
     // Phrase mode widens the word panel over the open box and offers the

@@ -44,7 +44,7 @@ private slots:
         const int anchorNumber = App().drill.CurrentWordNumber();
 
         Child<ClickLabel>(f, "Strelki")->click();
-        QVERIFY(App().drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("at anchor"));
         QCOMPARE(App().drill.CurrentType(), QString("I"));
         QCOMPARE(App().drill.CurrentRoot(), anchorNumber);
@@ -83,7 +83,7 @@ private slots:
 
         // The quoted word returns to it.
         Child<ClickLabel>(f, "OutLabel")->click();
-        QVERIFY(!App().drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("anchor"));
         QCOMPARE(App().drill.CurrentWordNumber(), anchorNumber);
         QCOMPARE(App().drill.CurrentRoot(), 2);
@@ -113,7 +113,7 @@ private slots:
         Child<ClickLabel>(f, "StrelkiLabel")->click();
         QVERIFY(!Child<QPushButton>(f, "NextButton")->isEnabled());
         Child<RadioGroup>(f, "FieldGroup")->item(1)->click();
-        QVERIFY(!App().drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode());
         QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
     }
 
@@ -164,7 +164,7 @@ private slots:
         TypeWord(f, "foggy");
         Child<ClickLabel>(f, "UpStrelka")->click();
         Child<ClickLabel>(f, "OutLabel")->click();   // jumps to "fog"
-        QVERIFY(App().drill.JumpedToMain);
+        QVERIFY(App().drill.JumpedToMain());
         d.exec("update voc set Mark=2 where Word='foggy'");
         f->ModifyUsvoenoChain("foggy", 2);
         Child<ClickLabel>(f, "OutLabel")->click();   // back to "foggy"
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(Shown(f), QString("foggy"));
 
         Child<ClickLabel>(f, "OutLabel")->click();   // names the main word: jumps to it
-        QVERIFY(App().drill.JumpedToMain);
+        QVERIFY(App().drill.JumpedToMain());
         QCOMPARE(Shown(f), QString("fog"));
         QCOMPARE(App().drill.CurrentWord(), QString("fog"));
         QCOMPARE(App().drill.CurrentType(), QString("O"));
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(App().drill.Kept().Word, QString("foggy"));
 
         Child<ClickLabel>(f, "OutLabel")->click();   // back
-        QVERIFY(!App().drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain());
         QCOMPARE(Shown(f), QString("foggy"));
         QCOMPARE(App().drill.CurrentType(), QString("D"));
         QCOMPARE(App().drill.CurrentMark(), 1);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(Shown(f), QString("wreck"));
         Esc();
         QCOMPARE(Shown(f), QString("wreckage"));
-        QVERIFY(!App().drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain());
         Esc();
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
         QVERIFY(App().drill.CurrentWord().isEmpty());
@@ -252,7 +252,7 @@ private slots:
         Child<ClickLabel>(f, "Strelki")->click();
         QCOMPARE(Shown(f), QString("wreckage"));
         Esc();
-        QVERIFY(!App().drill.RelatedMode);
+        QVERIFY(!App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString("wreck"));
         QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden());
         Esc();
@@ -340,7 +340,7 @@ private slots:
         TypeWord(f, "keeper");
         QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("3"));
         Child<ClickLabel>(f, "Strelki")->click();
-        QVERIFY(App().drill.RelatedMode);
+        QVERIFY(App().drill.RelatedMode());
         QCOMPARE(Shown(f), QString());
         QVERIFY(Child<QLabel>(f, "CountLabel")->isHidden());
         QCOMPARE(Next(f), QString());
@@ -361,7 +361,7 @@ private slots:
         Child<ClickLabel>(f, "UpStrelka")->click();
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString());
         Child<ClickLabel>(f, "RightStrelka")->click();
-        QVERIFY(!App().drill.JumpedToMain);
+        QVERIFY(!App().drill.JumpedToMain());
         QCOMPARE(Shown(f), QString("driftwood"));
     }
 };

@@ -300,7 +300,7 @@ private slots:
             Type("p");
         } else if (way == "related words") {
             Child<ClickLabel>(f, "Strelki")->click();
-            QVERIFY(App().drill.RelatedMode);
+            QVERIFY(App().drill.RelatedMode());
         } else if (way == "typed material") {
             Child<QComboBox>(f, "WordBox")->lineEdit()->setFocus();
             QTest::keyClicks(Child<QComboBox>(f, "WordBox")->lineEdit(), "gale");

@@ -159,8 +159,8 @@ private slots:
         QCOMPARE(Child<RadioGroup>(f, "ModeGroup")->itemIndex(), 1);
         QCOMPARE(Child<RadioGroup>(f, "FieldGroup")->itemIndex(), 1);
         QVERIFY(Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked());
-        QVERIFY(App().drill.ConspectField);
-        QVERIFY(!App().drill.StubbornField);
+        QVERIFY(App().drill.ConspectField());
+        QVERIFY(!App().drill.StubbornField());
         QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 0);
         QCOMPARE(Items(Child<QComboBox>(f, "TailBox")),
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));
@@ -351,7 +351,8 @@ private slots:
         }
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
-        TForm1* f = Start();
+        // The start gives up on the lock after the busy timeout, made short.
+        TForm1* f = Start(other ? 100 : Database::BusyTimeoutMs);
         f->close();
         if (other) {
             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

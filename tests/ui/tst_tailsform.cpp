@@ -380,15 +380,18 @@ private slots:
     // bar shows the rows added, under the wait cursor; nothing else runs on
     // the store meanwhile: a second import does not start, a statement is
     // refused, and the windows asked to close close when the import is done.
+    // The windows are drawn every few milliseconds instead of every 50, so a
+    // tenth of the rows gives the same number of drawings.
     void importShowsProgressAndPutsOffTheRest()
     {
         DataFixture d;
         TForm1* f = startThree(d);
+        App().busy.setDrawInterval(5);
         QByteArray bytes = "9\r\nbig\r\n";
         for (int w = 1; w <= 500; ++w)
             bytes += QByteArray::number(w) + "\\word" + QByteArray::number(w) + "\\_\\O\\_\\\r\n";
         bytes += ".\r\n";
-        constexpr int Phrases = 250000;
+        constexpr int Phrases = 25000;
         for (int i = 0; i < Phrases; ++i)
             bytes += QByteArray::number(i % 500 + 1) + "\\1\\1\\A phrase of the word, number "
                      + QByteArray::number(i) + "\\\r\n";
@@ -437,7 +440,7 @@ private slots:
                 seen.stayedOpen = t->isVisible() && f->isVisible();
             }
         });
-        during.start(20);
+        during.start(2);
         Child<QPushButton>(t, "AddButton")->click();
         during.stop();
 
@@ -460,12 +463,15 @@ private slots:
 
     // The main window closed (as the window manager asks) while a package
     // goes in from the tails window: the import ends, then the program does.
+    // The windows are drawn every few milliseconds: a small package will do.
     void closingTheMainWindowDuringAnImportEndsTheProgram()
     {
         DataFixture d;
         TForm1* f = startThree(d);
+        App().busy.setDrawInterval(2);
+        constexpr int Phrases = 20000;
         QByteArray bytes = "9\r\nbig\r\n1\\word\\_\\O\\_\\\r\n.\r\n";
-        for (int i = 0; i < 200000; ++i)
+        for (int i = 0; i < Phrases; ++i)
             bytes += "1\\1\\1\\A phrase of the word, number " + QByteArray::number(i) + "\\\r\n";
         bytes += ".\r\n";
         QTemporaryDir src;
@@ -482,7 +488,7 @@ private slots:
             asked = true;
             f->windowHandle()->close();
         });
-        during.start(10);
+        during.start(1);
         QTimer::singleShot(0, Child<QPushButton>(t, "AddButton"), &QPushButton::click);
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -493,7 +499,7 @@ private slots:
         QVERIFY(asked);
         QCOMPARE(rc, 0);
         QVERIFY(!f->isVisible());
-        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=9"), 200000);
+        QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=9"), Phrases);
     }
 
     void eraseLeavesTheFolder()

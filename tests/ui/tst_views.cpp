@@ -231,9 +231,9 @@ private slots:
                           PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 6));
         QCOMPARE(seen->words, QStringList({"port", "keeper"}));
         QCOMPARE(seen->indexes, QList<int>({2, 0}));
-        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
-        QVERIFY(App().drill.WorkListStale);
+        QVERIFY(App().drill.WorkListStale());
 
         // Enter with the caret on a link.
         QTextCursor c = Child<QTextEdit>(f, "TextWindow")->textCursor();
@@ -244,11 +244,11 @@ private slots:
         QCOMPARE(seen->words.last(), QString("beacon"));
 
         // A click on plain text brings nothing up.
-        App().drill.LookedUp = false;
+        DrillPoke(App().drill).LookedUp = false;
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
                           PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("самом"))));
         QCOMPARE(seen->words.size(), 3);
-        QVERIFY(!App().drill.LookedUp);
+        QVERIFY(!App().drill.LookedUp());
         delete seen;
     }
 
@@ -536,7 +536,7 @@ private slots:
         QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
                           Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 1)).center());
         QCOMPARE(seen->words, QStringList({"fog", "foghorn"}));
-        QVERIFY(App().drill.LookedUp);
+        QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
 
         // Enter on the selected key.
@@ -593,7 +593,7 @@ private slots:
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(russian ? 0 : 1)->click();
         App().prefs.WordFont.font.setPointSize(points);
         TypeWord(f, "shore");
-        QTextEdit* box = f->WordWindow;
+        QTextEdit* box = Child<QTextEdit>(f, "WordWindow");
         if (width)
             box->resize(width, box->height());
         const QString written = box->toPlainText();
@@ -628,13 +628,13 @@ private slots:
                 TypeWord(f, "shore");
                 QVERIFY(box->viewport()->toolTip().isEmpty());
             }
-            QVERIFY(f->ExtraOutLabel->isHidden());
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isHidden());
         } else {
             QCOMPARE(box->toPlainText(), written);
-            QVERIFY(f->ExtraOutLabel->isVisible());
-            shown = f->ExtraOutLabel->text();
-            hint = f->ExtraOutLabel->toolTip();
-            QVERIFY(f->ExtraOutLabel->fontMetrics().horizontalAdvance(shown) <= f->ExtraOutLabel->width());
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
+            shown = Child<ClickLabel>(f, "ExtraOutLabel")->text();
+            hint = Child<ClickLabel>(f, "ExtraOutLabel")->toolTip();
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->fontMetrics().horizontalAdvance(shown) <= Child<ClickLabel>(f, "ExtraOutLabel")->width());
         }
         if (shown != note) {
             QVERIFY2(shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1)), qPrintable(shown));

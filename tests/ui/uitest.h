@@ -72,10 +72,12 @@ inline LexorinApp& App()
     return *RunningApp();
 }
 
-// Starts a fresh program and waits until its main window is active.
-inline TForm1* Start()
+// Starts a fresh program and waits until its main window is active. A test
+// of a start that meets another copy's lock makes the store's busy timeout
+// short (the program's is Database::BusyTimeoutMs).
+inline TForm1* Start(int busyTimeoutMs = Database::BusyTimeoutMs)
 {
-    RunningApp() = StartWindows();
+    RunningApp() = StartWindows(QString(), busyTimeoutMs);
     TForm1* f = App().Form1;
     f->activateWindow();
     QApplication::setActiveWindow(f);

@@ -23,8 +23,7 @@ inline bool OpenScratchStore(const QTemporaryDir& dir, Database& db)
 inline Drill ClearedDrill()
 {
     Drill d;
-    d.RoundNumber = 1;
-    d.BackForwardErase();
+    d.ClearDrill();
     return d;
 }
 
@@ -46,3 +45,45 @@ inline void SetCurrent(Drill& d, T RandomWord::*field, const std::type_identity_
     w.*field = value;
     d.MakePhraseCurrent(w);
 }
+
+// The Word column of every row a query gives, in its order.
+inline QStringList QueryWords(Database& db, const QStringList& sql)
+{
+    Query q(db);
+    q.SQL = sql;
+    q.open();
+    QStringList words;
+    for (q.first(); !q.eof(); q.next())
+        words << q.asString("Word");
+    return words;
+}
+
+// The drill's own state, for a test to set up a state no step makes
+// directly: DrillPoke(drill).RoundNumber = 3.
+struct DrillPoke {
+    explicit DrillPoke(Drill& d)
+        : RoundNumber(d.m_roundNumber), RoundChanged(d.m_roundChanged), HistoryPos(d.m_historyPos),
+          History(d.m_history), WorkList(d.m_workList), WorkListStale(d.m_workListStale),
+          PhraseListActive(d.m_phraseListActive), PhraseCountList(d.m_phraseCountList),
+          LookedUp(d.m_lookedUp), RelatedMode(d.m_relatedMode), MeaningShown(d.m_meaningShown),
+          HighlightDone(d.m_highlightDone), LastPhrase(d.m_lastPhrase), ExampleRound(d.m_exampleRound),
+          ExamplesFresh(d.m_examplesFresh), ExamplesShown(d.m_examplesShown)
+    {
+    }
+    int& RoundNumber;
+    bool& RoundChanged;
+    int& HistoryPos;
+    QVector<RandomWord>& History;
+    WorkListRing& WorkList;
+    bool& WorkListStale;
+    bool& PhraseListActive;
+    QList<PhraseCount>& PhraseCountList;
+    bool& LookedUp;
+    bool& RelatedMode;
+    bool& MeaningShown;
+    bool& HighlightDone;
+    QString& LastPhrase;
+    int& ExampleRound;
+    bool& ExamplesFresh;
+    bool& ExamplesShown;
+};

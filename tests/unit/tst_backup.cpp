@@ -1,11 +1,10 @@
 // Backups of the store and their restore: the copy and its name, the same
 // content never backed up twice, the tiers under a clock the test sets, the
 // failures (a folder that cannot be used, a full disk), damaged and foreign
-// files refused, and lexorin --backup, --backups and --restore killed at
-// random moments.
+// files refused, and lexorin --backup, --backups and --restore
+// (tst_backupkills kills them at random moments).
 #include <QtTest>
 
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -15,54 +14,13 @@
 #include <unistd.h>
 
 #include "review/ReviewStore.h"
+#include "backuptest.h"
 #include "storegen.h"
 #include "store/Backup.h"
 #include "store/Database.h"
-#include "store/Statement.h"
 #include "testutil.h"
 
 namespace {
-
-constexpr int KillRounds = 20;
-
-// Every row of the store's tables, in rowid order.
-QByteArray Digest(const QString& path)
-{
-    Database db;
-    db.open(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const char* table : {"voc", "phrases", "review_log"}) {
-        try {
-            Statement st(db, QByteArray("SELECT * FROM ") + table + " ORDER BY rowid");
-            while (st.step())
-                for (int c = 0; c < st.columnCount(); ++c) {
-                    hash.addData(QByteArray::number(int(st.type(c))) + ':');
-                    hash.addData(st.blobView(c));
-                    hash.addData("|");
-                }
-        } catch (const DbError&) {
-            hash.addData(QByteArray("no ") + table);
-        }
-    }
-    return hash.result().toHex();
-}
-
-QString Integrity(const QString& path)
-{
-    Database db;
-    db.open(path);
-    Query q(db);
-    q.SQL << "PRAGMA integrity_check";
-    q.open();
-    return q.asString(0);
-}
-
-void Exec(const QString& path, const QString& sql)
-{
-    Database db;
-    db.open(path);
-    db.exec(sql);
-}
 
 QDateTime Utc(const QString& text)
 {
@@ -80,44 +38,6 @@ BackupResult Backup(const QString& store, const QString& folder, const QDateTime
     return MakeBackup(r);
 }
 
-QStringList FinalNames(const QString& folder)
-{
-    QStringList names;
-    for (const QString& n : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (ParseBackupFileName(n))
-            names << n;
-    return names;
-}
-
-QString Exe()
-{
-    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
-}
-
-// lexorin with the data folder `home`/Lexorin, without a display.
-void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home);
-    env.insert("HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(Exe(), args);
-}
-
-int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    StartLexorin(p, home, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-}
-
 // A small tmpfs mounted on a folder of its own, unmounted when it goes.
 struct SmallDisk {
     QTemporaryDir dir;
@@ -132,51 +52,6 @@ struct SmallDisk {
     {
         if (mounted)
             ::umount(QFile::encodeName(dir.path()).constData());
-    }
-};
-
-// A data folder (HOME/Lexorin/) holding a generated store, for the program run.
-struct Home {
-    QTemporaryDir home;
-    QString data = home.filePath("Lexorin/");
-    QString store = data + "LexorinDB.db";
-    Home(int words, int phrases, int logRows)
-    {
-        QDir().mkpath(data);
-        MakeGeneratedStore(store, words, phrases, logRows);
-    }
-    int run(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-    {
-        return RunLexorin(home.path(), args, out, err);
-    }
-    // How long the command takes whole (at least 50 ms).
-    qint64 timed(const QStringList& args)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        const int rc = run(args);
-        return rc == 0 ? qMax<qint64>(clock.elapsed(), 50) : -1;
-    }
-    // Starts the command and kills it within `whole` ms; true when it was
-    // killed before it ended.
-    bool killWithin(const QStringList& args, qint64 whole, QRandomGenerator& rng)
-    {
-        QProcess p;
-        StartLexorin(p, home.path(), args);
-        if (!p.waitForStarted())
-            return false;
-        QThread::msleep(rng.bounded(quint32(whole)));
-        p.kill();
-        p.waitForFinished(30000);
-        return p.exitStatus() == QProcess::CrashExit;
-    }
-    // Every file under a backup's final name is a whole store.
-    bool backupsWhole() const
-    {
-        for (const QString& n : FinalNames(data + "backups"))
-            if (!CheckStoreFile(data + "backups/" + n).isEmpty())
-                return false;
-        return true;
     }
 };
 
@@ -573,68 +448,6 @@ private slots:
         // The new backup's tiers pruned the damaged one of 2020.
         QCOMPARE(out.trimmed().split('\n').size(), 3);
         QVERIFY(!out.contains("damaged"));
-    }
-
-    // lexorin --backup killed at random moments: the store is untouched and
-    // whole, and every file under a backup's name is a whole store.
-    void killedBackupLeavesNoPartialBackup()
-    {
-        if (Exe().isEmpty())
-            QSKIP("LEXORIN_EXE not set");
-        Home h(20000, 6, 5);
-        const QByteArray before = Digest(h.store);
-        const qint64 whole = h.timed({"--backup"});
-        QVERIFY(whole > 0);
-        QRandomGenerator rng(QRandomGenerator::global()->generate());
-        int killed = 0;
-        for (int round = 0; round < KillRounds; ++round) {
-            Exec(h.store, QString("UPDATE voc SET Mark = %1 WHERE rowid = 1").arg(round + 2));   // new content
-            killed += h.killWithin({"--backup"}, whole, rng);
-            QCOMPARE(Integrity(h.store), QString("ok"));
-            QVERIFY2(h.backupsWhole(), qPrintable(QString("round %1").arg(round)));
-        }
-        Exec(h.store, "UPDATE voc SET Mark = 1 WHERE rowid = 1");
-        QCOMPARE(Digest(h.store), before);
-        qInfo("backup: %lld ms whole, %d of %d rounds killed in the middle", whole, killed, KillRounds);
-        QVERIFY(killed >= KillRounds / 2);
-        // The next backup clears what the killed ones left.
-        QCOMPARE(h.run({"--backup"}), 0);
-        QCOMPARE(QDir(h.data + "backups").entryList({".*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
-    }
-
-    // lexorin --restore killed at random moments: the store is the old one or
-    // the restored one, whole; no backup is lost or left partial.
-    void killedRestoreLeavesOldOrRestoredStore()
-    {
-        if (Exe().isEmpty())
-            QSKIP("LEXORIN_EXE not set");
-        Home h(20000, 6, 5);
-        QString out;
-        QCOMPARE(h.run({"--backup"}, &out), 0);
-        const QString backup = out.trimmed();
-        const QByteArray restored = Digest(backup);
-        Exec(h.store, "DELETE FROM review_log WHERE Id % 2 = 0; UPDATE voc SET Mark = 2");
-        const QByteArray old = Digest(h.store);
-        const QString oldCopy = h.home.filePath("old.db");
-        QVERIFY(QFile::copy(h.store, oldCopy));
-        const qint64 whole = h.timed({"--restore", backup});
-        QVERIFY(whole > 0);
-        QRandomGenerator rng(QRandomGenerator::global()->generate());
-        int sawOld = 0, sawRestored = 0;
-        for (int round = 0; round < KillRounds; ++round) {
-            QFile::remove(h.store);
-            QVERIFY(QFile::copy(oldCopy, h.store));
-            h.killWithin({"--restore", backup}, whole, rng);
-            QCOMPARE(Integrity(h.store), QString("ok"));
-            const QByteArray now = Digest(h.store);
-            QVERIFY2(now == old || now == restored, qPrintable(QString("round %1").arg(round)));
-            (now == old ? sawOld : sawRestored)++;
-            QVERIFY(QFileInfo(backup).isFile());
-            QVERIFY2(h.backupsWhole(), qPrintable(QString("round %1").arg(round)));
-        }
-        qInfo("restore: %lld ms whole; %d rounds left the old store, %d the restored one", whole, sawOld,
-              sawRestored);
-        QVERIFY(sawOld > 0);
     }
 };
 

@@ -119,24 +119,19 @@ private slots:
         insertWord(3, "' or ''='");
         Query q(m_db);
         q.SQL << "Select WNomer from voc where Word=?1" << "and (WNomer=?2 or ?2=0) order by WNomer";
-        q.Values << QString("it's ") << 0;
-        q.open();
-        QCOMPARE(q.recordCount(), 1);
-        QCOMPARE(q.asInteger("WNomer"), 1);
-        q.Values = {QString("it's"), 2};
-        q.open();
-        QCOMPARE(q.recordCount(), 1);
-        QCOMPARE(q.asInteger("WNomer"), 2);
-        q.Values = {QString("it's"), 1};
-        q.open();
-        QCOMPARE(q.recordCount(), 0);
-        q.Values = {QString("' or ''='"), 0};
-        q.open();
-        QCOMPARE(q.recordCount(), 1);
-        QCOMPARE(q.asInteger("WNomer"), 3);
-        q.Values = {QString("x' or 1=1 or Word='"), 0};
-        q.open();
-        QCOMPARE(q.recordCount(), 0);
+        const auto found = [&q](const QString& word, int number) {
+            q.Values = {word, number};
+            q.open();
+            QList<int> numbers;
+            for (q.first(); !q.eof(); q.next())
+                numbers << q.asInteger("WNomer");
+            return numbers;
+        };
+        QCOMPARE(found("it's ", 0), QList<int>{1});
+        QCOMPARE(found("it's", 2), QList<int>{2});
+        QCOMPARE(found("it's", 1), QList<int>{});
+        QCOMPARE(found("' or ''='", 0), QList<int>{3});
+        QCOMPARE(found("x' or 1=1 or Word='", 0), QList<int>{});
     }
 
     void navigation()
@@ -247,6 +242,29 @@ private slots:
         release.join();
         sqlite3_close(db);
         QCOMPARE(error, QString());
+    }
+
+    // The busy timeout is the connection's own: five seconds unless set, and
+    // a statement that meets another connection's lock fails once it is over.
+    void busyTimeoutIsTheConnections()
+    {
+        insertWord(1, "w");
+        QCOMPARE(m_db.busyTimeoutMs(), Database::BusyTimeoutMs);
+        QCOMPARE(Database::BusyTimeoutMs, 5000);
+        Database other;
+        other.open(m_dir.filePath("LexorinDB.db"));
+        QCOMPARE(other.busyTimeoutMs(), 5000);
+        other.exec("BEGIN EXCLUSIVE");
+        m_db.setBusyTimeout(150);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.exec("Update voc set Mark=1"));
+        QVERIFY(waited.elapsed() >= 140);
+        QVERIFY(waited.elapsed() < Database::BusyTimeoutMs);
+        QCOMPARE(other.busyTimeoutMs(), 5000);
+        other.rollback();
+        m_db.setBusyTimeout(Database::BusyTimeoutMs);
+        QCOMPARE(count("Mark=1"), 0);
     }
 
     // With a lock wait set, a statement waits for another connection's lock

@@ -72,12 +72,12 @@ private slots:
         QFETCH(QString, indexes);
         QFETCH(QString, rounds);
         drill.MakeCurrent(Word(1, "tide"));
-        drill.LastPhrase = "before";
+        DrillPoke(drill).LastPhrase = "before";
         SetCurrent(drill, &RandomWord::Meaning, 7);
         QVERIFY(drill.ExamplesStartAnew());
         QCOMPARE(drill.StartExamples(m_db, conspect), conspect ? 2 : 3);
-        QVERIFY(drill.ExamplesShown);
-        QVERIFY(drill.RoundChanged);
+        QVERIFY(drill.ExamplesShown());
+        QVERIFY(drill.RoundChanged());
         QCOMPARE(drill.Kept().Phrase, QString("before"));
         QCOMPARE(drill.Kept().Meaning, 7);
         for (int i = 0; i <= steps.size(); ++i) {
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(drill.ExamplesStartAnew());
         QCOMPARE(drill.StartExamples(m_db, false), 0);
         QVERIFY(!drill.NextExample());
-        QVERIFY(drill.ExamplesFresh);
+        QVERIFY(drill.ExamplesFresh());
         QVERIFY(!drill.PreviousExample());
         QVERIFY(drill.ExamplesStartAnew());
     }
@@ -134,10 +134,10 @@ private slots:
         drill.StartExamples(m_db, false);
         QVERIFY(drill.NextExample());
         Database closed;
-        drill.ExamplesFresh = true;
+        DrillPoke(drill).ExamplesFresh = true;
         QVERIFY_THROWS_EXCEPTION(DbError, drill.StartExamples(closed, false));
         QVERIFY(!drill.NextExample());
-        QVERIFY(drill.ExamplesFresh);
+        QVERIFY(drill.ExamplesFresh());
     }
 };
 

@@ -241,8 +241,8 @@ private slots:
             QVERIFY2(!shown.contains(WordKey(r)), qPrintable(WordKey(r)));
             shown << WordKey(r);
             QCOMPARE(r.PNomer, 1);
-            QCOMPARE(drill.RoundNumber, i == rows - 1 ? 2 : 1);
-            QCOMPARE(drill.WorkList.count(), i == rows - 1 ? q.recordCount() : rows - i - 1);
+            QCOMPARE(drill.RoundNumber(), i == rows - 1 ? 2 : 1);
+            QCOMPARE(drill.WorkList().count(), i == rows - 1 ? q.recordCount() : rows - i - 1);
             if (marked && r.Tail == TailName(1))
                 QVERIFY(drill.CurrentMark() != 1);   // the mark as the round's query ran
             if (i == rows / 2) {
@@ -253,12 +253,12 @@ private slots:
             }
         }
         QCOMPARE(shown, expected);
-        QVERIFY(drill.RoundChanged);
+        QVERIFY(drill.RoundChanged());
 
         // Round 2: the rows of the query as it ran after the mark.
         const int next = q.recordCount();
         QVERIFY(next < rows);
-        QCOMPARE(drill.WorkList.count(), next);
+        QCOMPARE(drill.WorkList().count(), next);
         QSet<QString> round2;
         for (int i = 0; i < 500; ++i) {
             QVERIFY(drill.DrawNewWord(q, PickRule{}, false, false));
@@ -268,7 +268,7 @@ private slots:
             QVERIFY(!round2.contains(WordKey(r)));
             round2 << WordKey(r);
         }
-        QCOMPARE(drill.RoundNumber, 2);
+        QCOMPARE(drill.RoundNumber(), 2);
         m_db.exec(QStringLiteral("Update voc set Mark=CASE WHEN WNomer % 13 = 0 THEN 1 "
                                  "WHEN WNomer % 17 = 0 THEN 2 ELSE 0 END where Tail='t01'"));
     }
@@ -296,7 +296,7 @@ private slots:
         QVERIFY(q.keyedRows());
         const int rows = q.recordCount();
         QVERIFY(rows > 10000);
-        QCOMPARE(drill.WorkList.count(), rows);
+        QCOMPARE(drill.WorkList().count(), rows);
 
         // The phrases of each word, by its text (the limit counts words by their text).
         QHash<QString, QSet<QString>> phrases;
@@ -330,7 +330,7 @@ private slots:
             QVERIFY(++count <= rows);
         }
         QCOMPARE(first2.PNomer, 2);
-        QCOMPARE(drill.RoundNumber, 2);
+        QCOMPARE(drill.RoundNumber(), 2);
         QCOMPARE(shown.size(), phrases.size());
         for (auto it = phrases.cbegin(); it != phrases.cend(); ++it) {
             const QSet<QString>& got = shown.value(it.key());

@@ -12,6 +12,7 @@
 #include "review/Fsrs.h"
 #include "review/ReviewStore.h"
 #include "store/Database.h"
+#include "reviewtest.h"
 #include "testutil.h"
 
 using namespace review;
@@ -29,19 +30,6 @@ qint64 Count(Database& db, const QString& sql)
     q.SQL << sql;
     q.open();
     return q.asInteger(0);
-}
-
-// voc: tails 1 "ab" and 2 "cd" with `words` words each.
-void MakeVoc(Database& db, int words)
-{
-    db.ensureSchema();
-    db.begin();
-    for (int tn = 1; tn <= 2; ++tn)
-        for (int i = 1; i <= words; ++i)
-            db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
-                            "Conspect, Mark) values (%1, '%2', %3, 'w''%3', 'tr', 'O', 0, 0, 0)")
-                        .arg(tn).arg(tn == 1 ? "ab" : "cd").arg(i));
-    db.commit();
 }
 
 // review_log as stores had it before the states were kept, with its index.
@@ -187,7 +175,7 @@ class TestLogStates : public QObject {
     {
         db.close();
         db.open(m_dir.filePath(QString("s%1.db").arg(++m_n)));
-        MakeVoc(db, 30);
+        MakeOldStore(db, 30);
         MakeOldLogTable(db);
         WriteOldRows(db, seed);
     }

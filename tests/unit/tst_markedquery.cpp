@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "drill/MarkedQuery.h"
+#include "drilltest.h"
 #include "review/Undo.h"
 #include "store/Database.h"
 
@@ -24,16 +25,6 @@ MarkedFilter Kinds(bool OS, bool DS, bool I, bool Q, bool Z, bool G, bool X)
     return f;
 }
 
-QStringList Words(Database& db, const QStringList& sql)
-{
-    Query q(db);
-    q.SQL = sql;
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.asString("Word");
-    return out;
-}
 
 } // namespace
 
@@ -142,22 +133,22 @@ private slots:
 
         MarkedFilter f = Kinds(true, false, false, false, false, false, false);
         f.CheckedTails = {"ab"};
-        QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)), QStringList({"zebra", "it's"}));
+        QCOMPARE(QueryWords(db, MarkedQuery(MarkedBaseStatement(0), f)), QStringList({"zebra", "it's"}));
 
         f = Kinds(false, false, false, true, false, false, false);
         f.CheckedTails = {"ab", "cd"};
-        QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)), QStringList({"mango", "kiwi"}));
+        QCOMPARE(QueryWords(db, MarkedQuery(MarkedBaseStatement(0), f)), QStringList({"mango", "kiwi"}));
 
         f.CheckedTails.clear();
-        QVERIFY(Words(db, MarkedQuery(MarkedBaseStatement(0), f)).isEmpty());
+        QVERIFY(QueryWords(db, MarkedQuery(MarkedBaseStatement(0), f)).isEmpty());
 
         // Stored order against alphabetic, duplicates kept.
         f = Kinds(true, true, true, false, false, false, false);
         f.CheckedTails = {"ab"};
-        QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)),
+        QCOMPARE(QueryWords(db, MarkedQuery(MarkedBaseStatement(0), f)),
                  QStringList({"zebra", "apple", "zebra", "it's"}));
         f.Alphabetic = true;
-        QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(0), f)),
+        QCOMPARE(QueryWords(db, MarkedQuery(MarkedBaseStatement(0), f)),
                  QStringList({"apple", "it's", "zebra", "zebra"}));
 
         // Every row of a word text moves, in every tail.
@@ -166,9 +157,9 @@ private slots:
         f = MarkedFilter();
         f.SearchFieldOnly = false;
         f.TailBoxNames = {"", "", "ab", "cd"};
-        QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(1), f)),
+        QCOMPARE(QueryWords(db, MarkedQuery(MarkedBaseStatement(1), f)),
                  QStringList({"it's", "it's", "lemon"}));
-        QCOMPARE(Words(db, MarkedQuery(MarkedBaseStatement(2), f)), QStringList({"zebra", "zebra"}));
+        QCOMPARE(QueryWords(db, MarkedQuery(MarkedBaseStatement(2), f)), QStringList({"zebra", "zebra"}));
     }
 };
 

@@ -78,9 +78,9 @@ private slots:
                {longWord, 3, longPhrase, 4, 0}});
         Query q(m_db);
         drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
-        QVERIFY(!drill.WorkListStale);
-        QCOMPARE(drill.WorkList.count(), 3);
-        const QList<RandomWord> records = drill.WorkList.records();
+        QVERIFY(!drill.WorkListStale());
+        QCOMPARE(drill.WorkList().count(), 3);
+        const QList<RandomWord> records = drill.WorkList().records();
         QCOMPARE(Fields(records, &RandomWord::Phrase), QStringList({"", "one", QString(255, QChar('p'))}));
         const RandomWord& one = records.at(1);
         QCOMPARE(one.Word, QString("first"));
@@ -95,12 +95,12 @@ private slots:
         QCOMPARE(records.at(2).Word.size(), WordLength);
         QVERIFY(!records.at(2).Conspect);
         // Without the limit no count list is made.
-        QVERIFY(!drill.PhraseListActive);
+        QVERIFY(!drill.PhraseListActive());
 
         // When the first row has no phrase it is still the only record.
         store({{"alone", 1, ""}});
         drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
-        QCOMPARE(drill.WorkList.count(), 1);
+        QCOMPARE(drill.WorkList().count(), 1);
     }
 
     // A drawn phrase is current with its meaning and goes into the history
@@ -118,9 +118,9 @@ private slots:
         QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
         QCOMPARE(drill.CurrentPhrase(), QString("beta"));
         // The list ran out: round 2 from the same rows.
-        QCOMPARE(drill.RoundNumber, 2);
-        QVERIFY(drill.RoundChanged);
-        QCOMPARE(drill.WorkList.count(), 2);
+        QCOMPARE(drill.RoundNumber(), 2);
+        QVERIFY(drill.RoundChanged());
+        QCOMPARE(drill.WorkList().count(), 2);
         QCOMPARE(drill.HistoryEntry(0).Phrase, QString("beta"));
         QCOMPARE(drill.HistoryEntry(0).Meaning, 5);
         QCOMPARE(drill.HistoryEntry(0).PNomer, 1);
@@ -128,7 +128,7 @@ private slots:
 
         QVERIFY(drill.HistoryBackAllowed());
         drill.HistoryStepBack();
-        drill.MakePhraseCurrent(drill.HistoryEntry(drill.HistoryPos));
+        drill.MakePhraseCurrent(drill.HistoryEntry(drill.HistoryPos()));
         QCOMPARE(drill.CurrentPhrase(), QString("alpha"));
         QCOMPARE(drill.CurrentMeaning(), 3);
 
@@ -136,7 +136,7 @@ private slots:
         store({});
         drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
         QVERIFY(!drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
-        QVERIFY(!drill.WorkListStale);
+        QVERIFY(!drill.WorkListStale());
     }
 
     void countList()
@@ -146,9 +146,9 @@ private slots:
         QVERIFY(!drill.CountPhraseOf("go", 2));
         // Exact, case-sensitive comparison.
         QVERIFY(drill.CountPhraseOf("Go", 2));
-        QCOMPARE(drill.PhraseCountList.size(), 2);
-        QCOMPARE(drill.PhraseCountList.at(0).Count, 3);
-        QCOMPARE(drill.PhraseCountList.at(1).Count, 1);
+        QCOMPARE(drill.PhraseCountList().size(), 2);
+        QCOMPARE(drill.PhraseCountList().at(0).Count, 3);
+        QCOMPARE(drill.PhraseCountList().at(1).Count, 1);
     }
 
     // Within a round at most L phrases of a word are shown, and exactly
@@ -175,7 +175,7 @@ private slots:
         const PhraseLimit L{on, limit};
         Query q(m_db);
         drill.RebuildPhraseWorkList(q, PhraseRows(), L);
-        QCOMPARE(drill.PhraseListActive, on);
+        QCOMPARE(drill.PhraseListActive(), on);
 
         for (int trial = 0; trial < 5; ++trial) {
             drill = ClearedDrill();
@@ -183,7 +183,7 @@ private slots:
             // Shown phrases by round and word.
             QMap<int, QMap<QString, QStringList>> shown;
             int attempts = 0;
-            while (drill.RoundNumber < 4) {
+            while (drill.RoundNumber() < 4) {
                 QVERIFY(drill.DrawNewPhrase(q, L, [&attempts] { ++attempts; }));
                 const RandomWord& r = drill.HistoryEntry(0);
                 shown[r.PNomer][r.Word] << r.Phrase;
@@ -210,17 +210,17 @@ private slots:
         const auto head = [](int count) { return count; };
         QVERIFY(drill.DrawNewPhrase(q, L, {}, head));
         QCOMPARE(drill.CurrentPhrase(), QString("go 1"));
-        QCOMPARE(drill.RoundNumber, 1);
+        QCOMPARE(drill.RoundNumber(), 1);
         int attempts = 0;
         QVERIFY(drill.DrawNewPhrase(q, L, [&attempts] { ++attempts; }, head));
         // "go 2" was over the limit and dropped; round 2 shows "go 1" again.
         QCOMPARE(attempts, 2);
-        QCOMPARE(drill.RoundNumber, 2);
-        QVERIFY(drill.RoundChanged);
+        QCOMPARE(drill.RoundNumber(), 2);
+        QVERIFY(drill.RoundChanged());
         QCOMPARE(drill.CurrentPhrase(), QString("go 1"));
         QCOMPARE(drill.HistoryEntry(0).PNomer, 2);
-        QCOMPARE(drill.PhraseCountList.size(), 1);
-        QCOMPARE(drill.PhraseCountList.at(0).Count, 1);
+        QCOMPARE(drill.PhraseCountList().size(), 1);
+        QCOMPARE(drill.PhraseCountList().at(0).Count, 1);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "drill/Queries.h"
 #include "drill/SearchField.h"
+#include "drilltest.h"
 #include "store/Database.h"
 
 Q_DECLARE_METATYPE(SearchField)
@@ -89,12 +90,7 @@ void FillFixture(Database& db)
 // The words of the rows a query gives, sorted, joined by blanks.
 QString Words(Database& db, const QStringList& sql)
 {
-    Query q(db);
-    q.SQL = sql;
-    q.open();
-    QStringList words;
-    for (q.first(); !q.eof(); q.next())
-        words << q.asString("Word");
+    QStringList words = QueryWords(db, sql);
     words.sort();
     return words.join(' ');
 }

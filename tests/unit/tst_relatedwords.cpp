@@ -122,8 +122,8 @@ private slots:
         QFETCH(QString, rounds);
         QFETCH(int, count);
         RelatedView view = startOn(main);
-        QVERIFY(drill.RelatedMode);
-        QVERIFY(drill.RoundChanged);
+        QVERIFY(drill.RelatedMode());
+        QVERIFY(drill.RoundChanged());
         for (int i = 0; i <= steps.size(); ++i) {
             if (i > 0)
                 view = drill.StepRelatedWords(steps.at(i - 1) == u'F');
@@ -136,7 +136,7 @@ private slots:
             // The word shown is the drill's current word.
             QCOMPARE(drill.CurrentWord(), view.word.Word);
             QCOMPARE(drill.CurrentRecord().WNomer, view.word.WNomer);
-            QCOMPARE(drill.RelatedPos, view.pos);
+            QCOMPARE(drill.RelatedPos(), view.pos);
         }
         // The drilled word is kept, and the history is not touched.
         QCOMPARE(drill.Kept().Word, main);
@@ -174,8 +174,8 @@ private slots:
         SetCurrent(drill, &RandomWord::Meaning, 4);
         drill.StartRelated(drill.RelatedWordsOfCurrent(m_db));
         drill.StepRelatedWords(true);
-        drill.ExampleRound = 3;
-        drill.ExamplesFresh = false;
+        DrillPoke(drill).ExampleRound = 3;
+        DrillPoke(drill).ExamplesFresh = false;
         const KeptWordView back = drill.ReturnToKept(phraseMode);
         QVERIFY(back.fromBrowse);
         QVERIFY(back.markShown);
@@ -185,15 +185,15 @@ private slots:
         QCOMPARE(drill.CurrentRoot(), 1);
         QCOMPARE(drill.CurrentMark(), 2);
         QCOMPARE(drill.CurrentType(), QString("O"));
-        QCOMPARE(drill.ExampleRound, 1);
-        QCOMPARE(drill.RelatedRound, 1);
-        QVERIFY(drill.ExamplesFresh);
-        QCOMPARE(drill.RelatedMode, phraseMode);
+        QCOMPARE(drill.ExampleRound(), 1);
+        QCOMPARE(drill.RelatedRound(), 1);
+        QVERIFY(drill.ExamplesFresh());
+        QCOMPARE(drill.RelatedMode(), phraseMode);
         // The browse kept no phrase: phrase mode takes the kept one back.
         QCOMPARE(drill.CurrentPhrase(), phraseMode ? QString() : QString("in the fog"));
         QCOMPARE(drill.CurrentMeaning(), phraseMode ? 4 : 0);
         QVERIFY(drill.EndRelated() == phraseMode);
-        QVERIFY(!drill.RelatedMode);
+        QVERIFY(!drill.RelatedMode());
     }
 
     // The jump from a related word to its main word: the main word's fields
@@ -209,11 +209,11 @@ private slots:
         QFETCH(bool, phraseMode);
         drill.MakeCurrent(Word("foggy"));
         SetCurrent(drill, &RandomWord::Phrase, "a foggy day");
-        drill.LastPhrase = "a foggy day";
+        DrillPoke(drill).LastPhrase = "a foggy day";
         SetCurrent(drill, &RandomWord::Meaning, 2);
         const std::optional<MainWordView> view = drill.JumpToMain(m_db, phraseMode);
         QVERIFY(view);
-        QVERIFY(drill.JumpedToMain);
+        QVERIFY(drill.JumpedToMain());
         QCOMPARE(view->word.Word, QString("fog"));
         QCOMPARE(view->word.Usvoeno, 2);
         QCOMPARE(view->keptWord, QString("foggy"));
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(back.markShown);
         QCOMPARE(back.mark, 0);
         QVERIFY(back.upArrow);
-        QVERIFY(!drill.JumpedToMain);
+        QVERIFY(!drill.JumpedToMain());
         QCOMPARE(drill.CurrentWord(), QString("foggy"));
         QCOMPARE(drill.CurrentWordNumber(), 5);
         QCOMPARE(drill.CurrentType(), QString("D"));
@@ -245,7 +245,7 @@ private slots:
     {
         drill.MakeCurrent(Word("orphan"));
         QVERIFY(!drill.JumpToMain(m_db, false));
-        QVERIFY(!drill.JumpedToMain);
+        QVERIFY(!drill.JumpedToMain());
         QCOMPARE(drill.CurrentWord(), QString("orphan"));
         QVERIFY(drill.Kept().Word.isEmpty());
         // A return without a browse or a jump shows no mark.
@@ -262,7 +262,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, drill.RelatedWordsOfCurrent(closed));
         drill.MakeCurrent(Word("foggy"));
         QVERIFY_THROWS_EXCEPTION(DbError, drill.JumpToMain(closed, false));
-        QVERIFY(!drill.JumpedToMain);
+        QVERIFY(!drill.JumpedToMain());
         QCOMPARE(drill.CurrentWord(), QString("foggy"));
     }
 };

@@ -21,6 +21,7 @@
 #include "review/StoreCheck.h"
 #include "store/Database.h"
 #include "store/Package.h"
+#include "reviewtest.h"
 #include "testutil.h"
 
 #include <sqlite3.h>
@@ -31,20 +32,6 @@ namespace {
 
 constexpr qint64 T0 = 1765000800;   // a moment of the learner's day
 constexpr qint64 DayStart = T0 - 8 * 3600;
-
-// A store of the age before review: voc and phrases only, `words` words per
-// tail in tails 1 "ab" and 2 "cd".
-void MakeOldStore(Database& db, int words)
-{
-    db.ensureSchema();
-    db.begin();
-    for (int tn = 1; tn <= 2; ++tn)
-        for (int i = 1; i <= words; ++i)
-            db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
-                            "Conspect, Mark) values (%1, '%2', %3, 'w''%3', 'tr', 'O', 0, 0, 0)")
-                        .arg(tn).arg(tn == 1 ? "ab" : "cd").arg(i));
-    db.commit();
-}
 
 qint64 Count(Database& db, const QString& sql)
 {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,6 +17,8 @@
 #include <memory>
 
 #include "review/Fsrs.h"
+#include "review/OptimizeCommand.h"
+#include "review/ReviewPrefs.h"
 #include "review/ReviewStore.h"
 #include "store/Statement.h"
 #include "review/Undo.h"
@@ -105,6 +106,26 @@ struct Machine {
         sync->host = name;
         sync->reviewPrefsPath = home.path() + "/review.conf";
         QVERIFY2(sync->open(), qPrintable(sync->problem.en));
+    }
+    QString storePath() const { return data() + "LexorinDB.db"; }
+    // The store file copied to `to` while it is closed (a backup, or the
+    // store as a crash would leave it), then opened again.
+    void copyStore(const QString& to)
+    {
+        sync.reset();
+        db.close();
+        QVERIFY(QFile::copy(storePath(), to));
+        db.open(storePath());
+        openSync();
+    }
+    // The store file replaced by `from` (a restore); no sync opened yet.
+    void replaceStore(const QString& from)
+    {
+        sync.reset();
+        db.close();
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(QFile::copy(from, storePath()));
+        db.open(storePath());
     }
     void importTail(int tn)
     {
@@ -203,36 +224,6 @@ struct ZoneGuard {
     }
 };
 
-QString Exe()
-{
-    return QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
-}
-
-// lexorin with the data folder `home`/Lexorin and its configuration in `home`/config.
-void StartLexorin(QProcess& p, const QString& home, const QStringList& args)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("HOME", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(Exe(), args);
-}
-
-int RunLexorin(const QString& home, const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-{
-    QProcess p;
-    StartLexorin(p, home, args);
-    if (!p.waitForFinished(120000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-}
-
 qint64 CountRows(const QString& path, const char* sql)
 {
     Database db;
@@ -258,6 +249,7 @@ private slots:
     void eventsWrittenOnceAfterACrash();
     void dataFolderInsideRefused();
     void historyBeforeTheFirstSync();
+    void settingsAndParametersTakeTheLatest();
     void syncCommand();
     void killedMerge();
 };
@@ -595,7 +587,8 @@ void TestSync::eventsForATailImportedLater()
     QCOMPARE(r.lacking.size(), 1);
     QCOMPARE(r.lacking[0].tail, QString("cd"));
     QCOMPARE(r.lacking[0].deviceName, QString("desktop"));
-    QCOMPARE(r.lacking[0].digest, TailDigest(a.db, 2));
+    QCOMPARE(r.lacking[0].digest, TailDigests(a.db).value(1).digest);
+    QCOMPARE(TailDigests(a.db).value(1).tn, 2);
     QVERIFY(LackingTailText(r.lacking[0]).en.contains("desktop has the tail cd"));
     // The grades are kept, without states; the mark waits.
     QCOMPARE(b.log().size(), 3);
@@ -617,21 +610,12 @@ void TestSync::restoredStoreKeepsItsNumbers()
     QVERIFY(a.merge().ok);
     // A backup now (the store as a file), two grades more, then the backup
     // is restored.
-    const QString db = a.data() + "LexorinDB.db";
     const QString backup = a.home.path() + "/backup.db";
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::copy(db, backup));
-    a.db.open(db);
-    a.openSync();
+    a.copyStore(backup);
     a.grade(Word(1, 4), T0 + 4, 3);
     a.grade(Word(1, 5), T0 + 5, 2);
     QVERIFY(a.merge().ok);
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::remove(db));
-    QVERIFY(QFile::copy(backup, db));
-    a.db.open(db);
+    a.replaceStore(backup);
     // A grade before the next sync: numbered after the restored store's last
     // event, which its journal has given to another one.
     a.sync = std::make_unique<Sync>(a.db, a.data(), a.folder());
@@ -662,21 +646,12 @@ void TestSync::eventsWrittenOnceAfterACrash()
     Machine a("desktop");
     a.grade(Word(1, 1), T0, 3);
     a.mark(Word(1, 2), 1);
-    const QString db = a.data() + "LexorinDB.db";
     const QString before = a.home.path() + "/before.db";
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::copy(db, before));
-    a.db.open(db);
-    a.openSync();
+    a.copyStore(before);
     int written = 0;
     QVERIFY(a.sync->flush(&written).isEmpty());
     QCOMPARE(written, 2);
-    a.sync.reset();
-    a.db.close();
-    QVERIFY(QFile::remove(db));
-    QVERIFY(QFile::copy(before, db));
-    a.db.open(db);
+    a.replaceStore(before);
     a.openSync();
     QVERIFY(a.sync->flush(&written).isEmpty());
     QCOMPARE(written, 0);
@@ -721,6 +696,48 @@ void TestSync::historyBeforeTheFirstSync()
     CompareAll({&a, &b});
 }
 
+void TestSync::settingsAndParametersTakeTheLatest()
+{
+    Machine a("desktop"), b("laptop");
+    a.grade(Word(1, 1), T0, 3);
+    a.grade(Word(1, 1), T0 + Day, 3);
+    b.grade(Word(1, 2), T0, 2);
+    // The desktop keeps fitted parameters and sets a retention; the laptop
+    // sets another retention after it.
+    KeptParameters kept;
+    kept.w[0] = 0.5;
+    kept.at = T0;
+    kept.reviews = 3;
+    kept.logLoss = 0.25;
+    kept.rmseBins = 0.0625;
+    KeepParameters(a.db, kept);
+    ReviewPrefs desktopPrefs;
+    desktopPrefs.retention = 0.85;
+    QVERIFY(WriteBytes(a.home.path() + "/review.conf", EncodeReviewPrefs(desktopPrefs)));
+    EmitSettings(a.db, EncodeReviewPrefs(desktopPrefs));
+    QThread::msleep(3);
+    ReviewPrefs laptopPrefs;
+    laptopPrefs.retention = 0.8;
+    laptopPrefs.limits.newPerDay = 7;
+    QVERIFY(WriteBytes(b.home.path() + "/review.conf", EncodeReviewPrefs(laptopPrefs)));
+    EmitSettings(b.db, EncodeReviewPrefs(laptopPrefs));
+    MergeAround({&a, &b});
+    QCOMPARE(StoredParameters(b.db), StoredParameters(a.db));
+    QCOMPARE(StoredParameters(b.db)[0], 0.5);
+    QCOMPARE(ParameterHistory(b.db).size(), 1);
+    QCOMPARE(ReadBytes(a.home.path() + "/review.conf"), EncodeReviewPrefs(laptopPrefs));
+    QCOMPARE(ReadBytes(b.home.path() + "/review.conf"), EncodeReviewPrefs(laptopPrefs));
+    // Both replayed every state with the laptop's retention and the
+    // desktop's parameters.
+    CompareAll({&a, &b});
+    Machine alone("alone");
+    const Scheduler scheduler(0.8, StoredParameters(a.db));
+    Grade(alone.db, scheduler, Word(1, 1), T0, 3);
+    Grade(alone.db, scheduler, Word(1, 2), T0, 2);
+    Grade(alone.db, scheduler, Word(1, 1), T0 + Day, 3);
+    QCOMPARE(a.states(), alone.states());
+}
+
 void TestSync::syncCommand()
 {
     if (Exe().isEmpty())
@@ -739,7 +756,7 @@ void TestSync::syncCommand()
     QString out, err;
     QCOMPARE(RunLexorin(home, {"--sync", laptop.folder()}, &out, &err), 0);
     QVERIFY2(out.contains("2 grades and 1 mark from desktop"), qPrintable(out + err));
-    QCOMPARE(ReadBytes(home + "/config/lexorin/sync.conf"), "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
+    QCOMPARE(ReadBytes(home + "/.config/lexorin/sync.conf"), "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
     QCOMPARE(CountRows(laptop.data() + "LexorinDB.db", "Select count(*) from review_state"), 2);
     // The folder kept; nothing new.
     QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 0);
@@ -757,7 +774,7 @@ void TestSync::syncCommand()
     // The data folder inside the sync folder is refused, and not kept.
     QCOMPARE(RunLexorin(home, {"--sync", home}, &out, &err), 1);
     QVERIFY2(err.contains("inside the sync folder"), qPrintable(err));
-    QVERIFY(ReadBytes(home + "/config/lexorin/sync.conf").contains("shared"));
+    QVERIFY(ReadBytes(home + "/.config/lexorin/sync.conf").contains("shared"));
     // No folder kept, no folder given.
     QTemporaryDir fresh;
     QCOMPARE(RunLexorin(fresh.path(), {"--sync"}, &out, &err), 1);
@@ -795,14 +812,15 @@ void TestSync::killedMerge()
     const qint64 took = timer.elapsed();
     const qint64 rowsAfter = CountRows(store, logCount);
     QVERIFY(rowsAfter > rowsBefore + 2000);
-    const QStringList merged = [&] {
+    const auto content = [&] {
         Database db;
         db.open(store);
         return Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating from review_log "
                         "order by EventDevice, EventSeq")
             + Rows(db, "Select * from review_state order by TN, WNomer, Word")
             + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
-    }();
+    };
+    const QStringList merged = content();
 
     QRandomGenerator rng(20261219);
     int killed = 0, midway = 0;
@@ -829,12 +847,7 @@ void TestSync::killedMerge()
         QCOMPARE(CountRows(store, "Select count(*) from pragma_integrity_check where integrity_check<>'ok'"), 0);
         // The next run completes the merge.
         QCOMPARE(RunLexorin(home, {"--sync"}), 0);
-        Database db;
-        db.open(store);
-        const QStringList now = Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating "
-                                         "from review_log order by EventDevice, EventSeq")
-            + Rows(db, "Select * from review_state order by TN, WNomer, Word")
-            + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
+        const QStringList now = content();
         // The laptop's own grade is its event under its own id: only the
         // other rows are compared by their ids.
         QCOMPARE(now.size(), merged.size());

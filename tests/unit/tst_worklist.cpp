@@ -29,11 +29,11 @@ class TestWorkList : public QObject {
     static QString NextOf(Drill& drill, Query& q, const PickRule& rule = {})
     {
         drill.HistoryStepForward();
-        if (drill.HistoryPos < 1) {
-            drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
+        if (drill.HistoryPos() < 1) {
+            drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos()));
             return drill.CurrentWord();
         }
-        if (drill.WorkListStale)
+        if (drill.WorkListStale())
             drill.RebuildWorkList(q, AllWords());
         if (!drill.DrawNewWord(q, rule, false, false))
             return QString();
@@ -45,7 +45,7 @@ class TestWorkList : public QObject {
         if (!drill.HistoryBackAllowed())
             return QString();
         drill.HistoryStepBack();
-        drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos));
+        drill.MakeCurrent(drill.HistoryEntry(drill.HistoryPos()));
         return drill.CurrentWord();
     }
 
@@ -66,15 +66,15 @@ private slots:
         m_db.exec("Update voc set Mark=1 where WNomer=2");
         own.RerunDrillQuery();
         QCOMPARE(own.DrillRowCount(), 2);
-        QCOMPARE(own.WorkList.count(), 3);
+        QCOMPARE(own.WorkList().count(), 3);
         PickRule inOrder;
         inOrder.InOrder = true;
         QVERIFY(own.DrawNewWord(inOrder, false, false));
         QCOMPARE(own.CurrentWord(), QString("w1"));
-        QVERIFY(!own.WorkListStale);
+        QVERIFY(!own.WorkListStale());
         m_db.exec("Alter table voc rename to vocabulary");
         QVERIFY_THROWS_EXCEPTION(DbError, own.RerunDrillQuery());
-        QVERIFY(own.WorkListStale);
+        QVERIFY(own.WorkListStale());
         m_db.exec("Alter table vocabulary rename to voc");
     }
 
@@ -191,9 +191,9 @@ private slots:
                   + "', 'Qx', 3, 1, 2)");
         Query q(m_db);
         drill.RebuildWorkList(q, AllWords());
-        QVERIFY(!drill.WorkListStale);
-        QCOMPARE(drill.WorkList.count(), 1);
-        const RandomWord r = drill.WorkList.peek(1);
+        QVERIFY(!drill.WorkListStale());
+        QCOMPARE(drill.WorkList().count(), 1);
+        const RandomWord r = drill.WorkList().peek(1);
         QCOMPARE(r.Word, longWord.left(48));
         QCOMPARE(r.Transcription, longCode.left(48));
         QCOMPARE(r.Tail, QString("ab"));
@@ -242,15 +242,15 @@ private slots:
             QStringList shown;
             for (int i = 0; i < 3; ++i) {
                 shown << Next(q);
-                QCOMPARE(drill.RoundChanged, i == 2);
-                QCOMPARE(drill.RoundNumber, i == 2 ? round + 1 : round);
+                QCOMPARE(drill.RoundChanged(), i == 2);
+                QCOMPARE(drill.RoundNumber(), i == 2 ? round + 1 : round);
                 QCOMPARE(drill.HistoryEntry(0).PNomer, round);
             }
             shown.sort();
             QCOMPARE(shown, QStringList({"w1", "w2", "w3"}));
-            drill.RoundChanged = false;
+            DrillPoke(drill).RoundChanged = false;
         }
-        QCOMPARE(drill.WorkList.count(), 3);
+        QCOMPARE(drill.WorkList().count(), 3);
     }
 
     void runThroughKeepsQueryOrder()
@@ -261,7 +261,7 @@ private slots:
         for (int i = 0; i < 8; ++i)
             shown << Next(q, PickRule{true, false, {}});
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4", "w1", "w2", "w3", "w4"}));
-        QCOMPARE(drill.RoundNumber, 3);
+        QCOMPARE(drill.RoundNumber(), 3);
     }
 
     // Two drills on one store keep their own work lists, rounds and
@@ -277,10 +277,10 @@ private slots:
         for (int i = 0; i < 4; ++i)
             shown << NextOf(other, otherQuery, inOrder);
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w1"}));
-        QCOMPARE(other.RoundNumber, 2);
-        QCOMPARE(drill.RoundNumber, 1);
+        QCOMPARE(other.RoundNumber(), 2);
+        QCOMPARE(drill.RoundNumber(), 1);
         QCOMPARE(drill.CurrentWord(), QString("w1"));
-        QCOMPARE(drill.WorkList.count(), 2);
+        QCOMPARE(drill.WorkList().count(), 2);
         QCOMPARE(Next(q, inOrder), QString("w2"));
         QCOMPARE(other.HistoryEntry(0).Word, QString("w1"));
         QCOMPARE(other.HistoryEntry(-1).Word, QString("w3"));
@@ -294,9 +294,9 @@ private slots:
         drill.RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
         QVERIFY(drill.DrawNewWord(q, PickRule{false, true, {}}, false, true));
         QCOMPARE(drill.CurrentWord(), QString("w2"));
-        QVERIFY(drill.WorkList.isEmpty());
-        QCOMPARE(drill.RoundNumber, 1);
-        QVERIFY(!drill.RoundChanged);
+        QVERIFY(drill.WorkList().isEmpty());
+        QCOMPARE(drill.RoundNumber(), 1);
+        QVERIFY(!drill.RoundChanged());
         // Nothing left to pick until the list is built again.
         QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, true));
     }
@@ -330,13 +330,13 @@ private slots:
         QCOMPARE(Back(), shown[3]);
         QCOMPARE(Back(), shown[2]);
         QCOMPARE(Back(), shown[1]);
-        QCOMPARE(drill.HistoryPos, -3);
+        QCOMPARE(drill.HistoryPos(), -3);
         QCOMPARE(Next(q), shown[2]);
         QCOMPARE(Next(q), shown[3]);
         QCOMPARE(Next(q), shown[4]);
-        QCOMPARE(drill.HistoryPos, 0);
+        QCOMPARE(drill.HistoryPos(), 0);
         const QString fresh = Next(q);
-        QCOMPARE(drill.HistoryPos, 1);
+        QCOMPARE(drill.HistoryPos(), 1);
         QVERIFY(!shown.contains(fresh));   // the sixth word: the only one left this round
         QCOMPARE(drill.HistoryEntry(0).Word, fresh);
     }
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(Back(), first);
         QVERIFY(!drill.HistoryBackAllowed());     // entry -2 is empty
         QCOMPARE(Back(), QString());
-        QCOMPARE(drill.HistoryPos, -1);
+        QCOMPARE(drill.HistoryPos(), -1);
     }
 
     // With 101 words shown, 100 back steps are possible and the 101st does nothing.
@@ -366,10 +366,10 @@ private slots:
             shown << Next(q);
         for (int k = 1; k <= 100; ++k)
             QCOMPARE(Back(), shown[100 - k]);
-        QCOMPARE(drill.HistoryPos, -100);
+        QCOMPARE(drill.HistoryPos(), -100);
         QVERIFY(!drill.HistoryBackAllowed());
         QCOMPARE(Back(), QString());
-        QCOMPARE(drill.HistoryPos, -100);
+        QCOMPARE(drill.HistoryPos(), -100);
         QCOMPARE(drill.CurrentWord(), shown[0]);
     }
 
@@ -380,7 +380,7 @@ private slots:
         QStringList shown;
         for (int i = 0; i < 105; ++i)
             shown << Next(q);
-        QCOMPARE(drill.History.size(), HistorySize);
+        QCOMPARE(drill.History().size(), HistorySize);
         QCOMPARE(drill.HistoryEntry(-100).Word, shown[4]);
         QCOMPARE(drill.HistoryEntry(0).Word, shown[104]);
     }

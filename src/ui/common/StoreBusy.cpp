@@ -58,7 +58,7 @@ void StoreBusy::draw()
 
 void StoreBusy::keepDrawing(const std::function<void()>& update)
 {
-    if (m_sinceDrawn.isValid() && m_sinceDrawn.elapsed() < DrawIntervalMs)
+    if (m_sinceDrawn.isValid() && m_sinceDrawn.elapsed() < m_drawIntervalMs)
         return;
     if (update)
         update();

@@ -35,9 +35,13 @@ public:
     bool busy() const { return m_depth > 0; }
 
     // Lets the windows draw what has come since the last time, at most every
-    // DrawIntervalMs; `update` (the progress shown) runs just before.
+    // drawIntervalMs(); `update` (the progress shown) runs just before.
     void keepDrawing(const std::function<void()>& update = {});
     static constexpr int DrawIntervalMs = 50;
+    // The interval of this object's own: DrawIntervalMs unless set (a test
+    // of the drawing sets it small).
+    void setDrawInterval(int ms) { m_drawIntervalMs = ms; }
+    int drawIntervalMs() const { return m_drawIntervalMs; }
 
     // When the windows were drawn during this busy spell, the clicks and
     // keys that came meanwhile are handled now (the work itself is over: the
@@ -60,6 +64,7 @@ private:
     void draw();
 
     int m_depth = 0;
+    int m_drawIntervalMs = DrawIntervalMs;
     bool m_drawn = false;   // events were processed during this busy spell
     QElapsedTimer m_sinceDrawn;
     QList<QPointer<QWidget>> m_closes;   // windows asked to close meanwhile

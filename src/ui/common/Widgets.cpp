@@ -4,6 +4,7 @@
 #include <QStylePainter>
 
 #include <QMouseEvent>
+#include <QTimer>
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
 {
@@ -73,4 +74,26 @@ void ElidingComboBox::paintEvent(QPaintEvent*)
         opt.currentText = shownText();
     }
     painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+TimedNote::TimedNote(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : QLabel(parent)
+{
+    Named(static_cast<QLabel*>(this), name, left, top, width, height);
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    hide();
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &QLabel::hide);
+}
+
+void TimedNote::say(const QString& text, int ms)
+{
+    setText(text);
+    setAccessibleName(text);
+    show();
+    raise();
+    m_timer->start(ms);
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QRadioButton>
 
+class QTimer;
+
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -60,3 +62,14 @@ T* Named(T* w, const char* name, int left, int top, int width, int height)
     w->setGeometry(left, top, width, height);
     return w;
 }
+
+// A line that says something for a few seconds, then goes (the main
+// window's note of what was undone or redone).
+class TimedNote : public QLabel {
+    Q_OBJECT
+public:
+    TimedNote(QWidget* parent, const char* name, int left, int top, int width, int height);
+    void say(const QString& text, int ms);   // shown, read out by a screen reader, then hidden
+private:
+    QTimer* m_timer = nullptr;
+};

@@ -71,7 +71,7 @@ void TForm1::HideMeaningFormOfOtherWord()
 {
     if (app.MeaningForm && app.MeaningForm->isVisible() && app.MeaningForm->toolTip() != drill.CurrentWord()) {
         app.MeaningForm->hide();
-        drill.MeaningShown = false;
+        drill.SetMeaningShown(false);
     }
 }
 
@@ -110,13 +110,13 @@ void TForm1::WriteWord(const QString& text, const QColor& colour)
 
 DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 {
-    drill.WorkListStale = false;
-    drill.CurrentTailStem.clear();
+    drill.SetWorkListStale(false);
+    drill.SetCurrentTailStem({});
     if (!ManyTailsSpecified())
-        drill.CurrentTailStem = TailNameAt(TailBox, TailBox->currentIndex());
+        drill.SetCurrentTailStem(TailNameAt(TailBox, TailBox->currentIndex()));
     else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
-        drill.CurrentTailStem = TailNameAt(TailBox, TailBox->count() - 1);
-    f.CurrentTailStem = drill.CurrentTailStem;
+        drill.SetCurrentTailStem(TailNameAt(TailBox, TailBox->count() - 1));
+    f.CurrentTailStem = drill.CurrentTailStem();
     const RelatedRowsReader readRelated = [this](const QStringList& sql) {
         Query aux(store.db);
         aux.SQL = sql;
@@ -128,7 +128,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
     };
     const DrillQuery query = phrase ? PhraseQuery(f, readRelated) : WordQuery(f, readRelated);
     if (query.TypedWord)
-        drill.TypedWordCapital = query.TypedWordCapital;
+        drill.SetTypedWordCapital(query.TypedWordCapital);
     return query;
 }
 
@@ -165,8 +165,8 @@ void TForm1::ShowHistoryRound(int PNomer)
     if (PNomer < 2) {
         KrugLabel->hide();
     } else {
-        drill.RoundNumber = PNomer;
-        ShowKrug(drill.RoundNumber);
+        drill.BackToRound(PNomer);
+        ShowKrug(drill.RoundNumber());
     }
 }
 
@@ -205,9 +205,9 @@ SearchField TForm1::CurrentSearchField() const
     // The special-kind pieces are recomputed before every step.
     PreparingExtraMarks(f);
 
-    f.ConspectField = drill.ConspectField;
-    f.StubbornField = drill.StubbornField;
-    f.CurrentTailStem = drill.CurrentTailStem;
+    f.ConspectField = drill.ConspectField();
+    f.StubbornField = drill.StubbornField();
+    f.CurrentTailStem = drill.CurrentTailStem();
     f.LookupWord = area.LookupWord;
     f.ShownText = area.ShownText;
     return f;
@@ -245,18 +245,18 @@ void TForm1::NextButtonClick()
     drill.HistoryStepForward();
     // A new word clears the labels of the previous one.
     ClearButton->setEnabled(true);
-    if (!drill.RelatedMode) {
+    if (!drill.RelatedMode()) {
         OutLabel->hide();
         ExtraOutLabel->hide();
         CountLabel->hide();
     }
-    drill.ExampleRound = 1;
+    drill.RestartExampleRounds();
     // The special-kind pieces are prepared with the search field
     // (CurrentSearchField) when the query is built.
     if (app.Setting)
         app.Setting->SettingTheValues();
     // The next related word, phrase or word.
-    if (drill.RelatedMode)
+    if (drill.RelatedMode())
         NextStrelki(true);
     else if (InPhraseMode())
         NextPhrase();
@@ -264,11 +264,10 @@ void TForm1::NextButtonClick()
         NextWord();
     ClearTextOfOtherTail(drill.CurrentTail());
     // A typed word found fewer than twice sends the material back to the main vocabulary.
-    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital) {
+    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital()) {
         if (drill.DrillRowCount() < 2) {
             WordBox->setCurrentIndex(1);
-            drill.RoundNumber = 0;
-            drill.WorkListStale = true;
+            drill.RestartRounds();
             SameWordsLabel->hide();
         } else {
             SetSameWordsLabel();
@@ -282,17 +281,17 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    if (!drill.RelatedMode && !drill.HistoryBackAllowed())
+    if (!drill.RelatedMode() && !drill.HistoryBackAllowed())
         return;
     // One step back in the history.
-    if (!drill.RelatedMode)
+    if (!drill.RelatedMode())
         drill.HistoryStepBack();
     OutLabel->hide();
     ExtraOutLabel->hide();
     CountLabel->hide();
     UsvoenoButton->setEnabled(true);
     // The previous related word, phrase or word.
-    if (drill.RelatedMode)
+    if (drill.RelatedMode())
         NextStrelki(false);
     else if (InPhraseMode())
         NextPhrase();
@@ -301,10 +300,10 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
     // A meaning box of another word goes.
     if (!DictWindow->isHidden() && DictWindow->toolTip() != drill.CurrentWord()) {
         DictWindowHide();
-        drill.MeaningShown = false;
+        drill.SetMeaningShown(false);
     }
-    if (!drill.RelatedMode && drill.HistoryPos <= 0)
-        ClearTextOfOtherTail(drill.HistoryEntry(drill.HistoryPos).Tail);
+    if (!drill.RelatedMode() && drill.HistoryPos() <= 0)
+        ClearTextOfOtherTail(drill.HistoryEntry(drill.HistoryPos()).Tail);
 }
 
 void TForm1::ShowWord(bool newWord)
@@ -339,17 +338,17 @@ void TForm1::NextWord()
     HideAllMarks();
     EKrugLabel->hide();
 
-    if (drill.HistoryPos >= 1 || !area.LookupWord.isEmpty()) {
+    if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         // A round that has ended is announced once.
-        if (drill.RoundNumber > 1 && drill.RoundChanged) {
-            ShowKrug(drill.RoundNumber);
-            drill.RoundChanged = false;
+        if (drill.RoundNumber() > 1 && drill.RoundChanged()) {
+            ShowKrug(drill.RoundNumber());
+            drill.RoundLabelShown();
         }
         SetProgonLabel();
         // A stale work list, a look-up or the end of a browse of related words builds the list again.
         bool found = false;
         try {
-            if (drill.WorkListStale || !area.LookupWord.isEmpty() || drill.RelatedMode) {
+            if (drill.WorkListStale() || !area.LookupWord.isEmpty() || drill.RelatedMode()) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
                 if (query.MaterialToOS)
@@ -359,12 +358,12 @@ void TForm1::NextWord()
             // Draw the new word: in order in run-through or for a typed capital, else at random.
             PickRule rule;
             rule.InOrder = InProgonMode()
-                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital);
+                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital());
             rule.Lookup = !area.LookupWord.isEmpty();
             rule.LookupIndex = area.LookupIndex;
             found = drill.DrawNewWord(rule, InPhraseMode(), !area.LookupWord.isEmpty());
         } catch (const DbError& e) {
-            drill.WorkListStale = true;
+            drill.SetWorkListStale(true);
             ShowError(e.message());
         }
         if (found) {
@@ -380,11 +379,11 @@ void TForm1::NextWord()
             ClearTranscriptionBox();
             KrugLabel->hide();
             DisableEntryButtons();
-            drill.WorkListStale = true;
+            drill.SetWorkListStale(true);
         }
     } else {
         // Looking back: the word from the history.
-        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos);
+        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos());
         drill.MakeCurrent(entry);
         WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         ShowWord(false);
@@ -400,9 +399,9 @@ void TForm1::ModeGroupClick(int index)
     // Review shows single words: another mode ends it.
     if (index != 0 && InReviewMode())
         SetReviewMode(false);
-    if (index != drill.PreviousMode)
+    if (index != drill.PreviousMode())
         ClearAll();
-    drill.PreviousMode = index;
+    drill.SetPreviousMode(index);
     // Run-through over several tails has no Next.
     if (index != 2)
         NextButton->setEnabled(true);
@@ -427,22 +426,21 @@ void TForm1::ModeGroupClick(int index)
     }
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {
-        drill.PreviousWordBoxIndex = WordBox->currentIndex();
+        drill.SetPreviousWordBoxIndex(WordBox->currentIndex());
         WordBox->setCurrentIndex(1);
         SetProgonCaption();
     } else {
         ProgonLabel->hide();
-        if (drill.PreviousWordBoxIndex != -2)
-            WordBox->setCurrentIndex(drill.PreviousWordBoxIndex == -1 ? 1 : drill.PreviousWordBoxIndex);
+        if (drill.PreviousWordBoxIndex() != -2)
+            WordBox->setCurrentIndex(drill.PreviousWordBoxIndex() == -1 ? 1 : drill.PreviousWordBoxIndex());
     }
 }
 
 void TForm1::FieldGroupClick(int index)
 {
-    if ((index == 1) != drill.ConspectField || (index == 2) != drill.StubbornField)
+    if ((index == 1) != drill.ConspectField() || (index == 2) != drill.StubbornField())
         ClearAll();
-    drill.ConspectField = index == 1;
-    drill.StubbornField = index == 2;
+    drill.SetCoverage(index == 1, index == 2);
 }
 
 void TForm1::TailBoxChange()

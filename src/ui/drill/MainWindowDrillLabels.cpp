@@ -67,7 +67,7 @@ void TForm1::ShowCountLabel(int What, int OutOfWhat)
 
 void TForm1::SetSameWordsLabel()
 {
-    if (!drill.RelatedMode) {
+    if (!drill.RelatedMode()) {
         SameWordsLabel->setText("(" + QString::number(drill.DrillRowCount())
                                 + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord() + "')");
         SameWordsLabel->adjustSize();

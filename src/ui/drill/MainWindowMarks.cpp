@@ -41,7 +41,7 @@ void TForm1::ConnectMarks()
 void TForm1::SetUsvoeno(int Kind)
 {
     // The label's text and colour; hidden while a word's name is shown.
-    const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !drill.RelatedMode;
+    const bool nameShown = (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) && !drill.RelatedMode();
     if (Kind == MarkLearnt) {
         SetLabelColour(UsvoenoLabel, QColor(85, 85, 255));
         UsvoenoLabel->setText(Tr(prefs.RussianInterface, "усвоено", "learnt"));

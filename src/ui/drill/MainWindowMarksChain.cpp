@@ -4,15 +4,13 @@
 
 void TForm1::ModifyUsvoenoChain(const QString& Slovo, int Mark)
 {
-    for (RandomWord& entry : drill.History)
-        if (entry.Word == Slovo)
-            entry.Usvoeno = Mark;
+    drill.MarkInHistory([&](const RandomWord& entry) { return entry.Word == Slovo; }, Mark);
     if (drill.CurrentWord() == Slovo) {
         drill.MarkCurrent(Mark);
         SetUsvoeno(Mark);
     }
     // The drilled word kept while a related or main word stands in its place
     // comes back with the mark it has now, not the one it had when kept.
-    if ((drill.RelatedMode || drill.JumpedToMain) && drill.Kept().Word == Slovo)
+    if ((drill.RelatedMode() || drill.JumpedToMain()) && drill.Kept().Word == Slovo)
         drill.MarkKept(Mark);
 }

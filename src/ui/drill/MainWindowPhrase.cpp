@@ -105,7 +105,7 @@ void TForm1::WriteAndBold()
             colour.setForeground(ToQColor(prefs.HighlightColor));
             span.mergeCharFormat(colour);
         }
-        drill.HighlightDone = true;
+        drill.SetHighlightDone(true);
     }
 
     // The source line, olive, one point smaller than the window's font.
@@ -136,26 +136,26 @@ void TForm1::NextPhrase()
     // The current phrase written and its word shown (phrase mode shows no
     // arrow of related words, only the up arrow of a related word).
     auto showPhrase = [this] {
-        drill.HighlightDone = false;
+        drill.SetHighlightDone(false);
         WriteAndBold();
         ShowDrilledEntry();
     };
     EKrugLabel->hide();
-    if (drill.HistoryPos >= 1 || !area.LookupWord.isEmpty()) {
+    if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         const SearchField field = CurrentSearchField();
         const PhraseLimit limit{field.FrazeLimitBox, field.FrazeLimitNumber};
         // Before every attempt: the marks hidden and an ended round announced.
         auto step2 = [this] {
             HideAllMarks();
-            if (drill.RoundNumber > 1 && drill.RoundChanged) {
-                ShowKrug(drill.RoundNumber);
-                drill.RoundChanged = false;
+            if (drill.RoundNumber() > 1 && drill.RoundChanged()) {
+                ShowKrug(drill.RoundNumber());
+                drill.RoundLabelShown();
             }
         };
         bool found = false;
         try {
             // A stale work list is built again.
-            if (drill.WorkListStale) {
+            if (drill.WorkListStale()) {
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(field, true);
                 drill.RebuildPhraseWorkList(query.SQL, limit);
@@ -163,7 +163,7 @@ void TForm1::NextPhrase()
             // Draw a phrase within the phrase limit.
             found = drill.DrawNewPhrase(limit, step2);
         } catch (const DbError& e) {
-            drill.WorkListStale = true;
+            drill.SetWorkListStale(true);
             ShowError(e.message());
         }
         if (found) {
@@ -187,7 +187,7 @@ void TForm1::NextPhrase()
     } else {
         // Looking back: the phrase from the history.
         HideAllMarks();
-        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos);
+        const RandomWord entry = drill.HistoryEntry(drill.HistoryPos());
         drill.MakePhraseCurrent(entry);
         showPhrase();
         OSButton->setEnabled(true);

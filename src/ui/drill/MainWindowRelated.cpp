@@ -190,8 +190,8 @@ void TForm1::OutLabelClick()
     const KeptWordView back = drill.ReturnToKept(InPhraseMode());
     KrugLabel->hide();
     EKrugLabel->hide();
-    if (drill.RoundNumber > 1)
-        ShowKrug(drill.RoundNumber);
+    if (drill.RoundNumber() > 1)
+        ShowKrug(drill.RoundNumber());
     WordWindow->clear();
     // Leaving a browse of related words: its arrows again.
     if (back.fromBrowse) {

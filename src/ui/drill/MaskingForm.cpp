@@ -240,11 +240,7 @@ void TMaskingForm::ChangeMark(int kind)
     if (app.MaskedForm && app.MaskedForm->isVisible())
         app.MaskedForm->Refresh();
 
-    if (app.drill.History.size() == HistorySize) {
-        RandomWord& entry = app.drill.HistoryEntry(app.drill.HistoryPos >= 1 ? 0 : app.drill.HistoryPos);
-        if (entry.Word == app.drill.CurrentWord())
-            entry.Usvoeno = K;
-    }
+    app.drill.MarkShownHistoryEntry(K);
     app.drill.MarkCurrent(K);
     app.Form1->SetUsvoeno(K);
 }

@@ -31,6 +31,7 @@ class TErrorTailsForm;
 class TStatisticsForm;
 class BackupKeeper;
 class SyncKeeper;
+class WordSpeech;
 class DesktopAdapter;
 
 class LexorinApp {
@@ -81,6 +82,8 @@ public:
     TMeaningForm* MeaningForm = nullptr;
     THelpForm* HelpForm = nullptr;
     TErrorTailsForm* ErrorTailsForm = nullptr;
+    // Speech: the word spoken, and the speech window (InstallSpeech).
+    std::unique_ptr<WordSpeech> speech;
     // The review statistics, made when first asked for (StatisticsWindow()).
     TStatisticsForm* Statistics = nullptr;
     TStatisticsForm* StatisticsWindow();

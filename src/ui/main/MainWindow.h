@@ -33,6 +33,9 @@ class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
+class ReviewBar;
+class TimedNote;
+struct SpokenWordView;
 namespace review { struct WordKey; }
 
 // The word window shows at most this many characters of a word or phrase,
@@ -352,8 +355,9 @@ public:
     void HelpButtonClick();
 
     // --- Speech (MainWindowSpeech.cpp) ---
-    void SetSpeech(WordSpeech* speech);   // owned by this window from now on
-    WordSpeech* Speech() const { return m_speech; }
+    void SetSpeech(WordSpeech* speech);   // owned by the application object from now on
+    WordSpeech* Speech() const;
+    SpokenWordView SpokenWord() const;    // the controls the speech follows
     void SpeakCurrent();                  // the speak key: the word or phrase shown
 
     // --- Hints, names for screen readers, the reading order (MainWindowHints.cpp) ---
@@ -368,10 +372,6 @@ public:
 
     // --- Review mode (MainWindowReview.cpp) ---
     QPushButton* ReviewButton = nullptr;      // review mode on and off (key R)
-    QWidget* ReviewPanel = nullptr;           // above the text area in review mode
-    QLabel* ReviewLabel = nullptr;            // today's figures
-    QPushButton* StatisticsButton = nullptr;
-    QPushButton* GradeButtons[4] = {};        // Again, Hard, Good, Easy (keys 1 .. 4)
     bool InReviewMode() const;
     void SetReviewMode(bool on);
     void ReviewNext();                        // Next in review mode
@@ -382,7 +382,6 @@ public:
     void ShowStatistics();
 
     // --- Undo (MainWindowUndo.cpp) ---
-    QLabel* UndoLabel = nullptr;   // what was undone or redone (or why not), for a few seconds
     void UndoLast();               // Ctrl+Z: the learner's last action of the sitting
     void RedoLast();               // Ctrl+Shift+Z, Ctrl+Y: the last action undone
 
@@ -447,7 +446,7 @@ private:
     void ShowUndoNote(const QString& text);
     // An undone grade's word on show again, ready to be graded.
     void ShowReviewWordAgain(const review::WordKey& key);
-    QTimer* m_undoNoteTimer = nullptr;
+    TimedNote* m_undoNote = nullptr;   // "UndoLabel": what was undone or redone (or why not)
 
     // Review mode.
     void BuildReview();
@@ -471,6 +470,7 @@ private:
     void WaitForDueWord(qint64 due);
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
+    ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
     QString m_reviewWindowText;     // the word window's text as ReviewNext left it
@@ -489,5 +489,4 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;
-    WordSpeech* m_speech = nullptr;
 };

@@ -37,14 +37,7 @@ static void ClearWordState(TForm1* f)
 {
     f->ClearTranscriptionBox();
     HideDrillLabels(f);
-    f->drill.RoundNumber = 1;
-    f->drill.ExampleRound = 1;
-    f->drill.RelatedRound = 1;
-    f->drill.ClearCurrentWord();
-    f->drill.ReleaseWorkLists();
-    f->drill.ExamplesFresh = true;
-    f->drill.LookedUp = false;
-    f->drill.BackForwardErase();
+    f->drill.ClearDrill();
     if (f->ManyTailsSpecified())
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             b->setEnabled(false);
@@ -59,7 +52,7 @@ void TForm1::ClearAll()
     DictWindowHide();
     if (app.MeaningForm)
         app.MeaningForm->hide();
-    drill.MeaningShown = false;
+    drill.SetMeaningShown(false);
     ClearWordState(this);
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
@@ -109,7 +102,7 @@ void TForm1::TextWindowEnter()
 {
     DictWindowHide();
     if (!(app.MeaningForm && app.MeaningForm->isVisible()))
-        drill.MeaningShown = false;
+        drill.SetMeaningShown(false);
 }
 
 void TForm1::ClearButtonClick()
@@ -118,7 +111,7 @@ void TForm1::ClearButtonClick()
     if (!FileErrorMemo->isHidden())
         FileErrorMemo->hide();
     // A word picked in a text view.
-    if (drill.LookedUp) {
+    if (drill.LookedUp()) {
         if (RightStrelka->isHidden() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
             ClearWord();
         else if (!RightStrelka->isHidden())
@@ -130,7 +123,7 @@ void TForm1::ClearButtonClick()
     // The meaning.
     if (!DictWindow->isHidden()) {
         DictWindowHide();
-        drill.MeaningShown = false;
+        drill.SetMeaningShown(false);
         return;
     }
     if (app.MeaningForm && app.MeaningForm->isVisible()) {

@@ -73,9 +73,9 @@ void TForm1::RelabelStateLabels()
     UsvoenoButton->setEnabled(markEnabled);
     // The round labels and the counter, shown again with their numbers.
     if (!KrugLabel->isHidden())
-        ShowKrug(drill.RoundNumber);
+        ShowKrug(drill.RoundNumber());
     if (!EKrugLabel->isHidden())
-        ShowEKrug(drill.ExampleRound);
+        ShowEKrug(drill.ExampleRound());
     if (!CountLabel->isHidden())
         ShowCountLabel(CountLabel->property("Tag").toInt(),
                        CountLabel->property("Hint").toString().toInt());

@@ -30,25 +30,12 @@ constexpr int UndoNoteMs = 6000;
 
 void TForm1::BuildUndo()
 {
-    UndoLabel = new QLabel(this);
-    UndoLabel->setObjectName("UndoLabel");
-    UndoLabel->setGeometry(149, 142, 582, 12);
-    QFont f = UndoLabel->font();
-    f.setPixelSize(11);
-    UndoLabel->setFont(f);
-    UndoLabel->hide();
-    m_undoNoteTimer = new QTimer(this);
-    m_undoNoteTimer->setSingleShot(true);
-    connect(m_undoNoteTimer, &QTimer::timeout, UndoLabel, &QLabel::hide);
+    m_undoNote = new TimedNote(this, "UndoLabel", 149, 142, 582, 12);
 }
 
 void TForm1::ShowUndoNote(const QString& text)
 {
-    UndoLabel->setText(text);
-    UndoLabel->setAccessibleName(text);
-    UndoLabel->show();
-    UndoLabel->raise();
-    m_undoNoteTimer->start(UndoNoteMs);
+    m_undoNote->say(text, UndoNoteMs);
 }
 
 void TForm1::UndoLast()
@@ -132,15 +119,13 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
         auto same = [&](const RandomWord& r) {
             return r.Word == row.word && r.WNomer == row.wnomer && r.Tail == row.tail;
         };
-        for (RandomWord& entry : drill.History)
-            if (same(entry))
-                entry.Usvoeno = mark;
+        drill.MarkInHistory(same, mark);
         if (drill.CurrentWord() == row.word && drill.CurrentWordNumber() == row.wnomer
             && drill.CurrentTail() == row.tail) {
             drill.MarkCurrent(mark);
             SetUsvoeno(mark);
         }
-        if ((drill.RelatedMode || drill.JumpedToMain) && drill.Kept().Word == row.word
+        if ((drill.RelatedMode() || drill.JumpedToMain()) && drill.Kept().Word == row.word
             && drill.Kept().WNomer == row.wnomer)
             drill.MarkKept(mark);
     }

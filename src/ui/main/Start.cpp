@@ -70,6 +70,7 @@ LexorinApp::~LexorinApp()
     backups.reset();
     runningCopy.reset();
     Drop(Statistics);
+    speech.reset();
     Drop(ErrorTailsForm);
     Drop(HelpForm);
     Drop(MeaningForm);
@@ -83,7 +84,7 @@ LexorinApp::~LexorinApp()
     Drop(Form1);
 }
 
-std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
+std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen, int busyTimeoutMs)
 {
     SubstituteDesignFaces();
     // The desktop matches the windows to the installed menu entry, and every
@@ -94,6 +95,7 @@ std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen)
         icon.addFile(QStringLiteral(":/icons/org.lexorin.Lexorin-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     auto app = std::make_unique<LexorinApp>();
+    app->store.db.setBusyTimeout(busyTimeoutMs);
     app->CreateWindows();
     InstallSpeech(app->Form1, app->FontForm);
     app->Form1->show();

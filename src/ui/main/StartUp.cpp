@@ -29,6 +29,7 @@
 #include "store/Demo.h"
 #include "drill/Drill.h"
 #include "ui/options/FontForm.h"
+#include "ui/review/ReviewBar.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/common/Placeholders.h"
 #include "ui/options/Settings.h"
@@ -169,8 +170,7 @@ void TForm1::SetControlFonts()
     // Review mode's controls: the Review button as the small buttons, the
     // panel as the command buttons.
     sized({ReviewButton}, 864);
-    sized({ReviewLabel, StatisticsButton, GradeButtons[0], GradeButtons[1], GradeButtons[2],
-           GradeButtons[3]}, 960);
+    m_reviewBar->SetPointSize(ScreenSizeFromN(960));
 }
 
 void TForm1::showEvent(QShowEvent* e)
@@ -256,13 +256,12 @@ void TForm1::FormShow()
     // Drill state.
     drill.ClearWords();
     drill.BackForwardErase();
-    drill.PreviousMode = ModeGroup->itemIndex();
+    drill.SetPreviousMode(ModeGroup->itemIndex());
     app.Setting->SettingTheValues();
     // A tail box restored on " список" needs its tail condition before any OK.
     if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
         app.Setting->BuildTailsConditionFromChecks();
     area.LookupWord.clear();
-    drill.RelatedRound = 1;
 
     // The transcription box beside the word panel.
     AdjustAllSizes();
@@ -291,7 +290,7 @@ void TForm1::FormShow()
                                  : caption + " \"" + TailBox->currentText() + "\"");
         ProgonLabel->adjustSize();
         SetProgonLabel();
-        drill.PreviousWordBoxIndex = -2;
+        drill.SetPreviousWordBoxIndex(-2);
     } else {
         ProgonLabel->hide();
     }

@@ -141,8 +141,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     // Mode and coverage.
     ModeGroup->setItemIndex(d.mode);
     FieldGroup->setItemIndex(d.field);
-    drill.ConspectField = d.field == 1;
-    drill.StubbornField = d.field == 2;
+    drill.SetCoverage(d.field == 1, d.field == 2);
     app.Setting->ShowCoverage(d.field);
 
     // Material.

@@ -27,6 +27,7 @@
 #include "review/Undo.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/options/Settings.h"
+#include "ui/review/ReviewBar.h"
 #include "ui/review/StatisticsForm.h"
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
@@ -34,8 +35,6 @@
 using namespace review;
 
 namespace {
-
-const char* const GradeNames[4] = {"AgainButton", "HardButton", "GoodButton", "EasyButton"};
 
 // The timer to the next due word waits at most this long at a time (a far
 // date never overflows its milliseconds; the clock is read again), and a
@@ -65,23 +64,13 @@ void TForm1::BuildReview()
     ReviewButton->setFocusPolicy(Qt::NoFocus);
     connect(ReviewButton, &QPushButton::clicked, this, [this](bool on) { SetReviewMode(on); });
 
-    ReviewPanel = Named(new QWidget(this), "ReviewPanel", 149, 154, 574, 52);
-    ReviewLabel = Named(new QLabel(ReviewPanel), "ReviewLabel", 0, 2, 470, 20);
-    StatisticsButton = Named(new QPushButton(ReviewPanel), "StatisticsButton", 480, 0, 94, 22);
-    StatisticsButton->setAutoDefault(false);
-    connect(StatisticsButton, &QPushButton::clicked, this, [this] {
+    m_reviewBar = new ReviewBar(this);
+    connect(m_reviewBar, &ReviewBar::statisticsRequested, this, [this] {
         ShowStatistics();
         if (NextButton->isEnabled())
             NextButton->setFocus();   // the space bar presses Next afterwards
     });
-    for (int r = Again; r <= Easy; ++r) {
-        auto* b = Named(new QPushButton(ReviewPanel), GradeNames[r - 1], 0, 26, 140, 25);
-        b->setAutoDefault(false);
-        b->setEnabled(false);
-        connect(b, &QPushButton::clicked, this, [this, r] { GradeShown(r); });
-        GradeButtons[r - 1] = b;
-    }
-    ReviewPanel->hide();
+    connect(m_reviewBar, &ReviewBar::gradeRequested, this, [this](int r) { GradeShown(r); });
     m_reviewDueTimer = new QTimer(this);
     m_reviewDueTimer->setObjectName("ReviewDueTimer");
     m_reviewDueTimer->setSingleShot(true);
@@ -94,14 +83,8 @@ void TForm1::BuildReview()
 void TForm1::LayOutReview(int W)
 {
     const int areaTop = 154;
-    ReviewPanel->setGeometry(149, areaTop, W, 52);
-    ReviewLabel->resize(W - 104, 20);
-    StatisticsButton->move(W - 94, 0);
-    const int gap = 6;
-    const int b = (W - 3 * gap) / 4;
-    for (int i = 0; i < 4; ++i)
-        GradeButtons[i]->setGeometry(i * (b + gap), 26, b, 25);
-    UndoLabel->resize(W, UndoLabel->height());
+    m_reviewBar->LayOut(149, areaTop, W);
+    m_undoNote->resize(W, m_undoNote->height());
     if (!InReviewMode())
         return;
     // The text views make room for the panel.
@@ -118,10 +101,7 @@ void TForm1::RetranslateReview()
     ReviewButton->setText(Tr(ru, "Повтор", "Review"));
     ReviewButton->setToolTip(Tr(ru, "Повторение слов в нужное время (R)",
                                 "Review words at the right time (R)"));
-    StatisticsButton->setText(Tr(ru, "Статистика", "Statistics"));
-    StatisticsButton->setToolTip(Tr(ru, "Статистика повторения (F3)", "Review statistics (F3)"));
-    for (int r = Again; r <= Easy; ++r)
-        GradeButtons[r - 1]->setToolTip(Tr(ru, "Клавиша %1", "Key %1").arg(r));
+    m_reviewBar->Retranslate(ru);
     ShowGradeIntervals();
     ShowReviewFigures();
     if (app.Statistics)
@@ -143,13 +123,13 @@ void TForm1::SetReviewMode(bool on)
             ModeGroup->setItemIndex(0);
             ModeGroupClick(0);
         }
-        ReviewPanel->show();
-        ReviewPanel->raise();
+        m_reviewBar->show();
+        m_reviewBar->raise();
         ShowGradeIntervals();
-        ReviewLabel->setText(Tr(prefs.RussianInterface, "Нажмите «Вперед» или пробел",
-                                "Press Next or the space bar"));
+        m_reviewBar->ShowFigures(Tr(prefs.RussianInterface, "Нажмите «Вперед» или пробел",
+                                    "Press Next or the space bar"));
     } else {
-        ReviewPanel->hide();
+        m_reviewBar->hide();
         m_reviewDueTimer->stop();
     }
     AdjustAllSizes();
@@ -315,7 +295,7 @@ bool TForm1::ReviewWordOnShow() const
 
 void TForm1::FollowWordWindow()
 {
-    if (InReviewMode() && GradeButtons[0]->isEnabled() != ReviewWordOnShow())
+    if (InReviewMode() && m_reviewBar->GradesEnabled() != ReviewWordOnShow())
         ShowGradeIntervals();
 }
 
@@ -333,14 +313,15 @@ void TForm1::ShowGradeIntervals()
         }
     }
     const qint64 now = app.review.now();
+    QStringList captions;
     for (int r = Again; r <= Easy; ++r) {
         QString caption = GradeCaption(r, ru);
         if (shown)
             caption += QStringLiteral(" · ")
                 + IntervalText(review.scheduler.next(card, now, r).due - now, ru);
-        GradeButtons[r - 1]->setText(caption);
-        GradeButtons[r - 1]->setEnabled(shown);
+        captions << caption;
     }
+    m_reviewBar->ShowGrades(captions, shown);
 }
 
 void TForm1::ShowReviewFigures()
@@ -373,7 +354,7 @@ void TForm1::ShowReviewFigures()
                       "Reviewed today: %1 · no more words").arg(f.reviewedToday);
         }
     }
-    ReviewLabel->setText(text);
+    m_reviewBar->ShowFigures(text);
 }
 
 void TForm1::WaitForDueWord(qint64 due)

@@ -1,19 +1,32 @@
 // Speech in the main window: the speak key and the speaker handed over at start.
 #include "ui/main/MainWindow.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
 #include "speech/engine/QtSpeaker.h"
 #include "ui/speech/WordSpeech.h"
 
 void TForm1::SetSpeech(WordSpeech* speech)
 {
-    delete m_speech;
-    m_speech = speech;
+    app.speech.reset(speech);
+}
+
+WordSpeech* TForm1::Speech() const
+{
+    return app.speech.get();
+}
+
+SpokenWordView TForm1::SpokenWord() const
+{
+    return {TranscriptionWindow, WordWindow, NextButton};
 }
 
 void TForm1::SpeakCurrent()
 {
-    if (m_speech)
-        m_speech->speakCurrent();
+    if (app.speech)
+        app.speech->speakCurrent();
 }
 
 void InstallSpeech(TForm1* form, QWidget* fontForm)

@@ -27,16 +27,16 @@ const char* const SampleText = "Lexorin";
 
 WordSpeech::WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory,
                        QString prefsPath)
-    : QObject(form), m_form(form), m_fontForm(fontForm), m_factory(std::move(factory)),
+    : m_form(form), m_view(form->SpokenWord()), m_fontForm(fontForm), m_factory(std::move(factory)),
       m_prefsPath(std::move(prefsPath)), m_prefs(ReadSpeechPrefs(m_prefsPath))
 {
-    form->TranscriptionWindow->installEventFilter(this);
-    form->WordWindow->viewport()->installEventFilter(this);
+    m_view.transcription->installEventFilter(this);
+    m_view.wordWindow->viewport()->installEventFilter(this);
     // A new word, phrase or example stops the one being spoken.
-    connect(form->WordWindow->document(), &QTextDocument::contentsChanged, this,
+    connect(m_view.wordWindow->document(), &QTextDocument::contentsChanged, this,
             &WordSpeech::stop);
     // Connected after the drill's own handler: the new word is shown by now.
-    connect(form->NextButton, &QPushButton::clicked, this, [this] {
+    connect(m_view.next, &QPushButton::clicked, this, [this] {
         if (m_prefs.speakOnNext)
             speakCurrent();
     });
@@ -95,7 +95,7 @@ QString WordSpeech::hint()
 
 QString WordSpeech::currentText() const
 {
-    return WhatToSpeak(m_form->WordWindow->toPlainText(), m_form->drill.CurrentWord(), m_form->drill.CurrentPhrase());
+    return WhatToSpeak(m_view.wordWindow->toPlainText(), m_form->drill.CurrentWord(), m_form->drill.CurrentPhrase());
 }
 
 void WordSpeech::speakCurrent()
@@ -145,8 +145,8 @@ void WordSpeech::setPrefs(const SpeechPrefs& prefs)
 
 bool WordSpeech::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool onWord = watched == m_form->TranscriptionWindow
-                        || watched == m_form->WordWindow->viewport();
+    const bool onWord = watched == m_view.transcription
+                        || watched == m_view.wordWindow->viewport();
     if (onWord && event->type() == QEvent::MouseButtonPress) {
         m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (onWord && event->type() == QEvent::MouseButtonRelease) {
@@ -158,9 +158,9 @@ bool WordSpeech::eventFilter(QObject* watched, QEvent* event)
             speakCurrent();
     } else if (onWord && event->type() == QEvent::ToolTip) {
         // The hint in the language and state of the moment it is shown.
-        auto* w = watched == m_form->TranscriptionWindow
-                      ? static_cast<QWidget*>(m_form->TranscriptionWindow)
-                      : static_cast<QWidget*>(m_form->WordWindow);
+        auto* w = watched == m_view.transcription
+                      ? static_cast<QWidget*>(m_view.transcription)
+                      : static_cast<QWidget*>(m_view.wordWindow);
         w->setToolTip(hint());
     } else if (watched == m_fontForm && event->type() == QEvent::Show) {
         updateControls();

@@ -17,9 +17,18 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QWidget;
+class QTextEdit;
 class TForm1;
 
 using SpeakerFactory = std::function<std::unique_ptr<Speaker>()>;
+
+// The controls of the main window that the speech follows, lent by the
+// window (TForm1::SpokenWord()) for as long as the speech lives.
+struct SpokenWordView {
+    QWidget* transcription = nullptr;   // a click speaks; its hint says how
+    QTextEdit* wordWindow = nullptr;    // likewise; a change of its text stops the speaking
+    QPushButton* next = nullptr;        // after Next the new word is spoken, when wanted
+};
 
 class WordSpeech : public QObject {
 public:
@@ -58,6 +67,7 @@ private:
     void tellNoAudio();
 
     TForm1* m_form;
+    SpokenWordView m_view;
     QPointer<QWidget> m_fontForm;   // destroyed before the main window
     SpeakerFactory m_factory;
     std::unique_ptr<Speaker> m_speaker;

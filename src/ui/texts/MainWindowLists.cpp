@@ -36,7 +36,7 @@ void TForm1::OpenVocabulary(bool mainList, const QString& GXZ)
 {
     HideConspect();
     DictWindowHide();
-    drill.MeaningShown = false;
+    drill.SetMeaningShown(false);
     for (QPushButton* b : {NovellaButton, ConspectButton, PrintButton, ClearButton})
         b->setEnabled(true);
 

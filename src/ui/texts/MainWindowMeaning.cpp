@@ -108,11 +108,11 @@ void TForm1::MeaningButtonClick()
 {
     if (app.MeaningForm && app.MeaningForm->isVisible()) {
         app.MeaningForm->hide();
-        drill.MeaningShown = false;
+        drill.SetMeaningShown(false);
     }
     // A meaning hidden by other means (the detached window closed by its
     // close box) is shown anew rather than marked unseen.
-    if (drill.MeaningShown && !DictWindow->isHidden()) {
+    if (drill.MeaningShown() && !DictWindow->isHidden()) {
         HighlightMeaning(DictWindow);
         return;
     }
@@ -146,7 +146,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     QTextEdit* box = MeaningWindow;
     const bool detached = IsDetachedBox(box);
     // Head word, homonym number and file.
-    drill.MeaningShown = true;
+    drill.SetMeaningShown(true);
     area.ConspectMeaningNumbers = ConspectMeaningTable{};
     const QChar type = TypeLetter(drill);
     MeaningHead head;
@@ -179,7 +179,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     if (!ReadViewFile(drill.CurrentTail(), FN, P)) {
         area.MeaningMarkPos = 0;
         // Nothing is on display.
-        drill.MeaningShown = false;
+        drill.SetMeaningShown(false);
         return 0;
     }
 
@@ -191,7 +191,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     req.mode = CurrentMode(this);
     // Examples are in the word window once a press has shown one of this word.
     drill.ExamplesFollowCurrentWord();
-    req.examplesShown = drill.ExamplesShown && !drill.ExamplesFresh;
+    req.examplesShown = drill.ExamplesShown() && !drill.ExamplesFresh();
     req.boxWidth = box->width();
     const QFontMetrics metrics(DummyGrid->font());
     req.measure = [metrics](const QString& s) { return metrics.horizontalAdvance(s); };

@@ -242,17 +242,17 @@ bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
 
 void TForm1::ShowLookedUpWord()
 {
-    drill.LookedUp = true;
+    drill.SetLookedUp(true);
     if (LookedUpWordHook)
         LookedUpWordHook();
     // The header of the previous word's examples and its count go, as with Next.
-    if (!drill.RelatedMode) {
+    if (!drill.RelatedMode()) {
         OutLabel->hide();
         ExtraOutLabel->hide();
         CountLabel->hide();
     }
-    drill.ExampleRound = 1;
+    drill.RestartExampleRounds();
     NextWord();
     area.LookupWord.clear();
-    drill.WorkListStale = true;
+    drill.SetWorkListStale(true);
 }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks that the windows keep their controls to themselves: a window's
+# controls are private members, and no file reaches a control through the
+# application object (app.Setting->TailsBox) or through a pointer to the
+# main window (app.Form1->TailBox, form->WordWindow in a file of another
+# window). Prints each finding as FILE:LINE: what; exits 1 on any.
+#   window_reach.sh UI_FOLDER
+set -u
+UI=${1:?folder of the windows}
+# The classes whose controls are still public while their window is split
+# into panels; the application object, whose members are the windows.
+OPEN_CLASSES=(TForm1 LexorinApp)
+
+# The control members of every class: "FILE CLASS SECTION NAME".
+controls() {
+  find "$UI" -name '*.h' | sort | while read -r h; do
+    awk -v file="$h" '
+      /^class [A-Za-z_0-9]+[^;]*\{[ \t]*$/ { cls = $2; section = "private"; next }
+      /^};/ { cls = ""; next }
+      cls != "" && /^[ \t]*(public|private|protected)( slots)?:/ {
+        section = $1; sub(/:.*/, "", section); next }
+      cls != "" && /^[ \t]*signals:/ { section = "signals"; next }
+      cls != "" && /^[ \t]*[A-Z][A-Za-z_0-9]*\*[ \t]+[A-Za-z_0-9]+(\[[0-9]+\])?[ \t]*=[ \t]*(nullptr|\{\});/ {
+        name = $2; sub(/[\[=;].*/, "", name)
+        if (name !~ /^m_/) print file, cls, section, name
+      }' "$h"
+  done
+}
+
+LIST=$(controls)
+failures=0
+report() { echo "$1"; failures=$((failures + 1)); }
+
+# 1. A control in a public section of a class that is not still open.
+while read -r file cls section name; do
+  [ -z "$file" ] && continue
+  open=no
+  for c in "${OPEN_CLASSES[@]}"; do [ "$c" = "$cls" ] && open=yes; done
+  if [ "$section" = public ] && [ $open = no ]; then
+    report "$file: $cls::$name is a public control"
+  fi
+done <<<"$LIST"
+
+# 2. A control of any window reached through the application object, or
+#    through the main window by a file that is not one of its own.
+NAMES=$(awk '{print $4}' <<<"$LIST" | sort -u | paste -sd'|')
+MAIN_NAMES=$(awk '$2 == "TForm1" {print $4}' <<<"$LIST" | sort -u | paste -sd'|')
+if [ -n "$NAMES" ]; then
+  while IFS= read -r hit; do
+    report "$hit: a control of another window through the application object"
+  done < <(grep -rnE --include='*.cpp' --include='*.h' "\bapp(\.|->)[A-Za-z_0-9]+->($NAMES)\b" "$UI" \
+             | grep -vE '^[^:]+:[0-9]+:\s*//' | cut -d: -f1,2)
+fi
+if [ -n "$MAIN_NAMES" ]; then
+  for f in $(find "$UI" -name '*.cpp' | sort); do
+    grep -q 'TForm1::' "$f" && continue   # the main window's own files
+    while IFS= read -r hit; do
+      report "$f:$hit: a control of the main window outside its files"
+    done < <(grep -nE "[A-Za-z_0-9)]->($MAIN_NAMES)\b" "$f" | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
+  done
+fi
+
+[ $failures -eq 0 ] || { echo "$failures finding(s)"; exit 1; }
+echo "window controls: no reach across windows"

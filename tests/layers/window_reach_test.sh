@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The check that the windows keep their controls to themselves
+# (window_reach.sh): each way of reaching another window's control fails it,
+# naming the file; typed calls pass; and the program's windows pass.
+#   window_reach_test.sh UI_FOLDER
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+UI=${1:?folder of the windows}
+CHECK="$HERE/window_reach.sh"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+failures=0
+
+# expect NAME pass|fail [TEXT the output must hold]...: the check on $TMP/NAME.
+expect() {
+  local name=$1 want=$2
+  shift 2
+  local out status
+  out=$(bash "$CHECK" "$TMP/$name" 2>&1)
+  status=$?
+  if [ "$want" = pass ] && [ $status -ne 0 ]; then
+    echo "FAIL: $name was refused:"; echo "$out"; failures=$((failures + 1)); return
+  fi
+  if [ "$want" = fail ] && [ $status -eq 0 ]; then
+    echo "FAIL: $name passed"; failures=$((failures + 1)); return
+  fi
+  for text in "$@"; do
+    grep -qF -- "$text" <<<"$out" || { echo "FAIL: $name: no \"$text\" in:"; echo "$out"; failures=$((failures + 1)); }
+  done
+}
+
+# Two windows: the options window with private controls and a typed call,
+# and the main window, whose controls are still public.
+window() {
+  mkdir -p "$TMP/$1/options" "$TMP/$1/main"
+  cat > "$TMP/$1/options/Settings.h" <<'H'
+class TSetting : public QWidget {
+    Q_OBJECT
+public:
+    QStringList CheckedTailNames() const;
+private:
+    QListWidget* TailsBox = nullptr;
+};
+H
+  cat > "$TMP/$1/main/MainWindow.h" <<'H'
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    QTextEdit* WordWindow = nullptr;
+    void Show();
+};
+H
+  cat > "$TMP/$1/main/MainWindowBuild.cpp" <<'C'
+void TForm1::Show() { WordWindow->clear(); }
+C
+}
+
+window good
+cat > "$TMP/good/main/Other.cpp" <<'C'
+// app.Setting->TailsBox in a comment is no reach.
+QStringList Tails(LexorinApp& app) { return app.Setting->CheckedTailNames(); }
+C
+expect good pass
+
+window public
+cat > "$TMP/public/options/Fonts.h" <<'H'
+class TFontForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFontForm(QWidget* parent = nullptr);
+    QPushButton* OKButton = nullptr;   // for the others to press
+private:
+    QLabel* Label1 = nullptr;
+};
+H
+expect public fail "TFontForm::OKButton is a public control"
+
+window throughapp
+cat > "$TMP/throughapp/main/Other.cpp" <<'C'
+bool FirstChecked(LexorinApp& app)
+{
+    return app.Setting->TailsBox->item(0)->checkState() == Qt::Checked;
+}
+C
+expect throughapp fail "throughapp/main/Other.cpp:3" "through the application object"
+
+window pointer
+mkdir -p "$TMP/pointer/speech"
+cat > "$TMP/pointer/speech/Speech.cpp" <<'C'
+Speech::Speech(TForm1* form)
+{
+    form->WordWindow->installEventFilter(this);
+}
+C
+expect pointer fail "pointer/speech/Speech.cpp:3" "a control of the main window outside its files"
+
+# The program's windows.
+out=$(bash "$CHECK" "$UI" 2>&1) || { echo "FAIL: the windows reach across:"; echo "$out"; failures=$((failures + 1)); }
+
+[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "window reach check: all cases as expected"
