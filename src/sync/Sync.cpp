@@ -287,6 +287,15 @@ QList<TailDigest> TailDigests(Database& db)
     return out;
 }
 
+std::optional<int> StoredMark(Database& db, const QString& tail, int wnomer, const QString& word)
+{
+    Statement q(db, "Select Mark from voc where Tail=?1 and WNomer=?2 and Word=?3 limit 1");
+    q.bind(1, tail).bind(2, wnomer).bind(3, word);
+    if (!q.step())
+        return std::nullopt;
+    return int(q.integer(0));
+}
+
 void EmitSettings(Database& db, const QByteArray& text)
 {
     db.writeTransaction([&] {

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "store/LearnerMessage.h"
@@ -72,6 +73,10 @@ struct TailDigest {
     QString digest;
 };
 QList<TailDigest> TailDigests(Database& db);
+
+// The mark of a word as the store holds it now (none: no such row), for a
+// window that follows a merge. Throws DbError.
+std::optional<int> StoredMark(Database& db, const QString& tail, int wnomer, const QString& word);
 
 // The review settings changed (the file's new text): an event, when the store
 // takes part in a sync. Throws DbError.

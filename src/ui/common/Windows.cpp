@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 
 std::function<QString(QWidget*, const QString&)> OpenFileHook;
+std::function<QString(QWidget*)> ChooseFolderHook;
 std::function<void(QWidget*, const QString&)> MessageBoxHook;
 std::function<int(QDialog*)> ModalHook;
 std::function<bool(QPrinter*, QWidget*)> PrintDialogHook;
@@ -28,6 +29,13 @@ QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& f
     if (OpenFileHook)
         return OpenFileHook(parent, filter);
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+}
+
+QString AskFolder(QWidget* parent, const QString& folder)
+{
+    if (ChooseFolderHook)
+        return ChooseFolderHook(parent);
+    return QFileDialog::getExistingDirectory(parent, QString(), folder);
 }
 
 void ShowMessageBox(QWidget* parent, const QString& text)

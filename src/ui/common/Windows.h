@@ -13,6 +13,10 @@ class QWidget;
 extern std::function<QString(QWidget* parent, const QString& filter)> OpenFileHook;
 // The file chooser opens at `folder`.
 QString AskOpenFileName(QWidget* parent, const QString& filter, const QString& folder);
+// Folder chooser: returns the chosen folder or an empty string when
+// cancelled. Unset: QFileDialog::getExistingDirectory. Tests set it.
+extern std::function<QString(QWidget* parent)> ChooseFolderHook;
+QString AskFolder(QWidget* parent, const QString& folder);
 // The program's name as the learner sees it in titles.
 inline constexpr const char* ProgramName = "Lexorin";
 

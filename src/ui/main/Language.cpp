@@ -11,6 +11,7 @@
 #include "ui/options/FontForm.h"
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/main/SyncKeeper.h"
 #include "ui/main/MainWindow.h"
 #include "ui/common/Placeholders.h"
 #include "ui/options/Settings.h"
@@ -54,6 +55,8 @@ void ChangeInterface(LexorinApp& app)
         app.FontForm->Retranslate();
     if (app.HelpForm)
         app.HelpForm->Retranslate();
+    if (app.sync)
+        app.sync->Retranslate();
     if (app.Form1 && app.Form1->Speech())
         app.Form1->Speech()->retranslate();
     // The labels that carry numbers or marks.

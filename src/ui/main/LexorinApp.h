@@ -30,6 +30,7 @@ class THelpForm;
 class TErrorTailsForm;
 class TStatisticsForm;
 class BackupKeeper;
+class SyncKeeper;
 class WordSpeech;
 class DesktopAdapter;
 
@@ -62,6 +63,9 @@ public:
     std::unique_ptr<RunningCopy> runningCopy;
     // The backups of the sitting and the restore window; made once the main window is shown.
     std::unique_ptr<BackupKeeper> backups;
+    // The sync folder of the sitting and its merges (ui/main/SyncKeeper.h);
+    // made once the main window is shown, this device's journal flushed when it goes.
+    std::unique_ptr<SyncKeeper> sync;
     // Fits the windows on the screen, closes the secondary ones on Esc and
     // keeps the colours readable on a dark scheme (a child of the main window).
     DesktopAdapter* desktop = nullptr;

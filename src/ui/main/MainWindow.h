@@ -375,6 +375,9 @@ public:
     bool InReviewMode() const;
     void SetReviewMode(bool on);
     void ReviewNext();                        // Next in review mode
+    // A sync merge changed the store: the marks of the words on show and the
+    // drill's list, the review queue and figures follow it (MainWindowSync.cpp).
+    void FollowMerge();
     void GradeShown(int rating);              // grades the word on show, then the next one
     void ShowStatistics();
 

@@ -20,6 +20,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/common/Placeholders.h"
 #include "ui/main/RunningCopy.h"
+#include "ui/main/SyncKeeper.h"
 #include "ui/options/Settings.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/SmallForms.h"
@@ -65,6 +66,7 @@ TStatisticsForm* LexorinApp::StatisticsWindow()
 
 LexorinApp::~LexorinApp()
 {
+    sync.reset();
     backups.reset();
     runningCopy.reset();
     Drop(Statistics);
@@ -100,6 +102,9 @@ std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen, int busyT
     // Backups start once the window is up, in a thread of their own.
     app->backups = std::make_unique<BackupKeeper>(*app);
     app->backups->start();
+    // The sync folder kept: merged once the window is up, then as its journals change.
+    app->sync = std::make_unique<SyncKeeper>(*app);
+    app->sync->start();
     // A package opened from a file manager: offered once the window is up.
     if (!packageToOpen.isEmpty()) {
         TForm1* form = app->Form1;

@@ -100,6 +100,7 @@ public:
     void StubbornButtonClick();
     void FontButtonClick();
     void TailsButtonClick();
+    void SyncButtonClick();   // the sync window (SyncOptions.cpp)
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -149,4 +150,5 @@ private:
     QPushButton* TailsButton = nullptr;
     QPushButton* UbrannoeButton = nullptr;
     QPushButton* StubbornButton = nullptr;
+    QPushButton* SyncButton = nullptr;        // the sync folder and the last merge
 };

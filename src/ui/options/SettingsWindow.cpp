@@ -124,6 +124,8 @@ void TSetting::BuildControls()
     DefaultButton = Placed(new QPushButton(this), "DefaultButton", 138, 284, 62, 24);
     FontButton = Placed(new QPushButton(this), "FontButton", 204, 284, 66, 24);
     TailsButton = Placed(new QPushButton(this), "TailsButton", 274, 284, 64, 24);
+    SyncButton = Placed(new QPushButton(this), "SyncButton", 214, 259, 124, 22);
+    connect(SyncButton, &QPushButton::clicked, this, &TSetting::SyncButtonClick);
     for (QPushButton* b : {CancelButton, DefaultButton, FontButton, TailsButton})
         b->setFont(large);
 
@@ -171,6 +173,7 @@ void TSetting::Retranslate()
     };
     for (const auto& t : texts)
         t.first->setText(UiText(t.second, app.prefs.RussianInterface));
+    SyncButton->setText(Tr(app.prefs.RussianInterface, "Синхронизация...", "Sync..."));
     OKButton->setText(QStringLiteral("OK"));
     DefaultButton->setText(QStringLiteral("Default"));
 }

@@ -13,6 +13,7 @@
 #include "store/Demo.h"
 #include "store/FileRead.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/main/SyncKeeper.h"
 #include "ui/main/MainWindow.h"
 #include "ui/common/SmallForms.h"
 #include "ui/review/StatisticsForm.h"
@@ -191,6 +192,8 @@ bool BackupKeeper::restore(const QString& backupPath)
     app.review.forgetQueue();
     app.review.shown.reset();
     app.TailsForm->StoreReplaced();
+    if (app.sync)
+        app.sync->StoreReplaced();
     if (app.Form1->InReviewMode())
         app.Form1->ReviewNext();
     for (QWidget* w : QApplication::topLevelWidgets())
