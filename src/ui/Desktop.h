@@ -39,6 +39,11 @@ QColor SchemeColor(const QColor& specified, const QColor& background);
 class QImage;
 QImage SchemeImage(const QImage& designed);
 
+// Shows `designed` on `label` as SchemeImage draws it, and again whenever
+// the application's scheme changes.
+class QLabel;
+void SetSchemePicture(QLabel* label, const QImage& designed);
+
 // Where a window of outer size `frame` (its top left where it would open)
 // goes within `available`: no larger than the area (nor smaller than
 // `minimum`), moved inside it.
@@ -72,6 +77,9 @@ public:
 private:
     static void HookDocument(QTextEdit* view);
     void FitOnScreen(QWidget* window);
+    // Every widget's colours and pictures after a change of the scheme.
+    void AdaptAll();
     QWidget* m_main;
     bool m_adapting = false;
+    bool m_allDue = false;
 };

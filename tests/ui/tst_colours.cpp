@@ -198,6 +198,72 @@ private slots:
                 QVERIFY2(view->palette().color(QPalette::Base).lightness() < 128, qPrintable(view->objectName()));
     }
 
+    // A change of the scheme while the windows are open, light to dark and
+    // back and dark again: each time the colours follow it, the light scheme
+    // getting the designed ones back exactly.
+    void schemeChangedWhileOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"main", "options", "marked"})
+            QTest::newRow(w) << QString(w);
+    }
+    void schemeChangedWhileOpen()
+    {
+        QFETCH(QString, window);
+        DemoFixture data;
+        TForm1* f = Start();
+        TypeWord(f, "anchor");
+        f->MeaningButton->click();
+        QWidget* shown = window == "main" ? static_cast<QWidget*>(f)
+            : window == "options"         ? static_cast<QWidget*>(App().Setting)
+                                          : static_cast<QWidget*>(App().MaskedForm);
+        if (window == "marked")
+            App().MaskedForm->SelectList(0);
+        shown->show();
+        QCoreApplication::processEvents();
+        const auto colours = [shown] {
+            QStringList out;
+            for (const Pair& p : TextPairs(shown))
+                out << p.where + ": " + p.text.name() + " on " + p.back.name();
+            return out;
+        };
+        const auto lowContrast = [shown] {
+            QStringList low;
+            for (const Pair& p : TextPairs(shown))
+                if (ContrastRatio(p.text, p.back) < 4.5)
+                    low << p.where + ": " + p.text.name() + " on " + p.back.name();
+            return low;
+        };
+        const auto greyShare = [f] {
+            const QImage box = f->TranscriptionWindow->pixmap().toImage();
+            int grey = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    grey += QColor(box.pixel(x, y)) == QColor(248, 248, 248);
+            return double(grey) / (box.width() * box.height());
+        };
+        const QStringList designed = colours();
+        QVERIFY(greyShare() > 0.5);
+        for (int round = 0; round < 2; ++round) {
+            QApplication::setPalette(DarkPalette());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY2(lowContrast().isEmpty(), qPrintable(lowContrast().join('\n')));
+            QVERIFY(greyShare() < 0.1);
+            QApplication::setPalette(m_light);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QStringList back = colours();
+            QStringList differ;
+            for (int i = 0; i < qMin(back.size(), designed.size()); ++i)
+                if (back[i] != designed[i])
+                    differ << designed[i] + "  now  " + back[i];
+            QCOMPARE(back.size(), designed.size());
+            QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+            QVERIFY(greyShare() > 0.5);
+        }
+    }
+
     // The conspect table is painted on the scheme's base colour, not a light
     // grey, on a dark scheme; on a light one on the designed grey.
     void conspectGround_data()
