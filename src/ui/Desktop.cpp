@@ -1,6 +1,15 @@
 #include "ui/Desktop.h"
 
+#include <QAbstractBarSeries>
 #include <QAbstractButton>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QXYSeries>
+#include <QAbstractAxis>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -138,6 +147,74 @@ void SetSchemePicture(QLabel* label, const QImage& designed)
 {
     label->setProperty("DesignedPicture", designed);
     label->setPixmap(QPixmap::fromImage(SchemeImage(designed)));
+}
+
+namespace {
+
+// The designed colour of `item`'s `what`, kept on it the first time (an item
+// made anew comes with its designed colours), and the colour it gets now.
+QColor Schemed(QObject* item, const char* what, const QColor& now, const QColor& background, bool dark)
+{
+    const QByteArray designedName = QByteArray("Designed") + what, shownName = QByteArray("Shown") + what;
+    QColor designed = now;
+    if (item->property(shownName).value<QColor>() == now && item->property(designedName).isValid())
+        designed = item->property(designedName).value<QColor>();
+    const QColor shown = dark ? ReadableColor(designed, background) : designed;
+    item->setProperty(designedName, designed);
+    item->setProperty(shownName, shown);
+    return shown;
+}
+
+} // namespace
+
+void SchemeCharts(QWidget* window)
+{
+    const QPalette app = QApplication::palette();
+    const bool dark = IsDarkPalette(app);
+    QList<QChartView*> views = window->findChildren<QChartView*>();
+    if (auto* self = qobject_cast<QChartView*>(window))
+        views << self;
+    for (QChartView* view : views) {
+        QChart* chart = view->chart();
+        // The ground: the designed one (the theme's, a gradient), or the
+        // scheme's base.
+        if (!chart->property("DesignedGround").isValid())
+            chart->setProperty("DesignedGround", QVariant::fromValue(chart->backgroundBrush()));
+        const QBrush designedGround = chart->property("DesignedGround").value<QBrush>();
+        const QColor ground = dark ? PanelColor(app) : QColor(Qt::white);
+        if (chart->backgroundBrush() != (dark ? QBrush(ground) : designedGround))
+            chart->setBackgroundBrush(dark ? QBrush(ground) : designedGround);
+        chart->setTitleBrush(Schemed(chart, "Title", chart->titleBrush().color(), ground, dark));
+        chart->legend()->setLabelColor(Schemed(chart->legend(), "Labels", chart->legend()->labelColor(), ground, dark));
+        const QColor faint = dark ? QColor::fromRgbF(ground.redF() * 0.7 + app.color(QPalette::Text).redF() * 0.3,
+                                                     ground.greenF() * 0.7 + app.color(QPalette::Text).greenF() * 0.3,
+                                                     ground.blueF() * 0.7 + app.color(QPalette::Text).blueF() * 0.3)
+                                  : QColor();
+        for (QAbstractAxis* axis : chart->axes()) {
+            axis->setLabelsColor(Schemed(axis, "Labels", axis->labelsColor(), ground, dark));
+            axis->setTitleBrush(Schemed(axis, "Title", axis->titleBrush().color(), ground, dark));
+            axis->setLinePenColor(Schemed(axis, "Line", axis->linePenColor(), ground, dark));
+            const QColor grid = Schemed(axis, "Grid", axis->gridLineColor(), ground, false);
+            axis->setGridLineColor(dark ? faint : grid);
+        }
+        for (QAbstractSeries* series : chart->series()) {
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+                for (QBarSet* set : bars->barSets()) {
+                    set->setColor(Schemed(set, "Colour", set->color(), ground, dark));
+                    set->setLabelColor(Schemed(set, "Label", set->labelColor(), ground, dark));
+                }
+            } else if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+                for (QPieSlice* slice : pie->slices()) {
+                    slice->setColor(Schemed(slice, "Colour", slice->color(), ground, dark));
+                    slice->setLabelColor(Schemed(slice, "Label", slice->labelColor(), ground, dark));
+                    slice->setBorderColor(ground);
+                }
+            } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
+                xy->setColor(Schemed(xy, "Colour", xy->color(), ground, dark));
+                xy->setPointLabelsColor(Schemed(xy, "Label", xy->pointLabelsColor(), ground, dark));
+            }
+        }
+    }
 }
 
 QRect FitWithin(const QRect& frame, const QSize& minimum, const QRect& available)
@@ -458,6 +535,8 @@ void DesktopAdapter::AdaptAll()
             AdaptColours(w);
             if (auto* view = qobject_cast<QTextEdit*>(w))
                 AdaptDocument(view->document(), view->palette().color(QPalette::Base));
+            if (auto* chart = qobject_cast<QChartView*>(w))
+                SchemeCharts(chart);
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 const QVariant picture = label->property("DesignedPicture");
                 if (picture.isValid())

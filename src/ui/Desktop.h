@@ -44,6 +44,12 @@ QImage SchemeImage(const QImage& designed);
 class QLabel;
 void SetSchemePicture(QLabel* label, const QImage& designed);
 
+// The charts of `window` in the application's scheme: on a light one as
+// designed; on a dark one on the scheme's base colour, every text and
+// series in its ReadableColor, the grid faint. The designed colours are
+// kept beside, so that the scheme may change back.
+void SchemeCharts(QWidget* window);
+
 // Where a window of outer size `frame` (its top left where it would open)
 // goes within `available`: no larger than the area (nor smaller than
 // `minimum`), moved inside it.

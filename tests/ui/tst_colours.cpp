@@ -2,7 +2,11 @@
 // shows is drawn at 4.5:1 or more against what is behind it, computed from
 // the colours the widgets draw with; on the light scheme the designed
 // colours stay as they are.
+#include <QAbstractAxis>
 #include <QAbstractButton>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,6 +84,20 @@ QList<Pair> TextPairs(QWidget* window)
                         back = f.charFormat().background().color();
                     out << Pair{name + " \"" + f.text().left(20) + "\"", c, back};
                 }
+        } else if (auto* view = qobject_cast<QChartView*>(w)) {
+            // A chart's texts stand on its ground.
+            QChart* chart = view->chart();
+            const QColor ground = chart->backgroundBrush().color();
+            if (!chart->title().isEmpty())
+                out << Pair{name + " title", chart->titleBrush().color(), ground};
+            if (chart->legend()->isVisible())
+                out << Pair{name + " legend", chart->legend()->labelColor(), ground};
+            for (QAbstractAxis* axis : chart->axes()) {
+                if (axis->labelsVisible())
+                    out << Pair{name + " axis labels", axis->labelsColor(), ground};
+                if (!axis->titleText().isEmpty())
+                    out << Pair{name + " axis title", axis->titleBrush().color(), ground};
+            }
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().trimmed().isEmpty())
                 continue;
@@ -191,6 +209,17 @@ private slots:
                 for (int x = 0; x < box.width(); ++x)
                     grey += QColor(box.pixel(x, y)) == QColor(248, 248, 248);
             QVERIFY2(grey < box.width() * box.height() / 10, qPrintable(QString::number(grey)));
+        }
+        // No chart stays a light island on the dark scheme, nor the calendar.
+        for (QChartView* view : shown->findChildren<QChartView*>())
+            QVERIFY2(view->chart()->backgroundBrush().color().lightness() < 128, qPrintable(view->objectName()));
+        if (auto* calendar = shown->findChild<QWidget*>("ReviewCalendar")) {
+            const QImage days = calendar->grab().toImage();
+            int light = 0;
+            for (int y = 0; y < days.height(); ++y)
+                for (int x = 0; x < days.width(); ++x)
+                    light += QColor(days.pixel(x, y)).lightness() > 200;
+            QVERIFY2(light < days.width() * days.height() / 20, qPrintable(QString::number(light)));
         }
         // No text view stays a light island on the dark scheme.
         for (QTextEdit* view : shown->findChildren<QTextEdit*>())
