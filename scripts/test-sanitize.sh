@@ -17,10 +17,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-# The screen reader's walk runs in the plain build only: under the sanitizers
-# on a loaded machine its second start of the program now and then ends at
-# once, as if a copy were still running, before its window is found.
-(cd "$BUILD_DIR" && ctest --output-on-failure -j"$JOBS" -E '^a11y_atspi$') || status=$?
+(cd "$BUILD_DIR" && ctest --output-on-failure -j"$JOBS") || status=$?
 end=$(date +%s)
 echo "sanitizer build: $((built - start)) s, tests: $((end - built)) s"
 exit $status

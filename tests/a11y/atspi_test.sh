@@ -50,7 +50,11 @@ run() {
   sleep 2
   /usr/bin/python3 "$HERE/walk.py" "$1" || fail "the $1 interface has controls a screen reader cannot name"
   kill -0 $PID 2>/dev/null || fail "the program ended by itself in the $1 interface"
-  xdotool key --window "$WID" alt+F4
+  # xdotool types to the focused window through the X server's test keyboard
+  # and ends at the error of the next key sent once the window is gone: the
+  # keys it pressed would stay down and repeat into the next start's window.
+  xdotool key --window "$WID" alt+F4 2>/dev/null
+  xdotool keyup alt+F4 2>/dev/null
   for _ in $(seq 1 50); do kill -0 $PID 2>/dev/null || break; sleep 0.2; done
   kill $PID 2>/dev/null; wait $PID 2>/dev/null; PID=""
 }

@@ -2,7 +2,11 @@
 // shows is drawn at 4.5:1 or more against what is behind it, computed from
 // the colours the widgets draw with; on the light scheme the designed
 // colours stay as they are.
+#include <QAbstractAxis>
 #include <QAbstractButton>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -81,6 +85,20 @@ QList<Pair> TextPairs(QWidget* window)
                         back = f.charFormat().background().color();
                     out << Pair{name + " \"" + f.text().left(20) + "\"", c, back};
                 }
+        } else if (auto* view = qobject_cast<QChartView*>(w)) {
+            // A chart's texts stand on its ground.
+            QChart* chart = view->chart();
+            const QColor ground = chart->backgroundBrush().color();
+            if (!chart->title().isEmpty())
+                out << Pair{name + " title", chart->titleBrush().color(), ground};
+            if (chart->legend()->isVisible())
+                out << Pair{name + " legend", chart->legend()->labelColor(), ground};
+            for (QAbstractAxis* axis : chart->axes()) {
+                if (axis->labelsVisible())
+                    out << Pair{name + " axis labels", axis->labelsColor(), ground};
+                if (!axis->titleText().isEmpty())
+                    out << Pair{name + " axis title", axis->titleBrush().color(), ground};
+            }
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().trimmed().isEmpty())
                 continue;
@@ -193,10 +211,87 @@ private slots:
                     grey += QColor(box.pixel(x, y)) == QColor(248, 248, 248);
             QVERIFY2(grey < box.width() * box.height() / 10, qPrintable(QString::number(grey)));
         }
+        // No chart stays a light island on the dark scheme, nor the calendar.
+        for (QChartView* view : shown->findChildren<QChartView*>())
+            QVERIFY2(view->chart()->backgroundBrush().color().lightness() < 128, qPrintable(view->objectName()));
+        if (auto* calendar = shown->findChild<QWidget*>("ReviewCalendar")) {
+            const QImage days = calendar->grab().toImage();
+            int light = 0;
+            for (int y = 0; y < days.height(); ++y)
+                for (int x = 0; x < days.width(); ++x)
+                    light += QColor(days.pixel(x, y)).lightness() > 200;
+            QVERIFY2(light < days.width() * days.height() / 20, qPrintable(QString::number(light)));
+        }
         // No text view stays a light island on the dark scheme.
         for (QTextEdit* view : shown->findChildren<QTextEdit*>())
             if (view->isVisibleTo(shown))
                 QVERIFY2(view->palette().color(QPalette::Base).lightness() < 128, qPrintable(view->objectName()));
+    }
+
+    // A change of the scheme while the windows are open, light to dark and
+    // back and dark again: each time the colours follow it, the light scheme
+    // getting the designed ones back exactly.
+    void schemeChangedWhileOpen_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"main", "options", "marked"})
+            QTest::newRow(w) << QString(w);
+    }
+    void schemeChangedWhileOpen()
+    {
+        QFETCH(QString, window);
+        DemoFixture data;
+        TForm1* f = Start();
+        TypeWord(f, "anchor");
+        f->MeaningButton->click();
+        QWidget* shown = window == "main" ? static_cast<QWidget*>(f)
+            : window == "options"         ? static_cast<QWidget*>(App().Setting)
+                                          : static_cast<QWidget*>(App().MaskedForm);
+        if (window == "marked")
+            App().MaskedForm->SelectList(0);
+        shown->show();
+        QCoreApplication::processEvents();
+        const auto colours = [shown] {
+            QStringList out;
+            for (const Pair& p : TextPairs(shown))
+                out << p.where + ": " + p.text.name() + " on " + p.back.name();
+            return out;
+        };
+        const auto lowContrast = [shown] {
+            QStringList low;
+            for (const Pair& p : TextPairs(shown))
+                if (ContrastRatio(p.text, p.back) < 4.5)
+                    low << p.where + ": " + p.text.name() + " on " + p.back.name();
+            return low;
+        };
+        const auto greyShare = [f] {
+            const QImage box = f->TranscriptionWindow->pixmap().toImage();
+            int grey = 0;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    grey += QColor(box.pixel(x, y)) == QColor(248, 248, 248);
+            return double(grey) / (box.width() * box.height());
+        };
+        const QStringList designed = colours();
+        QVERIFY(greyShare() > 0.5);
+        for (int round = 0; round < 2; ++round) {
+            QApplication::setPalette(DarkPalette());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY2(lowContrast().isEmpty(), qPrintable(lowContrast().join('\n')));
+            QVERIFY(greyShare() < 0.1);
+            QApplication::setPalette(m_light);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QStringList back = colours();
+            QStringList differ;
+            for (int i = 0; i < qMin(back.size(), designed.size()); ++i)
+                if (back[i] != designed[i])
+                    differ << designed[i] + "  now  " + back[i];
+            QCOMPARE(back.size(), designed.size());
+            QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
+            QVERIFY(greyShare() > 0.5);
+        }
     }
 
     // The conspect table is painted on the scheme's base colour, not a light

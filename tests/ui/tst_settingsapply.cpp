@@ -92,6 +92,14 @@ private slots:
         QVERIFY(!QFile::exists(d.folder() + "LXSettings.txt"));
         QApplication::setActiveWindow(f);
         Child<QPushButton>(f, "NextButton")->setFocus();
+        // Keys held down from before (a window closed with them) close
+        // nothing: F4 repeating, or pressed with no Alt press seen.
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier, QString(), true);
+        QApplication::sendEvent(Child<QPushButton>(f, "NextButton"), &repeated);
+        QVERIFY(f->isVisible());
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+        QApplication::sendEvent(Child<QPushButton>(f, "NextButton"), &held);
+        QVERIFY(f->isVisible());
         QTest::keyClick(Child<QPushButton>(f, "NextButton"), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(!f->isVisible());
         QCOMPARE(FileLines(d.folder() + "LXSettings.txt").size(), 45);

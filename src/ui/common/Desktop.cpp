@@ -1,6 +1,15 @@
 #include "ui/common/Desktop.h"
 
+#include <QAbstractBarSeries>
 #include <QAbstractButton>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QXYSeries>
+#include <QAbstractAxis>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -17,6 +26,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -131,6 +141,80 @@ QImage SchemeImage(const QImage& designed)
         }
     }
     return out;
+}
+
+void SetSchemePicture(QLabel* label, const QImage& designed)
+{
+    label->setProperty("DesignedPicture", designed);
+    label->setPixmap(QPixmap::fromImage(SchemeImage(designed)));
+}
+
+namespace {
+
+// The designed colour of `item`'s `what`, kept on it the first time (an item
+// made anew comes with its designed colours), and the colour it gets now.
+QColor Schemed(QObject* item, const char* what, const QColor& now, const QColor& background, bool dark)
+{
+    const QByteArray designedName = QByteArray("Designed") + what, shownName = QByteArray("Shown") + what;
+    QColor designed = now;
+    if (item->property(shownName).value<QColor>() == now && item->property(designedName).isValid())
+        designed = item->property(designedName).value<QColor>();
+    const QColor shown = dark ? ReadableColor(designed, background) : designed;
+    item->setProperty(designedName, designed);
+    item->setProperty(shownName, shown);
+    return shown;
+}
+
+} // namespace
+
+void SchemeCharts(QWidget* window)
+{
+    const QPalette app = QApplication::palette();
+    const bool dark = IsDarkPalette(app);
+    QList<QChartView*> views = window->findChildren<QChartView*>();
+    if (auto* self = qobject_cast<QChartView*>(window))
+        views << self;
+    for (QChartView* view : views) {
+        QChart* chart = view->chart();
+        // The ground: the designed one (the theme's, a gradient), or the
+        // scheme's base.
+        if (!chart->property("DesignedGround").isValid())
+            chart->setProperty("DesignedGround", QVariant::fromValue(chart->backgroundBrush()));
+        const QBrush designedGround = chart->property("DesignedGround").value<QBrush>();
+        const QColor ground = dark ? PanelColor(app) : QColor(Qt::white);
+        if (chart->backgroundBrush() != (dark ? QBrush(ground) : designedGround))
+            chart->setBackgroundBrush(dark ? QBrush(ground) : designedGround);
+        chart->setTitleBrush(Schemed(chart, "Title", chart->titleBrush().color(), ground, dark));
+        chart->legend()->setLabelColor(Schemed(chart->legend(), "Labels", chart->legend()->labelColor(), ground, dark));
+        const QColor faint = dark ? QColor::fromRgbF(ground.redF() * 0.7 + app.color(QPalette::Text).redF() * 0.3,
+                                                     ground.greenF() * 0.7 + app.color(QPalette::Text).greenF() * 0.3,
+                                                     ground.blueF() * 0.7 + app.color(QPalette::Text).blueF() * 0.3)
+                                  : QColor();
+        for (QAbstractAxis* axis : chart->axes()) {
+            axis->setLabelsColor(Schemed(axis, "Labels", axis->labelsColor(), ground, dark));
+            axis->setTitleBrush(Schemed(axis, "Title", axis->titleBrush().color(), ground, dark));
+            axis->setLinePenColor(Schemed(axis, "Line", axis->linePenColor(), ground, dark));
+            const QColor grid = Schemed(axis, "Grid", axis->gridLineColor(), ground, false);
+            axis->setGridLineColor(dark ? faint : grid);
+        }
+        for (QAbstractSeries* series : chart->series()) {
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+                for (QBarSet* set : bars->barSets()) {
+                    set->setColor(Schemed(set, "Colour", set->color(), ground, dark));
+                    set->setLabelColor(Schemed(set, "Label", set->labelColor(), ground, dark));
+                }
+            } else if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+                for (QPieSlice* slice : pie->slices()) {
+                    slice->setColor(Schemed(slice, "Colour", slice->color(), ground, dark));
+                    slice->setLabelColor(Schemed(slice, "Label", slice->labelColor(), ground, dark));
+                    slice->setBorderColor(ground);
+                }
+            } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
+                xy->setColor(Schemed(xy, "Colour", xy->color(), ground, dark));
+                xy->setPointLabelsColor(Schemed(xy, "Label", xy->pointLabelsColor(), ground, dark));
+            }
+        }
+    }
 }
 
 QRect FitWithin(const QRect& frame, const QSize& minimum, const QRect& available)
@@ -251,37 +335,71 @@ DesktopAdapter::DesktopAdapter(QWidget* mainWindow) : QObject(mainWindow), m_mai
     qApp->installEventFilter(this);
 }
 
+namespace {
+
+// A colour role's designed colour and the colour a dark scheme gave it, kept
+// on the widget so that a change of scheme starts from the design again. A
+// role whose colour is neither (the window set a new one) is designed anew.
+constexpr char DesignedColours[] = "DesignedColours";
+constexpr int DesignedForeground = QTextFormat::UserProperty + 32;
+
+QColor DesignedColour(const QWidget* w, QPalette::ColorRole role, const QColor& now)
+{
+    const QVariantList kept = w->property(DesignedColours).toList();
+    const int i = int(role) * 2;
+    if (kept.size() > i + 1 && kept[i + 1].value<QColor>() == now)
+        return kept[i].value<QColor>();
+    return now;
+}
+
+} // namespace
+
 void DesktopAdapter::AdaptColours(QWidget* w)
 {
     const QPalette app = QApplication::palette();
-    if (!IsDarkPalette(app))
+    const bool dark = IsDarkPalette(app);
+    if (!dark && !w->property(DesignedColours).isValid())
         return;
     QPalette p = w->palette();
-    bool changed = false;
-    // Panels designed in the light grey take the scheme's base colour.
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-        if (p.color(role) != app.color(role)
-            && (p.color(role) == BackColor() || p.color(role) == QColor(Qt::white))) {
-            p.setColor(role, role == QPalette::Window ? PanelColor(app) : app.color(role));
+    QVariantList kept(2 * int(QPalette::NColorRoles));
+    bool changed = false, adapted = false;
+    const auto set = [&](QPalette::ColorRole role, const QColor& designed, const QColor& shown) {
+        kept[2 * int(role)] = designed;
+        kept[2 * int(role) + 1] = shown;
+        adapted = adapted || shown != designed;
+        if (p.color(role) != shown) {
+            p.setColor(role, shown);
             changed = true;
         }
+    };
+    // Panels designed in the light grey take the scheme's base colour.
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+        const QColor designed = DesignedColour(w, role, p.color(role));
+        QColor shown = designed;
+        if (dark && designed != app.color(role) && (designed == BackColor() || designed == QColor(Qt::white)))
+            shown = role == QPalette::Window ? PanelColor(app) : app.color(role);
+        set(role, designed, shown);
+    }
     const QColor back = p.color(BackgroundRole(w));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         const QColor bg = role == QPalette::Text ? p.color(QPalette::Base)
             : role == QPalette::ButtonText       ? p.color(QPalette::Button)
                                                  : back;
-        const QColor fixed = ReadableColor(p.color(role), bg);
-        if (fixed != p.color(role)) {
-            p.setColor(role, fixed);
-            changed = true;
-        }
+        const QColor designed = DesignedColour(w, role, p.color(role));
+        set(role, designed, dark ? ReadableColor(designed, bg) : designed);
     }
+    w->setProperty(DesignedColours, adapted ? QVariant(kept) : QVariant());
     if (changed)
         w->setPalette(p);
 }
 
 void DesktopAdapter::AdaptDocument(QTextDocument* document, const QColor& background)
 {
+    const bool dark = IsDarkPalette(QApplication::palette());
+    // On a light scheme only a document whose runs a dark one changed has
+    // anything to give back.
+    if (!dark && !document->property("SchemeRuns").toBool())
+        return;
     QTextCursor edit(document);
     bool begun = false;
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
@@ -290,8 +408,10 @@ void DesktopAdapter::AdaptDocument(QTextDocument* document, const QColor& backgr
             const QTextCharFormat f = frag.charFormat();
             if (!f.hasProperty(QTextFormat::ForegroundBrush))
                 continue;
+            // A run made readable before keeps its designed colour beside.
             const QColor c = f.foreground().color();
-            const QColor fixed = ReadableColor(c, background);
+            const QColor designed = f.hasProperty(DesignedForeground) ? f.colorProperty(DesignedForeground) : c;
+            const QColor fixed = dark ? ReadableColor(designed, background) : designed;
             if (fixed == c)
                 continue;
             if (!begun) {
@@ -301,9 +421,15 @@ void DesktopAdapter::AdaptDocument(QTextDocument* document, const QColor& backgr
             QTextCursor run(document);
             run.setPosition(frag.position());
             run.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
-            QTextCharFormat colour;
+            QTextCharFormat colour = f;
             colour.setForeground(fixed);
-            run.mergeCharFormat(colour);
+            if (fixed == designed) {
+                colour.clearProperty(DesignedForeground);
+            } else {
+                colour.setProperty(DesignedForeground, designed);
+                document->setProperty("SchemeRuns", true);
+            }
+            run.setCharFormat(colour);
         }
     if (begun)
         edit.endEditBlock();
@@ -317,7 +443,7 @@ void DesktopAdapter::HookDocument(QTextEdit* view)
     // A text written in the view's document is made readable once the
     // writing is over (its own change comes back here and finds nothing).
     connect(view->document(), &QTextDocument::contentsChanged, view, [view] {
-        if (!IsDarkPalette(QApplication::palette()) || view->property("ColoursDue").toBool())
+        if (view->property("ColoursDue").toBool())
             return;
         view->setProperty("ColoursDue", true);
         QTimer::singleShot(0, view, [view] {
@@ -373,15 +499,21 @@ bool DesktopAdapter::eventFilter(QObject* watched, QEvent* event)
             }
         }
         [[fallthrough]];
-    case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
+        // Each widget takes the new palette as this event reaches it: all of
+        // them are adapted once that is over, the parents first.
+        if (!m_allDue) {
+            m_allDue = true;
+            QTimer::singleShot(0, this, &DesktopAdapter::AdaptAll);
+        }
+        break;
+    case QEvent::PaletteChange:
         if (!m_adapting) {
             m_adapting = true;
             AdaptColours(w);
             if (auto* view = qobject_cast<QTextEdit*>(w)) {
                 HookDocument(view);
-                if (IsDarkPalette(QApplication::palette()))
-                    AdaptDocument(view->document(), view->palette().color(QPalette::Base));
+                AdaptDocument(view->document(), view->palette().color(QPalette::Base));
             }
             m_adapting = false;
         }
@@ -390,4 +522,27 @@ bool DesktopAdapter::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void DesktopAdapter::AdaptAll()
+{
+    m_allDue = false;
+    const QScopedValueRollback<bool> adapting(m_adapting, true);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QWidget*> widgets{window};
+        widgets += window->findChildren<QWidget*>();   // each after its parent
+        for (QWidget* w : widgets) {
+            AdaptColours(w);
+            if (auto* view = qobject_cast<QTextEdit*>(w))
+                AdaptDocument(view->document(), view->palette().color(QPalette::Base));
+            if (auto* chart = qobject_cast<QChartView*>(w))
+                SchemeCharts(chart);
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                const QVariant picture = label->property("DesignedPicture");
+                if (picture.isValid())
+                    label->setPixmap(QPixmap::fromImage(SchemeImage(picture.value<QImage>())));
+            }
+            w->update();
+        }
+    }
 }

@@ -39,6 +39,17 @@ QColor SchemeColor(const QColor& specified, const QColor& background);
 class QImage;
 QImage SchemeImage(const QImage& designed);
 
+// Shows `designed` on `label` as SchemeImage draws it, and again whenever
+// the application's scheme changes.
+class QLabel;
+void SetSchemePicture(QLabel* label, const QImage& designed);
+
+// The charts of `window` in the application's scheme: on a light one as
+// designed; on a dark one on the scheme's base colour, every text and
+// series in its ReadableColor, the grid faint. The designed colours are
+// kept beside, so that the scheme may change back.
+void SchemeCharts(QWidget* window);
+
 // Where a window of outer size `frame` (its top left where it would open)
 // goes within `available`: no larger than the area (nor smaller than
 // `minimum`), moved inside it.
@@ -72,6 +83,9 @@ public:
 private:
     static void HookDocument(QTextEdit* view);
     void FitOnScreen(QWidget* window);
+    // Every widget's colours and pictures after a change of the scheme.
+    void AdaptAll();
     QWidget* m_main;
     bool m_adapting = false;
+    bool m_allDue = false;
 };

@@ -486,6 +486,7 @@ private:
     };
     QList<KeyInHand> m_keysInHand;
     int m_actingOnKey = 0;   // depth of FormKeyPress calls from the key filter
+    bool m_altDown = false;  // the program saw Alt go down and not yet up
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;

@@ -388,5 +388,5 @@ void TForm1::ConnectHandlers()
 
 void TForm1::UpdateTranscriptionWindow()
 {
-    TranscriptionWindow->setPixmap(QPixmap::fromImage(SchemeImage(Transcription.Image())));
+    SetSchemePicture(TranscriptionWindow, Transcription.Image());
 }

@@ -50,6 +50,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride)
         && m_actingOnKey == 0)
         m_keysInHand.clear();
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+        m_altDown = event->type() == QEvent::KeyPress;
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -57,7 +60,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
     // Alt+F4 closes the window it is typed in, also where no window manager
     // does it (a window manager that handles it never lets the key through).
+    // Only a chord typed in the program does: keys held down from before
+    // (a window closed with them, another program's) repeat into whichever
+    // window has the focus, which would close it, or end a start at once.
     if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::AltModifier)) {
+        if (key->isAutoRepeat() || !m_altDown)
+            return true;
         QWidget* focus = QApplication::focusWidget();
         if (target != (focus ? focus : target->window()))
             return QWidget::eventFilter(watched, event);

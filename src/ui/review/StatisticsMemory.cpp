@@ -30,6 +30,7 @@
 #include "ui/review/ChartParts.h"
 #include "ui/review/StatisticsForm.h"
 #include "ui/common/Windows.h"
+#include "ui/common/Desktop.h"
 
 using namespace review;
 
@@ -135,7 +136,14 @@ void TReviewCalendar::paintEvent(QPaintEvent*)
     const int columns = (n - 1 - lastRow + 6) / 7 + 1;
     const double cell = std::min((width() - 30.0) / columns, (height() - 18.0) / 7);
     const double left = 26, up = 14;
-    const QColor none(235, 235, 235), full(30, 110, 60);
+    // On a dark scheme the empty days are a shade off the ground, the full
+    // ones the readable form of the green.
+    const QColor ground = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+    const bool dark = IsDarkPalette(palette());
+    const QColor none = dark ? QColor::fromRgbF(ground.redF() * 0.8 + ink.redF() * 0.2, ground.greenF() * 0.8 + ink.greenF() * 0.2,
+                                                ground.blueF() * 0.8 + ink.blueF() * 0.2)
+                             : QColor(235, 235, 235);
+    const QColor full = dark ? ReadableColor(QColor(30, 110, 60), ground) : QColor(30, 110, 60);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
     p.setFont(small);
@@ -295,6 +303,7 @@ void TStatisticsForm::RefreshMemoryPages()
         ShowFault(Tr(ru, "Статистику прочитать не удалось", "The statistics could not be read")
                   + QStringLiteral(": ") + e.message());
     }
+    SchemeCharts(this);
 }
 
 void TStatisticsForm::ShowFit()
