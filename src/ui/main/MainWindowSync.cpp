@@ -11,7 +11,7 @@ void TForm1::FollowMerge()
     // the history) as the store has them now.
     QList<review::MarkedRow> rows;
     try {
-        QVector<RandomWord> held = drill.History;
+        QVector<RandomWord> held = drill.History();
         held << drill.Current() << drill.Kept();
         for (const RandomWord& r : held) {
             if (r.Word.isEmpty())
