@@ -5,6 +5,7 @@
 #   atspi_test.sh LEXORIN
 # Exits 77 (skipped) when a tool is not installed.
 set -u
+. "$(dirname "$0")/../scripts/main_window.sh"
 EXE=${1:?path of lexorin}
 HERE=$(cd "$(dirname "$0")" && pwd)
 for tool in xvfb-run xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher; do
@@ -36,14 +37,7 @@ sleep 1
 run() {
   "$EXE" >"$TMP/out-$1.txt" 2>&1 &
   PID=$!
-  WID=""
-  # A busy machine may take a while to start it.
-  for _ in $(seq 1 300); do
-    WID=$(xdotool search --onlyvisible --name '^Lexorin 4\.0$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ] && break
-    kill -0 $PID 2>/dev/null || break
-    sleep 0.2
-  done
+  WID=$(main_window $PID 300)
   [ -n "$WID" ] || fail "no main window"
   xdotool windowactivate --sync "$WID" 2>/dev/null; xdotool windowfocus --sync "$WID" 2>/dev/null
   xdotool key --window "$WID" space

@@ -10,6 +10,7 @@
 #   package_test.sh BUILD_DIR SHOT_DIR
 # Exits 77 (skipped) when a packaging or X tool is not installed.
 set -u
+. "$(dirname "$0")/../scripts/main_window.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)
 SHOTS=${2:?screenshot folder}

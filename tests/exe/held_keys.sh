@@ -8,6 +8,7 @@
 #   held_keys.sh LEXORIN
 # Exits 77 (skipped) when a tool is not installed.
 set -u
+. "$(dirname "$0")/../scripts/main_window.sh"
 EXE=${1:?path of lexorin}
 for tool in xvfb-run xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher; do
   command -v $tool >/dev/null 2>&1 || [ -x "$tool" ] || { echo "skipped: $tool is not installed"; exit 77; }
@@ -32,13 +33,7 @@ fail() { echo "FAILED: $*"; for f in "$TMP"/out-*.txt; do [ -f "$f" ] && { echo 
 start() {
   "$EXE" >"$TMP/out-$1.txt" 2>&1 &
   PID=$!
-  WID=""
-  for _ in $(seq 1 300); do
-    WID=$(xdotool search --onlyvisible --name '^Lexorin 4\.0$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ] && break
-    kill -0 $PID 2>/dev/null || break
-    sleep 0.2
-  done
+  WID=$(main_window $PID 300)
   [ -n "$WID" ] || fail "no main window at the $1 start"
   xdotool windowfocus --sync "$WID" 2>/dev/null || fail "cannot focus the window of the $1 start"
 }
