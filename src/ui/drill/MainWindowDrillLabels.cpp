@@ -1,6 +1,7 @@
 // Word mode's labels and pictures: round labels, the position counter, the
 // rows of a typed word, the run-through caption and the kind pictures.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -119,9 +120,9 @@ void TForm1::HideAllMarks()
 {
     for (QLabel* l : {ImageO, ImageD, ImageI, ImageQ, ImageZ, ImageG, ImageX})
         l->hide();
-    if (!RightStrelka->isHidden())
+    if (m_arrows->RightShown())
         HideRightStrelka();
-    UpStrelka->hide();
+    m_arrows->ShowUp(false);
     ConspectFrame->hide();
 }
 

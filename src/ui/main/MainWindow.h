@@ -34,6 +34,7 @@ struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
 class ReviewBar;
+class RelatedArrows;
 class TimedNote;
 struct SpokenWordView;
 namespace review { struct WordKey; }
@@ -92,7 +93,6 @@ public:
     ClickLabel* ExtraOutLabel = nullptr;
     QLabel* CountLabel = nullptr;
     ClickLabel* UsvoenoLabel = nullptr;
-    ClickLabel* StrelkiLabel = nullptr;
     QLabel* ProgonLabel = nullptr;
     QLabel* SameWordsLabel = nullptr;
     QLabel* KrugLabel = nullptr;
@@ -106,9 +106,6 @@ public:
     QLabel* ImageZ = nullptr;
     QLabel* ImageG = nullptr;
     QLabel* ImageX = nullptr;
-    ClickLabel* Strelki = nullptr;
-    ClickLabel* UpStrelka = nullptr;
-    ClickLabel* RightStrelka = nullptr;
 
     // --- Selectors and buttons ---
     RadioGroup* ModeGroup = nullptr;     // 0 word, 1 phrase, 2 run-through
@@ -402,8 +399,8 @@ protected:
 
 private:
     void BuildTextAreas();
-    void BuildLabels();
-    void BuildPictures();
+    ClickLabel* BuildLabels();                       // returns the related words' count
+    void BuildPictures(ClickLabel* relatedCount);
     void BuildSelectors();
     void BuildButtons();
     void ConnectHandlers();
@@ -467,6 +464,7 @@ private:
     void WaitForDueWord(qint64 due);
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
+    RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
     ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it

@@ -23,6 +23,7 @@
 #include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/drill/RelatedArrows.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/Widgets.h"
 
@@ -89,8 +90,7 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     SetTextColor(this, Maroon);
 
     BuildTextAreas();
-    BuildLabels();
-    BuildPictures();
+    BuildPictures(BuildLabels());
     BuildSelectors();
     BuildButtons();
     BuildReview();
@@ -198,7 +198,7 @@ void TForm1::BuildTextAreas()
     ConspectFrame->hide();
 }
 
-void TForm1::BuildLabels()
+ClickLabel* TForm1::BuildLabels()
 {
     auto label = [this](auto* l, const char* name, int x, int y, int w, int h, QFont f,
                         ColorValue color, const char* text) {
@@ -218,9 +218,10 @@ void TForm1::BuildLabels()
     UsvoenoLabel = label(new ClickLabel(this), "UsvoenoLabel", 500, 7, 38, 15,
                          PixelFont("Times New Roman", 13, true, false, true), Grey, "упрям.");
     UsvoenoLabel->setCursor(Qt::PointingHandCursor);
-    StrelkiLabel = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
-                         PixelFont("Times New Roman", 13, true), Grey, "22");
-    StrelkiLabel->setCursor(Qt::PointingHandCursor);
+    // The count of the related words, handed to their arrows with them.
+    auto* related = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
+                          PixelFont("Times New Roman", 13, true), Grey, "22");
+    related->setCursor(Qt::PointingHandCursor);
     ProgonLabel = label(new QLabel(this), "ProgonLabel", 571, 6, 30, 16,
                         PixelFont("Arial", 13, true), 8795063, "Prog");
     SameWordsLabel = label(new QLabel(this), "SameWordsLabel", 403, 9, 42, 14,
@@ -229,9 +230,10 @@ void TForm1::BuildLabels()
                       PixelFont("Times New Roman", 16, false, true), Maroon, "2-й круг ");
     EKrugLabel = label(new QLabel(this), "EKrugLabel", 650, 4, 57, 19,
                        PixelFont("Times New Roman", 16, false, true), 9210880, "2-й круг ");
+    return related;
 }
 
-void TForm1::BuildPictures()
+void TForm1::BuildPictures(ClickLabel* relatedCount)
 {
     auto picture = [this](auto* l, const char* name, int x, int y, int w, int h,
                           const char* hint) {
@@ -253,15 +255,15 @@ void TForm1::BuildPictures()
     ImageG = picture(new QLabel(this), "ImageG", 714, 1, 26, 25,
                      "Заведомо известное слово, без перевода");
     ImageX = picture(new QLabel(this), "ImageX", 732, 78, 20, 20, "Неупотребимое слово");
-    Strelki = picture(new ClickLabel(this), "Strelki", 178, 6, 20, 20,
-                      "Родственные слова из дополнительного словника");
-    UpStrelka = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,
-                        "Показать соответствующее слово из основного словника");
-    RightStrelka = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20,
-                           "Перейти к этому слову");
-    for (QLabel* l : {static_cast<QLabel*>(Strelki), static_cast<QLabel*>(UpStrelka),
-                      static_cast<QLabel*>(RightStrelka)})
+    auto* strelki = picture(new ClickLabel(this), "Strelki", 178, 6, 20, 20,
+                            "Родственные слова из дополнительного словника");
+    auto* up = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,
+                       "Показать соответствующее слово из основного словника");
+    auto* right = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20,
+                          "Перейти к этому слову");
+    for (QLabel* l : {static_cast<QLabel*>(strelki), static_cast<QLabel*>(up), static_cast<QLabel*>(right)})
         l->setCursor(Qt::PointingHandCursor);
+    m_arrows = new RelatedArrows(strelki, relatedCount, up, right, this);
 }
 
 void TForm1::BuildSelectors()

@@ -1,5 +1,6 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -77,10 +78,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     rest(ExtraOutLabel, 310, 7);
     rest(OutLabel, 180, 4);
     rest(SameWordsLabel, 403, 8);
-    Strelki->move(178, 6);
-    StrelkiLabel->move(203, 12);
-    UpStrelka->move(173, 3);
-    RightStrelka->move(173, 4);
+    m_arrows->LayOut();
     UsvoenoLabel->move(UsvoenoLabel->x(), 7);
     ProgonLabel->move(ProgonLabel->x(), 6);
     ImageO->move(148, 3);
