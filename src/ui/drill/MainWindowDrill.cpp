@@ -2,6 +2,7 @@
 // display of a word, and the handlers of the mode, coverage, tail and
 // material controls.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -406,17 +407,15 @@ void TForm1::ModeGroupClick(int index)
     if (index != 1 && TranscriptionBoxOpen) {
         WordWindow->resize(full - 280 - 22, WordWindow->height());
         TranscriptionWindow->show();
-        CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, CloseBar->y());
-        CloseBar->show();
-        CloseBar->raise();
+        m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
+        m_bars->RaiseClose();
         HideOpenBars();
     } else {
         WordWindow->resize(full, WordWindow->height());
         WordWindow->raise();
-        CloseBar->hide();
+        m_bars->HideClose();
         ShowOpenBar();
-        OpenBar->raise();
-        OpenBarSmall->raise();
+        m_bars->RaiseOpen();
     }
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {

@@ -35,6 +35,7 @@ struct SettingsData;
 class WordSpeech;
 class ReviewBar;
 class RelatedArrows;
+class TranscriptionBars;
 class TimedNote;
 struct SpokenWordView;
 namespace review { struct WordKey; }
@@ -127,9 +128,6 @@ public:
     QPushButton* CloseButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* DSButton = nullptr;
-    QToolButton* OpenBar = nullptr;
-    QToolButton* OpenBarSmall = nullptr;
-    QToolButton* CloseBar = nullptr;
     QToolButton* BarBtn = nullptr;
 
     // --- Start-up and shutdown ---
@@ -464,6 +462,7 @@ private:
     void WaitForDueWord(qint64 due);
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
+    TranscriptionBars* m_bars = nullptr; // open and close the transcription box
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
     ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;

@@ -24,6 +24,7 @@
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/main/TranscriptionBars.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/Widgets.h"
 
@@ -362,17 +363,16 @@ void TForm1::BuildButtons()
         b->hide();
         return b;
     };
-    OpenBar = bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции");
-    OpenBarSmall = bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции");
-    CloseBar = bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции");
+    m_bars = new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
+                                   bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
+                                   bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this);
     BarBtn = bar("BarBtn", 717, 194, 12, 49, nullptr);
 }
 
 void TForm1::ConnectHandlers()
 {
-    connect(OpenBar, &QToolButton::clicked, this, &TForm1::OpenBarClick);
-    connect(OpenBarSmall, &QToolButton::clicked, this, &TForm1::OpenBarClick);
-    connect(CloseBar, &QToolButton::clicked, this, &TForm1::CloseBarClick);
+    connect(m_bars, &TranscriptionBars::openRequested, this, &TForm1::OpenBarClick);
+    connect(m_bars, &TranscriptionBars::closeRequested, this, &TForm1::CloseBarClick);
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);

@@ -3,6 +3,7 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -61,12 +62,7 @@ void TForm1::RetranslateHints()
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
     Hint(OSButton, Tr(ru, "Основной словник", "Main vocabulary"));
     Hint(DSButton, Tr(ru, "Дополнительный словник", "Additional vocabulary"));
-    Hint(OpenBar, Tr(ru, "Вывести бокс транскрипции (T)", "Show the transcription box (T)"));
-    Hint(OpenBarSmall, Tr(ru, "Вывести бокс транскрипции (T)", "Show the transcription box (T)"));
-    Hint(CloseBar, Tr(ru, "Убрать бокс транскрипции (T)", "Hide the transcription box (T)"));
-    Describe(OpenBar, Tr(ru, "Вывести транскрипцию", "Show the transcription"));
-    Describe(OpenBarSmall, Tr(ru, "Вывести транскрипцию", "Show the transcription"));
-    Describe(CloseBar, Tr(ru, "Убрать транскрипцию", "Hide the transcription"));
+    m_bars->Retranslate(ru);
     Describe(BarBtn, Tr(ru, "Развернуть или свернуть раздел", "Unfold or fold the section"));
 
     Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),

@@ -1,5 +1,6 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QHeaderView>
@@ -49,19 +50,17 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
     if (InPhraseMode()) {
         WordWindow->raise();
-        OpenBar->raise();
-        OpenBarSmall->raise();
+        m_bars->RaiseOpen();
     } else {
         if (TranscriptionBoxOpen) {
             WordWindow->resize(W - 302, 75);
             TranscriptionWindow->show();
-            CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, 30);
-            CloseBar->show();
+            m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
             HideOpenBars();
         } else {
             WordWindow->resize(W, 75);
             TranscriptionWindow->hide();
-            CloseBar->hide();
+            m_bars->HideClose();
             ShowOpenBar();
         }
     }
@@ -105,9 +104,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
 
     // Bars (their left edges are set when they are shown).
-    OpenBar->setGeometry(OpenBar->x(), 30, 12, 72);
-    OpenBarSmall->move(OpenBarSmall->x(), 30);
-    CloseBar->setGeometry(CloseBar->x(), 30, 12, 72);
+    m_bars->LayOut();
 
     // Text area.
     const int areaTop = 116 + 25 + 13;
@@ -172,30 +169,20 @@ void TForm1::SetProgonLabel()
 void TForm1::ShowOpenBar()
 {
     const int left = WordWindow->x() + WordWindow->width() - 12 - 1;
-    OpenBar->move(left, OpenBar->y());
-    OpenBarSmall->move(left, OpenBarSmall->y());
-    if (InPhraseMode()) {
-        OpenBarSmall->show();
-        OpenBar->hide();
-    } else {
-        OpenBar->show();
-        OpenBarSmall->hide();
-    }
+    m_bars->ShowOpen(left, InPhraseMode());
 }
 
 void TForm1::HideOpenBars()
 {
-    OpenBar->hide();
-    OpenBarSmall->hide();
+    m_bars->HideOpen();
 }
 
 void TForm1::OpenBarClick()
 {
     TranscriptionBoxOpen = true;
     TranscriptionWindow->show();
-    CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, CloseBar->y());
-    CloseBar->show();
-    CloseBar->raise();
+    m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
+    m_bars->RaiseClose();
     WordWindow->resize(TextAreaWidth() - 280 - 22, WordWindow->height());
     HideOpenBars();
 }
@@ -204,11 +191,10 @@ void TForm1::CloseBarClick()
 {
     TranscriptionBoxOpen = false;
     TranscriptionWindow->hide();
-    CloseBar->hide();
+    m_bars->HideClose();
     WordWindow->resize(TextAreaWidth(), WordWindow->height());
     ShowOpenBar();
-    OpenBar->raise();
-    OpenBarSmall->raise();
+    m_bars->RaiseOpen();
 }
 
 void TForm1::ClearTranscriptionBox()
