@@ -1,6 +1,7 @@
 // Word mode's labels and pictures: round labels, the position counter, the
 // rows of a typed word, the run-through caption and the kind pictures.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -118,8 +119,7 @@ void TForm1::SetProgonCaption()
 
 void TForm1::HideAllMarks()
 {
-    for (QLabel* l : {ImageO, ImageD, ImageI, ImageQ, ImageZ, ImageG, ImageX})
-        l->hide();
+    m_kinds->HideAll();
     if (m_arrows->RightShown())
         HideRightStrelka();
     m_arrows->ShowUp(false);
@@ -128,24 +128,7 @@ void TForm1::HideAllMarks()
 
 void TForm1::ShowMarks()
 {
-    QLabel* picture = nullptr;
-    const QString t = drill.CurrentType();
-    if (t == "O")
-        picture = ImageO;
-    else if (t == "D")
-        picture = ImageD;
-    else if (t == "I")
-        picture = ImageI;
-    else if (t == "Q" || t == "V")
-        picture = ImageQ;
-    else if (t == "Z")
-        picture = ImageZ;
-    else if (t == "G")
-        picture = ImageG;
-    else if (t == "X")
-        picture = ImageX;
-    if (picture)
-        picture->show();
+    m_kinds->Show(drill.CurrentType());
     if (drill.CurrentInConspect()) {
         ConspectFrame->show();
         ConspectFrame->lower();

@@ -35,6 +35,7 @@ struct SettingsData;
 class WordSpeech;
 class ReviewBar;
 class RelatedArrows;
+class KindPictures;
 class TranscriptionBars;
 class TimedNote;
 struct SpokenWordView;
@@ -100,13 +101,6 @@ public:
     QLabel* EKrugLabel = nullptr;
 
     // --- Small pictures ---
-    QLabel* ImageO = nullptr;
-    QLabel* ImageD = nullptr;
-    QLabel* ImageI = nullptr;
-    QLabel* ImageQ = nullptr;
-    QLabel* ImageZ = nullptr;
-    QLabel* ImageG = nullptr;
-    QLabel* ImageX = nullptr;
 
     // --- Selectors and buttons ---
     RadioGroup* ModeGroup = nullptr;     // 0 word, 1 phrase, 2 run-through
@@ -463,6 +457,7 @@ private:
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
     TranscriptionBars* m_bars = nullptr; // open and close the transcription box
+    KindPictures* m_kinds = nullptr;     // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
     ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;

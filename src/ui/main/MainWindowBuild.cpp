@@ -23,6 +23,7 @@
 #include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/common/Desktop.h"
@@ -244,18 +245,19 @@ void TForm1::BuildPictures(ClickLabel* relatedCount)
         l->hide();
         return l;
     };
-    ImageO = picture(new QLabel(this), "ImageO", 730, 191, 20, 22,
-                     "Слово из основного словника (ОС)");
-    ImageD = picture(new QLabel(this), "ImageD", 727, 137, 20, 22,
-                     "Слово из дополнительного словника (ДС)");
-    ImageI = picture(new QLabel(this), "ImageI", 726, 111, 20, 22, "Идиома");
-    ImageQ = picture(new QLabel(this), "ImageQ", 731, 163, 20, 22,
-                     "Слово для самостоятельного распознавания");
-    ImageZ = picture(new QLabel(this), "ImageZ", 731, 51, 20, 22,
-                     "Слово не для заучивания, а просто для взятия на заметку");
-    ImageG = picture(new QLabel(this), "ImageG", 714, 1, 26, 25,
-                     "Заведомо известное слово, без перевода");
-    ImageX = picture(new QLabel(this), "ImageX", 732, 78, 20, 20, "Неупотребимое слово");
+    // The kinds' pictures, made in this order (the order of the arguments
+    // is not the order of evaluation).
+    auto* o = picture(new QLabel(this), "ImageO", 730, 191, 20, 22, "Слово из основного словника (ОС)");
+    auto* d = picture(new QLabel(this), "ImageD", 727, 137, 20, 22,
+                      "Слово из дополнительного словника (ДС)");
+    auto* i = picture(new QLabel(this), "ImageI", 726, 111, 20, 22, "Идиома");
+    auto* q = picture(new QLabel(this), "ImageQ", 731, 163, 20, 22,
+                      "Слово для самостоятельного распознавания");
+    auto* z = picture(new QLabel(this), "ImageZ", 731, 51, 20, 22,
+                      "Слово не для заучивания, а просто для взятия на заметку");
+    auto* g = picture(new QLabel(this), "ImageG", 714, 1, 26, 25, "Заведомо известное слово, без перевода");
+    auto* x = picture(new QLabel(this), "ImageX", 732, 78, 20, 20, "Неупотребимое слово");
+    m_kinds = new KindPictures(o, d, i, q, z, g, x, this);
     auto* strelki = picture(new ClickLabel(this), "Strelki", 178, 6, 20, 20,
                             "Родственные слова из дополнительного словника");
     auto* up = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,

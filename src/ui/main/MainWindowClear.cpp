@@ -1,5 +1,6 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -27,8 +28,7 @@ bool TForm1::ManyTailsSpecified() const
 static void HideDrillLabels(TForm1* f)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->ImageO,
-             f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX, f->OutLabel,
+             f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->OutLabel,
              f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
         w->hide();
 }
@@ -56,6 +56,7 @@ void TForm1::ClearAll()
     drill.SetMeaningShown(false);
     ClearWordState(this);
     m_arrows->HideRelated();
+    m_kinds->HideAll();
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
     EndRelatedStates();
@@ -69,6 +70,7 @@ void TForm1::ClearWord()
     WordWindow->clear();
     ClearWordState(this);
     m_arrows->HideRelated();
+    m_kinds->HideAll();
 }
 
 void TForm1::HideConspect()

@@ -3,6 +3,7 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -88,13 +89,7 @@ void TForm1::RetranslateHints()
         Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
 
     // Pictures that say something, and the labels of the word.
-    Describe(ImageO, Tr(ru, "Слово основного словника", "A word of the main vocabulary"));
-    Describe(ImageD, Tr(ru, "Слово дополнительного словника", "A word of the additional vocabulary"));
-    Describe(ImageI, Tr(ru, "Идиома", "An idiom"));
-    Describe(ImageQ, Tr(ru, "Выражение", "A phrase"));
-    Describe(ImageZ, Tr(ru, "Слово для сведения", "A word just for note"));
-    Describe(ImageG, Tr(ru, "Уже известное слово", "An already known word"));
-    Describe(ImageX, Tr(ru, "Неупотребительное слово", "An unusable word"));
+    m_kinds->Retranslate(ru);
     Describe(ConspectFrame, Tr(ru, "Слово есть в конспекте", "The word is in the conspect"));
     // The first start's hint, where the word will appear.
     if (!FirstHint) {

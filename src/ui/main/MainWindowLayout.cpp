@@ -1,5 +1,6 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -80,13 +81,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     m_arrows->LayOut();
     UsvoenoLabel->move(UsvoenoLabel->x(), 7);
     ProgonLabel->move(ProgonLabel->x(), 6);
-    ImageO->move(148, 3);
-    ImageD->move(149, 4);
-    ImageI->move(148, 4);
-    ImageQ->move(149, 2);
-    ImageZ->move(150, 3);
-    ImageG->move(150, 0);
-    ImageX->move(150, 3);
+    m_kinds->LayOut();
 
 
     // Button row.
