@@ -12,24 +12,24 @@ KindPictures::KindPictures(QLabel* o, QLabel* d, QLabel* i, QLabel* q, QLabel* z
 
 void KindPictures::Retranslate(bool ru)
 {
-    ImageO->setAccessibleName(Tr(ru, "Слово основного словника", "A word of the main vocabulary"));
-    ImageD->setAccessibleName(Tr(ru, "Слово дополнительного словника", "A word of the additional vocabulary"));
-    ImageI->setAccessibleName(Tr(ru, "Идиома", "An idiom"));
-    ImageQ->setAccessibleName(Tr(ru, "Выражение", "A phrase"));
-    ImageZ->setAccessibleName(Tr(ru, "Слово для сведения", "A word just for note"));
-    ImageG->setAccessibleName(Tr(ru, "Уже известное слово", "An already known word"));
-    ImageX->setAccessibleName(Tr(ru, "Неупотребительное слово", "An unusable word"));
+    struct Name { QLabel* picture; const char* ru; const char* en; };
+    for (const Name& n : {Name{ImageO, "Слово основного словника", "A word of the main vocabulary"},
+                          Name{ImageD, "Слово дополнительного словника", "A word of the additional vocabulary"},
+                          Name{ImageI, "Идиома", "An idiom"},
+                          Name{ImageQ, "Выражение", "A phrase"},
+                          Name{ImageZ, "Слово для сведения", "A word just for note"},
+                          Name{ImageG, "Уже известное слово", "An already known word"},
+                          Name{ImageX, "Неупотребительное слово", "An unusable word"}})
+        n.picture->setAccessibleName(Tr(ru, n.ru, n.en));
 }
 
 void KindPictures::LayOut()
 {
-    ImageO->move(148, 3);
-    ImageD->move(149, 4);
-    ImageI->move(148, 4);
-    ImageQ->move(149, 2);
-    ImageZ->move(150, 3);
-    ImageG->move(150, 0);
-    ImageX->move(150, 3);
+    struct Place { QLabel* picture; int left; int top; };
+    for (const Place& p : {Place{ImageO, 148, 3}, Place{ImageD, 149, 4}, Place{ImageI, 148, 4},
+                           Place{ImageQ, 149, 2}, Place{ImageZ, 150, 3}, Place{ImageG, 150, 0},
+                           Place{ImageX, 150, 3}})
+        p.picture->move(p.left, p.top);
 }
 
 void KindPictures::HideAll()
