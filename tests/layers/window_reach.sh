@@ -3,13 +3,17 @@
 # controls are private members, and no file reaches a control through the
 # application object (app.Setting->TailsBox) or through a pointer to the
 # main window (app.Form1->TailBox, form->WordWindow in a file of another
-# window). Prints each finding as FILE:LINE: what; exits 1 on any.
+# window), and that the main window's panels keep their controls: none is
+# named outside the panel's own files. Prints each finding as FILE:LINE: what; exits 1 on any.
 #   window_reach.sh UI_FOLDER
 set -u
 UI=${1:?folder of the windows}
 # The classes whose controls are still public while their window is split
 # into panels; the application object, whose members are the windows.
 OPEN_CLASSES=(TForm1 LexorinApp)
+# The panels the main window is composed of: their controls are named only
+# in the panel's own files (its header and the files of its methods).
+PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures)
 
 # The control members of every class: "FILE CLASS SECTION NAME".
 controls() {
@@ -59,6 +63,20 @@ if [ -n "$MAIN_NAMES" ]; then
     done < <(grep -nE "[A-Za-z_0-9)]->($MAIN_NAMES)\b" "$f" | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
   done
 fi
+
+# 3. A control of a panel named outside the panel's files: used through a
+#    pointer (x->Strelki, Strelki->hide()) or indexed (GradeButtons[0]).
+for panel in "${PANEL_CLASSES[@]}"; do
+  PANEL_NAMES=$(awk -v c="$panel" '$2 == c {print $4}' <<<"$LIST" | sort -u | paste -sd'|')
+  [ -z "$PANEL_NAMES" ] && continue
+  for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
+    grep -qE "^class $panel\b|\b$panel::" "$f" && continue   # the panel's own files
+    while IFS= read -r hit; do
+      report "$f:$hit: a control of the panel $panel outside it"
+    done < <(grep -nE "(->|\.)($PANEL_NAMES)\b|\b($PANEL_NAMES)[ \t]*(->|\[)" "$f" \
+               | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
+  done
+done
 
 [ $failures -eq 0 ] || { echo "$failures finding(s)"; exit 1; }
 echo "window controls: no reach across windows"

@@ -94,6 +94,43 @@ Speech::Speech(TForm1* form)
 C
 expect pointer fail "pointer/speech/Speech.cpp:3" "a control of the main window outside its files"
 
+# A panel of the main window and the main window's file that reaches into it.
+panel() {
+  window "$1"
+  cat > "$TMP/$1/main/Arrows.h" <<'H'
+class RelatedArrows : public QObject {
+    Q_OBJECT
+public:
+    void HideRelated();
+private:
+    ClickLabel* Strelki = nullptr;
+    QPushButton* Buttons[2] = {};
+};
+H
+  cat > "$TMP/$1/main/Arrows.cpp" <<'C'
+void RelatedArrows::HideRelated() { Strelki->hide(); Buttons[0]->hide(); }
+C
+}
+panel panelcall
+cat > "$TMP/panelcall/main/MainWindowDrill.cpp" <<'C'
+// Strelki->hide() in a comment is no reach.
+void TForm1::Clear() { m_arrows->HideRelated(); }
+C
+expect panelcall pass
+panel panelreach
+cat > "$TMP/panelreach/main/MainWindowDrill.cpp" <<'C'
+void TForm1::Clear()
+{
+    m_arrows->Strelki->hide();
+}
+C
+expect panelreach fail "panelreach/main/MainWindowDrill.cpp:3" "a control of the panel RelatedArrows outside it"
+panel panelindex
+cat > "$TMP/panelindex/main/MainWindowDrill.cpp" <<'C'
+void TForm1::Clear() { Buttons[1]->click(); }
+C
+expect panelindex fail "panelindex/main/MainWindowDrill.cpp:1"
+
 # The program's windows.
 out=$(bash "$CHECK" "$UI" 2>&1) || { echo "FAIL: the windows reach across:"; echo "$out"; failures=$((failures + 1)); }
 

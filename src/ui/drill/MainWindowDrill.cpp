@@ -2,6 +2,8 @@
 // display of a word, and the handlers of the mode, coverage, tail and
 // material controls.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionBars.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -140,10 +142,10 @@ void TForm1::ShowDrilledEntry()
     NameTranscription(drill.CurrentTranscription());
     const QString t = drill.CurrentType();
     if (IsRelatedType(t) && drill.CurrentRoot() != 0) {
-        UpStrelka->show();
-        Strelki->hide();
+        m_arrows->ShowUp(true);
+        m_arrows->HideRelated();
     } else {
-        UpStrelka->hide();
+        m_arrows->ShowUp(false);
     }
     ShowMarks();
     MeaningButton->setEnabled(t != "G");
@@ -312,16 +314,9 @@ void TForm1::ShowWord(bool newWord)
     // transcription do not depend on them).
     const bool main = drill.CurrentType() == "O" || drill.CurrentType() == "G";
     if (main && drill.CurrentRoot() != 0) {
-        RightStrelka->hide();
-        UpStrelka->hide();
-        Strelki->show();
-        StrelkiLabel->setText(QString::number(drill.CurrentRoot()));
-        StrelkiLabel->setProperty("Tag", drill.CurrentRoot());
-        StrelkiLabel->adjustSize();
-        StrelkiLabel->show();
+        m_arrows->ShowRelated(drill.CurrentRoot());
     } else {
-        Strelki->hide();
-        StrelkiLabel->hide();
+        m_arrows->HideRelated();
     }
     ShowDrilledEntry();
     for (QPushButton* b : {OSButton, DSButton, NovellaButton, ConspectButton})
@@ -412,17 +407,15 @@ void TForm1::ModeGroupClick(int index)
     if (index != 1 && TranscriptionBoxOpen) {
         WordWindow->resize(full - 280 - 22, WordWindow->height());
         TranscriptionWindow->show();
-        CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, CloseBar->y());
-        CloseBar->show();
-        CloseBar->raise();
+        m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
+        m_bars->RaiseClose();
         HideOpenBars();
     } else {
         WordWindow->resize(full, WordWindow->height());
         WordWindow->raise();
-        CloseBar->hide();
+        m_bars->HideClose();
         ShowOpenBar();
-        OpenBar->raise();
-        OpenBarSmall->raise();
+        m_bars->RaiseOpen();
     }
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {

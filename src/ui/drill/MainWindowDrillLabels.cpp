@@ -1,6 +1,8 @@
 // Word mode's labels and pictures: round labels, the position counter, the
 // rows of a typed word, the run-through caption and the kind pictures.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,34 +119,16 @@ void TForm1::SetProgonCaption()
 
 void TForm1::HideAllMarks()
 {
-    for (QLabel* l : {ImageO, ImageD, ImageI, ImageQ, ImageZ, ImageG, ImageX})
-        l->hide();
-    if (!RightStrelka->isHidden())
+    m_kinds->HideAll();
+    if (m_arrows->RightShown())
         HideRightStrelka();
-    UpStrelka->hide();
+    m_arrows->ShowUp(false);
     ConspectFrame->hide();
 }
 
 void TForm1::ShowMarks()
 {
-    QLabel* picture = nullptr;
-    const QString t = drill.CurrentType();
-    if (t == "O")
-        picture = ImageO;
-    else if (t == "D")
-        picture = ImageD;
-    else if (t == "I")
-        picture = ImageI;
-    else if (t == "Q" || t == "V")
-        picture = ImageQ;
-    else if (t == "Z")
-        picture = ImageZ;
-    else if (t == "G")
-        picture = ImageG;
-    else if (t == "X")
-        picture = ImageX;
-    if (picture)
-        picture->show();
+    m_kinds->Show(drill.CurrentType());
     if (drill.CurrentInConspect()) {
         ConspectFrame->show();
         ConspectFrame->lower();

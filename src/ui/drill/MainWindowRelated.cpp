@@ -2,6 +2,7 @@
 // words, the naming of a related word's main word and the jump to it, and the
 // return to the drilled word.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,13 +57,12 @@ void ShowBrowseLabels(TForm1* f, bool single)
 
 void TForm1::ConnectRelated()
 {
-    connect(Strelki, &ClickLabel::clicked, this, &TForm1::StrelkiClick);
-    connect(StrelkiLabel, &ClickLabel::clicked, this, &TForm1::StrelkiClick);
-    connect(UpStrelka, &ClickLabel::clicked, this, &TForm1::UpStrelkaClick);
-    connect(RightStrelka, &ClickLabel::clicked, this, &TForm1::RightStrelkaClick);
+    connect(m_arrows, &RelatedArrows::relatedRequested, this, &TForm1::StrelkiClick);
+    connect(m_arrows, &RelatedArrows::mainWordRequested, this, &TForm1::UpStrelkaClick);
+    connect(m_arrows, &RelatedArrows::jumpRequested, this, &TForm1::RightStrelkaClick);
     connect(OutLabel, &ClickLabel::clicked, this, [this] {
         // The examples take the label over without HideRightStrelka.
-        if (OutLabelJumps && !RightStrelka->isHidden())
+        if (OutLabelJumps && m_arrows->RightShown())
             RightStrelkaClick();
         else
             OutLabelClick();
@@ -99,7 +99,7 @@ void TForm1::StrelkiClick()
 void TForm1::NextStrelki(bool Vpered)
 {
     // The first call of a browse finds Strelki still shown.
-    const bool step = Strelki->isHidden();
+    const bool step = !m_arrows->RelatedShown();
     ShowRelatedWord(step ? drill.StepRelatedWords(Vpered) : drill.RelatedWordShown(), step);
 }
 
@@ -115,8 +115,7 @@ void TForm1::ShowRelatedWord(const RelatedView& view, bool stepped)
             ShowKrug(view.round);
         ShowBrowseLabels(this, view.single);
     }
-    Strelki->hide();
-    StrelkiLabel->hide();
+    m_arrows->HideRelated();
     SetUsvoeno(view.word.Usvoeno);
     // Shown in olive.
     WriteWord(view.word.Word, QColor(144, 144, 48));
@@ -138,13 +137,13 @@ void TForm1::UpStrelkaClick()
     // The root word as a link to its main word.
     OutLabel->setText(FirstCapital(w));
     OutLabel->adjustSize();
-    OutLabel->move(RightStrelka->x() + 25, 4);
+    OutLabel->move(m_arrows->RightLeft() + 25, 4);
     OutLabel->setCursor(Qt::PointingHandCursor);
     OutLabelJumps = true;
     OutLabel->show();
     ExtraOutLabel->hide();
-    UpStrelka->hide();
-    RightStrelka->show();
+    m_arrows->ShowUp(false);
+    m_arrows->ShowRight(true);
 }
 
 void TForm1::RightStrelkaClick()
@@ -195,10 +194,7 @@ void TForm1::OutLabelClick()
     WordWindow->clear();
     // Leaving a browse of related words: its arrows again.
     if (back.fromBrowse) {
-        RightStrelka->hide();
-        UpStrelka->hide();
-        Strelki->show();
-        StrelkiLabel->show();
+        m_arrows->ShowRelatedAgain();
     }
     if (back.markShown)
         SetUsvoeno(back.mark);
@@ -215,7 +211,7 @@ void TForm1::OutLabelClick()
         ShowMarks();
     }
     if (back.upArrow)
-        UpStrelka->show();
+        m_arrows->ShowUp(true);
     NextButton->setEnabled(true);
 }
 
@@ -225,8 +221,8 @@ void TForm1::HideRightStrelka()
     OutLabel->move(180, 4);
     OutLabel->unsetCursor();
     OutLabelJumps = false;
-    RightStrelka->hide();
-    UpStrelka->show();
+    m_arrows->ShowRight(false);
+    m_arrows->ShowUp(true);
 }
 
 void TForm1::EndRelatedStates()

@@ -34,6 +34,9 @@ struct DrillQuery;
 struct SettingsData;
 class WordSpeech;
 class ReviewBar;
+class RelatedArrows;
+class KindPictures;
+class TranscriptionBars;
 class TimedNote;
 struct SpokenWordView;
 namespace review { struct WordKey; }
@@ -92,23 +95,12 @@ public:
     ClickLabel* ExtraOutLabel = nullptr;
     QLabel* CountLabel = nullptr;
     ClickLabel* UsvoenoLabel = nullptr;
-    ClickLabel* StrelkiLabel = nullptr;
     QLabel* ProgonLabel = nullptr;
     QLabel* SameWordsLabel = nullptr;
     QLabel* KrugLabel = nullptr;
     QLabel* EKrugLabel = nullptr;
 
     // --- Small pictures ---
-    QLabel* ImageO = nullptr;
-    QLabel* ImageD = nullptr;
-    QLabel* ImageI = nullptr;
-    QLabel* ImageQ = nullptr;
-    QLabel* ImageZ = nullptr;
-    QLabel* ImageG = nullptr;
-    QLabel* ImageX = nullptr;
-    ClickLabel* Strelki = nullptr;
-    ClickLabel* UpStrelka = nullptr;
-    ClickLabel* RightStrelka = nullptr;
 
     // --- Selectors and buttons ---
     RadioGroup* ModeGroup = nullptr;     // 0 word, 1 phrase, 2 run-through
@@ -130,9 +122,6 @@ public:
     QPushButton* CloseButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* DSButton = nullptr;
-    QToolButton* OpenBar = nullptr;
-    QToolButton* OpenBarSmall = nullptr;
-    QToolButton* CloseBar = nullptr;
     QToolButton* BarBtn = nullptr;
 
     // --- Start-up and shutdown ---
@@ -405,8 +394,8 @@ protected:
 
 private:
     void BuildTextAreas();
-    void BuildLabels();
-    void BuildPictures();
+    ClickLabel* BuildLabels();                       // returns the related words' count
+    void BuildPictures(ClickLabel* relatedCount);
     void BuildSelectors();
     void BuildButtons();
     void ConnectHandlers();
@@ -470,6 +459,9 @@ private:
     void WaitForDueWord(qint64 due);
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
+    TranscriptionBars* m_bars = nullptr; // open and close the transcription box
+    KindPictures* m_kinds = nullptr;     // the shown word's kind left of the word window
+    RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
     ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;
     RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it

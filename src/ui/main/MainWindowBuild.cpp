@@ -23,6 +23,9 @@
 #include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/drill/KindPictures.h"
+#include "ui/drill/RelatedArrows.h"
+#include "ui/main/TranscriptionBars.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/Widgets.h"
 
@@ -89,8 +92,7 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     SetTextColor(this, Maroon);
 
     BuildTextAreas();
-    BuildLabels();
-    BuildPictures();
+    BuildPictures(BuildLabels());
     BuildSelectors();
     BuildButtons();
     BuildReview();
@@ -198,7 +200,7 @@ void TForm1::BuildTextAreas()
     ConspectFrame->hide();
 }
 
-void TForm1::BuildLabels()
+ClickLabel* TForm1::BuildLabels()
 {
     auto label = [this](auto* l, const char* name, int x, int y, int w, int h, QFont f,
                         ColorValue color, const char* text) {
@@ -218,9 +220,10 @@ void TForm1::BuildLabels()
     UsvoenoLabel = label(new ClickLabel(this), "UsvoenoLabel", 500, 7, 38, 15,
                          PixelFont("Times New Roman", 13, true, false, true), Grey, "упрям.");
     UsvoenoLabel->setCursor(Qt::PointingHandCursor);
-    StrelkiLabel = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
-                         PixelFont("Times New Roman", 13, true), Grey, "22");
-    StrelkiLabel->setCursor(Qt::PointingHandCursor);
+    // The count of the related words, handed to their arrows with them.
+    auto* related = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
+                          PixelFont("Times New Roman", 13, true), Grey, "22");
+    related->setCursor(Qt::PointingHandCursor);
     ProgonLabel = label(new QLabel(this), "ProgonLabel", 571, 6, 30, 16,
                         PixelFont("Arial", 13, true), 8795063, "Prog");
     SameWordsLabel = label(new QLabel(this), "SameWordsLabel", 403, 9, 42, 14,
@@ -229,9 +232,10 @@ void TForm1::BuildLabels()
                       PixelFont("Times New Roman", 16, false, true), Maroon, "2-й круг ");
     EKrugLabel = label(new QLabel(this), "EKrugLabel", 650, 4, 57, 19,
                        PixelFont("Times New Roman", 16, false, true), 9210880, "2-й круг ");
+    return related;
 }
 
-void TForm1::BuildPictures()
+void TForm1::BuildPictures(ClickLabel* relatedCount)
 {
     auto picture = [this](auto* l, const char* name, int x, int y, int w, int h,
                           const char* hint) {
@@ -241,27 +245,28 @@ void TForm1::BuildPictures()
         l->hide();
         return l;
     };
-    ImageO = picture(new QLabel(this), "ImageO", 730, 191, 20, 22,
-                     "Слово из основного словника (ОС)");
-    ImageD = picture(new QLabel(this), "ImageD", 727, 137, 20, 22,
-                     "Слово из дополнительного словника (ДС)");
-    ImageI = picture(new QLabel(this), "ImageI", 726, 111, 20, 22, "Идиома");
-    ImageQ = picture(new QLabel(this), "ImageQ", 731, 163, 20, 22,
-                     "Слово для самостоятельного распознавания");
-    ImageZ = picture(new QLabel(this), "ImageZ", 731, 51, 20, 22,
-                     "Слово не для заучивания, а просто для взятия на заметку");
-    ImageG = picture(new QLabel(this), "ImageG", 714, 1, 26, 25,
-                     "Заведомо известное слово, без перевода");
-    ImageX = picture(new QLabel(this), "ImageX", 732, 78, 20, 20, "Неупотребимое слово");
-    Strelki = picture(new ClickLabel(this), "Strelki", 178, 6, 20, 20,
-                      "Родственные слова из дополнительного словника");
-    UpStrelka = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,
-                        "Показать соответствующее слово из основного словника");
-    RightStrelka = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20,
-                           "Перейти к этому слову");
-    for (QLabel* l : {static_cast<QLabel*>(Strelki), static_cast<QLabel*>(UpStrelka),
-                      static_cast<QLabel*>(RightStrelka)})
+    // The kinds' pictures, made in this order (the order of the arguments
+    // is not the order of evaluation).
+    auto* o = picture(new QLabel(this), "ImageO", 730, 191, 20, 22, "Слово из основного словника (ОС)");
+    auto* d = picture(new QLabel(this), "ImageD", 727, 137, 20, 22,
+                      "Слово из дополнительного словника (ДС)");
+    auto* i = picture(new QLabel(this), "ImageI", 726, 111, 20, 22, "Идиома");
+    auto* q = picture(new QLabel(this), "ImageQ", 731, 163, 20, 22,
+                      "Слово для самостоятельного распознавания");
+    auto* z = picture(new QLabel(this), "ImageZ", 731, 51, 20, 22,
+                      "Слово не для заучивания, а просто для взятия на заметку");
+    auto* g = picture(new QLabel(this), "ImageG", 714, 1, 26, 25, "Заведомо известное слово, без перевода");
+    auto* x = picture(new QLabel(this), "ImageX", 732, 78, 20, 20, "Неупотребимое слово");
+    m_kinds = new KindPictures(o, d, i, q, z, g, x, this);
+    auto* strelki = picture(new ClickLabel(this), "Strelki", 178, 6, 20, 20,
+                            "Родственные слова из дополнительного словника");
+    auto* up = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,
+                       "Показать соответствующее слово из основного словника");
+    auto* right = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20,
+                          "Перейти к этому слову");
+    for (QLabel* l : {static_cast<QLabel*>(strelki), static_cast<QLabel*>(up), static_cast<QLabel*>(right)})
         l->setCursor(Qt::PointingHandCursor);
+    m_arrows = new RelatedArrows(strelki, relatedCount, up, right, this);
 }
 
 void TForm1::BuildSelectors()
@@ -360,17 +365,16 @@ void TForm1::BuildButtons()
         b->hide();
         return b;
     };
-    OpenBar = bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции");
-    OpenBarSmall = bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции");
-    CloseBar = bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции");
+    m_bars = new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
+                                   bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
+                                   bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this);
     BarBtn = bar("BarBtn", 717, 194, 12, 49, nullptr);
 }
 
 void TForm1::ConnectHandlers()
 {
-    connect(OpenBar, &QToolButton::clicked, this, &TForm1::OpenBarClick);
-    connect(OpenBarSmall, &QToolButton::clicked, this, &TForm1::OpenBarClick);
-    connect(CloseBar, &QToolButton::clicked, this, &TForm1::CloseBarClick);
+    connect(m_bars, &TranscriptionBars::openRequested, this, &TForm1::OpenBarClick);
+    connect(m_bars, &TranscriptionBars::closeRequested, this, &TForm1::CloseBarClick);
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);

@@ -1,5 +1,7 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,8 +28,7 @@ bool TForm1::ManyTailsSpecified() const
 static void HideDrillLabels(TForm1* f)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{
-             f->UsvoenoLabel, f->Strelki, f->StrelkiLabel, f->KrugLabel, f->EKrugLabel, f->ImageO,
-             f->ImageD, f->ImageI, f->ImageQ, f->ImageZ, f->ImageG, f->ImageX, f->OutLabel,
+             f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->OutLabel,
              f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
         w->hide();
 }
@@ -54,6 +55,8 @@ void TForm1::ClearAll()
         app.MeaningForm->hide();
     drill.SetMeaningShown(false);
     ClearWordState(this);
+    m_arrows->HideRelated();
+    m_kinds->HideAll();
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
     EndRelatedStates();
@@ -66,6 +69,8 @@ void TForm1::ClearWord()
 {
     WordWindow->clear();
     ClearWordState(this);
+    m_arrows->HideRelated();
+    m_kinds->HideAll();
 }
 
 void TForm1::HideConspect()
@@ -112,9 +117,9 @@ void TForm1::ClearButtonClick()
         FileErrorMemo->hide();
     // A word picked in a text view.
     if (drill.LookedUp()) {
-        if (RightStrelka->isHidden() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
+        if (!m_arrows->RightShown() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
             ClearWord();
-        else if (!RightStrelka->isHidden())
+        else if (m_arrows->RightShown())
             HideRightStrelka();
         else
             OutLabel->click();
@@ -136,7 +141,7 @@ void TForm1::ClearButtonClick()
         return;
     }
     // Related words.
-    if (!RightStrelka->isHidden()) {
+    if (m_arrows->RightShown()) {
         HideRightStrelka();
         return;
     }

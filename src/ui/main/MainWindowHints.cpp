@@ -3,6 +3,9 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
+#include "ui/main/TranscriptionBars.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -56,20 +59,11 @@ void TForm1::RetranslateHints()
     Hint(OptionsButton, Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)",
                            "Options: search field, tails, fonts (F2)"));
     Hint(PrintButton, Tr(ru, "Напечатать показанный текст (Ctrl+P)", "Print the text shown (Ctrl+P)"));
-    Strelki->setToolTip(Tr(ru, "Родственные слова из дополнительного словника (A)",
-                           "Related words from the additional vocabulary (A)"));
-    UpStrelka->setToolTip(Tr(ru, "Показать соответствующее слово из основного словника (O)",
-                             "Show the matching word of the main vocabulary (O)"));
-    RightStrelka->setToolTip(Tr(ru, "Перейти к этому слову (O)", "Go to this word (O)"));
+    m_arrows->Retranslate(ru);
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
     Hint(OSButton, Tr(ru, "Основной словник", "Main vocabulary"));
     Hint(DSButton, Tr(ru, "Дополнительный словник", "Additional vocabulary"));
-    Hint(OpenBar, Tr(ru, "Вывести бокс транскрипции (T)", "Show the transcription box (T)"));
-    Hint(OpenBarSmall, Tr(ru, "Вывести бокс транскрипции (T)", "Show the transcription box (T)"));
-    Hint(CloseBar, Tr(ru, "Убрать бокс транскрипции (T)", "Hide the transcription box (T)"));
-    Describe(OpenBar, Tr(ru, "Вывести транскрипцию", "Show the transcription"));
-    Describe(OpenBarSmall, Tr(ru, "Вывести транскрипцию", "Show the transcription"));
-    Describe(CloseBar, Tr(ru, "Убрать транскрипцию", "Hide the transcription"));
+    m_bars->Retranslate(ru);
     Describe(BarBtn, Tr(ru, "Развернуть или свернуть раздел", "Unfold or fold the section"));
 
     Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),
@@ -95,20 +89,8 @@ void TForm1::RetranslateHints()
         Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
 
     // Pictures that say something, and the labels of the word.
-    Describe(ImageO, Tr(ru, "Слово основного словника", "A word of the main vocabulary"));
-    Describe(ImageD, Tr(ru, "Слово дополнительного словника", "A word of the additional vocabulary"));
-    Describe(ImageI, Tr(ru, "Идиома", "An idiom"));
-    Describe(ImageQ, Tr(ru, "Выражение", "A phrase"));
-    Describe(ImageZ, Tr(ru, "Слово для сведения", "A word just for note"));
-    Describe(ImageG, Tr(ru, "Уже известное слово", "An already known word"));
-    Describe(ImageX, Tr(ru, "Неупотребительное слово", "An unusable word"));
+    m_kinds->Retranslate(ru);
     Describe(ConspectFrame, Tr(ru, "Слово есть в конспекте", "The word is in the conspect"));
-    Describe(Strelki, Tr(ru, "Родственные слова", "Related words"),
-             Tr(ru, "Показать родственные слова", "Show the related words"));
-    Describe(UpStrelka, Tr(ru, "Главное слово", "Main word"),
-             Tr(ru, "Назвать главное слово", "Name the main word"));
-    Describe(RightStrelka, Tr(ru, "Перейти к главному слову", "Go to the main word"));
-    Describe(StrelkiLabel, Tr(ru, "Число родственных слов", "Number of related words"));
     // The first start's hint, where the word will appear.
     if (!FirstHint) {
         FirstHint = new QLabel(this);

@@ -1,5 +1,6 @@
 // The keyboard: the main window sees every typed character first.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -182,12 +183,12 @@ void TForm1::FormKeyPress(const QString& ch)
     } else if (InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1') && ch[0] <= QLatin1Char('4')) {
         GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "aа")) {
-        if (!Strelki->isHidden())
+        if (m_arrows->RelatedShown())
             StrelkiClick();
     } else if (IsOneOf(ch, "oо")) {
-        if (!RightStrelka->isHidden())
+        if (m_arrows->RightShown())
             RightStrelkaClick();
-        else if (!UpStrelka->isHidden())
+        else if (m_arrows->UpShown())
             UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
         if (TranscriptionBoxInView())

@@ -1,5 +1,8 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/KindPictures.h"
+#include "ui/main/TranscriptionBars.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -48,19 +51,17 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
     if (InPhraseMode()) {
         WordWindow->raise();
-        OpenBar->raise();
-        OpenBarSmall->raise();
+        m_bars->RaiseOpen();
     } else {
         if (TranscriptionBoxOpen) {
             WordWindow->resize(W - 302, 75);
             TranscriptionWindow->show();
-            CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, 30);
-            CloseBar->show();
+            m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
             HideOpenBars();
         } else {
             WordWindow->resize(W, 75);
             TranscriptionWindow->hide();
-            CloseBar->hide();
+            m_bars->HideClose();
             ShowOpenBar();
         }
     }
@@ -77,19 +78,10 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     rest(ExtraOutLabel, 310, 7);
     rest(OutLabel, 180, 4);
     rest(SameWordsLabel, 403, 8);
-    Strelki->move(178, 6);
-    StrelkiLabel->move(203, 12);
-    UpStrelka->move(173, 3);
-    RightStrelka->move(173, 4);
+    m_arrows->LayOut();
     UsvoenoLabel->move(UsvoenoLabel->x(), 7);
     ProgonLabel->move(ProgonLabel->x(), 6);
-    ImageO->move(148, 3);
-    ImageD->move(149, 4);
-    ImageI->move(148, 4);
-    ImageQ->move(149, 2);
-    ImageZ->move(150, 3);
-    ImageG->move(150, 0);
-    ImageX->move(150, 3);
+    m_kinds->LayOut();
 
 
     // Button row.
@@ -107,9 +99,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
 
     // Bars (their left edges are set when they are shown).
-    OpenBar->setGeometry(OpenBar->x(), 30, 12, 72);
-    OpenBarSmall->move(OpenBarSmall->x(), 30);
-    CloseBar->setGeometry(CloseBar->x(), 30, 12, 72);
+    m_bars->LayOut();
 
     // Text area.
     const int areaTop = 116 + 25 + 13;
@@ -174,30 +164,20 @@ void TForm1::SetProgonLabel()
 void TForm1::ShowOpenBar()
 {
     const int left = WordWindow->x() + WordWindow->width() - 12 - 1;
-    OpenBar->move(left, OpenBar->y());
-    OpenBarSmall->move(left, OpenBarSmall->y());
-    if (InPhraseMode()) {
-        OpenBarSmall->show();
-        OpenBar->hide();
-    } else {
-        OpenBar->show();
-        OpenBarSmall->hide();
-    }
+    m_bars->ShowOpen(left, InPhraseMode());
 }
 
 void TForm1::HideOpenBars()
 {
-    OpenBar->hide();
-    OpenBarSmall->hide();
+    m_bars->HideOpen();
 }
 
 void TForm1::OpenBarClick()
 {
     TranscriptionBoxOpen = true;
     TranscriptionWindow->show();
-    CloseBar->move(TranscriptionWindow->x() + 280 - 12 - 1, CloseBar->y());
-    CloseBar->show();
-    CloseBar->raise();
+    m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
+    m_bars->RaiseClose();
     WordWindow->resize(TextAreaWidth() - 280 - 22, WordWindow->height());
     HideOpenBars();
 }
@@ -206,11 +186,10 @@ void TForm1::CloseBarClick()
 {
     TranscriptionBoxOpen = false;
     TranscriptionWindow->hide();
-    CloseBar->hide();
+    m_bars->HideClose();
     WordWindow->resize(TextAreaWidth(), WordWindow->height());
     ShowOpenBar();
-    OpenBar->raise();
-    OpenBarSmall->raise();
+    m_bars->RaiseOpen();
 }
 
 void TForm1::ClearTranscriptionBox()

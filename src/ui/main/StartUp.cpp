@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include "review/OptimizeCommand.h"
 #include "review/ReviewPrefs.h"
@@ -161,7 +162,7 @@ void TForm1::SetControlFonts()
     sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton,
            UsvoenoButton}, 1056);
     sized({HelpButton, OptionsButton, OSButton, CloseButton, PrintButton, DSButton}, 864);
-    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, StrelkiLabel, ExtraOutLabel, UsvoenoLabel,
+    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel,
            ProgonLabel, CountLabel, TextWindow, FileErrorMemo}, 960);
     sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
     sized({SameWordsLabel}, 768);
@@ -171,6 +172,7 @@ void TForm1::SetControlFonts()
     // panel as the command buttons.
     sized({ReviewButton}, 864);
     m_reviewBar->SetPointSize(ScreenSizeFromN(960));
+    m_arrows->SetPointSize(ScreenSizeFromN(960));
 }
 
 void TForm1::showEvent(QShowEvent* e)

@@ -2,6 +2,7 @@
 // phrase of the word into the word window, the right button steps back; the
 // labels above the word window tell whose examples, which one and the round.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/RelatedArrows.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -60,17 +61,17 @@ void TForm1::ExampleButtonClick()
             ShowError(e.message());
             return;
         }
-        if (rows > 0 && !RightStrelka->isHidden()) {
-            RightStrelka->hide();
-            UpStrelka->show();
+        if (rows > 0 && m_arrows->RightShown()) {
+            m_arrows->ShowRight(false);
+            m_arrows->ShowUp(true);
         }
         wait.restore();
         ProgonLabel->hide();
         // The word's label right of the arrows.
         int left = 180;
-        if (!Strelki->isHidden())
-            left = StrelkiLabel->x() + StrelkiLabel->width() + 10;
-        else if (!UpStrelka->isHidden())
+        if (m_arrows->RelatedShown())
+            left = m_arrows->CountRight() + 10;
+        else if (m_arrows->UpShown())
             left = 200;
         OutLabel->setText(ExamplesWordLabelText(drill.CurrentWord()));
         OutLabel->adjustSize();
