@@ -35,7 +35,8 @@ inline QByteArray ReadDemoFile(const QString& name)
 // The body starts after the line holding `startAfter` (the first occurrence)
 // and ends where `endAt` begins (its last occurrence; case is ignored for
 // both, the markers being ASCII).
-inline QByteArray Grown(const QByteArray& file, const QByteArray& startAfter, const QByteArray& endAt, qsizetype size)
+inline QByteArray Grown(const QByteArray& file, const QByteArray& startAfter, const QByteArray& endAt,
+                        qsizetype size)
 {
     const QByteArray lower = file.toLower();
     const qsizetype s = lower.indexOf(startAfter.toLower());
@@ -89,19 +90,22 @@ struct GrownTail {
                 std::exit(2);
         }
     }
-    qint64 fileSize(const QString& name) const { return QFile(folder + QStringLiteral("demo/") + name).size(); }
+    qint64 fileSize(const QString& name) const
+    {
+        return QFile(folder + QStringLiteral("demo/") + name).size();
+    }
 };
 
 inline double CpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 inline double WallSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -138,4 +142,4 @@ inline const char* SizeName(qsizetype size)
     return size >= 1024 * 1024 ? "1MB" : size >= 300 * 1024 ? "300KB" : "30KB";
 }
 
-}  // namespace benchtexts
+}   // namespace benchtexts

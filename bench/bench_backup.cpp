@@ -32,8 +32,7 @@ namespace {
 
 struct Best {
     double seconds = 1e9;
-    template <class Run>
-    void measure(Run run)
+    template <class Run> void measure(Run run)
     {
         QElapsedTimer t;
         t.start();
@@ -134,8 +133,9 @@ void Report(int words, int phrases, int logRows)
                 program.seconds / bare.seconds, program.seconds * 1e3, bare.seconds * 1e3);
     std::printf("  (a full integrity_check of the copy instead: %.0f ms more, ratio %.2f)\n", integrity * 1e3,
                 (program.seconds + integrity) / bare.seconds);
-    std::printf("  event loop meanwhile: longest pause %.1f ms (target 50) over a backup of %.0f ms in a worker\n",
-                pause, worker * 1e3);
+    std::printf(
+        "  event loop meanwhile: longest pause %.1f ms (target 50) over a backup of %.0f ms in a worker\n",
+        pause, worker * 1e3);
     QFile::remove(copy);
 }
 
@@ -149,7 +149,7 @@ void BM_Backup(benchmark::State& state)
 }
 BENCHMARK(BM_Backup)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

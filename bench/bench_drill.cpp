@@ -113,7 +113,7 @@ int BareLoop(sqlite3* handle, const QByteArray& text)
 
 double CpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -179,13 +179,13 @@ void BM_PickWithoutRebuild(benchmark::State& state)
             drill.RefillWorkList(q);
             state.ResumeTiming();
         }
-        drill.DrawNewWord(q, PickRule{}, false, false);
+        drill.DrawNewWord(q, PickRule {}, false, false);
     }
     state.counters["list"] = full;
 }
 BENCHMARK(BM_PickWithoutRebuild)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -64,8 +64,8 @@ QByteArray MakePackage(int words)
 
 struct Input {
     QTemporaryDir dir;
-    QString path;        // the package file
-    Package parsed;      // its rows, for the floor
+    QString path;   // the package file
+    Package parsed;   // its rows, for the floor
     qsizetype rows = 0;
 };
 
@@ -159,7 +159,7 @@ void FloorImport(Database& db, const Package& p)
 
 void ProgramImport(Database& db, const Input& in)
 {
-    const ImportResult r = ImportPackage(db, in.path, TailList{});
+    const ImportResult r = ImportPackage(db, in.path, TailList {});
     if (r.outcome != ImportOutcome::Imported)
         std::fprintf(stderr, "import failed: %s\n", qPrintable(ImportMessage(r).en));
 }
@@ -171,14 +171,13 @@ QStringList Dump(Database& db)
     for (const char* table : {"voc", "phrases"}) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db.handle(),
-                           (QByteArray("Select rowid, * from ") + table + " order by rowid").constData(),
-                           -1, &s, nullptr);
+                           (QByteArray("Select rowid, * from ") + table + " order by rowid").constData(), -1,
+                           &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) {
             QString row = QLatin1String(table);
             for (int c = 0; c < sqlite3_column_count(s); ++c)
-                row += QLatin1Char('|') + QString::number(sqlite3_column_type(s, c))
-                       + QLatin1Char(':')
-                       + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+                row += QLatin1Char('|') + QString::number(sqlite3_column_type(s, c)) + QLatin1Char(':')
+                    + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
             rows << row;
         }
         sqlite3_finalize(s);
@@ -194,7 +193,7 @@ double Seconds()
 
 double CpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -202,8 +201,7 @@ double CpuSeconds()
 // The best wall and CPU times of `run`, kept across calls.
 struct Best {
     double wall = 1e9, cpu = 1e9;
-    template <class Run>
-    void measure(Run run)
+    template <class Run> void measure(Run run)
     {
         const double wall0 = Seconds(), cpu0 = CpuSeconds();
         run();
@@ -237,9 +235,9 @@ void ReportRatio(int words)
     const bool same = Dump(*a) == Dump(*b);
     std::printf("%d words x %d phrases (%lld rows): ratio=%.2f (import %.1f ms / floor %.1f ms, "
                 "best wall time of 9); CPU ratio %.2f (%.1f / %.1f ms); same rows: %s\n",
-                words, PhrasesPerWord, (long long)in.rows, program.wall / floor.wall,
-                program.wall * 1e3, floor.wall * 1e3, program.cpu / floor.cpu, program.cpu * 1e3,
-                floor.cpu * 1e3, same ? "yes" : "NO");
+                words, PhrasesPerWord, (long long)in.rows, program.wall / floor.wall, program.wall * 1e3,
+                floor.wall * 1e3, program.cpu / floor.cpu, program.cpu * 1e3, floor.cpu * 1e3,
+                same ? "yes" : "NO");
 }
 
 void BM_Floor(benchmark::State& state)
@@ -284,8 +282,8 @@ QByteArray MakeBigPackage(qint64 bytes)
     const QByteArray cyrillic = EncodeWin1251(QStringLiteral("фраза"));
     out.reserve(bytes);
     for (qint64 i = 0;; ++i) {
-        QByteArray line = QByteArray::number(i % 500 + 1) + "\\" + QByteArray::number(i % 4 + 1)
-                          + "\\" + QByteArray::number(i % 9 + 1) + "\\";
+        QByteArray line = QByteArray::number(i % 500 + 1) + "\\" + QByteArray::number(i % 4 + 1) + "\\"
+            + QByteArray::number(i % 9 + 1) + "\\";
         line += i % 4 == 0 ? cyrillic : QByteArray("a phrase");
         if (i % 7 == 0)
             line += " it's";
@@ -320,7 +318,7 @@ int RunChild(bool floor, const QString& package, const QString& folder)
     if (floor) {
         FloorImport(db, *parsed);
     } else {
-        const ImportResult r = ImportPackage(db, package, TailList{});
+        const ImportResult r = ImportPackage(db, package, TailList {});
         if (r.outcome != ImportOutcome::Imported) {
             std::fprintf(stderr, "import failed: %s\n", qPrintable(ImportMessage(r).en));
             return 2;
@@ -343,10 +341,10 @@ struct ChildFigures {
 
 ChildFigures RunChildProcess(const char* self, bool floor, const QString& package, const QString& folder)
 {
-    const QString command = QStringLiteral("'%1' --child %2 '%3' '%4'")
-                                .arg(QString::fromLocal8Bit(self),
-                                     floor ? QStringLiteral("floor") : QStringLiteral("import"),
-                                     package, folder);
+    const QString command =
+        QStringLiteral("'%1' --child %2 '%3' '%4'")
+            .arg(QString::fromLocal8Bit(self), floor ? QStringLiteral("floor") : QStringLiteral("import"),
+                 package, folder);
     ChildFigures c;
     FILE* out = popen(command.toLocal8Bit().constData(), "r");
     if (!out)
@@ -378,8 +376,8 @@ int ReportBig(const char* self, int megabytes, int runs)
         for (bool isFloor : {true, false}) {
             const ChildFigures c = RunChildProcess(self, isFloor, package, dir.path());
             if (!c.ok || c.rows != rows) {
-                std::fprintf(stderr, "%s child failed (%lld rows of %lld)\n",
-                             isFloor ? "floor" : "import", c.rows, static_cast<long long>(rows));
+                std::fprintf(stderr, "%s child failed (%lld rows of %lld)\n", isFloor ? "floor" : "import",
+                             c.rows, static_cast<long long>(rows));
                 return 2;
             }
             ChildFigures& best = isFloor ? floor : program;
@@ -394,13 +392,13 @@ int ReportBig(const char* self, int megabytes, int runs)
     std::printf("%.1f MB package (%lld rows): ratio=%.2f (import %.1f ms / floor %.1f ms, best wall "
                 "time of %d); CPU ratio %.2f (%.1f / %.1f ms); peak memory: import %.1f MB, floor "
                 "%.1f MB (the floor holds the parsed rows)\n",
-                size / 1048576.0, static_cast<long long>(rows), program.wall / floor.wall,
-                program.wall * 1e3, floor.wall * 1e3, runs, program.cpu / floor.cpu,
-                program.cpu * 1e3, floor.cpu * 1e3, program.peakKb / 1024.0, floor.peakKb / 1024.0);
+                size / 1048576.0, static_cast<long long>(rows), program.wall / floor.wall, program.wall * 1e3,
+                floor.wall * 1e3, runs, program.cpu / floor.cpu, program.cpu * 1e3, floor.cpu * 1e3,
+                program.peakKb / 1024.0, floor.peakKb / 1024.0);
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -63,14 +63,14 @@ QString TailName(int t)
 
 double CpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 double WallMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
@@ -116,9 +116,8 @@ int StepAndPick(sqlite3* db, const QStringList& sql)
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
     const int n = sqlite3_column_count(stmt);
-    auto state = static_cast<unsigned long long>(
-                     std::chrono::steady_clock::now().time_since_epoch().count())
-                 | 1;
+    auto state =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
     QStringList picked;
     int rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -143,8 +142,8 @@ int PhrasePress(Database& db, const QStringList& sql)
     Drill drill;
     drill.ClearDrill();
     Query q(db);
-    drill.RebuildPhraseWorkList(q, sql, PhraseLimit{});
-    drill.DrawNewPhrase(q, PhraseLimit{});
+    drill.RebuildPhraseWorkList(q, sql, PhraseLimit {});
+    drill.DrawNewPhrase(q, PhraseLimit {});
     return drill.WorkList().count() + 1;
 }
 
@@ -154,7 +153,7 @@ int WordPress(Database& db, const QStringList& sql)
     drill.ClearDrill();
     Query q(db);
     drill.RebuildWorkList(q, sql);
-    drill.DrawNewWord(q, PickRule{}, false, false);
+    drill.DrawNewWord(q, PickRule {}, false, false);
     return drill.WorkList().count() + 1;
 }
 
@@ -167,8 +166,7 @@ struct Best {
     }
 };
 
-template <typename F>
-void Time(Best& best, F f)
+template <typename F> void Time(Best& best, F f)
 {
     const double c = CpuMs(), w = WallMs();
     f();
@@ -242,18 +240,22 @@ ChildResult RunChild(const QString& kind, const QString& dir, int size)
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--child"), kind, QStringLiteral("--store"), dir,
-             QStringLiteral("--size"), QString::number(size)});
+            {QStringLiteral("--child"), kind, QStringLiteral("--store"), dir, QStringLiteral("--size"),
+             QString::number(size)});
     ChildResult r;
     if (!p.waitForFinished(30 * 60 * 1000) || p.exitCode() != 0)
         return r;
     for (const QByteArray& field : p.readAllStandardOutput().trimmed().split(' ')) {
         const int eq = field.indexOf('=');
         const QByteArray key = field.left(eq), value = field.mid(eq + 1);
-        if (key == "ms") r.ms = value.toDouble();
-        if (key == "peak") r.peak = value.toDouble();
-        if (key == "started") r.started = value.toDouble();
-        if (key == "rows") r.rows = value.toInt();
+        if (key == "ms")
+            r.ms = value.toDouble();
+        if (key == "peak")
+            r.peak = value.toDouble();
+        if (key == "started")
+            r.started = value.toDouble();
+        if (key == "rows")
+            r.rows = value.toInt();
     }
     r.ok = true;
     return r;
@@ -265,37 +267,47 @@ bool MakeStore(const QString& dir)
         return true;
     std::printf("making the store in %s (bench/make_store.py) ...\n", qPrintable(dir));
     std::fflush(stdout);
-    const int rc = QProcess::execute(
-        QStringLiteral("python3"),
-        {QStringLiteral(LEXORIN_SOURCE_DIR) + QStringLiteral("/bench/make_store.py"), dir,
-         QStringLiteral("--tails"), QString::number(StoreTails), QStringLiteral("--lexorin"),
-         QStringLiteral(LEXORIN_EXE_PATH)});
+    const int rc =
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(LEXORIN_SOURCE_DIR) + QStringLiteral("/bench/make_store.py"), dir,
+                           QStringLiteral("--tails"), QString::number(StoreTails),
+                           QStringLiteral("--lexorin"), QStringLiteral(LEXORIN_EXE_PATH)});
     return rc == 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
     QString store, child;
     int runs = 5, size = 0;
-    QList<int> sizes{100000, 300000, 1000000};
+    QList<int> sizes {100000, 300000, 1000000};
     bool memory = true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         const QByteArray next = i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray();
-        if (a == "--store") { store = QString::fromLocal8Bit(next); ++i; }
-        else if (a == "--runs") { runs = next.toInt(); ++i; }
-        else if (a == "--child") { child = QString::fromLatin1(next); ++i; }
-        else if (a == "--size") { size = next.toInt(); ++i; }
-        else if (a == "--no-memory") { memory = false; }
-        else if (a == "--sizes") {
+        if (a == "--store") {
+            store = QString::fromLocal8Bit(next);
+            ++i;
+        } else if (a == "--runs") {
+            runs = next.toInt();
+            ++i;
+        } else if (a == "--child") {
+            child = QString::fromLatin1(next);
+            ++i;
+        } else if (a == "--size") {
+            size = next.toInt();
+            ++i;
+        } else if (a == "--no-memory") {
+            memory = false;
+        } else if (a == "--sizes") {
             sizes.clear();
             for (const QByteArray& s : next.split(','))
                 sizes << s.toInt();
             ++i;
         } else {
-            std::fprintf(stderr, "usage: bench_phrase [--store DIR] [--runs N] [--sizes A,B,...] [--no-memory]\n");
+            std::fprintf(stderr,
+                         "usage: bench_phrase [--store DIR] [--runs N] [--sizes A,B,...] [--no-memory]\n");
             return 2;
         }
     }
@@ -337,7 +349,8 @@ int main(int argc, char** argv)
         if (memory) {
             const ChildResult p = RunChild(QStringLiteral("press-phrase"), store, phrases);
             const ChildResult f = RunChild(QStringLiteral("floor-phrase"), store, phrases);
-            std::printf("  peak memory, a process of its own: first press %.1f MB (%.0f ms), floor %.1f MB (%.0f ms)\n",
+            std::printf("  peak memory, a process of its own: first press %.1f MB (%.0f ms), floor %.1f MB "
+                        "(%.0f ms)\n",
                         p.peak, p.ms, f.peak, f.ms);
         }
         std::fflush(stdout);

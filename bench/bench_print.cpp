@@ -98,17 +98,17 @@ Printed PrintLexorin(Doc d)
     const PrintView view = ViewOf(d);
     QString text;
     ReadAndMerge(TheTail->folder, view.ShownFile, text);
-    const QList<VocabularyRow> rows = d == Doc::AdditionalVocabulary ? RowsOf(text) : QList<VocabularyRow>{};
+    const QList<VocabularyRow> rows = d == Doc::AdditionalVocabulary ? RowsOf(text) : QList<VocabularyRow> {};
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     int pages = 0;
     {
         CountingPdf pdf(&out);
         SetUpWriter(pdf);
-        PrintToDevice(pdf, view, text, PrintSettings{}, rows);
+        PrintToDevice(pdf, view, text, PrintSettings {}, rows);
         pages = pdf.pages;
     }
-    return Printed{pages, out.size()};
+    return Printed {pages, out.size()};
 }
 
 // The floor: the file's lines, decoded, drawn with drawText, an equal share
@@ -139,9 +139,8 @@ Printed PrintFloor(Doc d, int pages)
             y += step;
         }
     }
-    return Printed{pages, out.size()};
+    return Printed {pages, out.size()};
 }
-
 
 void UseSize(qsizetype size)
 {
@@ -206,8 +205,10 @@ void RegisterAll()
     for (Doc d : {Doc::Novella, Doc::AdditionalVocabulary})
         for (int s = 0; s < 3; ++s) {
             const std::string suffix = std::string("/") + DocName(d) + "/" + SizeName(Sizes[s]);
-            benchmark::RegisterBenchmark(("BM_Floor" + suffix).c_str(), BM_Floor, d, s)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_Print" + suffix).c_str(), BM_Print, d, s)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_Floor" + suffix).c_str(), BM_Floor, d, s)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_Print" + suffix).c_str(), BM_Print, d, s)
+                ->Unit(benchmark::kMillisecond);
         }
 }
 
@@ -248,7 +249,7 @@ void ReportRatios(int runs, int sizeCount)
     std::fflush(stdout);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

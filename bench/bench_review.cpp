@@ -66,15 +66,14 @@ constexpr int StoreVersion = 2;
 
 double CpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 struct Best {
     double cpu = 1e9;
-    template <class Run>
-    void measure(Run run)
+    template <class Run> void measure(Run run)
     {
         const double c0 = CpuSeconds();
         run();
@@ -133,15 +132,17 @@ void MakeStore(const QString& path, qint64 rows)
     }
     std::sort(log.begin(), log.end(), [](const Row& a, const Row& b) { return a.at < b.at; });
     db.transaction([&] {
-        Statement voc(db, "insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
-                          "Conspect, Mark) values (?1, ?2, ?3, ?4, 'tr', 'O', 0, 0, 0)");
+        Statement voc(db,
+                      "insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
+                      "Conspect, Mark) values (?1, ?2, ?3, ?4, 'tr', 'O', 0, 0, 0)");
         for (int t = 1; t <= Tails; ++t)
             for (int w = 1; w <= WordsPerTail; ++w) {
                 voc.bind(1, t).bind(2, TailName(t)).bind(3, w).bind(4, WordOf(t, w));
                 voc.run();
             }
-        Statement insert(db, "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
-                             "values (?1, ?2, ?3, ?4, ?5)");
+        Statement insert(db,
+                         "insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                         "values (?1, ?2, ?3, ?4, ?5)");
         for (const Row& r : log) {
             const int tn = r.word / WordsPerTail + 1, wnomer = r.word % WordsPerTail + 1;
             insert.bind(1, tn).bind(2, wnomer).bind(3, WordOf(tn, wnomer)).bind(4, r.at).bind(5, r.rating);
@@ -180,8 +181,7 @@ struct BenchStore {
     explicit BenchStore(qint64 rows)
     {
         QDir().mkpath(StoreFolder());
-        const QString path = StoreFolder()
-            + QStringLiteral("/review-v%1-%2.db").arg(StoreVersion).arg(rows);
+        const QString path = StoreFolder() + QStringLiteral("/review-v%1-%2.db").arg(StoreVersion).arg(rows);
         if (!QFile::exists(path)) {
             std::printf("making the store of %lld log rows in %s\n", (long long)rows, qPrintable(path));
             std::fflush(stdout);
@@ -212,7 +212,9 @@ RandomWord ReadShownWord(Database& db, const WordKey& key)
 {
     Query q(db);
     q.SQL << QStringLiteral("Select * from voc where TN=%1 and WNomer=%2 and Word='%3'")
-                 .arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word));
+                 .arg(key.tn)
+                 .arg(key.wnomer)
+                 .arg(TwoQuotes(key.word));
     q.open();
     WorkListRing one;
     BuildWorkList(one, q);
@@ -233,7 +235,7 @@ sqlite3_stmt* Prepare(sqlite3* h, const QByteArray& sql)
 
 WordKey ProgramFirstWord(BenchStore& s, ReviewQueue& q, const Scheduler& sched)
 {
-    q.build(s.db, s.wordQuery, Now, DayStart, Limits{});
+    q.build(s.db, s.wordQuery, Now, DayStart, Limits {});
     WordKey key;
     q.next(Now, key);
     benchmark::DoNotOptimize(LoadCard(s.db, key, sched));
@@ -254,15 +256,18 @@ WordKey BareFirstWord(BenchStore& s, const Scheduler& sched)
               "where ReviewedAt>=?1 and ReviewedAt<=?2 group by TN, WNomer, Word), "
               "f as (Select count(*) as graded, coalesce(sum(not exists (Select 1 from review_log e "
               "where e.TN=d.TN and e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) "
-              "as fresh, coalesce(sum(n * exists (Select 1 from (" + words + ") v where v.TN=d.TN "
+              "as fresh, coalesce(sum(n * exists (Select 1 from ("
+            + words
+            + ") v where v.TN=d.TN "
               "and v.WNomer=d.WNomer and v.Word=d.Word)), 0) as inField from d) "
               "Select (Select inField from f), s.TN, s.WNomer, s.Word from review_state s cross join ("
-            + words + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
+            + words
+            + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
               "and (Select graded - fresh from f) < ?3 order by s.Due, s.TN, s.WNomer limit 1";
     sqlite3_stmt* st = Prepare(s.db.handle(), sql);
     sqlite3_bind_int64(st, 1, DayStart);
     sqlite3_bind_int64(st, 2, Now);
-    sqlite3_bind_int(st, 3, Limits{}.reviewsPerDay);
+    sqlite3_bind_int(st, 3, Limits {}.reviewsPerDay);
     WordKey key;
     if (sqlite3_step(st) == SQLITE_ROW) {
         benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
@@ -279,8 +284,8 @@ WordKey BareFirstWord(BenchStore& s, const Scheduler& sched)
 
 // The grade of the word on show and the next word put on show, as the main
 // window does them (the drawing left out).
-void ProgramGrade(BenchStore& s, ReviewQueue& q, const Scheduler& sched, WordKey& shown,
-                  Card& shownCard, qint64 at)
+void ProgramGrade(BenchStore& s, ReviewQueue& q, const Scheduler& sched, WordKey& shown, Card& shownCard,
+                  qint64 at)
 {
     const GradeResult r = Grade(s.db, sched, shown, at, Good, shownCard);
     q.graded(shown, r.card);
@@ -295,8 +300,7 @@ void ProgramGrade(BenchStore& s, ReviewQueue& q, const Scheduler& sched, WordKey
 
 // The floor: a bare insert and upsert in one transaction, then the next
 // word's voc row and card read bare, and the same intervals worked out.
-void BareGrade(BenchStore& s, const Scheduler& sched, const WordKey& key, const WordKey& next,
-               qint64 at)
+void BareGrade(BenchStore& s, const Scheduler& sched, const WordKey& key, const WordKey& next, qint64 at)
 {
     sqlite3* h = s.db.handle();
     const QByteArray word = key.word.toUtf8(), nextWord = next.word.toUtf8();
@@ -323,8 +327,9 @@ void BareGrade(BenchStore& s, const Scheduler& sched, const WordKey& key, const 
         for (int c = 0; c < sqlite3_column_count(voc); ++c)
             benchmark::DoNotOptimize(sqlite3_column_text(voc, c));
     sqlite3_finalize(voc);
-    sqlite3_stmt* card = Prepare(h, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, "
-                                    "Lapses from review_state where TN=?1 and WNomer=?2 and Word=?3");
+    sqlite3_stmt* card = Prepare(h,
+                                 "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, "
+                                 "Lapses from review_state where TN=?1 and WNomer=?2 and Word=?3");
     sqlite3_bind_int(card, 1, next.tn);
     sqlite3_bind_int(card, 2, next.wnomer);
     sqlite3_bind_text(card, 3, nextWord.constData(), -1, SQLITE_STATIC);
@@ -378,21 +383,34 @@ void BareStatistics(BenchStore& s, const Scheduler& sched)
     sqlite3* h = s.db.handle();
     const qint64 from = DayStart - 29 * Day, yearFrom = DayStart - 364 * Day;
     const QByteArray words = "(Select distinct TN, WNomer, Word from voc)";
-    const QByteArray inVoc = " and exists (Select 1 from voc v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word)";
-    benchmark::DoNotOptimize(BareRows(h, "Select sum(s.State is null), sum(s.State in (1, 3)), sum(s.State=2) from "
-                                       + words + " v left join review_state s on s.TN=v.TN and "
-                                                 "s.WNomer=v.WNomer and s.Word=v.Word", 0, 0));
-    benchmark::DoNotOptimize(BareRows(h, "Select (ReviewedAt - ?1) / 86400, count(*), sum(StateBefore=2), "
-                                         "sum(StateBefore=2 and Rating>=2) from review_log l where "
-                                         "ReviewedAt>=?1 and ReviewedAt<=?2" + inVoc + " group by 1", from, Now));
-    benchmark::DoNotOptimize(BareRows(h, "Select max(0, (s.Due - ?1) / 86400), count(*) from " + words
-                                       + " v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and "
-                                         "s.Word=v.Word where s.Due<?2 group by 1", DayStart, DayStart + 30 * Day));
-    benchmark::DoNotOptimize(BareRows(h, "Select v.TN, count(*), sum(s.State=2) from (Select TN, WNomer, Word "
-                                         "from voc group by TN, WNomer, Word) v left join review_state s on "
-                                         "s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word group by v.TN", 0, 0));
-    benchmark::DoNotOptimize(BareRows(h, "Select (ReviewedAt - ?1) / 86400, count(*) from review_log where "
-                                         "ReviewedAt>=?1 and ReviewedAt<=?2 group by 1", yearFrom, Now));
+    const QByteArray inVoc =
+        " and exists (Select 1 from voc v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word)";
+    benchmark::DoNotOptimize(
+        BareRows(h,
+                 "Select sum(s.State is null), sum(s.State in (1, 3)), sum(s.State=2) from " + words
+                     + " v left join review_state s on s.TN=v.TN and "
+                       "s.WNomer=v.WNomer and s.Word=v.Word",
+                 0, 0));
+    benchmark::DoNotOptimize(BareRows(h,
+                                      "Select (ReviewedAt - ?1) / 86400, count(*), sum(StateBefore=2), "
+                                      "sum(StateBefore=2 and Rating>=2) from review_log l where "
+                                      "ReviewedAt>=?1 and ReviewedAt<=?2"
+                                          + inVoc + " group by 1",
+                                      from, Now));
+    benchmark::DoNotOptimize(BareRows(h,
+                                      "Select max(0, (s.Due - ?1) / 86400), count(*) from " + words
+                                          + " v join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and "
+                                            "s.Word=v.Word where s.Due<?2 group by 1",
+                                      DayStart, DayStart + 30 * Day));
+    benchmark::DoNotOptimize(BareRows(h,
+                                      "Select v.TN, count(*), sum(s.State=2) from (Select TN, WNomer, Word "
+                                      "from voc group by TN, WNomer, Word) v left join review_state s on "
+                                      "s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word group by v.TN",
+                                      0, 0));
+    benchmark::DoNotOptimize(BareRows(h,
+                                      "Select (ReviewedAt - ?1) / 86400, count(*) from review_log where "
+                                      "ReviewedAt>=?1 and ReviewedAt<=?2 group by 1",
+                                      yearFrom, Now));
     sqlite3_stmt* st = Prepare(h, "Select Stability, LastReview from review_state where State=2");
     double sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -411,8 +429,9 @@ void BareStatistics(BenchStore& s, const Scheduler& sched)
 // The whole log read in replay order, every column the rebuild reads.
 qint64 BareLogRead(BenchStore& s, const Scheduler* replay)
 {
-    sqlite3_stmt* st = Prepare(s.db.handle(), "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore "
-                                              "from review_log order by TN, WNomer, Word, ReviewedAt, Id");
+    sqlite3_stmt* st = Prepare(s.db.handle(),
+                               "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore "
+                               "from review_log order by TN, WNomer, Word, ReviewedAt, Id");
     qint64 sum = 0;
     Card card;
     qint64 tn = -1, wnomer = -1;
@@ -438,8 +457,10 @@ qint64 BareLogRead(BenchStore& s, const Scheduler* replay)
 // The floor of the orphan search: every state row looked up in voc.
 qint64 BareOrphans(BenchStore& s)
 {
-    return BareRows(s.db.handle(), "Select count(*) from review_state s where not exists (Select 1 from "
-                                   "voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word)", 0, 0);
+    return BareRows(s.db.handle(),
+                    "Select count(*) from review_state s where not exists (Select 1 from "
+                    "voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word)",
+                    0, 0);
 }
 
 qint64 BareIntegrityCheck(BenchStore& s)
@@ -461,7 +482,8 @@ void Report(qint64 rows, int runs)
         firstBare.measure([&] { a = BareFirstWord(s, sched); });
         first.measure([&] { b = ProgramFirstWord(s, queue, sched); });
         if (!(a == b)) {
-            std::fprintf(stderr, "the floor found %s, the queue %s\n", qPrintable(a.word), qPrintable(b.word));
+            std::fprintf(stderr, "the floor found %s, the queue %s\n", qPrintable(a.word),
+                         qPrintable(b.word));
             std::exit(1);
         }
     }
@@ -475,11 +497,11 @@ void Report(qint64 rows, int runs)
     Best gradeBare, grade;
     {
         ReviewQueue q;
-        q.build(s.db, s.wordQuery, Now, DayStart, Limits{20, 5000});
+        q.build(s.db, s.wordQuery, Now, DayStart, Limits {20, 5000});
         std::vector<WordKey> floorKeys;
         {
             ReviewQueue keys;
-            keys.build(s.db, s.wordQuery, Now, DayStart, Limits{0, 5000});
+            keys.build(s.db, s.wordQuery, Now, DayStart, Limits {0, 5000});
             WordKey k;
             while (keys.next(Now, k))
                 floorKeys.push_back(k);
@@ -500,8 +522,9 @@ void Report(qint64 rows, int runs)
             });
         }
     }
-    std::printf("  grade: ratio=%.2f (grade + next word %.3f ms / bare insert+upsert+read %.3f ms; target 1.5)\n",
-                grade.cpu / gradeBare.cpu, grade.cpu * 1e3 / GradesPerRun, gradeBare.cpu * 1e3 / GradesPerRun);
+    std::printf(
+        "  grade: ratio=%.2f (grade + next word %.3f ms / bare insert+upsert+read %.3f ms; target 1.5)\n",
+        grade.cpu / gradeBare.cpu, grade.cpu * 1e3 / GradesPerRun, gradeBare.cpu * 1e3 / GradesPerRun);
     std::fflush(stdout);
     DropBenchGrades(s.db);
 
@@ -535,8 +558,9 @@ void Report(qint64 rows, int runs)
             benchmark::DoNotOptimize(r.orphanWords);
         });
     }
-    std::printf("  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2)\n",
-                check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3);
+    std::printf(
+        "  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2)\n",
+        check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3);
     std::printf("  rebuild: ratio=%.2f (RebuildStates %.0f ms / bare ordered read %.0f ms; target 3)\n",
                 rebuild.cpu / rebuildBare.cpu, rebuild.cpu * 1e3, rebuildBare.cpu * 1e3);
     std::printf("  orphans: ratio=%.2f (FindOrphans %.0f ms / bare lookups %.0f ms)\n",
@@ -549,7 +573,7 @@ void Report(qint64 rows, int runs)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::vector<qint64> sizes{100000, 1000000, 5000000};
+    std::vector<qint64> sizes {100000, 1000000, 5000000};
     int runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--sizes") && i + 1 < argc) {

@@ -51,17 +51,16 @@ QByteArray MakePackage(int tn, const QString& tail)
     static const char* types[] = {"O", "O", "O", "O", "D", "D", "I", "Q", "Z", "G", "X"};
     QByteArray out = QByteArray::number(tn) + "\r\n" + tail.toLatin1() + "\r\n";
     for (int w = 1; w <= WordsPerTail; ++w)
-        out += QByteArray::number(w) + "\\word" + QByteArray::number(w) + tail.toLatin1()
-               + "\\'w3:d" + QByteArray::number(w % 97) + "\\" + types[w % 11] + "\\"
-               + (w % 11 == 4 || w % 11 == 5 ? QByteArray::number(w - 1) : QByteArray("0"))
-               + "\\" + (w % 3 == 0 ? "T" : "") + "\r\n";
+        out += QByteArray::number(w) + "\\word" + QByteArray::number(w) + tail.toLatin1() + "\\'w3:d"
+            + QByteArray::number(w % 97) + "\\" + types[w % 11] + "\\"
+            + (w % 11 == 4 || w % 11 == 5 ? QByteArray::number(w - 1) : QByteArray("0")) + "\\"
+            + (w % 3 == 0 ? "T" : "") + "\r\n";
     out += ".\r\n";
     for (int w = 1; w <= WordsPerTail; ++w)
         for (int p = 1; p <= PhrasesPerWord; ++p)
-            out += QByteArray::number(w) + "\\" + QByteArray::number(p % 2 + 1) + "\\"
-                   + QByteArray::number(p) + "\\The word" + QByteArray::number(w)
-                   + tail.toLatin1() + " stands in example number " + QByteArray::number(p)
-                   + ".\\" + (p == 1 && w % 3 == 0 ? "T" : "") + "\r\n";
+            out += QByteArray::number(w) + "\\" + QByteArray::number(p % 2 + 1) + "\\" + QByteArray::number(p)
+                + "\\The word" + QByteArray::number(w) + tail.toLatin1() + " stands in example number "
+                + QByteArray::number(p) + ".\\" + (p == 1 && w % 3 == 0 ? "T" : "") + "\r\n";
     out += ".\r\n";
     return out;
 }
@@ -136,7 +135,7 @@ struct Run {
 
 double Now()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
@@ -170,13 +169,13 @@ Run Spawn(const QByteArray& exe, const QByteArray& dataHome)
         posix_spawn_file_actions_destroy(&actions);
         return run;
     }
-    rusage usage{};
+    rusage usage {};
     int status = 0;
     wait4(pid, &status, 0, &usage);
     run.wallMs = Now() - start;
     posix_spawn_file_actions_destroy(&actions);
     run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
     run.maxRssKb = usage.ru_maxrss;
     run.status = status;
     return run;
@@ -214,7 +213,7 @@ void Print(const char* name, const Summary& s)
                 name, s.medianWall, s.bestWall, s.medianCpu, s.bestCpu, s.maxRssKb / 1024.0);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -247,9 +246,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_startup: %s\n", qPrintable(error));
             return 1;
         }
-        std::printf("store: %d tails x %d words, %d phrases each, made in %.1f s in %s\n",
-                    TailCount, WordsPerTail, PhrasesPerWord, (Now() - start) / 1e3,
-                    qPrintable(storeDir));
+        std::printf("store: %d tails x %d words, %d phrases each, made in %.1f s in %s\n", TailCount,
+                    WordsPerTail, PhrasesPerWord, (Now() - start) / 1e3, qPrintable(storeDir));
     } else {
         std::printf("store: reusing %s\n", qPrintable(storeDir));
     }
@@ -261,8 +259,7 @@ int main(int argc, char** argv)
     for (const QByteArray& exe : {empty, lexorin}) {
         const Run r = Spawn(exe, home);
         if (r.status != 0) {
-            std::fprintf(stderr, "bench_startup: %s ended with status %d\n", exe.constData(),
-                         r.status);
+            std::fprintf(stderr, "bench_startup: %s ended with status %d\n", exe.constData(), r.status);
             return 1;
         }
     }
@@ -280,7 +277,7 @@ int main(int argc, char** argv)
     Print("lexorin", l);
     std::printf("ratio=%.3f (median wall time, %d runs each; best-of ratio %.3f, CPU median "
                 "ratio %.3f; peak RSS %.1f MB vs %.1f MB)\n",
-                l.medianWall / e.medianWall, runs, l.bestWall / e.bestWall,
-                l.medianCpu / e.medianCpu, l.maxRssKb / 1024.0, e.maxRssKb / 1024.0);
+                l.medianWall / e.medianWall, runs, l.bestWall / e.bestWall, l.medianCpu / e.medianCpu,
+                l.maxRssKb / 1024.0, e.maxRssKb / 1024.0);
     return 0;
 }

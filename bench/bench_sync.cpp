@@ -39,7 +39,7 @@ namespace {
 
 double CpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -135,12 +135,19 @@ void Measure(int words, int foreign)
             db.open(s.work());
             db.writeTransaction([&] {
                 db.exec(QStringLiteral("Update sync_self set Applying=1"));
-                Statement insert(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, "
-                                     "EventDevice, EventSeq, TzOffset) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+                Statement insert(db,
+                                 "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, "
+                                 "EventDevice, EventSeq, TzOffset) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
                 for (int i = 0; i < foreign; ++i) {
                     const Event e = ForeignGrade(i);
-                    insert.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word).bind(4, e.at)
-                        .bind(5, e.rating).bind(6, Foreign).bind(7, e.seq).bind(8, e.tzOffset);
+                    insert.bind(1, e.key.tn)
+                        .bind(2, e.key.wnomer)
+                        .bind(3, e.key.word)
+                        .bind(4, e.at)
+                        .bind(5, e.rating)
+                        .bind(6, Foreign)
+                        .bind(7, e.seq)
+                        .bind(8, e.tzOffset);
                     insert.run();
                 }
                 ReplayWords(db, Scheduler(), touched);

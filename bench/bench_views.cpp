@@ -46,11 +46,16 @@ enum class View { Novella, Conspect, MainVocabulary, AdditionalVocabulary, Consp
 const char* ViewName(View v)
 {
     switch (v) {
-    case View::Novella: return "novella";
-    case View::Conspect: return "conspect";
-    case View::MainVocabulary: return "main vocabulary";
-    case View::AdditionalVocabulary: return "additional vocabulary";
-    case View::ConspectMainVocabulary: return "conspect main vocab.";
+    case View::Novella:
+        return "novella";
+    case View::Conspect:
+        return "conspect";
+    case View::MainVocabulary:
+        return "main vocabulary";
+    case View::AdditionalVocabulary:
+        return "additional vocabulary";
+    case View::ConspectMainVocabulary:
+        return "conspect main vocab.";
     }
     return "";
 }
@@ -58,11 +63,16 @@ const char* ViewName(View v)
 QString FileOf(View v)
 {
     switch (v) {
-    case View::Novella: return QStringLiteral("demo/nov.htm");
-    case View::Conspect: return QStringLiteral("demo/cct.htm");
-    case View::MainVocabulary: return QStringLiteral("demo/os.htm");
-    case View::AdditionalVocabulary: return QStringLiteral("demo/ds.htm");
-    case View::ConspectMainVocabulary: return QStringLiteral("demo/cos.htm");
+    case View::Novella:
+        return QStringLiteral("demo/nov.htm");
+    case View::Conspect:
+        return QStringLiteral("demo/cct.htm");
+    case View::MainVocabulary:
+        return QStringLiteral("demo/os.htm");
+    case View::AdditionalVocabulary:
+        return QStringLiteral("demo/ds.htm");
+    case View::ConspectMainVocabulary:
+        return QStringLiteral("demo/cos.htm");
     }
     return {};
 }
@@ -80,12 +90,12 @@ struct Windows {
     QTextEdit text;
     QTextEdit floor;
     QTableWidget grid;
-    QImage canvas{900, 600, QImage::Format_RGB32};
+    QImage canvas {900, 600, QImage::Format_RGB32};
 
     Windows()
     {
-        for (QWidget* w : {static_cast<QWidget*>(&text), static_cast<QWidget*>(&floor),
-                           static_cast<QWidget*>(&grid)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(&text), static_cast<QWidget*>(&floor), static_cast<QWidget*>(&grid)}) {
             w->resize(900, 600);
             w->show();
         }
@@ -163,7 +173,6 @@ void ShowFloor(View v)
     w.floor.setPlainText(DecodeWin1251(f.readAll()));
     LayOutAndPaint(&w.floor, w.canvas);
 }
-
 
 void UseSize(qsizetype size)
 {
@@ -258,8 +267,9 @@ void ReportBigRatios(int runs, const QList<int>& sizesMb)
 {
     double worst = 0;
     for (int mb : sizesMb) {
-        TheTail = std::make_unique<GrownTail>(qsizetype(mb) << 20, false,
-                                              QStringList{QStringLiteral("os.htm"), QStringLiteral("cos.htm")});
+        TheTail =
+            std::make_unique<GrownTail>(qsizetype(mb) << 20, false,
+                                        QStringList {QStringLiteral("os.htm"), QStringLiteral("cos.htm")});
         for (View v : {View::MainVocabulary, View::ConspectMainVocabulary}) {
             const auto [view, floor] = BestOfTurns(v, runs);
             worst = std::max(worst, view / floor);
@@ -277,7 +287,7 @@ void ReportBigRatios(int runs, const QList<int>& sizesMb)
     std::fflush(stdout);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@ inline void FuzzApplication(bool gui)
 // Takes bytes off the front of the input; what is left is the text itself.
 class FuzzInput {
 public:
-    FuzzInput(const uint8_t* data, size_t size) : d(data), n(size) {}
+    FuzzInput(const uint8_t* data, size_t size) : d(data), n(size) { }
     // A byte (0 once the input is used up).
     uint8_t Byte()
     {

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int width = int(in.Byte()) * 4 - 100;   // negative widths too
     const QString text = DecodeWin1251(in.Rest());
     ConspectView view = ParseConspect(text);
-    FindInConspect(view.rows, HeadWord{QStringLiteral("wreck"), homonym});
+    FindInConspect(view.rows, HeadWord {QStringLiteral("wreck"), homonym});
     ConspectLayoutInput layout;
     layout.clientWidth = width;
     layout.boldWidth = [](const QString& s) { return int(s.size()) * 9; };

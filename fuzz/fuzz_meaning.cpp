@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const char* const heads[] = {"go", "bank", "take [sb] in", "port", "beacon", "foggy",
-                                        "any port in a storm", ""};
+    static const char* const heads[] = {"go",     "bank",  "take [sb] in",        "port",
+                                        "beacon", "foggy", "any port in a storm", ""};
     static const char types[] = "OQVDIPSX";
     FuzzInput in(data, size);
     MeaningRequest req;

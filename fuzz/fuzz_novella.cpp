@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (r.start < 0 || r.length < 0 || r.start + r.length > view.text.size())
             __builtin_trap();
     for (const QString& word : {QStringLiteral("beacon"), QStringLiteral("port"), QString()})
-        FindInNovella(view, HeadWord{word, homonym});
+        FindInNovella(view, HeadWord {word, homonym});
     return 0;
 }

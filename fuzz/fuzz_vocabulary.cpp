@@ -10,7 +10,7 @@ void CheckRuns(const ParsedText& view)
         if (r.start < 0 || r.length < 0 || r.start + r.length > view.text.size())
             __builtin_trap();
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

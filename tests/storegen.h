@@ -26,10 +26,12 @@ inline void MakeGeneratedStore(const QString& path, int words, int phrasesPerWor
                                  "Phrase, Konspekt) SELECT (i / %1) / 500 + 1, (i / %1) % 500 + 1, "
                                  "'word' || (i / %1), i % 3 + 1, i % %1 + 1, 'The word' || (i / %1) || "
                                  "' stands in example ' || i || ', a phrase of some length as the "
-                                 "material has them.', 0 FROM n").arg(phrasesPerWord));
+                                 "material has them.', 0 FROM n")
+                      .arg(phrasesPerWord));
         db.exec(numbers(qint64(words) * logPerWord)
                 + QStringLiteral("INSERT INTO review_log (TN, WNomer, Word, ReviewedAt, Rating) "
                                  "SELECT (i / %1) / 500 + 1, (i / %1) % 500 + 1, 'word' || (i / %1), "
-                                 "1700000000 + (i * 7919) % 30000000, i % 4 + 1 FROM n").arg(logPerWord));
+                                 "1700000000 + (i * 7919) % 30000000, i % 4 + 1 FROM n")
+                      .arg(logPerWord));
     });
 }

@@ -94,22 +94,37 @@ inline bool MakeSpecialFile(const QString& kind, const QString& path)
 inline SettingsData SampleSettings()
 {
     SettingsData d;
-    d.left = -8; d.top = 30; d.width = 900; d.height = 600;
-    d.mode = 2; d.field = 1; d.wordBoxIndex = -1;
+    d.left = -8;
+    d.top = 30;
+    d.width = 900;
+    d.height = 600;
+    d.mode = 2;
+    d.field = 1;
+    d.wordBoxIndex = -1;
     d.activeTails = "*ABC01/X,DEF02";
     d.tailIndex = 3;
     d.transcriptionBoxOpen = false;
-    d.osBox = false; d.dsBox = true; d.idiomBox = true;
-    d.kromeUsvoennogo = true; d.kromeStubborn = false;
+    d.osBox = false;
+    d.dsBox = true;
+    d.idiomBox = true;
+    d.kromeUsvoennogo = true;
+    d.kromeStubborn = false;
     d.tailChecks = "01";
-    d.qCheck = true; d.zCheck = false; d.gCheck = true; d.xCheck = false;
-    d.frazeLimit = true; d.frazeLimitIndex = 4;
+    d.qCheck = true;
+    d.zCheck = false;
+    d.gCheck = true;
+    d.xCheck = false;
+    d.frazeLimit = true;
+    d.frazeLimitIndex = 4;
     d.wordFont = {"Courier New", 14, 5399080, true, false};
     d.phraseFont = {"Arial", 12, 857523, false, true};
     d.highlightColor = 8741123;
-    d.screenVariableFace = "Times New Roman"; d.screenVariableSize = 13;
-    d.screenFixedFace = "Courier New"; d.screenFixedSize = 11;
-    d.printVariableFace = "Liberation Serif"; d.printFixedFace = "Liberation Mono";
+    d.screenVariableFace = "Times New Roman";
+    d.screenVariableSize = 13;
+    d.screenFixedFace = "Courier New";
+    d.screenFixedSize = 11;
+    d.printVariableFace = "Liberation Serif";
+    d.printFixedFace = "Liberation Mono";
     d.bibliography = true;
     d.russian = false;
     return d;
@@ -143,8 +158,8 @@ public:
         QDir().mkpath(m_path);
         if (::geteuid() == 0) {
             const QByteArray options = "size=" + QByteArray::number(size);
-            m_mounted = ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0,
-                                options.constData()) == 0;
+            m_mounted =
+                ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options.constData()) == 0;
         }
     }
     ~NearlyFullDisk() { release(); }
@@ -211,7 +226,7 @@ private:
     QString m_path;
     bool m_mounted = false;
     bool m_limited = false;
-    struct rlimit m_oldLimit {};
+    struct rlimit m_oldLimit { };
     void (*m_oldHandler)(int) = SIG_DFL;
 };
 
@@ -250,6 +265,6 @@ public:
     }
 
 private:
-    struct rlimit m_old {};
+    struct rlimit m_old { };
     bool m_set = false;
 };

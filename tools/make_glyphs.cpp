@@ -18,8 +18,8 @@ namespace {
 struct StripSpec {
     int Width, Height;
     int UsableRows;   // rows copied out of the strip
-    int PixelSize;    // em of the glyph font
-    int Baseline;     // baseline row in the strip
+    int PixelSize;   // em of the glyph font
+    int Baseline;   // baseline row in the strip
     bool Print;
 };
 
@@ -30,8 +30,10 @@ QRect InkBounds(const QImage& img)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qGray(img.pixel(x, y)) < 128) {
-                x0 = std::min(x0, x); x1 = std::max(x1, x);
-                y0 = std::min(y0, y); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
@@ -85,9 +87,8 @@ QImage MakeStrip(const QString& family, const StripSpec& s, QTextStream& log)
         int top = s.Baseline + (ink.top() - origin);
         if (stress) {
             const QRect plain = InkBounds(RenderGlyph(family, s.PixelSize, g.Symbol, 100, origin));
-            top = g.Code == '\''
-                ? s.Baseline + (plain.top() - origin)
-                : s.Baseline + (plain.bottom() - origin) - ink.height() + 1;
+            top = g.Code == '\'' ? s.Baseline + (plain.top() - origin)
+                                 : s.Baseline + (plain.bottom() - origin) - ink.height() + 1;
         }
         if (top + ink.height() > s.UsableRows)
             top = s.UsableRows - ink.height();
@@ -96,9 +97,9 @@ QImage MakeStrip(const QString& family, const StripSpec& s, QTextStream& log)
         QPainter p(&strip);
         p.drawImage(QPoint(left, top), img, ink);
         log << QChar(g.Code) << " U+" << QString::number(g.Symbol, 16).toUpper()
-            << (s.Print ? " print" : " screen") << " cell " << offset << "+" << width
-            << " ink " << ink.width() << "x" << ink.height() << " at " << left << "," << top
-            << " stretch " << stretch << "\n";
+            << (s.Print ? " print" : " screen") << " cell " << offset << "+" << width << " ink "
+            << ink.width() << "x" << ink.height() << " at " << left << "," << top << " stretch " << stretch
+            << "\n";
     }
     return strip;
 }
@@ -109,7 +110,7 @@ QImage ToMono(const QImage& img)
     return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -120,8 +121,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QString fontFile = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                      : QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
+    const QString fontFile = argc > 2
+        ? QString::fromLocal8Bit(argv[2])
+        : QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
     const int id = QFontDatabase::addApplicationFont(fontFile);
     if (id < 0) {
         err << "cannot load " << fontFile << "\n";
@@ -133,8 +135,8 @@ int main(int argc, char** argv)
     // the line top and glyphs are drawn 3 below it, so the glyph baseline is
     // row 17. Print: a 12 pt line is about 45 layout units of em, glyphs go
     // 8 units below the line top, baseline row 32.
-    const StripSpec screen{GlyphStripWidth, GlyphStripHeight, ScreenGlyphHeight, 21, 17, false};
-    const StripSpec print{PrintStripWidth, PrintStripHeight, PrintGlyphHeight, 45, 32, true};
+    const StripSpec screen {GlyphStripWidth, GlyphStripHeight, ScreenGlyphHeight, 21, 17, false};
+    const StripSpec print {PrintStripWidth, PrintStripHeight, PrintGlyphHeight, 45, 32, true};
 
     const QImage bw = ToMono(MakeStrip(family, screen, err));
     const QImage pr = ToMono(MakeStrip(family, print, err));

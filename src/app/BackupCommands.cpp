@@ -13,7 +13,7 @@ QString StorePath(const QString& dataFolder)
     return dataFolder + QStringLiteral("LexorinDB.db");
 }
 
-} // namespace
+}   // namespace
 
 int BackupFromCommandLine(QTextStream& out, QTextStream& err)
 {

@@ -24,8 +24,8 @@ namespace {
 
 bool IsConsoleOption(const char* arg)
 {
-    for (const char* name : {"--help", "-h", "--help-all", "--version", "-v", "--import", "--check",
-                             "--optimize"})
+    for (const char* name :
+         {"--help", "-h", "--help-all", "--version", "-v", "--import", "--check", "--optimize"})
         if (std::strcmp(arg, name) == 0 || (std::strncmp(arg, "--import=", 9) == 0))
             return true;
     if (std::strcmp(arg, "--say") == 0 || std::strncmp(arg, "--say=", 6) == 0)
@@ -56,7 +56,7 @@ bool DisplayReachable(int argc, char** argv)
 #endif
 }
 
-} // namespace
+}   // namespace
 
 bool PrepareConsoleCommand(int argc, char** argv)
 {
@@ -157,8 +157,8 @@ int ImportPackageFile(const QString& package, QTextStream& out, QTextStream& err
     if (texts.found || texts.fault)
         out << TailTextsReport(texts, false) << Qt::endl;
     else
-        out << "No text files beside the package: copy them into " << dataFolder + result.tail
-            << "/" << Qt::endl;
+        out << "No text files beside the package: copy them into " << dataFolder + result.tail << "/"
+            << Qt::endl;
     if (texts.fault) {
         err << "lexorin: " << FileFaultText(texts.fault, false) << Qt::endl;
         return 1;
@@ -187,7 +187,7 @@ QStringList ValueAfterEndOfOptions(QStringList args, const QList<QCommandLineOpt
     return args;
 }
 
-} // namespace
+}   // namespace
 
 int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream& err,
                           const ReplayHistory& replayHistory)
@@ -202,11 +202,9 @@ int ImportFromCommandLine(const QString& package, QTextStream& out, QTextStream&
     }
 }
 
-std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
-                                  QString* packageToOpen, const CheckCommand& checkStore,
-                                  const ReplayHistory& replayHistory,
-                                  const OptimizeCommand& optimizeStore,
-                                  const SyncCommand& syncStore)
+std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say, QString* packageToOpen,
+                                  const CheckCommand& checkStore, const ReplayHistory& replayHistory,
+                                  const OptimizeCommand& optimizeStore, const SyncCommand& syncStore)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -215,49 +213,56 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
         "start and offer to import it.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption import(
-        "import", "Imports the tail package FILE.lxw into the data folder, with the tail's "
-                  "text files found beside it, and exits.",
-        "FILE.lxw");
+    const QCommandLineOption import("import",
+                                    "Imports the tail package FILE.lxw into the data folder, with the tail's "
+                                    "text files found beside it, and exits.",
+                                    "FILE.lxw");
     parser.addOption(import);
-    const QCommandLineOption sayOption(
-        "say", "Speaks TEXT as the windows speak a word and exits: 0 when it was handed to a "
-               "speech engine, 1 when no engine or English voice is installed.",
-        "TEXT");
+    const QCommandLineOption
+        sayOption("say",
+                  "Speaks TEXT as the windows speak a word and exits: 0 when it was handed to a "
+                  "speech engine, 1 when no engine or English voice is installed.",
+                  "TEXT");
     parser.addOption(sayOption);
-    const QCommandLineOption check(
-        "check", "Checks the store (its integrity, its tables, the review tables), rebuilds the "
-                 "review state from the review log, reports what it found and changed, and exits: "
-                 "0 when the store is whole, 1 otherwise.");
+    const QCommandLineOption
+        check("check",
+              "Checks the store (its integrity, its tables, the review tables), rebuilds the "
+              "review state from the review log, reports what it found and changed, and exits: "
+              "0 when the store is whole, 1 otherwise.");
     parser.addOption(check);
-    const QCommandLineOption optimize(
-        "optimize", "Fits the memory model's parameters to the review log, prints them and how "
-                    "well the current and the new ones fit, keeps the new ones when they fit "
-                    "better, rebuilds the review state with the parameters kept, and exits: 0, "
-                    "or 1 when the store is unusable.");
+    const QCommandLineOption
+        optimize("optimize",
+                 "Fits the memory model's parameters to the review log, prints them and how "
+                 "well the current and the new ones fit, keeps the new ones when they fit "
+                 "better, rebuilds the review state with the parameters kept, and exits: 0, "
+                 "or 1 when the store is unusable.");
     parser.addOption(optimize);
-    const QCommandLineOption redate(
-        "redate-future", "With --check: re-dates the review log rows dated after now (a clock that "
-                         "was set ahead) to now, in their order, reports each change and replays "
-                         "the states of their words.");
+    const QCommandLineOption
+        redate("redate-future",
+               "With --check: re-dates the review log rows dated after now (a clock that "
+               "was set ahead) to now, in their order, reports each change and replays "
+               "the states of their words.");
     parser.addOption(redate);
-    const QCommandLineOption backup(
-        "backup", "Backs up the store now into the data folder's backups/ and prints the backup's "
-                  "file (the newest backup when the store has not changed since), and exits.");
+    const QCommandLineOption
+        backup("backup",
+               "Backs up the store now into the data folder's backups/ and prints the backup's "
+               "file (the newest backup when the store has not changed since), and exits.");
     parser.addOption(backup);
     const QCommandLineOption backups("backups", "Lists the backups, newest first, and exits.");
     parser.addOption(backups);
-    const QCommandLineOption restore(
-        "restore", "Backs up the store, then puts FILE (a backup, or any whole Lexorin store) in its "
-                   "place, and exits. Close the program's windows first.",
-        "FILE");
+    const QCommandLineOption
+        restore("restore",
+                "Backs up the store, then puts FILE (a backup, or any whole Lexorin store) in its "
+                "place, and exits. Close the program's windows first.",
+                "FILE");
     parser.addOption(restore);
-    const QCommandLineOption syncOption(
-        "sync", "Merges the journals of the sync folder FOLDER (a folder a file-sync program such "
-                "as Syncthing keeps in step between machines; kept as the sync folder) into the "
-                "store, writes this computer's journal there, prints what was merged, and exits: "
-                "0, or 1 when a journal could not be read or the store is unusable. Without "
-                "FOLDER, the folder kept. Usage: --sync [FOLDER].");
+    const QCommandLineOption
+        syncOption("sync",
+                   "Merges the journals of the sync folder FOLDER (a folder a file-sync program such "
+                   "as Syncthing keeps in step between machines; kept as the sync folder) into the "
+                   "store, writes this computer's journal there, prints what was merged, and exits: "
+                   "0, or 1 when a journal could not be read or the store is unusable. Without "
+                   "FOLDER, the folder kept. Usage: --sync [FOLDER].");
     parser.addOption(syncOption);
     parser.addPositionalArgument("FILE.lxw",
                                  "A tail package to import (the windows ask first). A file "
@@ -273,8 +278,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
         // A file taken for options: how to name it.
         for (const QString& arg : app.arguments().mid(1))
             if (arg.startsWith('-') && QFileInfo(arg).isFile())
-                return refuse(parser.errorText() + "\n(" + arg + " is a file: give it as ./"
-                              + arg + " or after --)");
+                return refuse(parser.errorText() + "\n(" + arg + " is a file: give it as ./" + arg
+                              + " or after --)");
         return refuse(parser.errorText());
     }
     if (parser.isSet(help)) {
@@ -289,9 +294,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
     if (files.size() > 1)
         return refuse("unexpected argument: " + files[1]);
     if (parser.isSet(syncOption)) {
-        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize)
-            || parser.isSet(sayOption) || parser.isSet(backup) || parser.isSet(backups)
-            || parser.isSet(restore) || parser.isSet(redate))
+        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize) || parser.isSet(sayOption)
+            || parser.isSet(backup) || parser.isSet(backups) || parser.isSet(restore) || parser.isSet(redate))
             return refuse("--sync goes alone");
         QTextStream out(stdout), err(stderr);
         if (!syncStore) {
@@ -301,9 +305,8 @@ std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say,
         return syncStore(files.value(0), out, err);
     }
     if (files.size() == 1) {
-        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize)
-            || parser.isSet(sayOption) || parser.isSet(backup) || parser.isSet(backups)
-            || parser.isSet(restore))
+        if (parser.isSet(import) || parser.isSet(check) || parser.isSet(optimize) || parser.isSet(sayOption)
+            || parser.isSet(backup) || parser.isSet(backups) || parser.isSet(restore))
             return refuse("unexpected argument: " + files[0]);
         if (!QFileInfo(files[0]).isFile())
             return refuse("no such package file: " + files[0]);

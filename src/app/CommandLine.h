@@ -43,8 +43,7 @@ using SyncCommand = std::function<int(const QString& folder, QTextStream& out, Q
 std::optional<int> RunCommandLine(QCoreApplication& app, const SayCommand& say = {},
                                   QString* packageToOpen = nullptr, const CheckCommand& check = {},
                                   const ReplayHistory& replayHistory = {},
-                                  const OptimizeCommand& optimize = {},
-                                  const SyncCommand& sync = {});
+                                  const OptimizeCommand& optimize = {}, const SyncCommand& sync = {});
 
 // lexorin --import FILE: imports the package into the data folder (created with
 // its database when missing), copies the tail's text files found beside it and

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-
 QString FindDataFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -13,7 +12,10 @@ QString FindDataFolder()
         // standardLocations() starts with the per-user folder; the system folders follow.
         QString system;
         for (const QString& p : all)
-            if (p != base) { system = p; break; }
+            if (p != base) {
+                system = p;
+                break;
+            }
         // The system folder serves only when it already holds a store; a new
         // learner's own folder is made instead (an installed program cannot
         // create its store under /usr).

@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-
 namespace {
 
 const QList<InterfaceText> Table = {
@@ -117,7 +116,7 @@ const InterfaceText* Find(const char* key)
     return it == Index().constEnd() ? nullptr : &Table[*it];
 }
 
-} // namespace
+}   // namespace
 
 const QList<InterfaceText>& InterfaceTextTable()
 {

@@ -5,24 +5,32 @@
 
 namespace {
 
-QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Flag(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // Which of the 43 values lines must hold a decimal integer.
 bool IsNumberLine(int i)
 {
     switch (i) {
-    case 0: case 1:             // fixed text, empty line
-    case 9:                     // active tails
-    case 17:                    // tail check marks
-    case 24: case 29:           // font faces
-    case 35: case 37: case 39: case 40:
+    case 0:
+    case 1:   // fixed text, empty line
+    case 9:   // active tails
+    case 17:   // tail check marks
+    case 24:
+    case 29:   // font faces
+    case 35:
+    case 37:
+    case 39:
+    case 40:
         return false;
     default:
         return true;
     }
 }
 
-} // namespace
+}   // namespace
 
 std::optional<int> ParseDecimal(const QString& text)
 {

@@ -13,25 +13,25 @@
 struct SettingsFontValues {
     QString face;
     int size = 0;
-    int color = 0;        // 0x00BBGGRR
+    int color = 0;   // 0x00BBGGRR
     bool bold = false;
     bool italic = false;
 };
 
 struct SettingsData {
     int left = 0, top = 0, width = 0, height = 0;
-    int mode = 0;                 // ModeGroup index
-    int field = 0;                // FieldGroup index
-    int wordBoxIndex = 1;         // WordBox index, -1 none
-    QString activeTails;          // "*" + entries joined by ","
-    int tailIndex = 0;            // TailBox index
+    int mode = 0;   // ModeGroup index
+    int field = 0;   // FieldGroup index
+    int wordBoxIndex = 1;   // WordBox index, -1 none
+    QString activeTails;   // "*" + entries joined by ","
+    int tailIndex = 0;   // TailBox index
     bool transcriptionBoxOpen = true;
     bool osBox = true, dsBox = false, idiomBox = false;
     bool kromeUsvoennogo = false, kromeStubborn = false;
-    QString tailChecks;           // one "1"/"0" per TailsBox item
+    QString tailChecks;   // one "1"/"0" per TailsBox item
     bool qCheck = false, zCheck = false, gCheck = false, xCheck = false;
     bool frazeLimit = false;
-    int frazeLimitIndex = -1;     // 0..4 for "1".."5"
+    int frazeLimitIndex = -1;   // 0..4 for "1".."5"
     SettingsFontValues wordFont, phraseFont;
     int highlightColor = 0;
     QString screenVariableFace;

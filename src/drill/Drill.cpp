@@ -105,7 +105,7 @@ std::optional<ExampleView> Drill::NextExample()
         m_examplesFresh = true;
         return std::nullopt;
     }
-    ExampleWalk walk{n, m_exampleRow, m_exampleIndex, m_exampleRound, m_examplesFresh};
+    ExampleWalk walk {n, m_exampleRow, m_exampleIndex, m_exampleRound, m_examplesFresh};
     walk.forward();
     m_examplesFresh = false;
     m_exampleRow = walk.row;
@@ -120,7 +120,7 @@ std::optional<ExampleView> Drill::PreviousExample()
     const int n = int(m_exampleRows.size());
     if (m_examplesFresh || n == 0)
         return std::nullopt;
-    ExampleWalk walk{n, m_exampleRow, m_exampleIndex, m_exampleRound, false};
+    ExampleWalk walk {n, m_exampleRow, m_exampleIndex, m_exampleRound, false};
     walk.back();
     m_exampleRow = walk.row;
     m_exampleIndex = walk.index;
@@ -133,5 +133,5 @@ ExampleView Drill::ShowExampleRow()
     const RandomWord& r = m_exampleRows.at(m_exampleRow);
     m_current.Phrase = r.Phrase;
     m_current.Meaning = r.Meaning;
-    return ExampleView{r.Phrase, r.Meaning, m_exampleIndex, int(m_exampleRows.size()), m_exampleRound};
+    return ExampleView {r.Phrase, r.Meaning, m_exampleIndex, int(m_exampleRows.size()), m_exampleRound};
 }

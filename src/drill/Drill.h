@@ -38,11 +38,11 @@ bool IsRelatedType(const QString& type);
 // What the word window shows of a related word of the browse: the word made
 // current, where it stands among the main word's related words, the round.
 struct RelatedView {
-    RandomWord word;      // an empty record when the stored count disagrees with the rows
-    int pos = 1;          // 1-based, for the count label
-    int count = 0;        // the related words found
-    int round = 1;        // the browse's round: a round label from 2 on
-    bool single = false;  // the main word has one related word: no Next, the singular caption
+    RandomWord word;   // an empty record when the stored count disagrees with the rows
+    int pos = 1;   // 1-based, for the count label
+    int count = 0;   // the related words found
+    int round = 1;   // the browse's round: a round label from 2 on
+    bool single = false;   // the main word has one related word: no Next, the singular caption
 };
 
 // What the word window shows of a main word jumped to: the main word (its
@@ -66,9 +66,9 @@ struct ExampleView {
 // What the return to the kept word brings back.
 struct KeptWordView {
     bool fromBrowse = false;   // a browse was left: the arrows to related words again
-    bool markShown = false;    // the kept word's mark is to be shown (`mark`)
+    bool markShown = false;   // the kept word's mark is to be shown (`mark`)
     int mark = 0;
-    bool upArrow = false;      // a related word with a main word: the up arrow
+    bool upArrow = false;   // a related word with a main word: the up arrow
 };
 
 // Builds `list` from the rows of the open phrase query, first to last: the
@@ -88,7 +88,7 @@ public:
     // A drill without a drill query of its own (a test's, which hands its
     // query to each step), or one whose drill query runs on `db`.
     Drill() = default;
-    explicit Drill(Database& db) : m_rows(std::in_place, db) {}
+    explicit Drill(Database& db) : m_rows(std::in_place, db) { }
 
     // --- The current word (and, in phrase mode, its phrase and meaning) ---
     const RandomWord& Current() const { return m_current; }
@@ -299,8 +299,7 @@ public:
     // list is built again from the rows of q without running it (which also
     // empties the count list). Returns false, touching nothing, when there is
     // nothing to pick.
-    bool DrawNewPhrase(Query& q, const PhraseLimit& limit,
-                       const std::function<void()>& attempt = {},
+    bool DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void()>& attempt = {},
                        const std::function<int(int)>& pick = RandomPickNumber);
     // The same steps on the drill's own drill query.
     void RebuildPhraseWorkList(const QStringList& sql, const PhraseLimit& limit)

@@ -7,8 +7,7 @@ QStringList ExamplesQueryLines(const QString& word, int wordNumber, bool conspec
     QStringList sql;
     sql << "Select Meaning, PNomer, Phrase from voc, phrases";
     sql << "where (voc.TN=phrases.NomerHvosta) and (voc.WNomer=phrases.NomerSlova) and (Word='"
-               + TwoQuotes(word) + "') and (WNomer=" + QString::number(wordNumber)
-               + ") and (Phrase<>'')";
+            + TwoQuotes(word) + "') and (WNomer=" + QString::number(wordNumber) + ") and (Phrase<>'')";
     if (conspectBox)
         sql << "and phrases.Konspekt=True";
     sql << "order by Meaning, PNomer";

@@ -20,7 +20,7 @@ QString TailAlternatives(const QStringList& names)
     return s + QStringLiteral("'))");
 }
 
-} // namespace
+}   // namespace
 
 QString MarkedBaseStatement(int mark)
 {
@@ -72,7 +72,7 @@ QString MarkedAllTailsLine(const QStringList& tailBoxNames)
 
 QStringList MarkedQuery(const QString& NewSQL, const MarkedFilter& f)
 {
-    QStringList lines{NewSQL};
+    QStringList lines {NewSQL};
     if (f.SearchFieldOnly) {
         lines << MarkedTailLine(f.CheckedTails) << MarkedKindLine(f);
         if (f.ConspectBox)

@@ -9,9 +9,8 @@ int ToggledMark(int kind, int currentMark)
 
 static QString RootAndTail(const char* column, int number, const QString& tail)
 {
-    return QStringLiteral("(") + QLatin1String(column) + QStringLiteral("=")
-        + QString::number(number) + QStringLiteral(") and (Tail='") + TwoQuotes(tail)
-        + QStringLiteral("')");
+    return QStringLiteral("(") + QLatin1String(column) + QStringLiteral("=") + QString::number(number)
+        + QStringLiteral(") and (Tail='") + TwoQuotes(tail) + QStringLiteral("')");
 }
 
 QStringList RelatedWordsQuery(int wordNumber, const QString& tail)

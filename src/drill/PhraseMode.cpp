@@ -28,17 +28,21 @@ RandomWord PhraseRecord(const PhraseColumns& c, const Text& text, const Integer&
     return r;
 }
 
-} // namespace
+}   // namespace
 
 void BuildPhraseRecords(WorkListRing& list, Query& q)
 {
     list.clear();
-    const PhraseColumns c{
-        q.fieldIndex(QStringLiteral("Tail")),    q.fieldIndex(QStringLiteral("Word")),
-        q.fieldIndex(QStringLiteral("WNomer")),  q.fieldIndex(QStringLiteral("Transcription")),
-        q.fieldIndex(QStringLiteral("Type")),    q.fieldIndex(QStringLiteral("Root")),
-        q.fieldIndex(QStringLiteral("Phrase")),  q.fieldIndex(QStringLiteral("Meaning")),
-        q.fieldIndex(QStringLiteral("Mark")),    q.fieldIndex(QStringLiteral("Konspekt"))};
+    const PhraseColumns c {q.fieldIndex(QStringLiteral("Tail")),
+                           q.fieldIndex(QStringLiteral("Word")),
+                           q.fieldIndex(QStringLiteral("WNomer")),
+                           q.fieldIndex(QStringLiteral("Transcription")),
+                           q.fieldIndex(QStringLiteral("Type")),
+                           q.fieldIndex(QStringLiteral("Root")),
+                           q.fieldIndex(QStringLiteral("Phrase")),
+                           q.fieldIndex(QStringLiteral("Meaning")),
+                           q.fieldIndex(QStringLiteral("Mark")),
+                           q.fieldIndex(QStringLiteral("Konspekt"))};
     if (std::shared_ptr<const KeyedRows> rows = q.keyedRows()) {
         // The rows' numbers only, a record read when it is picked; whether a
         // row has a phrase was kept with its keys.
@@ -91,9 +95,9 @@ bool Drill::CountPhraseOf(const QString& word, int limit)
     // The list is searched through an index of its words, made again when
     // the list was changed behind it.
     auto found = m_phraseCountIndex.constFind(word);
-    if (found == m_phraseCountIndex.cend() ? m_phraseCountIndex.size() != m_phraseCountList.size()
-                                           : (*found >= m_phraseCountList.size()
-                                              || m_phraseCountList.at(*found).Word != word)) {
+    if (found == m_phraseCountIndex.cend()
+            ? m_phraseCountIndex.size() != m_phraseCountList.size()
+            : (*found >= m_phraseCountList.size() || m_phraseCountList.at(*found).Word != word)) {
         m_phraseCountIndex.clear();
         for (qsizetype i = m_phraseCountList.size() - 1; i >= 0; --i)
             m_phraseCountIndex[m_phraseCountList.at(i).Word] = i;   // the first node of a word wins
@@ -101,7 +105,7 @@ bool Drill::CountPhraseOf(const QString& word, int limit)
     }
     if (found != m_phraseCountIndex.cend())
         return ++m_phraseCountList[*found].Count <= limit;
-    const PhraseCount node{CutTo(word, WordLength), 1};
+    const PhraseCount node {CutTo(word, WordLength), 1};
     m_phraseCountIndex.insert(node.Word, m_phraseCountList.size());
     m_phraseCountList << node;
     return 1 <= limit;
@@ -115,7 +119,7 @@ void Drill::EndPhraseRound(Query& q, const PhraseLimit& limit)
 }
 
 bool Drill::DrawNewPhrase(Query& q, const PhraseLimit& limit, const std::function<void()>& attempt,
-                   const std::function<int(int)>& pick)
+                          const std::function<int(int)>& pick)
 {
     if (q.recordCount() == 0 || m_workList.isEmpty())
         return false;

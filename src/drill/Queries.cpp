@@ -10,7 +10,6 @@ QString Quoted(const QString& v)
     return QLatin1Char('\'') + TwoQuotes(v) + QLatin1Char('\'');
 }
 
-
 bool IsCapitalLatin(QChar c)
 {
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
@@ -19,8 +18,8 @@ bool IsCapitalLatin(QChar c)
 const QString kSelectWords = QStringLiteral("Select * from voc where");
 const QString kPhraseColumns = QStringLiteral(
     "Select Tail, WNomer, Word, Transcription, Meaning, Type, Root, Phrase, Mark, phrases.Konspekt ");
-const QString kPhraseJoin = QStringLiteral(
-    "from voc, phrases where voc.Word=phrases.Slovo and voc.WNomer=phrases.NomerSlova");
+const QString kPhraseJoin =
+    QStringLiteral("from voc, phrases where voc.Word=phrases.Slovo and voc.WNomer=phrases.NomerSlova");
 const QString kSelectPhrases = kPhraseColumns + kPhraseJoin;
 
 void AppendRelated(QStringList& lines, const QList<RelatedRow>& related)
@@ -43,7 +42,7 @@ TypedWord ReadTypedWord(const SearchField& f, const RelatedRowsReader& readRelat
     return t;
 }
 
-} // namespace
+}   // namespace
 
 bool ManyTailsSpecified(int tailBoxIndex, int tailBoxCount)
 {
@@ -60,15 +59,25 @@ QString ExtraTypesFor(MaterialKind kind, bool QCheck, bool ZCheck, bool GCheck, 
     QString s;
     if (QCheck) {
         switch (kind) {
-        case MaterialKind::DS: s += QStringLiteral(" or (Type='Q')"); break;
-        case MaterialKind::Idioms: s += QStringLiteral(" or (Type='V')"); break;
-        case MaterialKind::All: s += QStringLiteral(" or (Type='Q') or (Type='V')"); break;
-        default: break;
+        case MaterialKind::DS:
+            s += QStringLiteral(" or (Type='Q')");
+            break;
+        case MaterialKind::Idioms:
+            s += QStringLiteral(" or (Type='V')");
+            break;
+        case MaterialKind::All:
+            s += QStringLiteral(" or (Type='Q') or (Type='V')");
+            break;
+        default:
+            break;
         }
     }
-    if (ZCheck) s += QStringLiteral(" or (Type='Z')");
-    if (GCheck) s += QStringLiteral(" or (Type='G')");
-    if (XCheck) s += QStringLiteral(" or (Type='X')");
+    if (ZCheck)
+        s += QStringLiteral(" or (Type='Z')");
+    if (GCheck)
+        s += QStringLiteral(" or (Type='G')");
+    if (XCheck)
+        s += QStringLiteral(" or (Type='X')");
     return s;
 }
 
@@ -122,10 +131,14 @@ QStringList TypeCondition(const SearchField& f)
         return {f.QCheck ? QStringLiteral("and ((Type='I') or (Type='V'))") : QStringLiteral("and Type='I'")};
     case MaterialKind::All: {
         QStringList lines;
-        if (!f.QCheck) lines << QStringLiteral("and Type<>'V' and Type<>'Q'");
-        if (!f.ZCheck) lines << QStringLiteral("and Type<>'Z'");
-        if (!f.GCheck) lines << QStringLiteral("and Type<>'G'");
-        if (!f.XCheck) lines << QStringLiteral("and Type<>'X'");
+        if (!f.QCheck)
+            lines << QStringLiteral("and Type<>'V' and Type<>'Q'");
+        if (!f.ZCheck)
+            lines << QStringLiteral("and Type<>'Z'");
+        if (!f.GCheck)
+            lines << QStringLiteral("and Type<>'G'");
+        if (!f.XCheck)
+            lines << QStringLiteral("and Type<>'X'");
         return lines;
     }
     case MaterialKind::Mixed:
@@ -154,14 +167,14 @@ QStringList TypedWordAuxQuery(const QString& word)
 
 QStringList TypedWordQuery(const QString& word, const QList<RelatedRow>& related)
 {
-    QStringList lines{kSelectWords, QStringLiteral("Word=") + Quoted(word)};
+    QStringList lines {kSelectWords, QStringLiteral("Word=") + Quoted(word)};
     AppendRelated(lines, related);
     return lines;
 }
 
 QStringList RunThroughQuery(const SearchField& f, bool* materialToOS)
 {
-    QStringList lines{kSelectWords, QStringLiteral("Tail=") + Quoted(f.CurrentTailStem)};
+    QStringList lines {kSelectWords, QStringLiteral("Tail=") + Quoted(f.CurrentTailStem)};
     bool toOS = false;
     switch (f.material()) {
     case MaterialKind::OS:
@@ -196,7 +209,7 @@ QStringList LookupQuery(const QString& LookupWord, int ShownText)
 
 QStringList PlainWordQuery(const SearchField& f)
 {
-    QStringList lines{kSelectWords};
+    QStringList lines {kSelectWords};
     lines << TailCondition(f) << TypeCondition(f);
     if (f.ConspectField)
         lines << QStringLiteral("and Conspect=True");
@@ -211,7 +224,7 @@ QStringList PlainWordQuery(const SearchField& f)
 
 QStringList PlainPhraseQuery(const SearchField& f)
 {
-    QStringList lines{kSelectPhrases + QStringLiteral(" and Phrase<>'' and")};
+    QStringList lines {kSelectPhrases + QStringLiteral(" and Phrase<>'' and")};
     lines << TailCondition(f) << TypeCondition(f);
     if (f.ConspectBox)
         lines << QStringLiteral("and phrases.Konspekt=True");
@@ -226,7 +239,7 @@ QStringList PlainPhraseQuery(const SearchField& f)
 
 QStringList TypedPhraseQuery(const QString& word, bool ConspectBox, const QList<RelatedRow>& related)
 {
-    QStringList lines{kSelectPhrases + QStringLiteral(" and"), QStringLiteral("(Word=") + Quoted(word)};
+    QStringList lines {kSelectPhrases + QStringLiteral(" and"), QStringLiteral("(Word=") + Quoted(word)};
     if (ConspectBox)
         lines << QStringLiteral("and phrases.Konspekt=True");
     AppendRelated(lines, related);
@@ -243,8 +256,8 @@ DrillQuery WordQuery(const SearchField& f, const RelatedRowsReader& readRelated)
         q.TypedWord = true;
         QList<RelatedRow> related;
         // The auxiliary query is only worth running when this form is the one used.
-        const TypedWord t = (runThrough || lookup) ? SplitTypedWord(f.WordBoxText)
-                                                   : ReadTypedWord(f, readRelated, related);
+        const TypedWord t =
+            (runThrough || lookup) ? SplitTypedWord(f.WordBoxText) : ReadTypedWord(f, readRelated, related);
         q.TypedWordCapital = t.Capital;
         q.SQL = TypedWordQuery(t.Word, related);
     } else {
@@ -297,7 +310,7 @@ RowKeys PhraseRowKeys(const QStringList& sql)
     k.SQL = sql;
     k.KeySQL = sql;
     k.KeySQL.first() = QStringLiteral("Select voc.rowid, phrases.rowid, Mark, Phrase<>'' ")
-                       + sql.first().mid(kPhraseColumns.size());
+        + sql.first().mid(kPhraseColumns.size());
     k.Keys = 2;
     k.Kept = {QStringLiteral("Mark"), QString()};
     k.RowSQL = kPhraseColumns + QStringLiteral("from voc, phrases where voc.rowid=?1 and phrases.rowid=?2");

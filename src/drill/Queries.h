@@ -66,9 +66,9 @@ QStringList TypedPhraseQuery(const QString& word, bool ConspectBox, const QList<
 // A complete drill query as word mode or phrase mode sends it.
 struct DrillQuery {
     QStringList SQL;
-    bool TypedWord = false;          // the material box holds a typed word
+    bool TypedWord = false;   // the material box holds a typed word
     bool TypedWordCapital = false;   // ... ending in a capital: its related rows are included
-    bool MaterialToOS = false;       // run-through: select material entry 1
+    bool MaterialToOS = false;   // run-through: select material entry 1
 };
 
 // The word query with its replacing forms, tried in order (typed word,

@@ -20,7 +20,7 @@ RandomWord VocRecord(const Query& q)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 void Drill::KeepCurrentWord()
 {

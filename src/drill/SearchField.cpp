@@ -32,10 +32,22 @@ VocabularyChoice ChooseVocabularies(const SearchField& f)
 {
     VocabularyChoice c;
     const bool os = f.OSBox, ds = f.DSBox, id = f.IdiomBox;
-    if (os && ds && id) { c.WordBoxIndex = 0; return c; }
-    if (os && !ds && !id) { c.WordBoxIndex = 1; return c; }
-    if (!os && ds && !id) { c.WordBoxIndex = 2; return c; }
-    if (!os && !ds && id) { c.WordBoxIndex = 3; return c; }
+    if (os && ds && id) {
+        c.WordBoxIndex = 0;
+        return c;
+    }
+    if (os && !ds && !id) {
+        c.WordBoxIndex = 1;
+        return c;
+    }
+    if (!os && ds && !id) {
+        c.WordBoxIndex = 2;
+        return c;
+    }
+    if (!os && !ds && id) {
+        c.WordBoxIndex = 3;
+        return c;
+    }
 
     c.MixedVocabulary = true;
     if (os && ds) {
@@ -55,11 +67,14 @@ VocabularyChoice ChooseVocabularies(const SearchField& f)
         // extra pieces are Z, G and X only.
         c.Label = QStringLiteral(" спец.");
         QString extra;
-        if (f.ZCheck) extra += QStringLiteral(" or (Type='Z')");
-        if (f.GCheck) extra += QStringLiteral(" or (Type='G')");
-        if (f.XCheck) extra += QStringLiteral(" or (Type='X')");
-        c.TypesCondition = (f.QCheck ? QStringLiteral("and ((Type='Q') or (Type='V')")
-                                     : QStringLiteral("and ((Type=' ')"))
+        if (f.ZCheck)
+            extra += QStringLiteral(" or (Type='Z')");
+        if (f.GCheck)
+            extra += QStringLiteral(" or (Type='G')");
+        if (f.XCheck)
+            extra += QStringLiteral(" or (Type='X')");
+        c.TypesCondition =
+            (f.QCheck ? QStringLiteral("and ((Type='Q') or (Type='V')") : QStringLiteral("and ((Type=' ')"))
             + extra + QStringLiteral(")");
     }
     return c;

@@ -9,11 +9,11 @@
 
 // What the material box (WordBox) holds.
 enum class MaterialKind {
-    All,        // entry 0 " весь" / "  ALL"
-    OS,         // entry 1 " из ОС" / " from OS"
-    DS,         // entry 2 " из ДС" / " from DS"
-    Idioms,     // entry 3 " идиомы" / " idioms"
-    Mixed,      // a mixed label set by OK: " ОС+ДС", " ОС+ид.", " ДС+ид.", " спец."
+    All,   // entry 0 " весь" / "  ALL"
+    OS,   // entry 1 " из ОС" / " from OS"
+    DS,   // entry 2 " из ДС" / " from DS"
+    Idioms,   // entry 3 " идиомы" / " idioms"
+    Mixed,   // a mixed label set by OK: " ОС+ДС", " ОС+ид.", " ДС+ид.", " спец."
     TypedWord   // anything else: text the learner typed
 };
 
@@ -34,7 +34,7 @@ struct SearchField {
     int Mode = 0;
 
     // Options window boxes, in their states at creation.
-    bool ConspectBox = false;      // coverage by conspects (NovellaBox is its opposite)
+    bool ConspectBox = false;   // coverage by conspects (NovellaBox is its opposite)
     bool OSBox = true;
     bool DSBox = true;
     bool IdiomBox = true;
@@ -44,8 +44,8 @@ struct SearchField {
     bool ZCheck = false;
     bool GCheck = false;
     bool XCheck = false;
-    bool FrazeLimitBox = false;    // the phrase limit is applied while picking,
-    int FrazeLimitNumber = 3;      // never in the query
+    bool FrazeLimitBox = false;   // the phrase limit is applied while picking,
+    int FrazeLimitNumber = 3;   // never in the query
 
     // Search-field variables: set by the options window's OK (and
     // ExtraTypesCondition by PreparingExtraMarks).
@@ -57,9 +57,9 @@ struct SearchField {
     // Drill state the grammar reads.
     bool ConspectField = false;
     bool StubbornField = false;
-    QString CurrentTailStem;       // the tail name of the tail box's tail
-    QString LookupWord;            // a word picked in a text window
-    int ShownText = 0;             // text-area state; 4xxx = additional vocabulary
+    QString CurrentTailStem;   // the tail name of the tail box's tail
+    QString LookupWord;   // a word picked in a text window
+    int ShownText = 0;   // text-area state; 4xxx = additional vocabulary
 
     MaterialKind material() const { return MaterialKindOf(WordBoxText); }
 };
@@ -67,8 +67,8 @@ struct SearchField {
 // What OK makes of the vocabulary boxes (OSBox, DSBox, IdiomBox).
 struct VocabularyChoice {
     bool MixedVocabulary = false;
-    int WordBoxIndex = -1;    // entry 0..3 to select when not mixed
-    QString Label;            // label to show in the material box when mixed
+    int WordBoxIndex = -1;   // entry 0..3 to select when not mixed
+    QString Label;   // label to show in the material box when mixed
     QString TypesCondition;   // set only when mixed
 };
 

@@ -192,16 +192,19 @@ RandomWord WordRecord(const WordColumns& c, const Text& text, const Integer& int
     return r;
 }
 
-} // namespace
+}   // namespace
 
 void BuildWorkList(WorkListRing& list, Query& q)
 {
     list.clear();
-    const WordColumns c{q.fieldIndex(QStringLiteral("Tail")), q.fieldIndex(QStringLiteral("Word")),
-                        q.fieldIndex(QStringLiteral("WNomer")), q.fieldIndex(QStringLiteral("Type")),
-                        q.fieldIndex(QStringLiteral("Root")), q.fieldIndex(QStringLiteral("Mark")),
-                        q.fieldIndex(QStringLiteral("Conspect")),
-                        q.fieldIndex(QStringLiteral("Transcription"))};
+    const WordColumns c {q.fieldIndex(QStringLiteral("Tail")),
+                         q.fieldIndex(QStringLiteral("Word")),
+                         q.fieldIndex(QStringLiteral("WNomer")),
+                         q.fieldIndex(QStringLiteral("Type")),
+                         q.fieldIndex(QStringLiteral("Root")),
+                         q.fieldIndex(QStringLiteral("Mark")),
+                         q.fieldIndex(QStringLiteral("Conspect")),
+                         q.fieldIndex(QStringLiteral("Transcription"))};
     if (std::shared_ptr<const KeyedRows> rows = q.keyedRows()) {
         // The rows' numbers only; a record is read when it is picked.
         list.keepRows(rows, [c](const KeyedRows& rows, int row) {
@@ -240,9 +243,9 @@ int RandomPickNumber(int count)
         return 1;
     // Reseeded from the clock before every pick. The clock's nanoseconds are
     // mixed first, so that picks close in time start far apart.
-    auto z = static_cast<unsigned long long>(
-                 std::chrono::high_resolution_clock::now().time_since_epoch().count())
-             + 0x9E3779B97F4A7C15ull;
+    auto z =
+        static_cast<unsigned long long>(std::chrono::high_resolution_clock::now().time_since_epoch().count())
+        + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;

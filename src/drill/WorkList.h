@@ -15,16 +15,16 @@ class Query;
 // One record of the work list and of the history. Text fields hold at most
 // the lengths below; longer values are cut when the record is made.
 struct RandomWord {
-    int PNomer = 0;          // 0 in the work list; in the history: the round it was shown in
-    int WNomer = 0;          // word number (WNomer column)
-    QString Tail;            // tail code as stored (lower case)
-    QString Word;            // at most WordLength characters
-    QString WordType;        // type code, one character: O, D, I, Q, V, Z, G, X
-    int Meaning = 0;         // phrase mode: the meaning the phrase illustrates
-    int Root = 0;            // Root column
-    QString Phrase;          // phrase mode: at most PhraseLength characters
+    int PNomer = 0;   // 0 in the work list; in the history: the round it was shown in
+    int WNomer = 0;   // word number (WNomer column)
+    QString Tail;   // tail code as stored (lower case)
+    QString Word;   // at most WordLength characters
+    QString WordType;   // type code, one character: O, D, I, Q, V, Z, G, X
+    int Meaning = 0;   // phrase mode: the meaning the phrase illustrates
+    int Root = 0;   // Root column
+    QString Phrase;   // phrase mode: at most PhraseLength characters
     bool Conspect = false;   // the word (or phrase) belongs to the conspect
-    int Usvoeno = 0;         // mark: 0 none, 1 learnt, 2 stubborn
+    int Usvoeno = 0;   // mark: 0 none, 1 learnt, 2 stubborn
     QString Transcription;   // transcription code, at most WordLength characters
 };
 using PWord = RandomWord*;
@@ -55,13 +55,17 @@ public:
     void reserve(int n);
     // Links a record after the last one and closes the ring again.
     void append(RandomWord r);
-    WorkListRing& operator<<(const RandomWord& r) { append(r); return *this; }
+    WorkListRing& operator<<(const RandomWord& r)
+    {
+        append(r);
+        return *this;
+    }
     // Empties the list and keeps `rows`, whose records `record` makes.
     void keepRows(std::shared_ptr<const KeyedRows> rows, RowRecord record);
     // Links row `row` of the kept rows after the last record.
     void appendRow(int row);
 
-    int count() const { return m_count; }      // WorkListCount
+    int count() const { return m_count; }   // WorkListCount
     bool isEmpty() const { return m_count == 0; }
 
     // The record reached by following the links n times from the head
@@ -92,13 +96,13 @@ private:
     std::vector<RandomWord> m_records;
     std::shared_ptr<const KeyedRows> m_rows;
     RowRecord m_rowRecord;
-    mutable RandomWord m_made;          // the record last made from a row
-    mutable int m_madeAt = -1;          // ... at this position
+    mutable RandomWord m_made;   // the record last made from a row
+    mutable int m_madeAt = -1;   // ... at this position
     std::vector<int> m_next;   // the links
     mutable std::vector<int> m_tree;   // Fenwick tree: linked records per range; empty until a pick
-    int m_treeTop = 0;                  // the highest power of two not above the record count
+    int m_treeTop = 0;   // the highest power of two not above the record count
     int m_head = -1;
-    int m_last = -1;           // the record whose link is the head
+    int m_last = -1;   // the record whose link is the head
     int m_count = 0;
 };
 
@@ -122,9 +126,9 @@ std::optional<RandomWord> WordRecordByKey(Database& db, int tn, int wnomer, cons
 // so the rows come in query order); a looked-up word with a homonym digit
 // takes the digit's value + 1.
 struct PickRule {
-    bool InOrder = false;        // run-through, or word mode with TypedWordCapital
-    bool Lookup = false;         // a looked-up word (LookupWord set)
-    QString LookupIndex;         // its homonym digit, or empty
+    bool InOrder = false;   // run-through, or word mode with TypedWordCapital
+    bool Lookup = false;   // a looked-up word (LookupWord set)
+    QString LookupIndex;   // its homonym digit, or empty
 };
 int RandomPickNumber(int count);
 int PickNumber(int count, const PickRule& rule);

@@ -28,7 +28,7 @@ bool PrintLayout::NewBreakingToLines()
     if (p == 0)
         return false;
 
-    int row = 0;      // row of the table, counted from its first
+    int row = 0;   // row of the table, counted from its first
     while (p > 0 && p <= Len()) {
         const bool store = row >= ConspectRowSkip;
         const int k = row - ConspectRowSkip;
@@ -101,7 +101,7 @@ void PrintLayout::GridDrawing()
     const double s = PageScale;
     const int W = C.PageWidth();
     const int H = C.PageHeight();
-    C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+    C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
     const int keyColumnWidth = RoundEven(GridPrintFactor * m_set.GridKeyColumnWidth * s);
     const int textColumnWidth = W * 8 / 10 - keyColumnWidth;
     const int line = RoundEven(GridPrintFactor * m_set.GridRowHeight * s);
@@ -155,7 +155,7 @@ void PrintLayout::GridDrawing()
                 }
             }
             const bool atBlank = brk < plain.size()
-                                 && (plain.at(brk) == QLatin1Char(' ') || plain.at(brk) == QLatin1Char('\n'));
+                && (plain.at(brk) == QLatin1Char(' ') || plain.at(brk) == QLatin1Char('\n'));
             if (markup.mid(mp, 2) == QStringLiteral("</")) {
                 while (mp < markup.size() && markup.at(mp) != QLatin1Char('>'))
                     out += markup.at(mp++);
@@ -196,7 +196,7 @@ void PrintLayout::GridDrawing()
     const int top = RoundEven(ConspectY * s);
     const double limit = H - 100 * s;
     int bottom = top;
-    int end = from;    // rows from..end-1 are drawn
+    int end = from;   // rows from..end-1 are drawn
     ConspectTableContinues = false;
     if (m_conspectPageEmpty && from < RowCount && top + RowHeights[from] > limit) {
         // A row taller than the room of a whole page: cut it between its
@@ -287,7 +287,7 @@ void PrintLayout::DrawTheCell(int ACol, int ARow, QPoint Rect)
     const int left = Rect.x(), top = Rect.y();
     const QString& key = RowKey[ARow];
     const bool twoWords = key.startsWith(QLatin1Char('2'));
-    C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+    C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
 
     if (ACol == 0) {
         C.Font.Bold = true;
@@ -318,18 +318,32 @@ void PrintLayout::DrawTheCell(int ACol, int ARow, QPoint Rect)
     int x = left + L(30);
     int y = top;
     switch (lines) {
-    case 1: y += L(9); break;
-    case 2: y += L(21); break;
-    case 3: y += L(30); break;
-    case 4: y += L(39); break;
-    case 5: y += L(18); break;
-    case 9: y += L(45); break;
-    default: break;
+    case 1:
+        y += L(9);
+        break;
+    case 2:
+        y += L(21);
+        break;
+    case 3:
+        y += L(30);
+        break;
+    case 4:
+        y += L(39);
+        break;
+    case 5:
+        y += L(18);
+        break;
+    case 9:
+        y += L(45);
+        break;
+    default:
+        break;
     }
     const int lineStart = left + L(24);
     auto skipBreaks = [&](int& i) {
-        while (i < m.size() && (m.at(i) == QLatin1Char(' ') || m.at(i) == QLatin1Char('\n')
-                                || m.at(i) == QLatin1Char('@')))
+        while (
+            i < m.size()
+            && (m.at(i) == QLatin1Char(' ') || m.at(i) == QLatin1Char('\n') || m.at(i) == QLatin1Char('@')))
             ++i;
     };
     int i = 0;
@@ -346,11 +360,14 @@ void PrintLayout::DrawTheCell(int ACol, int ARow, QPoint Rect)
                 if (SpanIndex <= SpanSlots) {
                     const int eq = int(m.indexOf(QLatin1Char('='), i));
                     const int gt = int(m.indexOf(QLatin1Char('>'), i));
-                    const QChar k = eq >= 0 && (gt < 0 || eq < gt) && eq + 1 < m.size() ? m.at(eq + 1) : QChar();
+                    const QChar k =
+                        eq >= 0 && (gt < 0 || eq < gt) && eq + 1 < m.size() ? m.at(eq + 1) : QChar();
                     SpanStartX[SpanIndex] = x;
                     SpanUnderlineY[SpanIndex] = y + L(50);
-                    SpanKind[SpanIndex] = k == QLatin1Char('g') ? 3 : k == QLatin1Char('m') ? 2
-                                         : k == QLatin1Char('r') ? 1 : 0;
+                    SpanKind[SpanIndex] = k == QLatin1Char('g') ? 3
+                        : k == QLatin1Char('m')                 ? 2
+                        : k == QLatin1Char('r')                 ? 1
+                                                                : 0;
                 }
             } else if (m.mid(i, 2) == QStringLiteral("<i")) {
                 C.Font.Italic = true;

@@ -28,7 +28,7 @@ void PrintLayout::NovellaDrawing()
     ClearSpanTable();
     int n = 1;
     int anchorEnd = 0;
-    C.Font = PrintFont{m_set.FixedFont, Size(1152), false, false, false};
+    C.Font = PrintFont {m_set.FixedFont, Size(1152), false, false, false};
     bool lineStart = true;
 
     const int pageStart = firstPage ? DocumentStart() : ResumePosition;
@@ -45,11 +45,11 @@ void PrintLayout::NovellaDrawing()
     // Fallbacks when no break point was found: the last line that left room
     // below it, and the page's first line.
     int lineFitPos = 0, lineFitY = 0, firstLinePos = 0, firstLineY = 0;
-    bool forced = false;          // the page was cut before a line (notes table full)
+    bool forced = false;   // the page was cut before a line (notes table full)
     int forcedY = 0;
     bool stop = false;
 
-    bool belowPage = false;       // the walk has passed the page's bottom: nothing is drawn
+    bool belowPage = false;   // the walk has passed the page's bottom: nothing is drawn
     auto drawPending = [&](int dy) {
         if (belowPage)
             pending.clear();
@@ -72,7 +72,7 @@ void PrintLayout::NovellaDrawing()
                 y += L(60);
                 pending.clear();
                 if (y > limit)
-                    break;                  // the page is full
+                    break;   // the page is full
                 ResumePosition = resumeCandidate;
                 fitted = true;
                 bottom = y - L(50);
@@ -103,7 +103,7 @@ void PrintLayout::NovellaDrawing()
                 genericSkip();
                 continue;
             }
-            if (t == QLatin1Char('a')) {      // a marked word
+            if (t == QLatin1Char('a')) {   // a marked word
                 // The text before the word keeps its own font.
                 if (!lineStart)
                     drawPending(0);
@@ -152,7 +152,7 @@ void PrintLayout::NovellaDrawing()
                     if (belowPage)
                         m_belowPage.noteResume.append(resumeCandidate);
                     if (noteCount < NovellaNoteSlots) {
-                        notes[noteCount++] = Note{y, note};
+                        notes[noteCount++] = Note {y, note};
                     } else if (resumeCandidate > pageStart && At(resumeCandidate) == QLatin1Char('\n')) {
                         // The notes table is full: this line opens the next page.
                         forced = true;
@@ -218,8 +218,8 @@ void PrintLayout::NovellaDrawing()
                     const QList<int>& starts = m_belowPage.lineStarts;
                     const auto at = std::lower_bound(starts.begin(), starts.end(), p);
                     if (at != starts.end() && *at == p) {
-                        const qsizetype full = m_belowPage.notesBefore.at(at - starts.begin())
-                                               + (NovellaNoteSlots - noteCount);
+                        const qsizetype full =
+                            m_belowPage.notesBefore.at(at - starts.begin()) + (NovellaNoteSlots - noteCount);
                         if (full < m_belowPage.noteResume.size()) {
                             forced = true;
                             forcedY = y;
@@ -229,7 +229,7 @@ void PrintLayout::NovellaDrawing()
                         if (m_belowPage.complete)
                             break;
                     }
-                    m_belowPage = BelowPageWalk{};
+                    m_belowPage = BelowPageWalk {};
                 }
                 m_belowPage.lineStarts.append(p);
                 m_belowPage.notesBefore.append(int(m_belowPage.noteResume.size()));
@@ -248,7 +248,7 @@ void PrintLayout::NovellaDrawing()
     if (finished)
         ResumePosition = 0;
     Underlining();
-    C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+    C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
     for (int i = 0; i < noteCount; ++i) {
         const Note& note = notes[i];
         if (note.Y >= H)

@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-PrintCanvas::PrintCanvas(QSize pageSize, int dpi, QPainter* painter, std::function<bool()> newPage, bool record)
+PrintCanvas::PrintCanvas(QSize pageSize, int dpi, QPainter* painter, std::function<bool()> newPage,
+                         bool record)
     : m_size(pageSize), m_dpi(dpi > 0 ? dpi : 96), m_painter(painter), m_newPage(std::move(newPage)),
       m_metrics(1, 1, QImage::Format_RGB32), m_record(record)
 {
@@ -153,12 +154,13 @@ QList<PrintOp> VisibleText(const QList<PrintOp>& ops, int page, int pageHeight)
     QList<PrintOp> out;
     for (int i = 0; i < ops.size(); ++i) {
         const PrintOp& op = ops.at(i);
-        if (op.Page != page || op.Type != PrintOp::Text || op.Str.trimmed().isEmpty() || op.Pos.y() >= pageHeight)
+        if (op.Page != page || op.Type != PrintOp::Text || op.Str.trimmed().isEmpty()
+            || op.Pos.y() >= pageHeight)
             continue;
         bool wiped = false;
         for (int j = i + 1; j < ops.size() && !wiped; ++j)
             wiped = ops.at(j).Page == page && ops.at(j).Type == PrintOp::Fill
-                    && ops.at(j).Target.contains(op.Pos);
+                && ops.at(j).Target.contains(op.Pos);
         if (!wiped)
             out.append(op);
     }

@@ -22,7 +22,7 @@ class QPaintDevice;
 
 struct PrintFont {
     QString Name;
-    int Size = 12;          // points
+    int Size = 12;   // points
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -32,15 +32,15 @@ struct PrintFont {
 struct PrintOp {
     enum Kind { Text, Line, Fill, Glyph };
     Kind Type = Text;
-    int Page = 1;           // page number the operation was drawn on
-    QPoint Pos;             // Text: top-left of the text cell; Line: start
-    QPoint End;             // Line: end
-    QRect Target;           // Fill: the white rectangle; Glyph: where the glyph goes
-    QRect Source;           // Glyph: the strip rectangle
-    QString Str;            // Text
-    PrintFont Font;         // Text
-    int Width = 0;          // Text: measured width; Line: pen width
-    bool Dotted = false;    // Line
+    int Page = 1;   // page number the operation was drawn on
+    QPoint Pos;   // Text: top-left of the text cell; Line: start
+    QPoint End;   // Line: end
+    QRect Target;   // Fill: the white rectangle; Glyph: where the glyph goes
+    QRect Source;   // Glyph: the strip rectangle
+    QString Str;   // Text
+    PrintFont Font;   // Text
+    int Width = 0;   // Text: measured width; Line: pen width
+    bool Dotted = false;   // Line
 };
 
 class PrintCanvas {
@@ -50,8 +50,8 @@ public:
     // is called to start a new page on the real device and returns false when
     // that failed. record: keep every operation for Ops() (a canvas that only
     // paints keeps nothing).
-    PrintCanvas(QSize pageSize, int dpi, QPainter* painter = nullptr,
-                std::function<bool()> newPage = {}, bool record = true);
+    PrintCanvas(QSize pageSize, int dpi, QPainter* painter = nullptr, std::function<bool()> newPage = {},
+                bool record = true);
     ~PrintCanvas();
     PrintCanvas(const PrintCanvas&) = delete;
     PrintCanvas& operator=(const PrintCanvas&) = delete;
@@ -93,7 +93,7 @@ private:
     int m_dpi;
     QPainter* m_painter;
     std::function<bool()> m_newPage;
-    QImage m_metrics;      // a tiny picture at the device resolution, for measuring
+    QImage m_metrics;   // a tiny picture at the device resolution, for measuring
     int m_page = 1;
     int m_penX = 0;
     QPoint m_at;

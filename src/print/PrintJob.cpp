@@ -21,11 +21,16 @@ PrintKind PrintKindOf(int ShownText)
 {
     const QString digits = QString::number(ShownText);
     switch (digits.isEmpty() || ShownText <= 0 ? 0 : digits.at(0).digitValue()) {
-    case 1: return PrintKind::Novella;
-    case 2: return PrintKind::Conspect;
-    case 3: return PrintKind::MainVocabulary;
-    case 4: return PrintKind::AdditionalVocabulary;
-    default: return PrintKind::Nothing;
+    case 1:
+        return PrintKind::Novella;
+    case 2:
+        return PrintKind::Conspect;
+    case 3:
+        return PrintKind::MainVocabulary;
+    case 4:
+        return PrintKind::AdditionalVocabulary;
+    default:
+        return PrintKind::Nothing;
     }
 }
 
@@ -48,11 +53,16 @@ QString PrintJobTitle(const PrintView& view)
 {
     const QString title = PrintDocumentTitle(view);
     switch (PrintKindOf(view.ShownText)) {
-    case PrintKind::Novella: return title + QStringLiteral(" - novella");
-    case PrintKind::Conspect: return title + QStringLiteral(" - conspect");
-    case PrintKind::MainVocabulary: return title + QStringLiteral(" - OS");
-    case PrintKind::AdditionalVocabulary: return title + QStringLiteral(" - DS");
-    case PrintKind::Nothing: break;
+    case PrintKind::Novella:
+        return title + QStringLiteral(" - novella");
+    case PrintKind::Conspect:
+        return title + QStringLiteral(" - conspect");
+    case PrintKind::MainVocabulary:
+        return title + QStringLiteral(" - OS");
+    case PrintKind::AdditionalVocabulary:
+        return title + QStringLiteral(" - DS");
+    case PrintKind::Nothing:
+        break;
     }
     return title;
 }
@@ -66,22 +76,28 @@ QString PdfFileName(const PrintView& view, bool russian)
             c = QLatin1Char('-');
         else if (c.unicode() < 32 || QStringLiteral(":*?<>|").contains(c))
             c = QLatin1Char('_');
-    while (tail.startsWith(QLatin1Char('.')) || tail.startsWith(QLatin1Char(' ')) || tail.startsWith(QLatin1Char('-')))
+    while (tail.startsWith(QLatin1Char('.')) || tail.startsWith(QLatin1Char(' '))
+           || tail.startsWith(QLatin1Char('-')))
         tail.remove(0, 1);
     tail = tail.trimmed();
     if (tail.isEmpty())
         tail = QStringLiteral("Lexorin");
     QString text;
     switch (PrintKindOf(view.ShownText)) {
-    case PrintKind::Novella: text = russian ? QStringLiteral(u"новелла") : QStringLiteral("novella"); break;
-    case PrintKind::Conspect: text = russian ? QStringLiteral(u"конспект") : QStringLiteral("conspect"); break;
+    case PrintKind::Novella:
+        text = russian ? QStringLiteral(u"новелла") : QStringLiteral("novella");
+        break;
+    case PrintKind::Conspect:
+        text = russian ? QStringLiteral(u"конспект") : QStringLiteral("conspect");
+        break;
     case PrintKind::MainVocabulary:
         text = russian ? QStringLiteral(u"основной словник") : QStringLiteral("main vocabulary");
         break;
     case PrintKind::AdditionalVocabulary:
         text = russian ? QStringLiteral(u"дополнительный словник") : QStringLiteral("additional vocabulary");
         break;
-    case PrintKind::Nothing: return tail + QStringLiteral(".pdf");
+    case PrintKind::Nothing:
+        return tail + QStringLiteral(".pdf");
     }
     return tail + QStringLiteral(" - ") + text + QStringLiteral(".pdf");
 }
@@ -203,11 +219,18 @@ bool PrintLayout::Run()
 {
     PageScale = double(C.PageHeight()) / LayoutPageHeight;
     switch (m_kind) {
-    case PrintKind::Novella: NovellaLoop(); return true;
-    case PrintKind::Conspect: ConspectLoop(); return true;
+    case PrintKind::Novella:
+        NovellaLoop();
+        return true;
+    case PrintKind::Conspect:
+        ConspectLoop();
+        return true;
     case PrintKind::MainVocabulary:
-    case PrintKind::AdditionalVocabulary: VocabularyLoop(); return true;
-    case PrintKind::Nothing: break;
+    case PrintKind::AdditionalVocabulary:
+        VocabularyLoop();
+        return true;
+    case PrintKind::Nothing:
+        break;
     }
     return false;
 }
@@ -217,7 +240,7 @@ bool PrintLayout::Run()
 void PrintLayout::HeadingBlock()
 {
     const int W = C.PageWidth();
-    C.Font = PrintFont{m_set.VariableFont, 12, false, false, false};
+    C.Font = PrintFont {m_set.VariableFont, 12, false, false, false};
     auto centred = [&](const QString& s, int y, bool plus80) {
         C.TextOut(W / 2 - C.TextWidth(s) / 2 + (plus80 ? 80 : 0), y, s);
     };
@@ -265,11 +288,20 @@ void PrintLayout::RunningHeader()
     QString line = m_title;
     const QString heading = QStringLiteral("  -  \"") + Koi2Win(m_view.ShownHeading) + QStringLiteral("\"  ");
     switch (m_kind) {
-    case PrintKind::Novella: line += heading + QStringLiteral("(новелла)"); break;
-    case PrintKind::Conspect: line += heading + QStringLiteral("(конспект)"); break;
-    case PrintKind::MainVocabulary: line += QStringLiteral("  -  основной словник") + m_suffix; break;
-    case PrintKind::AdditionalVocabulary: line += QStringLiteral("  -  дополнительный словник") + m_suffix; break;
-    case PrintKind::Nothing: break;
+    case PrintKind::Novella:
+        line += heading + QStringLiteral("(новелла)");
+        break;
+    case PrintKind::Conspect:
+        line += heading + QStringLiteral("(конспект)");
+        break;
+    case PrintKind::MainVocabulary:
+        line += QStringLiteral("  -  основной словник") + m_suffix;
+        break;
+    case PrintKind::AdditionalVocabulary:
+        line += QStringLiteral("  -  дополнительный словник") + m_suffix;
+        break;
+    case PrintKind::Nothing:
+        break;
     }
     C.TextOut(30, 0, line);
     if (m_set.BibliographyLine && !m_set.SourceReference.isEmpty())
@@ -316,7 +348,10 @@ void PrintLayout::OpenSpan(int n, int x, int y, QChar colour)
         return;
     SpanStartX[n] = x;
     SpanUnderlineY[n] = y + L(50);
-    SpanKind[n] = colour == QLatin1Char('b') ? 2 : colour == QLatin1Char('g') ? 3 : colour == QLatin1Char('r') ? 1 : 0;
+    SpanKind[n] = colour == QLatin1Char('b') ? 2
+        : colour == QLatin1Char('g')         ? 3
+        : colour == QLatin1Char('r')         ? 1
+                                             : 0;
 }
 
 bool PrintLayout::EndSpan(int& n, int x)
@@ -415,7 +450,7 @@ void PrintLayout::PageLoop(const std::function<void()>& drawPage)
 
 void PrintLayout::NovellaLoop()
 {
-    m_belowPage = BelowPageWalk{};
+    m_belowPage = BelowPageWalk {};
     PageLoop([this] {
         NovellaDrawing();
         m_atDocumentStart = false;
@@ -461,7 +496,7 @@ void PrintLayout::ConspectLoop()
     bool follows = false;
     int passes = 0;
     do {
-        C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+        C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
         if (!headingDrawn && ConspectTableNumber == 1 && ConspectContinueRow == 0) {
             HeadingBlock();
             ConspectY = 700;
@@ -496,7 +531,8 @@ void PrintLayout::ConspectLoop()
 
 // ---------------------------------------------------------- transcriptions
 
-void PrintLayout::PrintTranscription(TRealOrDummy RealOrDummy, int ST, const QString& Slovo, int Vert, int& Horz)
+void PrintLayout::PrintTranscription(TRealOrDummy RealOrDummy, int ST, const QString& Slovo, int Vert,
+                                     int& Horz)
 {
     QString text;
     if (RealOrDummy == rdReal) {
@@ -528,7 +564,7 @@ void PrintLayout::PrintTranscription(TRealOrDummy RealOrDummy, int ST, const QSt
     const LabelledLine line2 = CollectLabels(semi < 0 ? QString() : text.mid(semi + 1));
     const double s = PageScale;
     const bool real = RealOrDummy == rdReal;
-    const PrintFont font{QStringLiteral("Times New Roman"), Size(1152), false, false, false};
+    const PrintFont font {QStringLiteral("Times New Roman"), Size(1152), false, false, false};
     auto plain = [&](const QString& str) {
         for (QChar c : str) {
             if (const GlyphInfo* g = PrintGlyph(c)) {
@@ -553,7 +589,7 @@ void PrintLayout::PrintTranscription(TRealOrDummy RealOrDummy, int ST, const QSt
     auto label = [&](const QString& labels) {
         if (labels.isEmpty())
             return;
-        C.Font = PrintFont{font.Name, Size(864), true, false, false};
+        C.Font = PrintFont {font.Name, Size(864), true, false, false};
         if (!real) {
             Horz += C.TextWidth(labels);
         } else {
@@ -600,8 +636,9 @@ bool PrintToDevice(QPagedPaintDevice& device, const PrintView& view, const QStri
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    PrintCanvas canvas(QSize(device.width(), device.height()), device.logicalDpiY(), &painter,
-                       [&device] { return device.newPage(); }, ops != nullptr);
+    PrintCanvas canvas(
+        QSize(device.width(), device.height()), device.logicalDpiY(), &painter,
+        [&device] { return device.newPage(); }, ops != nullptr);
     PrintLayout layout(canvas, view, fileText, settings, rows);
     layout.Run();
     painter.end();

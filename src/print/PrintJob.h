@@ -20,10 +20,10 @@
 
 // What the text area shows, as printing reads it.
 struct PrintView {
-    int ShownText = 0;        // 1 novella, 2 conspect, 3 OS, 4GXZ DS
-    QString ShownFile;        // e.g. "demo/os.htm"
+    int ShownText = 0;   // 1 novella, 2 conspect, 3 OS, 4GXZ DS
+    QString ShownFile;   // e.g. "demo/os.htm"
     QString ShownTailTitle;   // novella/conspect: "    (\"TITLE\")"; vocabularies: "\"TITLE\""
-    QString ShownHeading;     // novella and conspect heading (as read from the file)
+    QString ShownHeading;   // novella and conspect heading (as read from the file)
 };
 
 enum class PrintKind { Nothing, Novella, Conspect, MainVocabulary, AdditionalVocabulary };
@@ -59,7 +59,7 @@ int RoundEven(double v);
 struct TSavedTranscription {
     QString Text;   // the transcription to draw, empty when none
     int Left = 0;   // device x where it starts
-    int Top = 0;    // device y of the headword's line
+    int Top = 0;   // device y of the headword's line
 };
 enum TRealOrDummy { rdDummy, rdReal };
 
@@ -72,12 +72,12 @@ struct VocabularyRow {
 struct PrintSettings {
     QString VariableFont = QStringLiteral("Times New Roman");
     QString FixedFont = QStringLiteral("Courier New");
-    double ScreenPixelsPerInch = 96;  // font sizes: round(N / ppi) points
-    int GridKeyColumnWidth = 0;       // the screen conspect grid's first column (pixels)
-    int GridRowHeight = 26;           // the screen conspect grid's default row height
-    bool BibliographyLine = true;     // print the source line at the top right
+    double ScreenPixelsPerInch = 96;   // font sizes: round(N / ppi) points
+    int GridKeyColumnWidth = 0;   // the screen conspect grid's first column (pixels)
+    int GridRowHeight = 26;   // the screen conspect grid's default row height
+    bool BibliographyLine = true;   // print the source line at the top right
     QString SourceReference = DefaultSourceReference();
-    QImage PrintStrip;                // the print glyph strip; empty: the program's own
+    QImage PrintStrip;   // the print glyph strip; empty: the program's own
 };
 
 constexpr int LayoutPageHeight = 3179;
@@ -101,22 +101,22 @@ public:
 
     // ---- job state
     double PageScale = 1;
-    int ResumePosition = 0;           // 1-based; 300 at the start of a document, 0 finished
+    int ResumePosition = 0;   // 1-based; 300 at the start of a document, 0 finished
     int TranscriptionCounter = 1;
-    std::array<TSavedTranscription, SavedTranscriptionSlots + 1> SavedTranscriptions; // 1..200
+    std::array<TSavedTranscription, SavedTranscriptionSlots + 1> SavedTranscriptions;   // 1..200
     int ConspectTableNumber = 1;
     int ConspectY = 0;
     int ConspectContinueRow = 0;
-    bool ConspectTableContinues = false; // the table goes on on the next page
-    int ConspectRowSkip = 0;          // rows of the current table printed in earlier chunks
-    int ConspectContinueLine = 0;     // lines of row ConspectContinueRow printed on earlier pages
+    bool ConspectTableContinues = false;   // the table goes on on the next page
+    int ConspectRowSkip = 0;   // rows of the current table printed in earlier chunks
+    int ConspectContinueLine = 0;   // lines of row ConspectContinueRow printed on earlier pages
     bool IdiomsSection = false;
-    std::array<int, SpanSlots + 2> SpanStartX{}, SpanEndX{}, SpanUnderlineY{}, SpanKind{}; // 1..1000
-    QString LookupIndex;              // homonym digit of the headword being printed
+    std::array<int, SpanSlots + 2> SpanStartX {}, SpanEndX {}, SpanUnderlineY {}, SpanKind {};   // 1..1000
+    QString LookupIndex;   // homonym digit of the headword being printed
 
     // Conspect table (rows 0 to 100).
     std::array<QString, ConspectRowSlots> RowKey, RowMarkup, RowText;
-    std::array<int, ConspectRowSlots> RowHeights{};
+    std::array<int, ConspectRowSlots> RowHeights {};
     int RowCount = 0;
 
     // ---- page parts
@@ -131,7 +131,7 @@ public:
     void DSDrawing(const QString& GXZ, int& FirstST, int& LastST);
     void PrintTranscription(TRealOrDummy RealOrDummy, int ST, const QString& Slovo, int Vert, int& Horz);
     void NovellaDrawing();
-    bool NewBreakingToLines();        // true: another table follows
+    bool NewBreakingToLines();   // true: another table follows
     void GridDrawing();
     void DrawTheCell(int ACol, int ARow, QPoint Rect);
 
@@ -168,7 +168,7 @@ private:
 
     // Layout value v in device units.
     int L(double v) const { return RoundEven(v * PageScale); }
-    int Size(int N) const;            // round(N / screen ppi) points
+    int Size(int N) const;   // round(N / screen ppi) points
     // 1-based access; a null character beyond the text.
     QChar At(int p) const { return p >= 1 && p <= m_text.size() ? m_text.at(p - 1) : QChar(); }
     int Len() const { return int(m_text.size()); }
@@ -190,18 +190,18 @@ private:
     QString m_suffix;
     QImage m_strip;
     bool m_atDocumentStart = false;
-    int m_tableStart = 0;             // position where the current conspect table's rows start
-    bool m_conspectPageEmpty = true;  // nothing of a table drawn on this page yet
-    bool m_tableHasMoreRows = false;  // the parsed chunk filled every row slot and rows follow
+    int m_tableStart = 0;   // position where the current conspect table's rows start
+    bool m_conspectPageEmpty = true;   // nothing of a table drawn on this page yet
+    bool m_tableHasMoreRows = false;   // the parsed chunk filled every row slot and rows follow
     // Novella: what the last walk of the story below a page's bottom met,
     // for the pages after it. Below the bottom nothing drawn stays visible;
     // the walk only decides whether marginal notes there fill the notes table
     // and force the page's break.
     struct BelowPageWalk {
-        QList<int> lineStarts;    // positions where a line began, in order
+        QList<int> lineStarts;   // positions where a line began, in order
         QList<int> notesBefore;   // for each of them, the notes met before it
-        QList<int> noteResume;    // for each note met, the line end before it
-        bool complete = false;    // the walk went on to the story's end or a blank line
+        QList<int> noteResume;   // for each note met, the line end before it
+        bool complete = false;   // the walk went on to the story's end or a blank line
     };
     BelowPageWalk m_belowPage;
 };

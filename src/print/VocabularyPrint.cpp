@@ -10,8 +10,14 @@
 #include "store/Tails.h"
 
 namespace {
-bool IsDigit1to9(QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); }
-bool IsDigit1to4(QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('4'); }
+bool IsDigit1to9(QChar c)
+{
+    return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+}
+bool IsDigit1to4(QChar c)
+{
+    return c >= QLatin1Char('1') && c <= QLatin1Char('4');
+}
 }
 
 void PrintLayout::OSDrawing(int& FirstST, int& LastST)
@@ -49,7 +55,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
     // Page set-up.
     ClearSpanTable();
     int n = 1;
-    C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+    C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
     const int leftMargin = W / 6;
     int x = leftMargin;
     int y = firstPage ? L(700) : L(260);
@@ -73,7 +79,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
     bool lineStart = true, column0 = true, headerWord = false, dropHigher = false;
     int resumeCandidate = pageStart;
     int bottomLastFit = y;
-    bool fitted = false;              // a blank line fitted on this page
+    bool fitted = false;   // a blank line fitted on this page
     // The last complete line that fitted, and the first line of the page: the
     // page is cut there when no blank line fitted (an entry taller than a page).
     int lineFitPos = 0, lineFitBottom = 0, lineFitSlot = 0;
@@ -111,7 +117,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
                 y += L(60);
                 pending.clear();
                 if (y > limit)
-                    break;                  // the page is full
+                    break;   // the page is full
                 ResumePosition = resumeCandidate;
                 fitted = true;
                 bottomLastFit = y - L(50);
@@ -123,7 +129,8 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
                 continue;
             }
             if (ds && conspectVocabulary && headwordPrinted && !IdiomsSection && newlineRun >= 3
-                && At(p) != QLatin1Char('i') && At(p + 1) != QLatin1Char('i') && At(p + 2) != QLatin1Char('i')) {
+                && At(p) != QLatin1Char('i') && At(p + 1) != QLatin1Char('i')
+                && At(p + 2) != QLatin1Char('i')) {
                 y -= L(60);
                 SectionHeading(QStringLiteral("Идиомы"), y, leftMargin);
                 IdiomsSection = true;
@@ -315,7 +322,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
                 meaningCol = x;
                 if (ds && At(p) == QLatin1Char('-'))
                     meaningCol += L(31);
-                C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+                C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
                 lineStart = false;
                 if (ds && At(p) == QLatin1Char(',')) {
                     C.TextOut(x - L(17), y, QStringLiteral(","));
@@ -340,7 +347,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             }
             if (t == QLatin1Char('h')) {
                 pending.clear();
-                C.Font = PrintFont{m_set.VariableFont, Size(1536), true, false, true};
+                C.Font = PrintFont {m_set.VariableFont, Size(1536), true, false, true};
                 y += L(100);
                 p = PastTag(PastTag(p));
                 QString heading;
@@ -417,7 +424,8 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
                 italicSets = false;
                 if (At(p - 1) == QLatin1Char('(')) {
                     italicSets = false;
-                } else if ((At(p - 2) == QLatin1Char('.') && At(p - 3).isDigit()) || At(p - 2) == QLatin1Char(' ')) {
+                } else if ((At(p - 2) == QLatin1Char('.') && At(p - 3).isDigit())
+                           || At(p - 2) == QLatin1Char(' ')) {
                     italicSets = true;
                     const int from = PastTag(p);
                     int e = Find(QStringLiteral("<"), from);
@@ -444,7 +452,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             CarrySpan(n, lastX, meaningCol);
             if (y <= limit) {
                 lineFitPos = p;
-                lineFitBottom = y;          // the top of the next line
+                lineFitBottom = y;   // the top of the next line
                 lineFitSlot = TranscriptionCounter;
             }
             if (firstLinePos == 0) {
@@ -464,7 +472,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             x = leftMargin + L(10);
             C.Font.Name = m_set.VariableFont;
             if (At(p - 1) == QLatin1Char(']'))
-                dropHigher = true;      // the word is dropped; later header words go one line higher
+                dropHigher = true;   // the word is dropped; later header words go one line higher
             else
                 C.TextOut(x, dropHigher ? y - L(60) : y, pending);
             C.Font.Bold = C.Font.Italic = false;
@@ -518,7 +526,7 @@ void PrintLayout::VocabularyDrawing(bool ds, const QString& GXZ, int& FirstST, i
             LastST = TranscriptionCounter;
         }
     }
-    C.Font = PrintFont{m_set.VariableFont, Size(1152), false, false, false};
+    C.Font = PrintFont {m_set.VariableFont, Size(1152), false, false, false};
     Underlining();
     if (ResumePosition > 0)
         C.FillWhite(0, wipeFrom, W, H);

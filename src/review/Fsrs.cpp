@@ -41,8 +41,7 @@ qint64 floorDiv(qint64 a, qint64 b)
 }
 
 Scheduler::Scheduler(double retention, const Parameters& weights)
-    : w(weights)
-    , m_retention(clamp(retention, MinRetention, MaxRetention))
+    : w(weights), m_retention(clamp(retention, MinRetention, MaxRetention))
 {
     m_decay = -w[20];
     m_factor = round8(std::exp(std::log(0.9) / m_decay) - 1);
@@ -92,8 +91,8 @@ double Scheduler::recallStability(double d, double s, double r, int g) const
 {
     const double hardPenalty = g == Hard ? w[15] : 1;
     const double easyBonus = g == Easy ? w[16] : 1;
-    return round8(clamp(s * (1 + recallGrowth(d, s, r) * hardPenalty * easyBonus),
-                        MinStability, MaxStability));
+    return round8(
+        clamp(s * (1 + recallGrowth(d, s, r) * hardPenalty * easyBonus), MinStability, MaxStability));
 }
 
 double Scheduler::recallGrowth(double d, double s, double r) const
@@ -103,9 +102,9 @@ double Scheduler::recallGrowth(double d, double s, double r) const
 
 double Scheduler::forgetStability(double d, double s, double r) const
 {
-    return round8(clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1)
-                            * std::exp((1 - r) * w[14]),
-                        MinStability, MaxStability));
+    return round8(
+        clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]),
+              MinStability, MaxStability));
 }
 
 double Scheduler::shortTermStability(double s, int g) const
@@ -160,8 +159,8 @@ void Scheduler::applySteps(const Card& current, int g, int toState, qint64 now, 
         } else if (g == Again) {
             minutes = steps[0];
         } else if (g == Hard) {
-            minutes = n == 1 ? int(roundHalfUp(steps[0] * 1.5))
-                             : int(roundHalfUp((steps[0] + steps[1]) / 2.0));
+            minutes =
+                n == 1 ? int(roundHalfUp(steps[0] * 1.5)) : int(roundHalfUp((steps[0] + steps[1]) / 2.0));
             nextStep = cur;
         } else if (g == Good && cur + 1 < n && steps[cur + 1] > 0) {
             minutes = steps[cur + 1];
@@ -187,8 +186,8 @@ Card Scheduler::next(const Card& card, qint64 now, int rating) const
 {
     const int g = std::clamp(rating, int(Again), int(Easy));
     now = std::max(now, card.lastReview);
-    const qint64 elapsed = card.state != StateNew && card.lastReview != 0
-        ? daysBetween(card.lastReview, now) : 0;
+    const qint64 elapsed =
+        card.state != StateNew && card.lastReview != 0 ? daysBetween(card.lastReview, now) : 0;
     Card current = card;
     current.reps += 1;
     current.lastReview = now;

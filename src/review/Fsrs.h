@@ -17,9 +17,9 @@ namespace review {
 
 // The 21 parameters of FSRS-6, and their published defaults.
 using Parameters = std::array<double, 21>;
-inline constexpr Parameters DefaultParameters = {
-    0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 1e-3, 1.8722, 0.1666, 0.796,
-    1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
+inline constexpr Parameters DefaultParameters = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
+                                                 1e-3,   1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
+                                                 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
 
 // The learning state of a card; the numbers are stored in review_state.State.
 enum CardState : int { StateNew = 0, StateLearning = 1, StateReview = 2, StateRelearning = 3 };
@@ -47,11 +47,11 @@ inline qint64 SecondsBetween(qint64 from, qint64 to)
 // What the model knows of one word after its reviews so far.
 struct Card {
     int state = StateNew;
-    int step = 0;               // the learning (or relearning) step reached
-    double stability = 0;       // days until recall falls to 90 %
-    double difficulty = 0;      // 1 .. 10
-    qint64 due = 0;             // when the next review is due
-    qint64 lastReview = 0;      // 0 while never reviewed
+    int step = 0;   // the learning (or relearning) step reached
+    double stability = 0;   // days until recall falls to 90 %
+    double difficulty = 0;   // 1 .. 10
+    qint64 due = 0;   // when the next review is due
+    qint64 lastReview = 0;   // 0 while never reviewed
     int reps = 0;
     int lapses = 0;
     bool operator==(const Card&) const = default;
@@ -66,8 +66,7 @@ public:
 
     // retention: the share of reviews the learner wants to recall (kept within
     // MinRetention .. MaxRetention). w: the model's parameters.
-    explicit Scheduler(double retention = DefaultRetention,
-                       const Parameters& w = DefaultParameters);
+    explicit Scheduler(double retention = DefaultRetention, const Parameters& w = DefaultParameters);
 
     double retention() const { return m_retention; }
     const Parameters& parameters() const { return w; }
@@ -102,10 +101,10 @@ private:
     double m_decay;
     double m_factor;
     double m_intervalModifier;
-    double m_expW8;                 // constant factors, worked out once
+    double m_expW8;   // constant factors, worked out once
     double m_initDifficultyEasy;
-    std::vector<int> m_learningSteps{1, 10};   // minutes
-    std::vector<int> m_relearningSteps{10};
+    std::vector<int> m_learningSteps {1, 10};   // minutes
+    std::vector<int> m_relearningSteps {10};
 };
 
 }

@@ -35,8 +35,9 @@ namespace {
 
 bool HasParameterTable(Database& db)
 {
-    Statement table(db, "Select count(*) from sqlite_master where type='table' "
-                        "and name='review_parameters'");
+    Statement table(db,
+                    "Select count(*) from sqlite_master where type='table' "
+                    "and name='review_parameters'");
     return table.step() && table.integer(0) > 0;
 }
 
@@ -46,7 +47,7 @@ std::optional<Parameters> ParseParameters(const QString& text)
     const QStringList parts = text.split(' ', Qt::SkipEmptyParts);
     if (parts.size() != int(DefaultParameters.size()))
         return std::nullopt;
-    Parameters w{};
+    Parameters w {};
     for (int i = 0; i < parts.size(); ++i) {
         bool ok = false;
         w[size_t(i)] = parts[i].toDouble(&ok);
@@ -79,11 +80,12 @@ QList<KeptParameters> ParameterHistory(Database& db)
     QList<KeptParameters> out;
     if (!HasParameterTable(db))
         return out;
-    Statement q(db, "Select KeptAt, Reviews, LogLoss, RmseBins, Parameters from review_parameters "
-                    "order by Id");
+    Statement q(db,
+                "Select KeptAt, Reviews, LogLoss, RmseBins, Parameters from review_parameters "
+                "order by Id");
     while (q.step())
         if (const std::optional<Parameters> w = ParseParameters(q.text(4)))
-            out << KeptParameters{*w, q.integer(0), int(q.integer(1)), q.real(2), q.real(3)};
+            out << KeptParameters {*w, q.integer(0), int(q.integer(1)), q.real(2), q.real(3)};
     return out;
 }
 
@@ -95,9 +97,13 @@ void EnsureParametersTable(Database& db)
 void KeepParameters(Database& db, const KeptParameters& kept)
 {
     EnsureParametersTable(db);
-    Statement insert(db, "Insert into review_parameters (KeptAt, Reviews, LogLoss, RmseBins, "
-                         "Parameters) values (?1, ?2, ?3, ?4, ?5)");
-    insert.bind(1, kept.at).bind(2, kept.reviews).bind(3, kept.logLoss).bind(4, kept.rmseBins)
+    Statement insert(db,
+                     "Insert into review_parameters (KeptAt, Reviews, LogLoss, RmseBins, "
+                     "Parameters) values (?1, ?2, ?3, ?4, ?5)");
+    insert.bind(1, kept.at)
+        .bind(2, kept.reviews)
+        .bind(3, kept.logLoss)
+        .bind(4, kept.rmseBins)
         .bind(5, ParametersText(kept.w));
     insert.run();
 }
@@ -111,7 +117,7 @@ bool FitsBetter(const Evaluation& fresh, const Evaluation& current)
 
 std::optional<CommandStore> FindCommandStore(const char* verb, QTextStream& err)
 {
-    CommandStore store{FindDataFolder() + QStringLiteral("LexorinDB.db"), {}};
+    CommandStore store {FindDataFolder() + QStringLiteral("LexorinDB.db"), {}};
     const QFileInfo info(store.path);
     if (info.isSymLink() || !info.isFile()) {
         err << "lexorin: no store to " << verb << " at " << store.path << Qt::endl;
@@ -140,8 +146,8 @@ int OptimizeFromCommandLine(QTextStream& out, QTextStream& err)
         const FitResult fit = FitParameters(set);
         const Evaluation before = Evaluate(set, current);
         const Evaluation after = Evaluate(set, fit.parameters);
-        out << "Reviews: " << set.reviews.size() << ", training items: " << set.items.size()
-            << " (" << fit.trainItems << " after the outlier filter)" << Qt::endl;
+        out << "Reviews: " << set.reviews.size() << ", training items: " << set.items.size() << " ("
+            << fit.trainItems << " after the outlier filter)" << Qt::endl;
         const char* how = fit.outcome == FitResult::Trained ? "fitted"
             : fit.outcome == FitResult::Pretrained ? "initial stabilities fitted, the rest the defaults"
                                                    : "too few reviews to fit: the defaults";
@@ -151,23 +157,24 @@ int OptimizeFromCommandLine(QTextStream& out, QTextStream& err)
             if (e.items == 0)
                 out << which << ": nothing to measure them on" << Qt::endl;
             else
-                out << which << ": log loss " << QString::number(e.logLoss, 'f', 6)
-                    << ", RMSE(bins) " << QString::number(e.rmseBins, 'f', 6) << Qt::endl;
+                out << which << ": log loss " << QString::number(e.logLoss, 'f', 6) << ", RMSE(bins) "
+                    << QString::number(e.rmseBins, 'f', 6) << Qt::endl;
         };
         fitLine("Current parameters", before);
         fitLine("New parameters", after);
         Parameters kept = current;
         if (FitsBetter(after, before)) {
-            KeepParameters(db, {fit.parameters, QDateTime::currentSecsSinceEpoch(),
-                                int(set.reviews.size()), after.logLoss, after.rmseBins});
+            KeepParameters(db,
+                           {fit.parameters, QDateTime::currentSecsSinceEpoch(), int(set.reviews.size()),
+                            after.logLoss, after.rmseBins});
             kept = fit.parameters;
             out << "The new parameters fit better: they are kept." << Qt::endl;
         } else {
             out << "The new parameters do not fit better: the current ones are kept." << Qt::endl;
         }
         const CheckReport report = RebuildStates(db, Scheduler(prefs.retention, kept));
-        out << "Review state rebuilt: " << report.words << " words, " << report.logRows
-            << " log rows." << Qt::endl;
+        out << "Review state rebuilt: " << report.words << " words, " << report.logRows << " log rows."
+            << Qt::endl;
     } catch (const DbError& e) {
         err << "lexorin: " << e.message() << Qt::endl;
         return 1;

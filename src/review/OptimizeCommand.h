@@ -19,8 +19,8 @@ namespace review {
 // last one in use. The defaults are in use while it has none.
 struct KeptParameters {
     Parameters w = DefaultParameters;
-    qint64 at = 0;        // when they were kept (Unix seconds)
-    int reviews = 0;      // log rows they were fitted to
+    qint64 at = 0;   // when they were kept (Unix seconds)
+    int reviews = 0;   // log rows they were fitted to
     double logLoss = 0;   // their fit then
     double rmseBins = 0;
 };

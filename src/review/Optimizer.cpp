@@ -25,49 +25,52 @@ double asFloat(double x)
 }
 
 // The spread of each parameter over many learners: the L2 pull is measured in it.
-constexpr Parameters ParameterSpread = {
-    6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6, 0.12, 0.39, 0.18, 0.33,
-    0.3, 0.09, 0.16, 0.57, 0.25, 1.03, 0.31, 0.32, 0.14, 0.27};
+constexpr Parameters ParameterSpread = {6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,  0.12, 0.39, 0.18, 0.33,
+                                        0.3,  0.09, 0.16,  0.57,  0.25, 1.03, 0.31, 0.32, 0.14, 0.27};
 
 // The bounds of each parameter, for one relearning step and short-term
 // stability in use.
-constexpr std::array<std::pair<double, double>, N> Bounds = {{
-    {SMin, InitSMax}, {SMin, InitSMax}, {SMin, InitSMax}, {SMin, InitSMax},
-    {1, 10}, {0.001, 4}, {0.001, 4}, {0.001, 0.75}, {0, 4.5}, {0, 0.8}, {0.001, 3.5},
-    {0.001, 5}, {0.001, 0.25}, {0.001, 0.9}, {0, 4}, {0, 1}, {1, 6},
-    {0, 2}, {0, 2}, {0.01, 0.8}, {0.1, 0.8}}};
+constexpr std::array<std::pair<double, double>, N> Bounds = {
+    {{SMin, InitSMax}, {SMin, InitSMax}, {SMin, InitSMax}, {SMin, InitSMax}, {1, 10},      {0.001, 4},
+     {0.001, 4},       {0.001, 0.75},    {0, 4.5},         {0, 0.8},         {0.001, 3.5}, {0.001, 5},
+     {0.001, 0.25},    {0.001, 0.9},     {0, 4},           {0, 1},           {1, 6},       {0, 2},
+     {0, 2},           {0.01, 0.8},      {0.1, 0.8}}};
 
 // A value with its derivatives by the 21 parameters (forward mode).
 struct Dual {
     double v = 0;
-    std::array<double, N> d{};
+    std::array<double, N> d {};
     Dual() = default;
-    Dual(double value) : v(value) {}   // a constant: no derivatives
+    Dual(double value) : v(value) { }   // a constant: no derivatives
 };
 
 Dual operator+(const Dual& a, const Dual& b)
 {
     Dual r(a.v + b.v);
-    for (int i = 0; i < N; ++i) r.d[i] = a.d[i] + b.d[i];
+    for (int i = 0; i < N; ++i)
+        r.d[i] = a.d[i] + b.d[i];
     return r;
 }
 Dual operator-(const Dual& a, const Dual& b)
 {
     Dual r(a.v - b.v);
-    for (int i = 0; i < N; ++i) r.d[i] = a.d[i] - b.d[i];
+    for (int i = 0; i < N; ++i)
+        r.d[i] = a.d[i] - b.d[i];
     return r;
 }
 Dual operator*(const Dual& a, const Dual& b)
 {
     Dual r(a.v * b.v);
-    for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * b.v + b.d[i] * a.v;
+    for (int i = 0; i < N; ++i)
+        r.d[i] = a.d[i] * b.v + b.d[i] * a.v;
     return r;
 }
 Dual operator/(const Dual& a, const Dual& b)
 {
     Dual r(a.v / b.v);
     const double inv = 1 / b.v;
-    for (int i = 0; i < N; ++i) r.d[i] = (a.d[i] - r.v * b.d[i]) * inv;
+    for (int i = 0; i < N; ++i)
+        r.d[i] = (a.d[i] - r.v * b.d[i]) * inv;
     return r;
 }
 Dual operator+(const Dual& a, double b)
@@ -76,34 +79,50 @@ Dual operator+(const Dual& a, double b)
     r.v += b;
     return r;
 }
-Dual operator+(double a, const Dual& b) { return b + a; }
-Dual operator-(const Dual& a, double b) { return a + (-b); }
+Dual operator+(double a, const Dual& b)
+{
+    return b + a;
+}
+Dual operator-(const Dual& a, double b)
+{
+    return a + (-b);
+}
 Dual operator-(double a, const Dual& b)
 {
     Dual r(a - b.v);
-    for (int i = 0; i < N; ++i) r.d[i] = -b.d[i];
+    for (int i = 0; i < N; ++i)
+        r.d[i] = -b.d[i];
     return r;
 }
-Dual operator-(const Dual& a) { return 0.0 - a; }
+Dual operator-(const Dual& a)
+{
+    return 0.0 - a;
+}
 Dual operator*(const Dual& a, double b)
 {
     Dual r(a.v * b);
-    for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * b;
+    for (int i = 0; i < N; ++i)
+        r.d[i] = a.d[i] * b;
     return r;
 }
-Dual operator/(const Dual& a, double b) { return a * (1 / b); }
+Dual operator/(const Dual& a, double b)
+{
+    return a * (1 / b);
+}
 Dual operator/(double a, const Dual& b)
 {
     const double v = a / b.v;
     Dual r(v);
-    for (int i = 0; i < N; ++i) r.d[i] = -v / b.v * b.d[i];
+    for (int i = 0; i < N; ++i)
+        r.d[i] = -v / b.v * b.d[i];
     return r;
 }
 // A function of one value: f(a) with derivative `slope` at a.
 Dual chain(const Dual& a, double value, double slope)
 {
     Dual r(value);
-    for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * slope;
+    for (int i = 0; i < N; ++i)
+        r.d[i] = a.d[i] * slope;
     return r;
 }
 Dual exp(const Dual& a)
@@ -117,25 +136,32 @@ Dual pow(const Dual& a, const Dual& b)
     const double la = std::log(a.v);
     Dual r(std::exp(b.v * la));
     const double da = r.v * b.v / a.v, db = r.v * la;
-    for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * da + b.d[i] * db;
+    for (int i = 0; i < N; ++i)
+        r.d[i] = a.d[i] * da + b.d[i] * db;
     return r;
 }
 
-double value(double x) { return x; }
-double value(const Dual& x) { return x.v; }
+double value(double x)
+{
+    return x;
+}
+double value(const Dual& x)
+{
+    return x.v;
+}
 
 // Within [lo, hi]; a bound reached has no derivative, as in the reference.
-template <class T>
-T clampTo(const T& x, double lo, double hi)
+template <class T> T clampTo(const T& x, double lo, double hi)
 {
-    if (value(x) < lo) return T(lo);
-    if (value(x) > hi) return T(hi);
+    if (value(x) < lo)
+        return T(lo);
+    if (value(x) > hi)
+        return T(hi);
     return x;
 }
 
 // FSRS-6 as the reference trains it (no rounding of intermediate values).
-template <class T>
-struct Model {
+template <class T> struct Model {
     const std::array<T, N>& w;
     T decay, factor, initDifficultyEasy;
 
@@ -176,8 +202,7 @@ struct Model {
         } else {
             const T r = curve(t, s);
             if (g == 1) {
-                const T fail = w[11] * pow(d, -w[12]) * (pow(s + 1.0, w[13]) - 1.0)
-                    * exp((1.0 - r) * w[14]);
+                const T fail = w[11] * pow(d, -w[12]) * (pow(s + 1.0, w[13]) - 1.0) * exp((1.0 - r) * w[14]);
                 const T floor = s / exp(w[17] * w[18]);
                 ns = value(floor) < value(fail) ? floor : fail;
             } else {
@@ -209,8 +234,8 @@ struct Model {
 // one word that follow one another, each longer than the one before, are
 // prefixes of one review sequence: one walk along it predicts them all.
 template <class T, class F>
-void ForEachPrediction(const Model<T>& model, const TrainingSet& set,
-                       const std::vector<quint32>& order, size_t from, size_t to, F&& f)
+void ForEachPrediction(const Model<T>& model, const TrainingSet& set, const std::vector<quint32>& order,
+                       size_t from, size_t to, F&& f)
 {
     size_t k = from;
     while (k < to) {
@@ -246,7 +271,7 @@ int longTermCount(const TrainingReview* r, quint32 length)
 // kept are the items the initial stabilities are fitted on; the other items
 // stay unless their first long-term interval fell in a group that went.
 struct Prepared {
-    std::vector<quint32> init;    // indexes into set.items: the groups kept, smallest first
+    std::vector<quint32> init;   // indexes into set.items: the groups kept, smallest first
     std::vector<quint32> train;   // `init`, then the other items kept in the set's order
 };
 
@@ -269,9 +294,8 @@ Prepared Prepare(const TrainingSet& set)
             total += list.size();
         }
         // Smallest first; of equal size, the shorter interval first.
-        std::stable_sort(sub.begin(), sub.end(), [](const auto& a, const auto& b) {
-            return a.second->size() < b.second->size();
-        });
+        std::stable_sort(sub.begin(), sub.end(),
+                         [](const auto& a, const auto& b) { return a.second->size() < b.second->size(); });
         const size_t threshold = std::max<size_t>(20, total / 20);
         size_t gone = 0;
         for (const auto& [dt, list] : sub) {
@@ -410,7 +434,7 @@ std::array<double, 4> SmoothAndFill(std::map<int, double> stability, const std::
 {
     // A worse first grade never gives a greater stability: of an inverted
     // pair, the grade with fewer items takes the other's value.
-    for (auto [small, big] : {std::pair{1, 2}, {2, 3}, {3, 4}, {1, 3}, {2, 4}, {1, 4}}) {
+    for (auto [small, big] : {std::pair {1, 2}, {2, 3}, {3, 4}, {1, 3}, {2, 4}, {1, 4}}) {
         if (stability.count(small) && stability.count(big) && stability[small] > stability[big]) {
             if (counts.at(small) > counts.at(big))
                 stability[big] = stability[small];
@@ -427,7 +451,7 @@ std::array<double, 4> SmoothAndFill(std::map<int, double> stability, const std::
     const auto mix = [](double x, double ex, double y, double ey) {
         return std::pow(x, ex) * std::pow(y, ey);
     };
-    std::array<double, 4> out{};
+    std::array<double, 4> out {};
     if (stability.size() == 1) {
         const auto& [rating, v] = *stability.begin();
         const double f = v / asFloat(DefaultParameters[rating - 1]);
@@ -501,8 +525,8 @@ void TrainingSet::addWord(const std::vector<std::pair<qint64, int>>& word)
     const quint32 start = quint32(reviews.size());
     for (size_t i = 0; i < word.size(); ++i) {
         const int rating = std::clamp(word[i].second, int(Again), int(Easy));
-        const qint64 days = i == 0 ? 0
-            : std::max<qint64>(0, Scheduler::daysBetween(word[i - 1].first, word[i].first));
+        const qint64 days =
+            i == 0 ? 0 : std::max<qint64>(0, Scheduler::daysBetween(word[i - 1].first, word[i].first));
         reviews.push_back({rating, int(std::min<qint64>(days, 1 << 30))});
         if (i > 0 && days > 0)
             items.push_back({start, quint32(i + 1)});
@@ -512,8 +536,9 @@ void TrainingSet::addWord(const std::vector<std::pair<qint64, int>>& word)
 TrainingSet ReadTrainingSet(Database& db)
 {
     TrainingSet set;
-    Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
-                      "order by TN, WNomer, Word, ReviewedAt, Id");
+    Statement log(db,
+                  "Select TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                  "order by TN, WNomer, Word, ReviewedAt, Id");
     std::vector<std::pair<qint64, int>> word;
     qint64 tn = 0, wnomer = 0;
     QByteArray key;
@@ -642,9 +667,9 @@ FitResult FitParameters(const TrainingSet& set, const FitOptions& options)
     Parameters w = init;
     Parameters best = init;
     double bestLoss = trainLoss(init);
-    std::array<double, N> m{}, v{};
+    std::array<double, N> m {}, v {};
     const double beta1 = 0.9, beta2 = 0.999, epsilon = 1e-8;
-    Random random{options.seed};
+    Random random {options.seed};
     std::vector<size_t> batchOrder(batches);
     for (size_t i = 0; i < batches; ++i)
         batchOrder[i] = i;
@@ -662,7 +687,7 @@ FitResult FitParameters(const TrainingSet& set, const FitOptions& options)
                 wd[i].d[i] = 1;
             }
             const Model<Dual> model(wd);
-            std::array<double, N> grad{};
+            std::array<double, N> grad {};
             ForEachPrediction(model, set, order, from, to, [&](size_t k, const Dual& pr) {
                 const bool recalled = set.target(set.items[order[k]]).rating > 1;
                 // d(-log p)/dp = -1/p; d(-log(1 - p))/dp = 1/(1 - p).
@@ -675,8 +700,8 @@ FitResult FitParameters(const TrainingSet& set, const FitOptions& options)
             for (int i = 0; i < N; ++i)
                 grad[i] += share * 2 * (w[i] - init[i]) / (ParameterSpread[i] * ParameterSpread[i]);
             // Adam, its rate annealed along a cosine over all the steps.
-            const double rate = options.learningRate * 0.5
-                * (1 + std::cos(M_PI * double(stepNo) / double(totalSteps)));
+            const double rate =
+                options.learningRate * 0.5 * (1 + std::cos(M_PI * double(stepNo) / double(totalSteps)));
             ++stepNo;
             const double c1 = 1 - std::pow(beta1, stepNo), c2 = 1 - std::pow(beta2, stepNo);
             for (int i = 0; i < N; ++i) {

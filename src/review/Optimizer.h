@@ -35,7 +35,7 @@ struct TrainingReview {
 // on the day of the review before them stay in the history, never targets.
 struct TrainingSet {
     struct Item {
-        quint32 start = 0;    // the word's first review in `reviews`
+        quint32 start = 0;   // the word's first review in `reviews`
         quint32 length = 0;   // reviews of the item, the target last
     };
     std::vector<TrainingReview> reviews;
@@ -44,10 +44,7 @@ struct TrainingSet {
     // Adds one word's reviews: (Unix seconds, rating) in replay order.
     void addWord(const std::vector<std::pair<qint64, int>>& word);
     const TrainingReview* begin(const Item& item) const { return reviews.data() + item.start; }
-    const TrainingReview& target(const Item& item) const
-    {
-        return reviews[item.start + item.length - 1];
-    }
+    const TrainingReview& target(const Item& item) const { return reviews[item.start + item.length - 1]; }
 };
 
 // The training items of the store's review_log (words in key order, each
@@ -77,8 +74,8 @@ struct FitOptions {
     int epochs = 5;
     int batchSize = 512;
     double learningRate = 0.04;
-    double gamma = 1;         // strength of the pull toward the initial parameters
-    int maxSeqLen = 256;      // longer items are measured, not trained on
+    double gamma = 1;   // strength of the pull toward the initial parameters
+    int maxSeqLen = 256;   // longer items are measured, not trained on
     quint64 seed = 2023;
     // Called after every batch with (batches done, batches in all); false stops the fit.
     std::function<bool(int, int)> progress;
@@ -86,10 +83,10 @@ struct FitOptions {
 
 struct FitResult {
     enum Outcome {
-        Defaults,     // too few items (or no first long-term review): the defaults
+        Defaults,   // too few items (or no first long-term review): the defaults
         Pretrained,   // few items: the pre-trained w0..w3 with the defaults
         Trained,
-        Cancelled,    // the progress callback stopped it: `parameters` are the defaults
+        Cancelled,   // the progress callback stopped it: `parameters` are the defaults
     };
     Outcome outcome = Defaults;
     Parameters parameters = DefaultParameters;

@@ -19,8 +19,8 @@ public:
     review::Scheduler scheduler;
     review::ReviewQueue queue;
     std::optional<review::WordKey> shown;   // the word on show, until graded
-    std::optional<review::Card> shownCard;  // its card when it was shown
-    bool on = false;                         // the main window is in review mode
+    std::optional<review::Card> shownCard;   // its card when it was shown
+    bool on = false;   // the main window is in review mode
 
     void setPrefs(const ReviewPrefs& p)
     {

@@ -7,8 +7,7 @@
 
 QString ReviewPrefsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + "/lexorin/review.conf";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/lexorin/review.conf";
 }
 
 ReviewPrefs DecodeReviewPrefs(const QByteArray& text)
@@ -19,8 +18,8 @@ ReviewPrefs DecodeReviewPrefs(const QByteArray& text)
         if (key == "retention") {
             const double r = value.toDouble(&ok);
             if (ok && r == r)
-                prefs.retention = std::clamp(r, review::Scheduler::MinRetention,
-                                             review::Scheduler::MaxRetention);
+                prefs.retention =
+                    std::clamp(r, review::Scheduler::MinRetention, review::Scheduler::MaxRetention);
         } else if (key == "new_per_day") {
             const int n = value.toInt(&ok);
             if (ok)
@@ -37,7 +36,8 @@ ReviewPrefs DecodeReviewPrefs(const QByteArray& text)
 QByteArray EncodeReviewPrefs(const ReviewPrefs& prefs)
 {
     return "# Lexorin review settings\n"
-           "retention=" + QByteArray::number(prefs.retention, 'f', 2)
-           + "\nnew_per_day=" + QByteArray::number(prefs.limits.newPerDay)
-           + "\nreviews_per_day=" + QByteArray::number(prefs.limits.reviewsPerDay) + "\n";
+           "retention="
+        + QByteArray::number(prefs.retention, 'f', 2)
+        + "\nnew_per_day=" + QByteArray::number(prefs.limits.newPerDay)
+        + "\nreviews_per_day=" + QByteArray::number(prefs.limits.reviewsPerDay) + "\n";
 }

@@ -15,7 +15,6 @@
 #include "store/Statement.h"
 #include "store/Database.h"
 
-
 namespace review {
 
 namespace {
@@ -24,9 +23,17 @@ constexpr qint64 Day = 86400;
 
 void WriteState(Statement& upsert, const WordKey& key, const Card& c)
 {
-    upsert.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word)
-        .bind(4, c.state).bind(5, c.step).bind(6, c.stability).bind(7, c.difficulty)
-        .bind(8, c.due).bind(9, c.lastReview).bind(10, c.reps).bind(11, c.lapses);
+    upsert.bind(1, key.tn)
+        .bind(2, key.wnomer)
+        .bind(3, key.word)
+        .bind(4, c.state)
+        .bind(5, c.step)
+        .bind(6, c.stability)
+        .bind(7, c.difficulty)
+        .bind(8, c.due)
+        .bind(9, c.lastReview)
+        .bind(10, c.reps)
+        .bind(11, c.lapses);
     upsert.run();
 }
 
@@ -54,8 +61,8 @@ Card CardOf(const Statement& q, int first)
 // clock can give and a grade of 1 .. 4. Any other row is damaged.
 bool UsableLogRow(const Statement& q, int at, int rating)
 {
-    return q.isInteger(at) && PossibleTime(q.integer(at)) && q.isInteger(rating)
-        && q.integer(rating) >= Again && q.integer(rating) <= Easy;
+    return q.isInteger(at) && PossibleTime(q.integer(at)) && q.isInteger(rating) && q.integer(rating) >= Again
+        && q.integer(rating) <= Easy;
 }
 
 // Whether the columns from `first` are a word's key: two integers within
@@ -85,8 +92,8 @@ bool ReadCard(const Statement& q, int first, Card& c)
     const qint64 due = q.integer(first + 4), last = q.integer(first + 5);
     if (state < StateLearning || state > StateRelearning || step < 0 || step > 100
         || !(stability > 0 && stability <= Scheduler::MaximumInterval)
-        || !(difficulty >= 1 && difficulty <= 10) || !PossibleTime(last) || due < last
-        || reps < 1 || reps > std::numeric_limits<int>::max() || lapses < 0 || lapses > reps)
+        || !(difficulty >= 1 && difficulty <= 10) || !PossibleTime(last) || due < last || reps < 1
+        || reps > std::numeric_limits<int>::max() || lapses < 0 || lapses > reps)
         return false;
     c = CardOf(q, first);
     return true;
@@ -98,11 +105,14 @@ struct RawKey {
     QByteArray word;
     int compare(const RawKey& o) const
     {
-        if (tn != o.tn) return tn < o.tn ? -1 : 1;
-        if (wnomer != o.wnomer) return wnomer < o.wnomer ? -1 : 1;
-        const int c = memcmp(word.constData(), o.word.constData(),
-                             size_t(std::min(word.size(), o.word.size())));
-        if (c != 0) return c;
+        if (tn != o.tn)
+            return tn < o.tn ? -1 : 1;
+        if (wnomer != o.wnomer)
+            return wnomer < o.wnomer ? -1 : 1;
+        const int c =
+            memcmp(word.constData(), o.word.constData(), size_t(std::min(word.size(), o.word.size())));
+        if (c != 0)
+            return c;
         return word.size() == o.word.size() ? 0 : word.size() < o.word.size() ? -1 : 1;
     }
     bool operator<(const RawKey& o) const { return compare(o) < 0; }
@@ -127,8 +137,10 @@ QByteArray WordsOfQuery(const QStringList& wordQuery)
 class WordScope {
 public:
     WordScope(Database& db, const QStringList& wordQuery)
-        : m_q(db, ("Select 1 from " + WordsOfQuery(wordQuery)
-                   + " v where v.TN=?1 and v.WNomer=?2 and v.Word=?3 limit 1").constData())
+        : m_q(db,
+              ("Select 1 from " + WordsOfQuery(wordQuery)
+               + " v where v.TN=?1 and v.WNomer=?2 and v.Word=?3 limit 1")
+                  .constData())
     {
     }
     bool contains(const RawKey& key)
@@ -158,16 +170,16 @@ struct SpanGrade {
 };
 // Calls `visit` with each usable grade logged in [from, to], streamed from
 // the time index: a month of a heavy log is never held in memory at once.
-template <class Visit>
-void ForEachGradeBetween(Database& db, qint64 from, qint64 to, Visit visit)
+template <class Visit> void ForEachGradeBetween(Database& db, qint64 from, qint64 to, Visit visit)
 {
-    Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating, StateBefore from review_log "
-                    "where ReviewedAt>=?1 and ReviewedAt<=?2");
+    Statement q(db,
+                "Select TN, WNomer, Word, ReviewedAt, Rating, StateBefore from review_log "
+                "where ReviewedAt>=?1 and ReviewedAt<=?2");
     q.bind(1, from).bind(2, to);
     while (q.step())
         if (UsableKey(q, 0) && UsableLogRow(q, 3, 4))
-            visit(SpanGrade{RawKey{q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3),
-                            int(q.integer(4)), q.isInteger(5) ? int(q.integer(5)) : -1});
+            visit(SpanGrade {RawKey {q.integer(0), q.integer(1), q.utf8(2)}, q.integer(3), int(q.integer(4)),
+                             q.isInteger(5) ? int(q.integer(5)) : -1});
 }
 
 }
@@ -198,8 +210,9 @@ void FillStatesBefore(Database& db)
     const Scheduler scheduler;
     std::vector<std::pair<qint64, qint8>> states;
     {
-        Statement q(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
-                        "order by TN, WNomer, Word, ReviewedAt, Id");
+        Statement q(db,
+                    "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
+                    "order by TN, WNomer, Word, ReviewedAt, Id");
         qint64 tn = 0, wnomer = 0;
         QByteArray word;
         bool any = false;
@@ -272,9 +285,11 @@ LearnerMessage ImpossibleClockMessage(qint64 now)
 {
     const QString when = TimeText(now);
     return {QString::fromUtf8("Часы компьютера показывают время, которого не бывает (%1): оценка не "
-                              "записана. Поставьте верное время.").arg(when),
+                              "записана. Поставьте верное время.")
+                .arg(when),
             QStringLiteral("The computer's clock shows a time no clock can give (%1): the grade is "
-                           "not written. Set the right time.").arg(when)};
+                           "not written. Set the right time.")
+                .arg(when)};
 }
 
 namespace {
@@ -290,8 +305,7 @@ const char* const WordLog =
 // The word's log replayed at the scheduler's retention (its usable rows
 // only), through the prepared WordLog statement `q`; with `mends`, the rows
 // whose StateBefore differs from the replay's.
-Card ReplayWith(Statement& q, const Scheduler& scheduler, const WordKey& key,
-                StateMends* mends = nullptr)
+Card ReplayWith(Statement& q, const Scheduler& scheduler, const WordKey& key, StateMends* mends = nullptr)
 {
     q.reset();
     q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
@@ -316,8 +330,7 @@ void WriteStateMends(Database& db, const StateMends& mends)
     }
 }
 
-Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key,
-                StateMends* mends = nullptr)
+Card ReplayWord(Database& db, const Scheduler& scheduler, const WordKey& key, StateMends* mends = nullptr)
 {
     Statement q(db, WordLog);
     return ReplayWith(q, scheduler, key, mends);
@@ -329,8 +342,9 @@ Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler)
 {
     Card card;
     {
-        Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
-                        "from review_state where TN=?1 and WNomer=?2 and Word=?3");
+        Statement q(db,
+                    "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
+                    "from review_state where TN=?1 and WNomer=?2 and Word=?3");
         q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
         if (!q.step())
             return Card();
@@ -344,22 +358,28 @@ Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler)
 namespace {
 
 // The grade; with `asShown`, only when the word's card has had no grade since.
-GradeResult GradeWord(Database& db, const Scheduler& scheduler, const WordKey& key,
-                      qint64 now, int rating, const Card* asShown)
+GradeResult GradeWord(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating,
+                      const Card* asShown)
 {
     if (!PossibleTime(now))
         throw DbError(ImpossibleClockMessage(now));
     GradeResult after;
     db.writeTransaction([&] {
         const Card before = LoadCard(db, key, scheduler);
-        if (asShown && (before.reps != asShown->reps || before.lastReview != asShown->lastReview
-                        || before.lapses != asShown->lapses))
+        if (asShown
+            && (before.reps != asShown->reps || before.lastReview != asShown->lastReview
+                || before.lapses != asShown->lapses))
             return;
         const qint64 at = std::max(now, before.lastReview);
         const Card card = scheduler.next(before, at, rating);
-        Statement log(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
-                          "values (?1, ?2, ?3, ?4, ?5, ?6)");
-        log.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, rating)
+        Statement log(db,
+                      "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating, StateBefore) "
+                      "values (?1, ?2, ?3, ?4, ?5, ?6)");
+        log.bind(1, key.tn)
+            .bind(2, key.wnomer)
+            .bind(3, key.word)
+            .bind(4, at)
+            .bind(5, rating)
             .bind(6, before.state);
         log.run();
         const qint64 logId = db.lastInsertId();
@@ -377,8 +397,8 @@ GradeResult GradeWord(Database& db, const Scheduler& scheduler, const WordKey& k
 
 }
 
-GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
-                  int rating, const Card& asShown)
+GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating,
+                  const Card& asShown)
 {
     return GradeWord(db, scheduler, key, now, rating, &asShown);
 }
@@ -394,16 +414,17 @@ namespace {
 // types and NOT NULL, its key of TN, WNomer and Word, and its rowid.
 bool StateTableAsMade(Database& db)
 {
-    static const char* const columns[] = {"tn", "wnomer", "word", "state", "step", "stability",
-        "difficulty", "due", "lastreview", "reps", "lapses"};
-    static const char* const types[] = {"integer", "integer", "text", "integer", "integer", "real",
-        "real", "integer", "integer", "integer", "integer"};
-    Statement info(db, "Select lower(name), lower(type), \"notnull\", pk from "
-                       "pragma_table_info('review_state')");
+    static const char* const columns[] = {"tn",         "wnomer", "word",       "state", "step",  "stability",
+                                          "difficulty", "due",    "lastreview", "reps",  "lapses"};
+    static const char* const types[] = {"integer", "integer", "text",    "integer", "integer", "real",
+                                        "real",    "integer", "integer", "integer", "integer"};
+    Statement info(db,
+                   "Select lower(name), lower(type), \"notnull\", pk from "
+                   "pragma_table_info('review_state')");
     int i = 0;
     while (info.step()) {
-        if (i >= 11 || info.utf8(0) != columns[i] || info.utf8(1) != types[i]
-            || info.integer(2) != 1 || info.integer(3) != (i < 3 ? i + 1 : 0))
+        if (i >= 11 || info.utf8(0) != columns[i] || info.utf8(1) != types[i] || info.integer(2) != 1
+            || info.integer(3) != (i < 3 ? i + 1 : 0))
             return false;
         ++i;
     }
@@ -449,13 +470,15 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
         // A row whose key is not two integers within int and a text, or whose
         // time or grade is not one a clock or a learner gives, is damaged:
         // it is kept and counted, never replayed.
-        Statement log(db, "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
-                          "order by TN, WNomer, Word, ReviewedAt, Id");
-        Statement states(db, "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
-                             "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
+        Statement log(db,
+                      "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
+                      "order by TN, WNomer, Word, ReviewedAt, Id");
+        Statement states(db,
+                         "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
+                         "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
         struct Change {
             qint64 rowid;   // the row to remove (0: none)
-            WordKey key;    // ... or the state to write
+            WordKey key;   // ... or the state to write
             Card card;
         };
         std::vector<Change> changes;
@@ -468,7 +491,7 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
         struct {
             qint64 tn, wnomer, at, rating, before;
             bool key, usable;
-        } row{};
+        } row {};
         StateMends mends;   // rows whose StateBefore is not the replay's
         bool haveLog = false;
         using T = Statement;
@@ -512,7 +535,7 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                     haveState = states.step();
                     continue;
                 }
-                const RawKey s{states.integer(1), states.integer(2), states.utf8(3)};
+                const RawKey s {states.integer(1), states.integer(2), states.utf8(3)};
                 const int c = key ? s.compare(*key) : -1;
                 if (c > 0)
                     break;
@@ -530,7 +553,7 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             return met;
         };
         while (haveLog) {
-            const RawKey key{row.tn, row.wnomer, log.utf8(2)};
+            const RawKey key {row.tn, row.wnomer, log.utf8(2)};
             Card card;
             int usable = 0;
             do {
@@ -543,8 +566,7 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                     damaged();
                 }
                 stepLog();
-            } while (haveLog && row.wnomer == key.wnomer && row.tn == key.tn
-                     && log.textEquals(2, key.word));
+            } while (haveLog && row.wnomer == key.wnomer && row.tn == key.tn && log.textEquals(2, key.word));
             const bool kept = !tailInStore(key.tn);
             if (kept) {
                 ++report.keptWords;
@@ -587,8 +609,8 @@ namespace {
 
 // The word's state replayed from its log, written over whatever rows it had
 // (none when no usable row is left).
-void WriteReplayedState(Database& db, const Scheduler& scheduler, const WordKey& key,
-                        Statement& drop, Statement& upsert)
+void WriteReplayedState(Database& db, const Scheduler& scheduler, const WordKey& key, Statement& drop,
+                        Statement& upsert)
 {
     StateMends mends;
     const Card card = ReplayWord(db, scheduler, key, &mends);
@@ -608,8 +630,9 @@ QString TimeText(qint64 t)
 
 FutureRows CountFutureRows(Database& db, qint64 now)
 {
-    Statement q(db, "Select count(*), coalesce(max(ReviewedAt), 0) from review_log "
-                    "where ReviewedAt>?1 and ReviewedAt<=?2 and typeof(ReviewedAt)='integer'");
+    Statement q(db,
+                "Select count(*), coalesce(max(ReviewedAt), 0) from review_log "
+                "where ReviewedAt>?1 and ReviewedAt<=?2 and typeof(ReviewedAt)='integer'");
     q.bind(1, now).bind(2, LatestTime);
     q.step();
     return {q.integer(0), q.integer(1)};
@@ -621,8 +644,9 @@ QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now
     db.writeTransaction([&] {
         std::set<RawKey> words;
         {
-            Statement q(db, "Select Id, TN, WNomer, Word, ReviewedAt from review_log where ReviewedAt>?1 "
-                            "and ReviewedAt<=?2 and typeof(ReviewedAt)='integer' order by ReviewedAt, Id");
+            Statement q(db,
+                        "Select Id, TN, WNomer, Word, ReviewedAt from review_log where ReviewedAt>?1 "
+                        "and ReviewedAt<=?2 and typeof(ReviewedAt)='integer' order by ReviewedAt, Id");
             q.bind(1, now).bind(2, LatestTime);
             while (q.step()) {
                 Redated r;
@@ -649,7 +673,7 @@ QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now
             inStore.bind(1, w.tn);
             const bool kept = !inStore.step();
             inStore.reset();
-            const WordKey key{int(w.tn), int(w.wnomer), QString::fromUtf8(w.word)};
+            const WordKey key {int(w.tn), int(w.wnomer), QString::fromUtf8(w.word)};
             if (!kept) {
                 WriteReplayedState(db, scheduler, key, drop, upsert);
             } else {
@@ -665,11 +689,13 @@ void ReplayTail(Database& db, const Scheduler& scheduler, int tn)
 {
     std::vector<WordKey> words;
     {
-        Statement q(db, "Select distinct WNomer, Word from review_log where TN=?1 and "
-                        "typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text'");
+        Statement q(db,
+                    "Select distinct WNomer, Word from review_log where TN=?1 and "
+                    "typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text'");
         q.bind(1, tn);
         while (q.step())
-            if (q.integer(0) >= std::numeric_limits<int>::min() && q.integer(0) <= std::numeric_limits<int>::max())
+            if (q.integer(0) >= std::numeric_limits<int>::min()
+                && q.integer(0) <= std::numeric_limits<int>::max())
                 words.push_back({tn, int(q.integer(0)), q.text(1)});
     }
     Statement drop(db, DropState);
@@ -716,15 +742,15 @@ void FindOrphans(Database& db, CheckReport& report)
     // Words with log rows and no voc row: every such word has its state
     // row now, so the states are looked up, not the log rows.
     Statement orphans(db,
-        "Select TN, WNomer, Word, Reps from review_state s where not exists "
-        "(Select 1 from voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word) "
-        "order by TN, WNomer, Word");
+                      "Select TN, WNomer, Word, Reps from review_state s where not exists "
+                      "(Select 1 from voc v where v.TN=s.TN and v.WNomer=s.WNomer and v.Word=s.Word) "
+                      "order by TN, WNomer, Word");
     while (orphans.step()) {
         ++report.orphanWords;
         report.orphanRows += orphans.integer(3);
         if (report.orphanSample.size() < 20)
-        report.orphanSample << WordKey{int(orphans.integer(0)), int(orphans.integer(1)),
-                           orphans.text(2)};
+            report.orphanSample << WordKey {int(orphans.integer(0)), int(orphans.integer(1)),
+                                            orphans.text(2)};
     }
 }
 
@@ -763,8 +789,9 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     }
     int newToday = 0;
     {
-        Statement earlier(db, "Select 1 from review_log where TN=?1 and WNomer=?2 and Word=?3 and "
-                              "ReviewedAt<?4 limit 1");
+        Statement earlier(db,
+                          "Select 1 from review_log where TN=?1 and WNomer=?2 and Word=?3 and "
+                          "ReviewedAt<?4 limit 1");
         for (const RawKey& key : gradedToday) {
             earlier.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, dayStart);
             if (!earlier.step())
@@ -790,9 +817,12 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     // The words are walked in stored order (TN, WNomer), each without a state
     // looked up in the search field, until enough are found: the engine
     // would otherwise gather every word of the search field and sort them.
-    const QByteArray fresh = "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
-          "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
-          "(Select 1 from (" + words + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) "
+    const QByteArray fresh =
+        "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
+        "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
+        "(Select 1 from ("
+        + words
+        + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) "
           "order by o.TN, o.WNomer limit ?1";
     Statement newRows(db, fresh.constData());
     newRows.bind(1, qint64(newLeft));
@@ -848,7 +878,7 @@ void ReviewQueue::graded(const WordKey& key, const Card& card)
     dropFrom(m_new, m_newPos);
     ++m_figures.reviewedToday;
     if (card.state == StateLearning || card.state == StateRelearning) {
-        const Learning l{card.due, key};
+        const Learning l {card.due, key};
         auto at = std::upper_bound(m_learning.begin(), m_learning.end(), l,
                                    [](const Learning& a, const Learning& b) { return a.due < b.due; });
         m_learning.insert(at, l);
@@ -870,14 +900,14 @@ qint64 ReviewQueue::nextDue(Database& db, qint64 now) const
 
 // ---------------------------------------------------------------- statistics
 
-Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery,
-                          qint64 now, qint64 dayStart, int days)
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery, qint64 now,
+                          qint64 dayStart, int days)
 {
     Statistics st;
     const QByteArray words = "(Select distinct TN, WNomer, Word from " + WordsOfQuery(wordQuery) + ")";
     {
         const QByteArray sql = "Select coalesce(sum(s.State is null), 0), "
-            "coalesce(sum(s.State in (1, 3)), 0), coalesce(sum(s.State=2), 0) from "
+                               "coalesce(sum(s.State in (1, 3)), 0), coalesce(sum(s.State=2), 0) from "
             + words + " v left join review_state s on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word";
         Statement q(db, sql.constData());
         q.step();
@@ -926,9 +956,10 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStrin
             count(g.at, g.rating, g.before);
     });
     if (!replayed.empty()) {
-        Statement q(db, "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and "
-                        "Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and "
-                        "typeof(Word)='text' order by ReviewedAt, Id");
+        Statement q(db,
+                    "Select ReviewedAt, Rating from review_log where TN=?1 and WNomer=?2 and "
+                    "Word=?3 and typeof(TN)='integer' and typeof(WNomer)='integer' and "
+                    "typeof(Word)='text' order by ReviewedAt, Id");
         for (const RawKey& key : replayed) {
             q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
             Card card;
@@ -953,8 +984,9 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStrin
             st.retention = double(p) / t;
     }
     {
-        const QByteArray sql = "Select s.Due from " + words + " v join review_state s on s.TN=v.TN "
-            "and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<?1";
+        const QByteArray sql = "Select s.Due from " + words
+            + " v join review_state s on s.TN=v.TN "
+              "and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<?1";
         Statement q(db, sql.constData());
         q.bind(1, AddSeconds(dayStart, qint64(days) * Day));
         while (q.step()) {
@@ -965,12 +997,13 @@ Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStrin
     }
     {
         const QByteArray sql = "Select v.Tail, count(*), coalesce(sum(s.State=2), 0) from "
-            "(Select TN, min(Tail) as Tail, WNomer, Word from " + WordsOfQuery(wordQuery)
+                               "(Select TN, min(Tail) as Tail, WNomer, Word from "
+            + WordsOfQuery(wordQuery)
             + " group by TN, WNomer, Word) v left join review_state s on s.TN=v.TN and "
               "s.WNomer=v.WNomer and s.Word=v.Word group by v.TN order by v.TN";
         Statement q(db, sql.constData());
         while (q.step())
-            st.tails << Statistics::TailBar{q.text(0), int(q.integer(1)), int(q.integer(2))};
+            st.tails << Statistics::TailBar {q.text(0), int(q.integer(1)), int(q.integer(2))};
     }
     return st;
 }

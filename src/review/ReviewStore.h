@@ -32,7 +32,10 @@ void EnsureReviewTables(Database& db);
 // `now` is refused.
 constexpr qint64 EarliestTime = 946684800;
 constexpr qint64 LatestTime = 253402300799;
-constexpr bool PossibleTime(qint64 t) { return t >= EarliestTime && t <= LatestTime; }
+constexpr bool PossibleTime(qint64 t)
+{
+    return t >= EarliestTime && t <= LatestTime;
+}
 // What a grade at an impossible time says (the clock, `now`).
 LearnerMessage ImpossibleClockMessage(qint64 now);
 
@@ -45,7 +48,7 @@ Card LoadCard(Database& db, const WordKey& key, const Scheduler& scheduler = Sch
 struct GradeResult {
     bool graded = false;   // false: another copy graded the word since it was shown; nothing written
     Card card;
-    qint64 logId = 0;      // the log row written (its Id) and its time
+    qint64 logId = 0;   // the log row written (its Id) and its time
     qint64 at = 0;
 };
 // Grades the word at `now`: its log row and its state row in one write
@@ -56,19 +59,19 @@ struct GradeResult {
 // written. A `now` before the word's last review is logged at the last review
 // (a clock set back). Throws DbError, also (ImpossibleClockMessage) for a
 // `now` that no clock can give.
-GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now,
-                  int rating, const Card& asShown);
+GradeResult Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating,
+                  const Card& asShown);
 // The same, against whatever card the word has now.
 Card Grade(Database& db, const Scheduler& scheduler, const WordKey& key, qint64 now, int rating);
 
 // What a rebuild of review_state found and changed.
 struct CheckReport {
     qint64 logRows = 0;
-    int words = 0;             // words of the store's tails with log rows replayed
-    int statesAdded = 0;       // state rows that were missing
-    int statesChanged = 0;     // state rows that differed from their log
-    int statesRemoved = 0;     // state rows with no log rows
-    int orphanWords = 0;       // words with log rows and no voc row
+    int words = 0;   // words of the store's tails with log rows replayed
+    int statesAdded = 0;   // state rows that were missing
+    int statesChanged = 0;   // state rows that differed from their log
+    int statesRemoved = 0;   // state rows with no log rows
+    int orphanWords = 0;   // words with log rows and no voc row
     qint64 orphanRows = 0;
     QList<WordKey> orphanSample;   // the first of them, for the report
     // Log rows kept but never replayed: a key that is not two integers within
@@ -80,8 +83,8 @@ struct CheckReport {
     int keptTails = 0;
     int keptWords = 0;
     qint64 keptRows = 0;
-    QList<int> keptTailSample;     // the first of those tail numbers
-    bool stateTableRemade = false; // review_state had lost its key or shape
+    QList<int> keptTailSample;   // the first of those tail numbers
+    bool stateTableRemade = false;   // review_state had lost its key or shape
     // Log rows whose StateBefore (the state of the word's card before the
     // row, which the statistics read) was missing or not the replay's.
     qint64 statesBeforeMended = 0;
@@ -136,8 +139,8 @@ struct Limits {
 
 // Today's figures of the review mode.
 struct DayFigures {
-    int dueNow = 0;          // due words of the search field, within today's limit
-    int newLeft = 0;         // new words still to be seen today
+    int dueNow = 0;   // due words of the search field, within today's limit
+    int newLeft = 0;   // new words still to be seen today
     int reviewedToday = 0;   // grades logged today (up to now) of the search field's words
 };
 
@@ -153,8 +156,7 @@ public:
     // wordQuery: the lines of word mode's query of the search field
     // ("Select * from voc where" ...). dayStart: the start of the learner's
     // day. Throws DbError.
-    void build(Database& db, const QStringList& wordQuery, qint64 now, qint64 dayStart,
-               const Limits& limits);
+    void build(Database& db, const QStringList& wordQuery, qint64 now, qint64 dayStart, const Limits& limits);
     void clear();
     bool built() const { return m_built; }
 
@@ -195,10 +197,10 @@ struct Statistics {
     int newWords = 0;
     int learningWords = 0;
     int reviewWords = 0;
-    QList<int> reviewsPerDay;     // the last `days` days, oldest first, today last
-    QList<int> duePerDay;         // from today (overdue words included) on
-    QList<double> retentionPerDay; // true retention per day (-1: no review that day)
-    double retention = -1;         // over the whole span (-1: none)
+    QList<int> reviewsPerDay;   // the last `days` days, oldest first, today last
+    QList<int> duePerDay;   // from today (overdue words included) on
+    QList<double> retentionPerDay;   // true retention per day (-1: no review that day)
+    double retention = -1;   // over the whole span (-1: none)
     struct TailBar {
         QString tail;
         int words = 0;
@@ -207,7 +209,7 @@ struct Statistics {
     QList<TailBar> tails;
 };
 // `dayStart`: the start of the learner's today; days are 86,400 s apart.
-Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery,
-                          qint64 now, qint64 dayStart, int days = 30);
+Statistics ReadStatistics(Database& db, const Scheduler& scheduler, const QStringList& wordQuery, qint64 now,
+                          qint64 dayStart, int days = 30);
 
 }

@@ -84,15 +84,19 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
     if (c.rebuilt) {
         const review::CheckReport& r = c.review;
         lines << Tr(ru, "Журнал повторений: %1 записей, %2 слов.", "Review log: %1 rows, %2 words.")
-                     .arg(r.logRows).arg(r.words);
+                     .arg(r.logRows)
+                     .arg(r.words);
         if (r.statesAdded + r.statesChanged + r.statesRemoved == 0)
             lines << Tr(ru, "Состояние повторения совпадает с журналом.",
                         "The review state agrees with the log.");
         else
-            lines << Tr(ru, "Состояние повторения восстановлено по журналу: добавлено %1, исправлено %2, "
-                            "удалено %3.",
+            lines << Tr(ru,
+                        "Состояние повторения восстановлено по журналу: добавлено %1, исправлено %2, "
+                        "удалено %3.",
                         "The review state was rebuilt from the log: %1 added, %2 corrected, %3 removed.")
-                         .arg(r.statesAdded).arg(r.statesChanged).arg(r.statesRemoved);
+                         .arg(r.statesAdded)
+                         .arg(r.statesChanged)
+                         .arg(r.statesRemoved);
         if (r.stateTableRemade)
             lines << Tr(ru, "Таблица состояния повторения потеряла свой ключ и создана заново.",
                         "The review state table had lost its key and was made anew.");
@@ -102,42 +106,53 @@ QStringList CheckReportLines(const StoreCheck& c, bool ru)
                 ids << QString::number(id);
             lines << Tr(ru, "Повреждённых записей журнала: %1 (они сохранены, но не учтены; Id %2).",
                         "Damaged log rows: %1 (kept, not replayed; Id %2).")
-                         .arg(r.damagedRows).arg(ids.join(QStringLiteral(", "))
-                                                 + (r.damagedRows > ids.size() ? QStringLiteral(", …")
-                                                                               : QString()));
+                         .arg(r.damagedRows)
+                         .arg(ids.join(QStringLiteral(", "))
+                              + (r.damagedRows > ids.size() ? QStringLiteral(", …") : QString()));
         }
         if (r.keptTails > 0) {
             QStringList tns;
             for (int tn : r.keptTailSample)
                 tns << QString::number(tn);
-            lines << Tr(ru, "Сохранённая история повторения хвостов, которых нет в базе: хвостов %1 "
-                            "(номера %2), слов %3, записей %4.",
+            lines << Tr(ru,
+                        "Сохранённая история повторения хвостов, которых нет в базе: хвостов %1 "
+                        "(номера %2), слов %3, записей %4.",
                         "Kept review history of tails not in the store: %1 tails (numbers %2), "
                         "%3 words, %4 rows.")
-                         .arg(r.keptTails).arg(tns.join(QStringLiteral(", "))
-                                               + (r.keptTails > tns.size() ? QStringLiteral(", …")
-                                                                           : QString()))
-                         .arg(r.keptWords).arg(r.keptRows);
+                         .arg(r.keptTails)
+                         .arg(tns.join(QStringLiteral(", "))
+                              + (r.keptTails > tns.size() ? QStringLiteral(", …") : QString()))
+                         .arg(r.keptWords)
+                         .arg(r.keptRows);
         }
         for (const review::Redated& d : c.redated)
             lines << Tr(ru, "Запись %1 (%2 %3 %4) перенесена с %5 на %6.",
                         "Row %1 (%2 %3 %4) re-dated from %5 to %6.")
-                         .arg(d.id).arg(d.key.tn).arg(d.key.wnomer).arg(d.key.word)
-                         .arg(review::TimeText(d.from)).arg(review::TimeText(d.to));
+                         .arg(d.id)
+                         .arg(d.key.tn)
+                         .arg(d.key.wnomer)
+                         .arg(d.key.word)
+                         .arg(review::TimeText(d.from))
+                         .arg(review::TimeText(d.to));
         if (!c.redated.isEmpty())
             lines << Tr(ru, "Перенесено на текущее время записей журнала: %1.",
-                        "Log rows re-dated to now: %1.").arg(c.redated.size());
+                        "Log rows re-dated to now: %1.")
+                         .arg(c.redated.size());
         if (c.future.rows > 0)
-            lines << Tr(ru, "Записей журнала с датой позже текущего времени: %1 (последняя — %2; часы "
-                            "компьютера, видимо, были переведены вперёд). Их переносит на текущее время "
-                            "lexorin --check --redate-future.",
+            lines << Tr(ru,
+                        "Записей журнала с датой позже текущего времени: %1 (последняя — %2; часы "
+                        "компьютера, видимо, были переведены вперёд). Их переносит на текущее время "
+                        "lexorin --check --redate-future.",
                         "Log rows dated after now: %1 (the latest at %2; the computer's clock was "
                         "probably set ahead). lexorin --check --redate-future re-dates them to now.")
-                         .arg(c.future.rows).arg(review::TimeText(c.future.latest));
+                         .arg(c.future.rows)
+                         .arg(review::TimeText(c.future.latest));
         if (r.orphanWords > 0) {
-            lines << Tr(ru, "Слов с записями журнала, но без слова в хвостах: %1 (%2 записей; они сохранены).",
+            lines << Tr(ru,
+                        "Слов с записями журнала, но без слова в хвостах: %1 (%2 записей; они сохранены).",
                         "Words with log rows but no word in any tail: %1 (%2 rows; they are kept).")
-                         .arg(r.orphanWords).arg(r.orphanRows);
+                         .arg(r.orphanWords)
+                         .arg(r.orphanRows);
             for (const review::WordKey& k : r.orphanSample)
                 lines << QStringLiteral("  %1 %2 %3").arg(k.tn).arg(k.wnomer).arg(k.word);
         }
@@ -192,8 +207,8 @@ int CheckFromCommandLine(bool redateFuture, QTextStream& out, QTextStream& err)
         err << "lexorin: " << BackupMessage(kept).en << Qt::endl;
     CheckOptions options;
     options.redateFuture = redateFuture;
-    const StoreCheck check = CheckStore(db, review::Scheduler(store->prefs.retention,
-                                                             review::StoredParameters(db)), options);
+    const StoreCheck check =
+        CheckStore(db, review::Scheduler(store->prefs.retention, review::StoredParameters(db)), options);
     out << "Checking " << path << Qt::endl;
     for (const QString& line : CheckReportLines(check, false))
         out << line << Qt::endl;

@@ -11,15 +11,15 @@
 class Database;
 
 struct StoreCheck {
-    QString integrity;           // "ok", or what the engine found
+    QString integrity;   // "ok", or what the engine found
     bool vocTable = false;
     bool phrasesTable = false;
     bool reviewTablesMade = false;
-    bool rebuilt = false;        // review_state was replayed from the log
-    qint64 now = 0;              // the time the check ran at
+    bool rebuilt = false;   // review_state was replayed from the log
+    qint64 now = 0;   // the time the check ran at
     review::FutureRows future;   // log rows dated after it (after any re-dating)
     QList<review::Redated> redated;   // rows re-dated to now
-    QString error;               // an engine error that stopped the check before it wrote
+    QString error;   // an engine error that stopped the check before it wrote
     // An engine error while the check wrote (the review tables made, rows
     // re-dated, the rebuilt states; a full disk): nothing it would have
     // written was, the store is as it was.
@@ -30,7 +30,7 @@ struct StoreCheck {
 };
 
 struct CheckOptions {
-    qint64 now = 0;              // 0: the system's clock
+    qint64 now = 0;   // 0: the system's clock
     bool redateFuture = false;   // re-date log rows dated after now to now first
 };
 // Runs the check; never throws (an engine error lands in `error`, or in

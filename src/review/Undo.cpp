@@ -34,15 +34,17 @@ QString GradeName(int rating, bool russian)
 // Another copy graded the word after this copy's grade.
 LearnerMessage GradedSince(bool undo, const QString& word)
 {
-    return Refusal(undo, QString::fromUtf8("слово %1 оценено после этого в другой копии программы.").arg(word),
+    return Refusal(undo,
+                   QString::fromUtf8("слово %1 оценено после этого в другой копии программы.").arg(word),
                    QStringLiteral("%1 was graded again in another copy of the program.").arg(word));
 }
 
 // Whether the word has a log row after (at, id) in replay order.
 bool LaterRow(Database& db, const WordKey& key, qint64 at, qint64 id)
 {
-    Statement q(db, "Select 1 from review_log where TN=?1 and WNomer=?2 and Word=?3 and "
-                    "(ReviewedAt>?4 or (ReviewedAt=?4 and Id>?5)) limit 1");
+    Statement q(db,
+                "Select 1 from review_log where TN=?1 and WNomer=?2 and Word=?3 and "
+                "(ReviewedAt>?4 or (ReviewedAt=?4 and Id>?5)) limit 1");
     q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word).bind(4, at).bind(5, id);
     return q.step();
 }
@@ -51,13 +53,19 @@ UndoOutcome RevertGrade(Database& db, const Scheduler& scheduler, const UndoEntr
 {
     UndoOutcome out;
     db.writeTransaction([&] {
-        Statement row(db, "Select 1 from review_log where Id=?1 and TN=?2 and WNomer=?3 and Word=?4 "
-                          "and ReviewedAt=?5 and Rating=?6");
-        row.bind(1, e.logId).bind(2, e.key.tn).bind(3, e.key.wnomer).bind(4, e.key.word)
-            .bind(5, e.at).bind(6, e.rating);
+        Statement row(db,
+                      "Select 1 from review_log where Id=?1 and TN=?2 and WNomer=?3 and Word=?4 "
+                      "and ReviewedAt=?5 and Rating=?6");
+        row.bind(1, e.logId)
+            .bind(2, e.key.tn)
+            .bind(3, e.key.wnomer)
+            .bind(4, e.key.word)
+            .bind(5, e.at)
+            .bind(6, e.rating);
         if (!row.step()) {
-            out.refusal = Refusal(true, QString::fromUtf8("этой оценки слова %1 больше нет в журнале.").arg(e.key.word),
-                                  QStringLiteral("the grade of %1 is no longer in the log.").arg(e.key.word));
+            out.refusal =
+                Refusal(true, QString::fromUtf8("этой оценки слова %1 больше нет в журнале.").arg(e.key.word),
+                        QStringLiteral("the grade of %1 is no longer in the log.").arg(e.key.word));
             return;
         }
         if (LaterRow(db, e.key, e.at, e.logId)) {
@@ -85,10 +93,11 @@ UndoOutcome ApplyGrade(Database& db, const Scheduler& scheduler, UndoEntry& e)
         Statement taken(db, "Select 1 from review_log where Id=?1");
         taken.bind(1, e.logId);
         const bool free = !taken.step();
-        Statement log(db, free ? "Insert into review_log (Id, TN, WNomer, Word, ReviewedAt, Rating) "
-                                 "values (?6, ?1, ?2, ?3, ?4, ?5)"
-                               : "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
-                                 "values (?1, ?2, ?3, ?4, ?5)");
+        Statement log(db,
+                      free ? "Insert into review_log (Id, TN, WNomer, Word, ReviewedAt, Rating) "
+                             "values (?6, ?1, ?2, ?3, ?4, ?5)"
+                           : "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                             "values (?1, ?2, ?3, ?4, ?5)");
         log.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word).bind(4, e.at).bind(5, e.rating);
         if (free)
             log.bind(6, e.logId);
@@ -114,7 +123,8 @@ UndoOutcome ChangeMarks(Database& db, const UndoEntry& e, bool undo)
             mark.reset();
             mark.bind(1, r.rowid).bind(2, r.tail).bind(3, r.wnomer).bind(4, r.word);
             if (!mark.step() || mark.integer(0) != (undo ? r.after : r.before)) {
-                out.refusal = Refusal(undo,
+                out.refusal = Refusal(
+                    undo,
                     QString::fromUtf8("отметку слова %1 изменили в другой копии программы.").arg(r.word),
                     QStringLiteral("another copy of the program changed the mark of %1.").arg(r.word));
                 return;
@@ -140,7 +150,7 @@ void MarkRows(Database& db, const char* select, const char* update, Bind bindRow
     Statement q(db, select);
     bindRow(q);
     while (q.step())
-        rows << MarkedRow{q.integer(0), q.text(1), int(q.integer(2)), q.text(3), int(q.integer(4)), mark};
+        rows << MarkedRow {q.integer(0), q.text(1), int(q.integer(2)), q.text(3), int(q.integer(4)), mark};
     Statement set(db, update);
     set.bind(1, mark);
     bindRow(set, 2);
@@ -151,13 +161,15 @@ void MarkRows(Database& db, const char* select, const char* update, Bind bindRow
 
 QString Identifier(const QString& name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+        + QLatin1Char('"');
 }
 
 // The columns of a table, in order ("main" or the backup's schema).
 QStringList Columns(Database& db, const char* schema, const char* table)
 {
-    const QByteArray sql = QByteArray("Select name from pragma_table_info('") + table + "', '" + schema + "')";
+    const QByteArray sql =
+        QByteArray("Select name from pragma_table_info('") + table + "', '" + schema + "')";
     Statement q(db, sql.constData());
     QStringList names;
     while (q.step())
@@ -167,8 +179,7 @@ QStringList Columns(Database& db, const char* schema, const char* table)
 
 // Copies the rows `where` selects of `table` from the backup into the store,
 // the columns both have. `keepRowid`: under their own rowids.
-void CopyRows(Database& db, const char* table, const QString& where, const QString& bound,
-              bool keepRowid)
+void CopyRows(Database& db, const char* table, const QString& where, const QString& bound, bool keepRowid)
 {
     const QStringList mine = Columns(db, "main", table);
     const QStringList theirs = Columns(db, BackupSchema, table);
@@ -178,11 +189,13 @@ void CopyRows(Database& db, const char* table, const QString& where, const QStri
             both << Identifier(c);
     if (both.isEmpty())
         return;
-    const QString list = (keepRowid ? QStringLiteral("rowid, ") : QString()) + both.join(QStringLiteral(", "));
-    const QByteArray sql = (QStringLiteral("Insert or replace into main.") + QLatin1String(table) + QStringLiteral(" (")
-                            + list + QStringLiteral(") select ") + list + QStringLiteral(" from ")
-                            + QLatin1String(BackupSchema) + QLatin1Char('.') + QLatin1String(table)
-                            + QStringLiteral(" where ") + where).toUtf8();
+    const QString list =
+        (keepRowid ? QStringLiteral("rowid, ") : QString()) + both.join(QStringLiteral(", "));
+    const QByteArray sql =
+        (QStringLiteral("Insert or replace into main.") + QLatin1String(table) + QStringLiteral(" (") + list
+         + QStringLiteral(") select ") + list + QStringLiteral(" from ") + QLatin1String(BackupSchema)
+         + QLatin1Char('.') + QLatin1String(table) + QStringLiteral(" where ") + where)
+            .toUtf8();
     Statement copy(db, sql.constData());
     copy.bind(1, bound);
     copy.run();
@@ -197,12 +210,13 @@ qint64 CountOf(Database& db, const char* sql, const QString& bound)
 }
 
 // The backup attached to the connection while `work` runs.
-template <typename Work>
-UndoOutcome WithBackup(Database& db, const UndoEntry& e, bool undo, Work work)
+template <typename Work> UndoOutcome WithBackup(Database& db, const UndoEntry& e, bool undo, Work work)
 {
     if (e.backupPath.isEmpty() || !QFileInfo(e.backupPath).isFile())
-        return {false, Refusal(undo, QString::fromUtf8("нет копии базы, сделанной перед стиранием хвоста %1.").arg(e.tail),
-                               QStringLiteral("the backup made before the erase of %1 is missing.").arg(e.tail))};
+        return {false,
+                Refusal(undo,
+                        QString::fromUtf8("нет копии базы, сделанной перед стиранием хвоста %1.").arg(e.tail),
+                        QStringLiteral("the backup made before the erase of %1 is missing.").arg(e.tail))};
     {
         Statement attach(db, "Attach ?1 as undo_backup");
         attach.bind(1, e.backupPath);
@@ -225,8 +239,9 @@ UndoOutcome RevertErase(Database& db, const Scheduler& scheduler, const UndoEntr
     return WithBackup(db, e, true, [&]() -> UndoOutcome {
         const QString& tail = e.tail;
         if (CountOf(db, "Select count(*) from main.voc where Tail=?1", tail) > 0)
-            return {false, Refusal(true, QString::fromUtf8("хвост %1 снова есть в базе.").arg(tail),
-                                   QStringLiteral("the tail %1 is in the store again.").arg(tail))};
+            return {false,
+                    Refusal(true, QString::fromUtf8("хвост %1 снова есть в базе.").arg(tail),
+                            QStringLiteral("the tail %1 is in the store again.").arg(tail))};
         QList<int> numbers;
         {
             Statement q(db, "Select distinct TN from undo_backup.voc where Tail=?1 and typeof(TN)='integer'");
@@ -235,15 +250,20 @@ UndoOutcome RevertErase(Database& db, const Scheduler& scheduler, const UndoEntr
                 numbers << int(q.integer(0));
         }
         if (numbers.isEmpty())
-            return {false, Refusal(true, QString::fromUtf8("в копии базы нет хвоста %1.").arg(tail),
-                                   QStringLiteral("the backup does not hold the tail %1.").arg(tail))};
+            return {false,
+                    Refusal(true, QString::fromUtf8("в копии базы нет хвоста %1.").arg(tail),
+                            QStringLiteral("the backup does not hold the tail %1.").arg(tail))};
         for (int tn : numbers)
             if (CountOf(db, "Select count(*) from main.voc where TN=?1", QString::number(tn)) > 0)
-                return {false, Refusal(true, QString::fromUtf8("номер хвоста %1 занят другим хвостом.").arg(tail),
-                                       QStringLiteral("another tail has the number of %1 now.").arg(tail))};
+                return {false,
+                        Refusal(true, QString::fromUtf8("номер хвоста %1 занят другим хвостом.").arg(tail),
+                                QStringLiteral("another tail has the number of %1 now.").arg(tail))};
         // The words under their own rowids, unless other rows took them.
-        const bool rowidsFree = CountOf(db, "Select count(*) from main.voc where rowid in "
-                                            "(Select rowid from undo_backup.voc where Tail=?1)", tail) == 0;
+        const bool rowidsFree = CountOf(db,
+                                        "Select count(*) from main.voc where rowid in "
+                                        "(Select rowid from undo_backup.voc where Tail=?1)",
+                                        tail)
+            == 0;
         CopyRows(db, "voc", QStringLiteral("Tail=?1"), tail, rowidsFree);
         const bool hasStates = !Columns(db, BackupSchema, "review_state").isEmpty()
             && !Columns(db, "main", "review_state").isEmpty();
@@ -267,13 +287,16 @@ UndoOutcome ApplyErase(Database& db, const UndoEntry& e)
         const QString& tail = e.tail;
         // The tail as the undo put it back: its rows and their marks.
         const qint64 live = CountOf(db, "Select count(*) from main.voc where Tail=?1", tail);
-        const qint64 same = CountOf(db,
+        const qint64 same = CountOf(
+            db,
             "Select count(*) from main.voc v where v.Tail=?1 and exists (Select 1 from undo_backup.voc b "
-            "where b.Tail=v.Tail and b.WNomer=v.WNomer and b.Word=v.Word and b.Mark is v.Mark)", tail);
+            "where b.Tail=v.Tail and b.WNomer=v.WNomer and b.Word=v.Word and b.Mark is v.Mark)",
+            tail);
         const qint64 kept = CountOf(db, "Select count(*) from undo_backup.voc where Tail=?1", tail);
         if (live == 0 || live != same || live != kept)
-            return {false, Refusal(false, QString::fromUtf8("хвост %1 изменён в другой копии программы.").arg(tail),
-                                   QStringLiteral("another copy of the program changed the tail %1.").arg(tail))};
+            return {false,
+                    Refusal(false, QString::fromUtf8("хвост %1 изменён в другой копии программы.").arg(tail),
+                            QStringLiteral("another copy of the program changed the tail %1.").arg(tail))};
         EraseTailRows(db, tail);
         return {true, {}};
     });
@@ -358,10 +381,13 @@ UndoEntry SetMark(Database& db, const QString& word, int wnomer, const QString& 
     e.words = {word};
     db.writeTransaction([&] {
         e.rows.clear();
-        MarkRows(db, "Select rowid, Tail, WNomer, Word, Mark from voc where Word=?1 and WNomer=?2 and Tail=?3",
-                 "Update voc set Mark=?1 where Word=?2 and WNomer=?3 and Tail=?4",
-                 [&](Statement& s, int first = 1) { s.bind(first, word).bind(first + 1, wnomer).bind(first + 2, tail); },
-                 mark, e.rows);
+        MarkRows(
+            db, "Select rowid, Tail, WNomer, Word, Mark from voc where Word=?1 and WNomer=?2 and Tail=?3",
+            "Update voc set Mark=?1 where Word=?2 and WNomer=?3 and Tail=?4",
+            [&](Statement& s, int first = 1) {
+                s.bind(first, word).bind(first + 1, wnomer).bind(first + 2, tail);
+            },
+            mark, e.rows);
     });
     return e;
 }
@@ -376,9 +402,10 @@ UndoEntry MoveWords(Database& db, const QStringList& words, int mark)
     db.writeTransaction([&] {
         e.rows.clear();
         for (const QString& word : e.words)
-            MarkRows(db, "Select rowid, Tail, WNomer, Word, Mark from voc where Word=?1",
-                     "Update voc set Mark=?1 where Word=?2",
-                     [&](Statement& s, int first = 1) { s.bind(first, word); }, mark, e.rows);
+            MarkRows(
+                db, "Select rowid, Tail, WNomer, Word, Mark from voc where Word=?1",
+                "Update voc set Mark=?1 where Word=?2",
+                [&](Statement& s, int first = 1) { s.bind(first, word); }, mark, e.rows);
     });
     return e;
 }

@@ -87,9 +87,9 @@ public:
     int redoCount() const { return int(m_entries.size() - m_done); }
 
     struct Step {
-        bool any = false;      // there was an entry to undo (redo)
+        bool any = false;   // there was an entry to undo (redo)
         UndoOutcome outcome;
-        UndoEntry entry;       // the entry undone (redone) or refused
+        UndoEntry entry;   // the entry undone (redone) or refused
     };
     // Undoes the last action done; a refused entry is dropped. DbError goes
     // through and keeps the entry.

@@ -18,7 +18,7 @@ constexpr double SampleSize = 2000;
 // on every machine and library.
 class Draws {
 public:
-    explicit Draws(quint64 seed) : m_state(seed) {}
+    explicit Draws(quint64 seed) : m_state(seed) { }
     double uniform()
     {
         quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -54,8 +54,9 @@ WorkloadStart ReadWorkloadStart(Database& db, int newPerDay)
 {
     WorkloadStart start;
     start.newPerDay = std::max(0, newPerDay);
-    Statement q(db, "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
-                    "from review_state where State in (1, 2, 3) order by TN, WNomer, Word");
+    Statement q(db,
+                "Select State, Step, Stability, Difficulty, Due, LastReview, Reps, Lapses "
+                "from review_state where State in (1, 2, 3) order by TN, WNomer, Word");
     while (q.step()) {
         Card c;
         c.state = int(q.integer(0));
@@ -71,16 +72,17 @@ WorkloadStart ReadWorkloadStart(Database& db, int newPerDay)
             && c.difficulty <= 10 && c.step >= 0 && c.step <= 100 && c.due >= c.lastReview)
             start.cards.push_back(c);
     }
-    Statement fresh(db, "Select count(*) from (Select distinct TN, WNomer, Word from voc) v where "
-                        "not exists (Select 1 from review_state s where s.TN=v.TN and "
-                        "s.WNomer=v.WNomer and s.Word=v.Word)");
+    Statement fresh(db,
+                    "Select count(*) from (Select distinct TN, WNomer, Word from voc) v where "
+                    "not exists (Select 1 from review_state s where s.TN=v.TN and "
+                    "s.WNomer=v.WNomer and s.Word=v.Word)");
     fresh.step();
     start.newWords = int(fresh.integer(0));
     return start;
 }
 
-Workload SimulateWorkload(const WorkloadStart& start, const Parameters& w, double retention,
-                          qint64 now, int days, quint64 seed)
+Workload SimulateWorkload(const WorkloadStart& start, const Parameters& w, double retention, qint64 now,
+                          int days, quint64 seed)
 {
     Workload out;
     out.retention = retention;
@@ -120,8 +122,8 @@ Workload SimulateWorkload(const WorkloadStart& start, const Parameters& w, doubl
     return out;
 }
 
-QList<Workload> SimulateRetentions(const WorkloadStart& start, const Parameters& w, qint64 now,
-                                   int days, quint64 seed)
+QList<Workload> SimulateRetentions(const WorkloadStart& start, const Parameters& w, qint64 now, int days,
+                                   quint64 seed)
 {
     QList<Workload> out;
     const int from = int(std::lround(Scheduler::MinRetention * 100));
@@ -171,17 +173,17 @@ Histogram HistogramOf(const std::vector<double>& values, const QList<double>& ed
     return h;
 }
 
-Motivation ReadMotivation(Database& db, const Scheduler& scheduler, qint64 now, qint64 dayStart,
-                          int days)
+Motivation ReadMotivation(Database& db, const Scheduler& scheduler, qint64 now, qint64 dayStart, int days)
 {
     Motivation m;
     for (int i = 0; i < days; ++i)
         m.calendar << 0;
     const qint64 from = dayStart - qint64(days - 1) * Day;
     {
-        Statement q(db, "Select (ReviewedAt - ?1) / 86400, count(*) from review_log where "
-                        "ReviewedAt>=?1 and ReviewedAt<=?2 and typeof(ReviewedAt)='integer' "
-                        "and Rating between 1 and 4 group by 1");
+        Statement q(db,
+                    "Select (ReviewedAt - ?1) / 86400, count(*) from review_log where "
+                    "ReviewedAt>=?1 and ReviewedAt<=?2 and typeof(ReviewedAt)='integer' "
+                    "and Rating between 1 and 4 group by 1");
         q.bind(1, from).bind(2, now);
         while (q.step()) {
             const qint64 i = q.integer(0);

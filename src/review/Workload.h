@@ -29,7 +29,7 @@ WorkloadStart ReadWorkloadStart(Database& db, int newPerDay);
 struct Workload {
     double retention = 0;
     double reviewsPerDay = 0;   // the mean over the days simulated
-    double remembered = 0;      // words expected to be recalled on the last day
+    double remembered = 0;   // words expected to be recalled on the last day
     // Reviews per word remembered: the cost of what is known at the end.
     double workPerRemembered() const { return remembered > 0 ? reviewsPerDay * days / remembered : 0; }
     int days = 0;
@@ -42,8 +42,8 @@ struct Workload {
 // collections are simulated on an evenly spread sample and scaled. The
 // random draws come from `seed` and each card's place: the same start, the
 // same figures.
-Workload SimulateWorkload(const WorkloadStart& start, const Parameters& w, double retention,
-                          qint64 now, int days = 365, quint64 seed = 2023);
+Workload SimulateWorkload(const WorkloadStart& start, const Parameters& w, double retention, qint64 now,
+                          int days = 365, quint64 seed = 2023);
 // The retentions from MinRetention to MaxRetention in steps of 0.01.
 QList<Workload> SimulateRetentions(const WorkloadStart& start, const Parameters& w, qint64 now,
                                    int days = 365, quint64 seed = 2023);
@@ -68,10 +68,10 @@ struct Histogram {
 Histogram HistogramOf(const std::vector<double>& values, const QList<double>& edges);
 
 struct Motivation {
-    QList<int> calendar;       // reviews per day of the last `days` days, today last
-    Streaks streaks;           // within the calendar
-    Histogram stability;       // days, over the words in review
-    Histogram recall;          // probability of recall now, over the words in review
+    QList<int> calendar;   // reviews per day of the last `days` days, today last
+    Streaks streaks;   // within the calendar
+    Histogram stability;   // days, over the words in review
+    Histogram recall;   // probability of recall now, over the words in review
     int wordsInReview = 0;
 };
 // The calendar reads only the rows of its days (the index of times); the

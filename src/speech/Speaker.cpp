@@ -1,6 +1,5 @@
 #include "speech/Speaker.h"
 
-
 int ChooseEnglishVoice(const QList<QLocale>& voices, const QLocale& preferred)
 {
     auto find = [&](auto&& fits) {
@@ -23,9 +22,7 @@ int ChooseEnglishVoice(const QList<QLocale>& voices, const QLocale& preferred)
 
 QString SpeechProblemHint(SpeechProblem problem, const QString& detail, bool russian)
 {
-    auto text = [russian](const char* ru, const char* en) {
-        return QString::fromUtf8(russian ? ru : en);
-    };
+    auto text = [russian](const char* ru, const char* en) { return QString::fromUtf8(russian ? ru : en); };
     switch (problem) {
     case SpeechProblem::None:
         break;
@@ -40,11 +37,10 @@ QString SpeechProblemHint(SpeechProblem problem, const QString& detail, bool rus
                     "Speech unavailable: no English voice. Install the package "
                     "qt6-speech-flite-plugin.");
     case SpeechProblem::NoAudio:
-        return text("Озвучивание недоступно: нет звукового устройства",
-                    "Speech unavailable: no audio device")
-               + (detail.isEmpty() ? QString() : " (" + detail + ")")
-               + text(". Подключите звуковое устройство (и сервер pulseaudio).",
-                      ". Connect a sound device (and a pulseaudio server).");
+        return text("Озвучивание недоступно: нет звукового устройства", "Speech unavailable: no audio device")
+            + (detail.isEmpty() ? QString() : " (" + detail + ")")
+            + text(". Подключите звуковое устройство (и сервер pulseaudio).",
+                   ". Connect a sound device (and a pulseaudio server).");
     }
     return {};
 }

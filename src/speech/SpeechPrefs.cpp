@@ -9,8 +9,7 @@
 
 QString SpeechPrefsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + "/lexorin/speech.conf";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/lexorin/speech.conf";
 }
 
 SpeechPrefs ReadSpeechPrefs(const QString& path)
@@ -38,8 +37,9 @@ bool WriteSpeechPrefs(const QString& path, const SpeechPrefs& prefs, FileFault* 
     FileFault f = MakeFolder(QFileInfo(path).absolutePath());
     if (!f) {
         const QByteArray text = "# Lexorin speech preferences\n"
-                                "speak_on_next=" + QByteArray::number(prefs.speakOnNext ? 1 : 0)
-                                + "\nrate_percent=" + QByteArray::number(prefs.ratePercent) + "\n";
+                                "speak_on_next="
+            + QByteArray::number(prefs.speakOnNext ? 1 : 0)
+            + "\nrate_percent=" + QByteArray::number(prefs.ratePercent) + "\n";
         f = WriteFileWhole(path, text);
     }
     if (fault)

@@ -7,7 +7,7 @@
 
 struct SpeechPrefs {
     bool speakOnNext = false;   // say every new word as Next shows it
-    int ratePercent = -20;      // -100 .. 100; a little slower than normal
+    int ratePercent = -20;   // -100 .. 100; a little slower than normal
     double rate() const { return ratePercent / 100.0; }
     bool operator==(const SpeechPrefs&) const = default;
 };

@@ -28,9 +28,9 @@ public:
 
     // How long the engine is left alone, in milliseconds.
     struct Pauses {
-        int settle = 300;          // after a stop or a failed text
-        int synthesis = 200;       // after a text is handed over ...
-        int synthesisPerChar = 4;  // ... and for each of its characters
+        int settle = 300;   // after a stop or a failed text
+        int synthesis = 200;   // after a text is handed over ...
+        int synthesisPerChar = 4;   // ... and for each of its characters
     };
 
     // `say` hands a text to the engine at a rate (-1 .. 1), cutting whatever
@@ -43,8 +43,8 @@ public:
     void setRate(double rate);   // from the next text on
 
     // The engine's reports about the text in hand.
-    void audioStarted();         // its audio is playing
-    void ended();                // its audio ended
+    void audioStarted();   // its audio is playing
+    void ended();   // its audio ended
     // Its audio failed. True when the audio had started: the stream broke,
     // not the device, and the text is tried again (at most MaxTries times in
     // all); false when no audio started for it: there is no audio device.
@@ -74,10 +74,10 @@ private:
     Pauses m_pauses;
     QTimer m_alone;
     double m_rate = 0;
-    QString m_inHand;          // the text the engine has, until its audio ended
-    int m_attempt = 0;         // the try of the text in hand
-    bool m_heard = false;      // its audio started
-    bool m_stopWanted = false; // stop it once the engine is free
-    QString m_waiting;         // the text to hand over once the engine is free
+    QString m_inHand;   // the text the engine has, until its audio ended
+    int m_attempt = 0;   // the try of the text in hand
+    bool m_heard = false;   // its audio started
+    bool m_stopWanted = false;   // stop it once the engine is free
+    QString m_waiting;   // the text to hand over once the engine is free
     int m_waitingAttempt = 0;
 };

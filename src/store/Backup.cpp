@@ -86,8 +86,8 @@ public:
     }
     bool hasTable(const char* name)
     {
-        const QByteArray sql = QByteArray("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '")
-                               + name + "'";
+        const QByteArray sql =
+            QByteArray("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") + name + "'";
         return integer(sql.constData()) > 0;
     }
 
@@ -150,12 +150,12 @@ QString NewTempFile(const QString& folder, const QString& prefix, int& error)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString path = WithSlash(folder)
-                             + QStringLiteral("%1-%2-%3.tmp")
-                                   .arg(prefix)
-                                   .arg(qint64(::getpid()))
-                                   .arg(QRandomGenerator::global()->generate64(), 0, 16);
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            + QStringLiteral("%1-%2-%3.tmp")
+                  .arg(prefix)
+                  .arg(qint64(::getpid()))
+                  .arg(QRandomGenerator::global()->generate64(), 0, 16);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return path;
@@ -220,9 +220,9 @@ std::optional<QByteArray> ReadHead(const QString& path, qint64* size = nullptr)
 struct Head {
     bool sqlite = false;
     qint64 pageSize = 0;
-    qint64 pages = 0;           // valid when sizeValid
+    qint64 pages = 0;   // valid when sizeValid
     bool sizeValid = false;
-    quint32 changes = 0;        // the file change counter
+    quint32 changes = 0;   // the file change counter
     bool wal = false;
 };
 
@@ -253,21 +253,21 @@ QByteArray ContentKey(const QString& storePath)
     if (!head)
         return {};
     const Head h = ParseHead(*head);
-    struct stat st {};
+    struct stat st { };
     if (!h.sqlite || h.wal || !h.sizeValid || ::stat(QFile::encodeName(storePath).constData(), &st) != 0)
         return {};
     return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':'
-           + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
-           + ':' + QByteArray::number(h.changes) + ':' + QByteArray::number(h.pages);
+        + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
+        + ':' + QByteArray::number(h.changes) + ':' + QByteArray::number(h.pages);
 }
 
 // ------------------------------------------------------------ state.txt
 
 struct State {
-    QByteArray key;       // the content key of the store ...
-    QString file;         // ... that this backup holds
+    QByteArray key;   // the content key of the store ...
+    QString file;   // ... that this backup holds
     QDateTime restored;   // the last restore
-    QString kept;         // the backup of the store that restore replaced
+    QString kept;   // the backup of the store that restore replaced
 };
 
 QString StatePath(const QString& folder)
@@ -330,7 +330,7 @@ QString FreeName(const QString& folder, const QString& name)
 // it. Empty when the copy is whole.
 QString QuickCheck(Connection& db, const QString& path, BackupCounts* counts)
 {
-    QStringList tables{QStringLiteral("sqlite_schema")};
+    QStringList tables {QStringLiteral("sqlite_schema")};
     const std::optional<QStringList> named = db.texts("SELECT name FROM sqlite_schema WHERE type = 'table'");
     if (!named)
         return db.error();
@@ -458,7 +458,7 @@ QString Number(qint64 n)
     return n < 0 ? QStringLiteral("?") : QString::number(n);
 }
 
-} // namespace
+}   // namespace
 
 // ------------------------------------------------------------ names, list
 
@@ -478,8 +478,8 @@ QString BackupFileName(const QDateTime& madeUtc, const BackupCounts& counts)
 
 std::optional<BackupFile> ParseBackupFileName(const QString& fileName)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^LexorinDB-(\\d{8}-\\d{6})Z(?:-w(\\d+)-m(\\d+)-l(\\d+)|-(damaged))(?:-\\d+)?\\.db$"));
+    static const QRegularExpression re(
+        QStringLiteral("^LexorinDB-(\\d{8}-\\d{6})Z(?:-w(\\d+)-m(\\d+)-l(\\d+)|-(damaged))(?:-\\d+)?\\.db$"));
     const QRegularExpressionMatch m = re.match(fileName);
     if (!m.hasMatch())
         return std::nullopt;
@@ -601,7 +601,8 @@ BackupResult MakeBackup(const BackupRequest& request)
     result.storeBytes = qMax<qint64>(pages, 0) * qMax<qint64>(pageSize, 0);
     const QStorageInfo disk(folder);
     result.freeBytes = disk.bytesAvailable();
-    if (result.freeBytes >= 0 && double(result.freeBytes) < request.freeSpaceFactor * double(result.storeBytes)) {
+    if (result.freeBytes >= 0
+        && double(result.freeBytes) < request.freeSpaceFactor * double(result.storeBytes)) {
         result.outcome = BackupOutcome::LowSpace;
         return result;
     }
@@ -692,7 +693,8 @@ LearnerMessage CheckStoreFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return {QString::fromUtf8("Файла %1 нет.").arg(path), QStringLiteral("There is no file %1.").arg(path)};
+        return {QString::fromUtf8("Файла %1 нет.").arg(path),
+                QStringLiteral("There is no file %1.").arg(path)};
     const std::optional<QByteArray> head = ReadHead(path);
     if (!head)
         return {QString::fromUtf8("%1 — не обычный файл.").arg(path),
@@ -709,8 +711,10 @@ LearnerMessage CheckStoreFile(const QString& path)
                 QStringLiteral("%1 is damaged: %2").arg(path, check ? *check : db.error())};
     for (const char* table : {"voc", "phrases"})
         if (!db.hasTable(table))
-            return {QString::fromUtf8("%1 — не база Lexorin: в ней нет таблицы %2.").arg(path, QLatin1String(table)),
-                    QStringLiteral("%1 is not a Lexorin store: it has no table %2.").arg(path, QLatin1String(table))};
+            return {QString::fromUtf8("%1 — не база Lexorin: в ней нет таблицы %2.")
+                        .arg(path, QLatin1String(table)),
+                    QStringLiteral("%1 is not a Lexorin store: it has no table %2.")
+                        .arg(path, QLatin1String(table))};
     return {};
 }
 
@@ -734,9 +738,10 @@ RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath,
     before.prune = false;
     result.before = MakeBackup(before);
     if (result.before.outcome == BackupOutcome::Failed && !result.before.fault) {
-        const QString kept = FreeName(folder, QStringLiteral("LexorinDB-%1Z-%2.db")
-                                                  .arg(now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-                                                       DamagedWord));
+        const QString kept =
+            FreeName(folder,
+                     QStringLiteral("LexorinDB-%1Z-%2.db")
+                         .arg(now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")), DamagedWord));
         if (::link(QFile::encodeName(storePath).constData(), QFile::encodeName(kept).constData()) == 0) {
             SyncFolder(folder);
             result.before.outcome = BackupOutcome::Made;
@@ -745,8 +750,9 @@ RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath,
     }
     if (!result.before.ok() && result.before.outcome != BackupOutcome::NoStore) {
         const LearnerMessage why = BackupMessage(result.before);
-        result.message = {QString::fromUtf8("База не восстановлена: сначала нужна её резервная копия. %1").arg(why.ru),
-                          QStringLiteral("The store was not restored: it must be backed up first. %1").arg(why.en)};
+        result.message =
+            {QString::fromUtf8("База не восстановлена: сначала нужна её резервная копия. %1").arg(why.ru),
+             QStringLiteral("The store was not restored: it must be backed up first. %1").arg(why.en)};
         return result;
     }
 
@@ -768,7 +774,8 @@ RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath,
     if (failure.failed()) {
         if (!temp.isEmpty())
             QFile::remove(temp);
-        const LearnerMessage why = failure.fault ? FileFaultMessage(failure.fault) : LearnerMessage::same(failure.error);
+        const LearnerMessage why =
+            failure.fault ? FileFaultMessage(failure.fault) : LearnerMessage::same(failure.error);
         result.message = {QString::fromUtf8("База не восстановлена; она осталась как была. %1").arg(why.ru),
                           QStringLiteral("The store was not restored; it is as it was. %1").arg(why.en)};
         return result;
@@ -779,8 +786,8 @@ RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath,
     State state = ReadState(folder);
     state.key = ContentKey(storePath);
     state.file = QFileInfo(backupPath).absolutePath() == QFileInfo(folder).absolutePath()
-                     ? QFileInfo(backupPath).fileName()
-                     : QString();
+        ? QFileInfo(backupPath).fileName()
+        : QString();
     state.restored = now.toUTC();
     state.kept = QFileInfo(result.before.path).fileName();
     WriteState(folder, state);

@@ -25,14 +25,14 @@
 
 // The figures a restore list shows; -1 when unknown.
 struct BackupCounts {
-    qint64 words = -1;    // rows of voc
-    qint64 marks = -1;    // rows of voc with a mark
-    qint64 logRows = -1;  // rows of review_log (0 in a store without it)
+    qint64 words = -1;   // rows of voc
+    qint64 marks = -1;   // rows of voc with a mark
+    qint64 logRows = -1;   // rows of review_log (0 in a store without it)
 };
 
 struct BackupFile {
     QString path;
-    QDateTime made;       // UTC, from the name
+    QDateTime made;   // UTC, from the name
     BackupCounts counts;
     qint64 bytes = 0;
     // Its head or its size says it is not a whole SQLite file (cut short,
@@ -50,18 +50,18 @@ std::optional<BackupFile> ParseBackupFileName(const QString& fileName);
 QList<BackupFile> ListBackups(const QString& folder);
 
 enum class BackupOutcome {
-    Made,        // a new backup at `path`
+    Made,   // a new backup at `path`
     Unchanged,   // the store is as the backup at `path` holds it: none made
-    LowSpace,    // less free space than twice the store's size: skipped
-    NoStore,     // no store file to back up
-    Failed,      // the folder, the copy or its check failed: nothing left behind
+    LowSpace,   // less free space than twice the store's size: skipped
+    NoStore,   // no store file to back up
+    Failed,   // the folder, the copy or its check failed: nothing left behind
 };
 
 struct BackupResult {
     BackupOutcome outcome = BackupOutcome::Failed;
     QString path;
-    FileFault fault;      // Failed: which file, which step, why
-    QString error;        // Failed: the engine's message (the copy, the check)
+    FileFault fault;   // Failed: which file, which step, why
+    QString error;   // Failed: the engine's message (the copy, the check)
     qint64 storeBytes = 0;
     qint64 freeBytes = 0;
     bool ok() const { return outcome == BackupOutcome::Made || outcome == BackupOutcome::Unchanged; }
@@ -72,14 +72,14 @@ LearnerMessage BackupMessage(const BackupResult& result);
 
 struct BackupRequest {
     QString storePath;
-    QString folder;                      // the backup folder
+    QString folder;   // the backup folder
     QDateTime now = QDateTime::currentDateTimeUtc();
-    int pagesPerStep = 4096;             // the engine's pages copied per step
+    int pagesPerStep = 4096;   // the engine's pages copied per step
     // Called between steps of the copy; the copy goes on while it returns true.
     std::function<bool()> step;
     // The backup is skipped when free space is under this many times the store's size.
     double freeSpaceFactor = 2.0;
-    bool prune = true;                   // the tiers applied after a new backup
+    bool prune = true;   // the tiers applied after a new backup
 };
 
 // Makes a backup (see the top of this file). Never throws.
@@ -107,7 +107,7 @@ LearnerMessage CheckStoreFile(const QString& path);
 struct RestoreResult {
     bool restored = false;
     LearnerMessage message;   // why not, when not
-    BackupResult before;      // the backup of the store it replaced
+    BackupResult before;   // the backup of the store it replaced
 };
 
 // Puts the backup (any whole store file) in the store's place: the file is
@@ -116,8 +116,7 @@ struct RestoreResult {
 // store, synced, checked and renamed over it in one step. No connection of
 // this process may be open on the store. A restore never deletes a backup.
 // Never throws.
-RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath,
-                            const QString& folder,
+RestoreResult RestoreBackup(const QString& storePath, const QString& backupPath, const QString& folder,
                             const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 // A line of the restore list: the local time, the counts, damaged or not.

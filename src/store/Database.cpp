@@ -36,15 +36,15 @@ void Database::open(const QString& path, OpenMode mode)
     close();
     sqlite3* db = nullptr;
     const QByteArray name = path.toUtf8();
-    const int flags = mode == OpenMode::Create     ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                      : mode == OpenMode::Existing ? SQLITE_OPEN_READWRITE
-                                                   : SQLITE_OPEN_READONLY;
+    const int flags = mode == OpenMode::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+        : mode == OpenMode::Existing           ? SQLITE_OPEN_READWRITE
+                                               : SQLITE_OPEN_READONLY;
     // One connection used by one thread: the engine need not lock it for
     // every call.
     const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DbError(message);
     }
@@ -127,8 +127,7 @@ void Database::execUtf8(const QByteArray& text)
     checkNotHeld();
     char* error = nullptr;
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error)
-                                      : QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_free(error);
         throw DbError(message);
     }
@@ -151,7 +150,7 @@ const char* const PhrasesSchema =
     "CREATE INDEX IF NOT EXISTS phrases_tail_word ON phrases(NomerHvosta, NomerSlova);"
     "CREATE INDEX IF NOT EXISTS phrases_slovo ON phrases(Slovo, NomerSlova);";
 
-} // namespace
+}   // namespace
 
 void Database::ensureSchema()
 {
@@ -164,7 +163,8 @@ QStringList Database::ensureMissingTables()
     auto has = [this](const char* table) {
         Query q(*this);
         q.SQL << QStringLiteral("Select count(*) from sqlite_master where type='table' and "
-                                "lower(name)='%1'").arg(QLatin1String(table));
+                                "lower(name)='%1'")
+                     .arg(QLatin1String(table));
         q.open();
         return q.asInteger(0) != 0;
     };

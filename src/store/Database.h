@@ -29,6 +29,7 @@ public:
     QString message() const { return m_message.en; }
     QString message(bool russian) const { return m_message.text(russian); }
     const LearnerMessage& learnerMessage() const { return m_message; }
+
 private:
     LearnerMessage m_message;
 };
@@ -106,6 +107,7 @@ public:
         ~Hold() { m_db.m_held = m_was; }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
+
     private:
         Database& m_db;
         bool m_was;
@@ -144,13 +146,13 @@ int ValueInteger(const QVariant& v);
 // a few integers kept with it; RowSQL reads the query's columns of one row by
 // its keys. For queries of many rows whose values are wanted a row at a time.
 struct RowKeys {
-    QStringList SQL;        // the query these keys stand for; other text is fetched whole
-    QStringList KeySQL;     // the keys (integers), then the kept integers
-    int Keys = 1;           // how many of KeySQL's columns are keys
+    QStringList SQL;   // the query these keys stand for; other text is fetched whole
+    QStringList KeySQL;   // the keys (integers), then the kept integers
+    int Keys = 1;   // how many of KeySQL's columns are keys
     // For each kept integer, the column of the query it stands for, its value
     // as the query ran (a changed value does not show), or empty for one of its own.
     QStringList Kept;
-    QString RowSQL;         // one row's columns, the keys bound as ?1, ?2, ...
+    QString RowSQL;   // one row's columns, the keys bound as ?1, ?2, ...
 
     bool isEmpty() const { return KeySQL.isEmpty(); }
 };
@@ -198,15 +200,15 @@ private:
 // text, only the rows' keys (its values then read a row at a time).
 class Query {
 public:
-    explicit Query(Database& db) : m_db(&db) {}
+    explicit Query(Database& db) : m_db(&db) { }
 
-    QStringList SQL;            // the lines of the statement
+    QStringList SQL;   // the lines of the statement
     // The values of its parameters ?1, ?2, ... in order (integers or
     // texts), bound, never made into SQL text.
     QList<QVariant> Values;
-    RowKeys Keys;               // used while Keys.SQL is SQL and no Values are bound
+    RowKeys Keys;   // used while Keys.SQL is SQL and no Values are bound
 
-    void open();                // throws DbError; closes first when active
+    void open();   // throws DbError; closes first when active
     void close();
     bool active() const { return m_active; }
 
@@ -215,8 +217,8 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const;           // moved past the last row (or no rows)
-    bool bof() const;           // moved before the first row (or no rows)
+    bool eof() const;   // moved past the last row (or no rows)
+    bool bof() const;   // moved before the first row (or no rows)
     int recNo() const { return m_pos; }   // 0-based index of the current row
     void moveTo(int index);
 
@@ -228,7 +230,7 @@ public:
     int asInteger(int column) const;
     int columnCount() const { return int(m_columns.size()); }
     int columnIndex(const QString& column) const;   // -1 when missing
-    int fieldIndex(const QString& column) const;    // throws DbError when missing
+    int fieldIndex(const QString& column) const;   // throws DbError when missing
 
     // The rows held as keys by the last open, or null when it fetched values.
     std::shared_ptr<const KeyedRows> keyedRows() const { return m_keyed; }
@@ -240,8 +242,8 @@ private:
     bool m_active = false;
     std::shared_ptr<KeyedRows> m_keyed;
     std::shared_ptr<RowStatement> m_rowStatement;   // kept from one open to the next
-    mutable QVector<QVariant> m_rowValues;          // the current keyed row, read
-    mutable int m_rowRead = -1;                     // ... at this position
+    mutable QVector<QVariant> m_rowValues;   // the current keyed row, read
+    mutable int m_rowRead = -1;   // ... at this position
     QStringList m_columns;
     QVector<QVariant> m_values;   // every row's columns one after the other
     int m_rowCount = 0;

@@ -48,14 +48,14 @@ FileFault Unpack(const QString& resource, const QString& to)
     return WriteFileWhole(to, in.readAll());
 }
 
-} // namespace
+}   // namespace
 
 bool OpenDataFolderDatabase(Database& db, const QString& dataFolder, QStringList* repaired)
 {
     const QString file = QDir(dataFolder).filePath("LexorinDB.db");
     // The store's place as it is, links not followed: the engine would create
     // a new store at a dangling link's target, outside the data folder.
-    struct stat st {};
+    struct stat st { };
     const bool fresh = ::lstat(QFile::encodeName(file).constData(), &st) != 0;
     if (!fresh && !S_ISREG(st.st_mode))
         throw DbError(UnusableStore(file, S_ISLNK(st.st_mode)));

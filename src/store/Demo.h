@@ -16,8 +16,7 @@ class Database;
 // (a link, even a dangling one, a folder, a FIFO) makes the store unusable:
 // nothing is created anywhere and DbError says so in both languages.
 // Throws DbError.
-bool OpenDataFolderDatabase(Database& db, const QString& dataFolder,
-                            QStringList* repaired = nullptr);
+bool OpenDataFolderDatabase(Database& db, const QString& dataFolder, QStringList* repaired = nullptr);
 
 // What the learner is told about the table made in a store that had lost it.
 LearnerMessage RepairedStoreMessage(const QString& file, const QStringList& tables);

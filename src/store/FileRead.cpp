@@ -37,7 +37,7 @@ bool RegularFileReader::open(const QString& path, qint64 maxBytes, int* reason)
 
     // The type of what was opened (links followed), not of what a name
     // pointed to a moment before.
-    struct stat st {};
+    struct stat st { };
     if (::fstat(m_fd, &st) != 0)
         return fail(errno);
     if (!S_ISREG(st.st_mode))

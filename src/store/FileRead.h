@@ -8,7 +8,7 @@
 #include <optional>
 
 // Limits by kind of file (the settings file has its own, SettingsMaxBytes).
-constexpr qint64 TextFileMaxBytes = qint64(64) << 20;      // tail texts and meaning files
+constexpr qint64 TextFileMaxBytes = qint64(64) << 20;   // tail texts and meaning files
 constexpr qint64 PackageFileMaxBytes = qint64(64) << 20;   // *.lxw packages
 
 // Why a file could not be read: an errno value, or one of these.
@@ -17,8 +17,7 @@ constexpr int FileTooLarge = -2;
 
 // The file's bytes; nullopt when it cannot be opened, is not a regular file,
 // or holds more than maxBytes. `reason`, when given, receives why.
-std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes,
-                                          int* reason = nullptr);
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 maxBytes, int* reason = nullptr);
 
 // The same file read piece by piece, for a file too large to hold whole
 // (a package): opened and checked as ReadRegularFile does, and never more
@@ -37,7 +36,7 @@ public:
     // -1 when reading failed or the file grew past maxBytes (`reason`
     // receives an errno value or FileTooLarge).
     qsizetype read(char* buffer, qsizetype size, int* reason = nullptr);
-    qint64 size() const { return m_size; }        // when it was opened
+    qint64 size() const { return m_size; }   // when it was opened
     qint64 bytesRead() const { return m_read; }
 
 private:

@@ -55,7 +55,7 @@ bool WriteAll(int fd, const QByteArray& bytes, int& error)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 FileFault WriteFileWhole(const QString& path, const QByteArray& bytes)
 {
@@ -65,7 +65,7 @@ FileFault WriteFileWhole(const QString& path, const QByteArray& bytes)
     // What is in the file's place now: a folder cannot be replaced; a regular
     // file lends its permission bits to the new one; anything else (a link,
     // a FIFO) is replaced by the rename below, never opened.
-    struct stat old {};
+    struct stat old { };
     bool keepMode = false;
     if (::lstat(name.constData(), &old) == 0) {
         if (S_ISDIR(old.st_mode))
@@ -123,9 +123,9 @@ FileFault WriteFileWhole(const QString& path, const QByteArray& bytes)
 FileFault MakeFolder(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(name.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? FileFault{} : Fault(FileFault::Step::MakeFolder, path, NotAFolder);
+        return S_ISDIR(st.st_mode) ? FileFault {} : Fault(FileFault::Step::MakeFolder, path, NotAFolder);
     if (errno != ENOENT)
         return Fault(FileFault::Step::MakeFolder, path, errno);
     // A dangling link in the place of a folder: mkdir would fail with EEXIST.
@@ -152,26 +152,38 @@ FileFault MakeFolder(const QString& path)
 
 QString FileFaultReason(const FileFault& fault, bool russian)
 {
-    auto tr = [russian](const char* ru, const char* en) {
-        return QString::fromUtf8(russian ? ru : en);
-    };
+    auto tr = [russian](const char* ru, const char* en) { return QString::fromUtf8(russian ? ru : en); };
     switch (fault.reason) {
-    case ENOSPC: return tr("на диске нет места", "no space left on the disk");
-    case EDQUOT: return tr("исчерпана дисковая квота", "the disk quota is used up");
+    case ENOSPC:
+        return tr("на диске нет места", "no space left on the disk");
+    case EDQUOT:
+        return tr("исчерпана дисковая квота", "the disk quota is used up");
     case EACCES:
-    case EPERM: return tr("нет прав доступа", "permission denied");
-    case EROFS: return tr("диск доступен только для чтения", "the disk is read-only");
-    case EISDIR: return tr("на его месте папка", "a folder stands in its place");
-    case ENOENT: return tr("нет такого файла или папки", "no such file or folder");
-    case ENOTDIR: return tr("часть пути - не папка", "a part of the path is not a folder");
-    case EFBIG: return tr("файл слишком велик для диска", "the file is too large for the disk");
-    case EIO: return tr("ошибка ввода-вывода", "input/output error");
-    case ENAMETOOLONG: return tr("слишком длинное имя", "the name is too long");
-    case ELOOP: return tr("слишком много ссылок подряд", "too many links in a row");
+    case EPERM:
+        return tr("нет прав доступа", "permission denied");
+    case EROFS:
+        return tr("диск доступен только для чтения", "the disk is read-only");
+    case EISDIR:
+        return tr("на его месте папка", "a folder stands in its place");
+    case ENOENT:
+        return tr("нет такого файла или папки", "no such file or folder");
+    case ENOTDIR:
+        return tr("часть пути - не папка", "a part of the path is not a folder");
+    case EFBIG:
+        return tr("файл слишком велик для диска", "the file is too large for the disk");
+    case EIO:
+        return tr("ошибка ввода-вывода", "input/output error");
+    case ENAMETOOLONG:
+        return tr("слишком длинное имя", "the name is too long");
+    case ELOOP:
+        return tr("слишком много ссылок подряд", "too many links in a row");
     case EMFILE:
-    case ENFILE: return tr("открыто слишком много файлов", "too many open files");
-    case ENOMEM: return tr("недостаточно памяти", "not enough memory");
-    case NotARegularFile: return tr("это не обычный файл", "it is not a regular file");
+    case ENFILE:
+        return tr("открыто слишком много файлов", "too many open files");
+    case ENOMEM:
+        return tr("недостаточно памяти", "not enough memory");
+    case NotARegularFile:
+        return tr("это не обычный файл", "it is not a regular file");
     case NotAFolder:
         return tr("на её месте файл или ссылка", "a file or a link stands in its place");
     case FileTooLarge:

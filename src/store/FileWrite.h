@@ -15,9 +15,9 @@
 struct FileFault {
     enum class Step { None, Read, Write, MakeFolder };
     Step step = Step::None;
-    QString path;          // the file or folder concerned
-    int reason = 0;        // an errno value, or NotARegularFile, FileTooLarge, NotAFolder
-    qint64 limit = 0;      // the size limit, with FileTooLarge
+    QString path;   // the file or folder concerned
+    int reason = 0;   // an errno value, or NotARegularFile, FileTooLarge, NotAFolder
+    qint64 limit = 0;   // the size limit, with FileTooLarge
     explicit operator bool() const { return step != Step::None; }
 };
 

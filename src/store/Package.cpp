@@ -30,13 +30,13 @@ public:
 
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(RegularFileReader& file) : m_file(file) {}
+    explicit FileSource(RegularFileReader& file) : m_file(file) { }
     qsizetype read(char* buffer, qsizetype size) override
     {
         int reason = 0;
         const qsizetype n = m_file.read(buffer, size, &reason);
         if (n < 0)
-            throw PackageFault{reason == FileTooLarge ? ImportOutcome::TooLarge : ImportOutcome::Damaged};
+            throw PackageFault {reason == FileTooLarge ? ImportOutcome::TooLarge : ImportOutcome::Damaged};
         return n;
     }
 
@@ -46,7 +46,7 @@ private:
 
 class MemorySource : public ByteSource {
 public:
-    explicit MemorySource(const QByteArray& bytes) : m_bytes(bytes) {}
+    explicit MemorySource(const QByteArray& bytes) : m_bytes(bytes) { }
     qsizetype read(char* buffer, qsizetype size) override
     {
         const qsizetype n = qMin(size, m_bytes.size() - m_pos);
@@ -132,7 +132,7 @@ private:
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
-    QByteArray m_carry;            // a line that runs over the end of a piece
+    QByteArray m_carry;   // a line that runs over the end of a piece
     bool m_skipLineFeed = false;   // the last line ended at a CR: an LF next is its break
 };
 
@@ -272,10 +272,10 @@ struct PhraseLine {
 class RowSink {
 public:
     virtual ~RowSink() = default;
-    virtual void word(const WordLine&) {}
-    virtual void endOfWords() {}
-    virtual void phrase(const PhraseLine&) {}
-    virtual void endOfPhrases() {}
+    virtual void word(const WordLine&) { }
+    virtual void endOfWords() { }
+    virtual void phrase(const PhraseLine&) { }
+    virtual void endOfPhrases() { }
 };
 
 // Lines 1 and 2: the tail number and the tail name.
@@ -308,7 +308,7 @@ PackageHead ReadHead(LineReader& lines)
 // 1 to 500 where a word number stands.
 void ReadRows(LineReader& lines, RowSink& sink)
 {
-    const auto damaged = [] { return PackageFault{ImportOutcome::Damaged}; };
+    const auto damaged = [] { return PackageFault {ImportOutcome::Damaged}; };
     // Word number -> the word field as written ("_" included); empty when
     // the package has no line for the number.
     std::array<QByteArray, 501> wordText;
@@ -369,7 +369,7 @@ std::optional<QString> OptionalText(QByteArrayView field)
 // The rows gathered into a Package.
 class PackageBuilder : public RowSink {
 public:
-    explicit PackageBuilder(Package& pkg) : m_pkg(pkg) {}
+    explicit PackageBuilder(Package& pkg) : m_pkg(pkg) { }
     void word(const WordLine& l) override
     {
         PackageWord w;
@@ -530,7 +530,7 @@ public:
             return;
         // Whatever the windows do meanwhile runs no statement inside the import.
         Database::Hold hold(m_db);
-        m_progress(ImportStep{m_rows, m_file.bytesRead(), m_file.size()});
+        m_progress(ImportStep {m_rows, m_file.bytesRead(), m_file.size()});
     }
 
 private:
@@ -611,11 +611,10 @@ void RestoreMarks(Database& db, int tn, const QString& tail, const QList<KeptMar
         db.exec(QStringLiteral("Update voc set Mark=") + QString::number(m.mark)
                 + QStringLiteral(" where TN=") + QString::number(tn) + QStringLiteral(" and Tail=")
                 + Quoted(tail) + QStringLiteral(" and WNomer=") + QString::number(m.wnomer)
-                + QStringLiteral(" and Word is ")
-                + (m.word ? Quoted(*m.word) : QStringLiteral("NULL")));
+                + QStringLiteral(" and Word is ") + (m.word ? Quoted(*m.word) : QStringLiteral("NULL")));
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Package> ParsePackage(const QByteArray& bytes)
 {
@@ -638,8 +637,7 @@ std::optional<Package> ParsePackage(const QByteArray& bytes)
 
 QString PackageStem(const QString& path)
 {
-    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString name = path.mid(sep + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
@@ -666,8 +664,7 @@ QList<int> DeleteThisTail(Database& db, const QString& ThisOne)
     for (int tn : numbers) {
         const QString number = QString::number(tn);
         db.exec(QStringLiteral("Delete from phrases where NomerHvosta=") + number
-                + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number
-                + QLatin1Char(')'));
+                + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')'));
     }
     return numbers;
 }
@@ -709,15 +706,14 @@ void MoveReviewRows(Database& db, const QList<int>& from, int to)
         if (tn == to)
             continue;
         const QString number = QString::number(tn);
-        const QString gone = QStringLiteral(" set TN=") + target + QStringLiteral(" where TN=")
-            + number + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number
-            + QLatin1Char(')');
+        const QString gone = QStringLiteral(" set TN=") + target + QStringLiteral(" where TN=") + number
+            + QStringLiteral(" and not exists (Select 1 from voc where TN=") + number + QLatin1Char(')');
         db.exec(QStringLiteral("Update review_log") + gone);
         db.exec(QStringLiteral("Update or replace review_state") + gone);
     }
 }
 
-} // namespace
+}   // namespace
 
 int TailWordCount(Database& db, const QString& tail)
 {
@@ -741,8 +737,8 @@ void EraseTailRows(Database& db, const QString& ThisOne)
 
 namespace {
 
-ImportResult Import(Database& db, const QString& path, const TailList& tails,
-                    const ImportProgress& progress, const ReplayHistory& replayHistory)
+ImportResult Import(Database& db, const QString& path, const TailList& tails, const ImportProgress& progress,
+                    const ReplayHistory& replayHistory)
 {
     ImportResult result;
     const QString stem = PackageStem(path);
@@ -814,7 +810,7 @@ ImportResult Import(Database& db, const QString& path, const TailList& tails,
     return result;
 }
 
-} // namespace
+}   // namespace
 
 ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailList& tails,
                                 const ImportProgress& progress, const ReplayHistory& replayHistory)
@@ -828,10 +824,12 @@ ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailLis
 LearnerMessage ReplaceTailQuestion(const ImportResult& r)
 {
     const LearnerMessage known = ImportMessage(r);
-    return {known.ru + QString::fromUtf8(". Заменить его хвостом из пакета? Пометки слов и история "
-                                         "их повторения сохранятся."),
-            known.en + QStringLiteral(". Replace it with the tail of the package? The marks of its "
-                                      "words and their review history are kept.")};
+    return {known.ru
+                + QString::fromUtf8(". Заменить его хвостом из пакета? Пометки слов и история "
+                                    "их повторения сохранятся."),
+            known.en
+                + QStringLiteral(". Replace it with the tail of the package? The marks of its "
+                                 "words and their review history are kept.")};
 }
 
 namespace {
@@ -853,7 +851,7 @@ QString EnglishCount(int n, const char* one, const char* many)
     return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-} // namespace
+}   // namespace
 
 LearnerMessage ImportedMessage(const ImportResult& r, bool active)
 {
@@ -861,11 +859,12 @@ LearnerMessage ImportedMessage(const ImportResult& r, bool active)
         + EnglishCount(r.phrases, "phrase", "phrases");
     const QString ru = RussianCount(r.words, "слово", "слова", "слов") + QString::fromUtf8(" и ")
         + RussianCount(r.phrases, "фраза", "фразы", "фраз");
-    LearnerMessage m{
-        (r.replaced ? QString::fromUtf8("Хвост \"%1\" заменён: в нём %2.")
-                    : QString::fromUtf8("Хвост \"%1\" добавлен в базу: %2.")).arg(r.tail, ru),
-        (r.replaced ? QStringLiteral("The tail \"%1\" was replaced: it holds %2.")
-                    : QStringLiteral("The tail \"%1\" was added: %2.")).arg(r.tail, en)};
+    LearnerMessage m {(r.replaced ? QString::fromUtf8("Хвост \"%1\" заменён: в нём %2.")
+                                  : QString::fromUtf8("Хвост \"%1\" добавлен в базу: %2."))
+                          .arg(r.tail, ru),
+                      (r.replaced ? QStringLiteral("The tail \"%1\" was replaced: it holds %2.")
+                                  : QStringLiteral("The tail \"%1\" was added: %2."))
+                          .arg(r.tail, en)};
     if (active) {
         m.ru += QString::fromUtf8(" Он остаётся в списке активных хвостов.");
         m.en += QStringLiteral(" It stays in the list of active tails.");
@@ -911,8 +910,7 @@ LearnerMessage ImportMessage(const ImportResult& r)
         return {QString::fromUtf8("Файл поврежден."), QStringLiteral("File is damaged.")};
     case ImportOutcome::TooLarge:
         return {QString::fromUtf8("Файл больше допустимых %1 МБ.").arg(PackageFileMaxBytes >> 20),
-                QStringLiteral("The file is larger than the limit of %1 MB.")
-                    .arg(PackageFileMaxBytes >> 20)};
+                QStringLiteral("The file is larger than the limit of %1 MB.").arg(PackageFileMaxBytes >> 20)};
     case ImportOutcome::OutOfMemory:
         return {QString::fromUtf8("Не хватило памяти, чтобы добавить этот файл; база не "
                                   "изменилась."),

@@ -20,7 +20,7 @@ struct PackageWord {
 
 struct PackagePhrase {
     int nomerSlova = 0;
-    QString slovo;                 // word text remembered for nomerSlova
+    QString slovo;   // word text remembered for nomerSlova
     std::optional<int> meaning, pnomer;
     std::optional<QString> phrase;
     bool konspekt = false;
@@ -68,21 +68,21 @@ void EraseTailRows(Database& db, const QString& ThisOne);
 enum class ImportOutcome {
     Imported,
     AlreadyInDatabase,   // the file's stem names a tail of the database
-    NumberTaken,         // the tail number is carried by another tail's rows
-    Damaged,             // unreadable, not a regular file, malformed, or the engine failed
-    TooLarge,            // larger than PackageFileMaxBytes
-    OutOfMemory,         // memory ran out while the package was read or stored
+    NumberTaken,   // the tail number is carried by another tail's rows
+    Damaged,   // unreadable, not a regular file, malformed, or the engine failed
+    TooLarge,   // larger than PackageFileMaxBytes
+    OutOfMemory,   // memory ran out while the package was read or stored
 };
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Damaged;
-    QString tail;          // line 2 of the package (when it could be read)
-    QString error;         // engine message when the database failed (the outcome
-                           // is then Damaged and the whole import was rolled back)
-    int number = 0;        // with NumberTaken: the tail number
-    QString owner;         // with NumberTaken: the tail that carries it
-    int words = 0;         // with Imported: the word rows and the phrase rows added
+    QString tail;   // line 2 of the package (when it could be read)
+    QString error;   // engine message when the database failed (the outcome
+        // is then Damaged and the whole import was rolled back)
+    int number = 0;   // with NumberTaken: the tail number
+    QString owner;   // with NumberTaken: the tail that carries it
+    int words = 0;   // with Imported: the word rows and the phrase rows added
     int phrases = 0;
-    bool replaced = false; // with Imported: the tail had rows, which the package replaced
+    bool replaced = false;   // with Imported: the tail had rows, which the package replaced
 };
 
 // How far an import is: the rows written so far and the bytes of the package
@@ -113,8 +113,7 @@ using ImportProgress = std::function<void(const ImportStep&)>;
 // log rows kept of that number (an erased tail's history).
 using ReplayHistory = std::function<void(Database& db, int tn)>;
 ImportResult ImportPackage(Database& db, const QString& path, const TailList& tails,
-                           const ImportProgress& progress = {},
-                           const ReplayHistory& replayHistory = {});
+                           const ImportProgress& progress = {}, const ReplayHistory& replayHistory = {});
 
 // What the learner is told about an import that did not happen (empty for
 // Imported): "The tail is already in the database", "File is damaged.", ...
@@ -125,8 +124,7 @@ LearnerMessage ImportMessage(const ImportResult& result);
 // tail named by the package's stem is not refused; its rows are replaced,
 // the marks and the review history of its words kept.
 ImportResult ReplaceWithPackage(Database& db, const QString& path, const TailList& tails,
-                                const ImportProgress& progress = {},
-                                const ReplayHistory& replayHistory = {});
+                                const ImportProgress& progress = {}, const ReplayHistory& replayHistory = {});
 // The question after AlreadyInDatabase: its message, then whether to replace
 // the tail with the package, keeping the marks and the review history.
 LearnerMessage ReplaceTailQuestion(const ImportResult& result);

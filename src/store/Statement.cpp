@@ -6,15 +6,13 @@
 
 #include "store/Database.h"
 
-Statement::Statement(Database& db, const char* sql)
-    : m_db(db.handle())
+Statement::Statement(Database& db, const char* sql) : m_db(db.handle())
 {
     db.checkNotHeld();
     prepare(sql, -1);
 }
 
-Statement::Statement(Database& db, const QByteArray& sql)
-    : m_db(db.handle())
+Statement::Statement(Database& db, const QByteArray& sql) : m_db(db.handle())
 {
     db.checkNotHeld();
     prepare(sql.constData(), int(sql.size()));

@@ -12,12 +12,12 @@
 class Store {
 public:
     Store() = default;
-    explicit Store(const QString& folder) : DataFolder(folder) {}
+    explicit Store(const QString& folder) : DataFolder(folder) { }
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
     Database db;
-    TailList tails;       // the tails of the database in TN order
+    TailList tails;   // the tails of the database in TN order
     QString DataFolder;   // ends in "/"; fixed at start-up
 
     // Called by readAndMerge with the name of a file that is missing (the last

@@ -50,16 +50,15 @@ FileFault CopyOne(const QString& from, const QString& to)
     return WriteFileWhole(to, *bytes);
 }
 
-} // namespace
+}   // namespace
 
 const QStringList& TailTextNames()
 {
-    static const QStringList names{"nov", "os", "ds", "cct", "cos", "cds"};
+    static const QStringList names {"nov", "os", "ds", "cct", "cos", "cds"};
     return names;
 }
 
-TailTextsCopy CopyTailTexts(const QString& packagePath, const QString& tail,
-                            const QString& dataFolder)
+TailTextsCopy CopyTailTexts(const QString& packagePath, const QString& tail, const QString& dataFolder)
 {
     TailTextsCopy result;
     const QDir beside = QFileInfo(packagePath).absoluteDir();
@@ -121,10 +120,10 @@ QString TailTextsReport(const TailTextsCopy& copy, bool russian)
     if (!copy.copied.isEmpty())
         parts << (russian ? QStringLiteral(u"Скопированы в папку хвоста: ")
                           : QStringLiteral("Copied into the tail's folder: "))
-                     + copy.copied.join(QStringLiteral(", ")) + QLatin1Char('.');
+                + copy.copied.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (!copy.missing.isEmpty())
         parts << (russian ? QStringLiteral(u"Не найдены: ") : QStringLiteral("Still missing: "))
-                     + copy.missing.join(QStringLiteral(", ")) + QLatin1Char('.');
+                + copy.missing.join(QStringLiteral(", ")) + QLatin1Char('.');
     if (copy.fault)
         parts << (russian ? QStringLiteral(u"Копирование прервано; хвост остался в базе.")
                           : QStringLiteral("Copying stopped; the tail stays in the database."))

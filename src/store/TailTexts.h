@@ -7,10 +7,10 @@
 #include "store/FileWrite.h"
 
 struct TailTextsCopy {
-    bool found = false;     // at least one of the six files lay beside the package
-    QStringList copied;     // file names written whole into the tail's folder ("nov.htm", ...)
-    QStringList missing;    // base names not found beside the package, or not copied ("cds", ...)
-    FileFault fault;        // why copying stopped; what was copied stays
+    bool found = false;   // at least one of the six files lay beside the package
+    QStringList copied;   // file names written whole into the tail's folder ("nov.htm", ...)
+    QStringList missing;   // base names not found beside the package, or not copied ("cds", ...)
+    FileFault fault;   // why copying stopped; what was copied stays
 };
 
 // The base names of a tail's text files, in the order they are reported.
@@ -23,8 +23,7 @@ const QStringList& TailTextNames();
 // (lower-case Latin letters and digits). Nothing is written outside that
 // folder: a tail folder that is a link is refused, a file there that is a link
 // is replaced by a regular file, never written through.
-TailTextsCopy CopyTailTexts(const QString& packagePath, const QString& tail,
-                            const QString& dataFolder);
+TailTextsCopy CopyTailTexts(const QString& packagePath, const QString& tail, const QString& dataFolder);
 
 // What a copy did, for the learner: the files copied into the tail's folder,
 // the ones still missing, and which file stopped the copying and why.

@@ -124,8 +124,7 @@ QString FindCaseInsensitive(const QString& dataFolder, const QString& relative)
             return QString();
         QString found;
         const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::Name);
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& e : entries)
             if (e.compare(part, Qt::CaseInsensitive) == 0) {
                 found = e;
@@ -201,12 +200,12 @@ QStringList WhatTailsWeHave(Database& db, TailList& tails, const QString& dataFo
           << QStringLiteral("Order by TN");
     q.open();
     while (!q.eof()) {
-        tails.append(TailEntry{q.asString(1).left(8)});
+        tails.append(TailEntry {q.asString(1).left(8)});
         q.next();
     }
     q.close();
     if (tails.isEmpty())
-        tails.append(TailEntry{});
+        tails.append(TailEntry {});
     return MissingFilesReport(dataFolder, tails);
 }
 
@@ -232,8 +231,7 @@ QStringList MissingFilesReport(const QString& dataFolder, const TailList& tails)
             continue;
         const QString folder = FindCaseInsensitive(dataFolder, tail.name);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            report << QStringLiteral(u"Не найдена папка '") + dataFolder + tail.name
-                          + QLatin1Char('\'');
+            report << QStringLiteral(u"Не найдена папка '") + dataFolder + tail.name + QLatin1Char('\'');
             continue;
         }
         // A file is there when its exact name exists or a name in the folder
@@ -241,14 +239,12 @@ QStringList MissingFilesReport(const QString& dataFolder, const TailList& tails)
         // neither exact name (".html", ".htm") exists.
         QStringList entries;
         bool listed = false;
-        auto exact = [&](const QString& file) {
-            return QFileInfo::exists(folder + QLatin1Char('/') + file);
-        };
+        auto exact = [&](const QString& file) { return QFileInfo::exists(folder + QLatin1Char('/') + file); };
         auto anyCase = [&](const QString& file) {
             if (!listed) {
-                entries = QDir(folder).entryList(
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDir::Name);
+                entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot,
+                                                 QDir::Name);
                 listed = true;
             }
             for (const QString& e : entries)
@@ -261,7 +257,7 @@ QStringList MissingFilesReport(const QString& dataFolder, const TailList& tails)
             const QString htm = QLatin1String(s.name) + QStringLiteral(".htm");
             if (!exact(html) && !exact(htm) && !anyCase(html) && !anyCase(htm))
                 report << QStringLiteral(u" В папке \"") + dataFolder + tail.name
-                              + QString::fromUtf16(s.ending);
+                        + QString::fromUtf16(s.ending);
         }
     }
     return report;

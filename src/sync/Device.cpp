@@ -55,10 +55,9 @@ Device LoadDevice(const QString& dataFolder, const QString& machineIdPath)
     }
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
-    const QString id = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-    const FileFault fault = WriteFileWhole(
-        path, "device=" + id.toLatin1() + "\nmachine=" + machine + "\n");
+    const QString id =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+    const FileFault fault = WriteFileWhole(path, "device=" + id.toLatin1() + "\nmachine=" + machine + "\n");
     if (fault) {
         device.problem = {FileFaultText(fault, true), FileFaultText(fault, false)};
         return device;

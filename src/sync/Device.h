@@ -21,9 +21,9 @@ QByteArray MachineKey(const QString& machineIdPath = QStringLiteral("/etc/machin
 bool IsDeviceId(const QString& id);
 
 struct Device {
-    QString id;             // empty when none could be kept
-    bool made = false;      // made now (first use, or another machine)
-    LearnerMessage problem; // the id file could not be written
+    QString id;   // empty when none could be kept
+    bool made = false;   // made now (first use, or another machine)
+    LearnerMessage problem;   // the id file could not be written
 };
 // The id kept in `dataFolder` (ending in "/") for this machine, or a new one
 // written there whole.

@@ -29,11 +29,20 @@ QByteArray Escaped(const QByteArray& raw)
     out.reserve(raw.size());
     for (char c : raw) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -52,11 +61,20 @@ bool Unescaped(const QByteArray& field, QByteArray& out)
         if (++i == field.size())
             return false;
         switch (field[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        default: return false;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -298,15 +316,21 @@ LearnerMessage JournalProblem(const JournalRead& r)
         fault.step = FileFault::Step::Read;
         fault.path = r.path;
         fault.reason = r.reason;
-        return {QString::fromUtf8("Журнал %1 не прочитать (%2): он пропущен.").arg(name, FileFaultReason(fault, true)),
-                QStringLiteral("The journal %1 could not be read (%2): it is skipped.").arg(name, FileFaultReason(fault, false))};
+        return {QString::fromUtf8("Журнал %1 не прочитать (%2): он пропущен.")
+                    .arg(name, FileFaultReason(fault, true)),
+                QStringLiteral("The journal %1 could not be read (%2): it is skipped.")
+                    .arg(name, FileFaultReason(fault, false))};
     }
     case JournalRead::Outcome::Foreign:
         return {QString::fromUtf8("Файл %1 — не журнал этой версии Lexorin: он пропущен.").arg(name),
                 QStringLiteral("%1 is not a journal of this version of Lexorin: it is skipped.").arg(name)};
     case JournalRead::Outcome::Damaged:
-        return {QString::fromUtf8("Журнал %1 повреждён (с байта %2): он пропущен целиком.").arg(name).arg(r.damagedAt),
-                QStringLiteral("The journal %1 is damaged (from byte %2 on): it is skipped whole.").arg(name).arg(r.damagedAt)};
+        return {QString::fromUtf8("Журнал %1 повреждён (с байта %2): он пропущен целиком.")
+                    .arg(name)
+                    .arg(r.damagedAt),
+                QStringLiteral("The journal %1 is damaged (from byte %2 on): it is skipped whole.")
+                    .arg(name)
+                    .arg(r.damagedAt)};
     }
     return {};
 }
@@ -320,10 +344,13 @@ LearnerMessage WriteProblem(const QString& path, int error)
     fault.path = path;
     fault.reason = error;
     const QString name = QFileInfo(path).fileName();
-    return {QString::fromUtf8("Журнал этого компьютера %1 не записан (%2): события запишутся при следующей синхронизации.")
-                .arg(name, FileFaultReason(fault, true)),
-            QStringLiteral("This computer's journal %1 could not be written (%2): its events are written at the next sync.")
-                .arg(name, FileFaultReason(fault, false))};
+    return {
+        QString::fromUtf8(
+            "Журнал этого компьютера %1 не записан (%2): события запишутся при следующей синхронизации.")
+            .arg(name, FileFaultReason(fault, true)),
+        QStringLiteral(
+            "This computer's journal %1 could not be written (%2): its events are written at the next sync.")
+            .arg(name, FileFaultReason(fault, false))};
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size)
@@ -354,7 +381,7 @@ LearnerMessage AppendToJournal(const QString& path, const QString& device, const
         ::close(fd);
         return WriteProblem(path, error);
     };
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) != 0)
         return fail(errno);
     if (!S_ISREG(st.st_mode))

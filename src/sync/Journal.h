@@ -23,14 +23,14 @@ struct Event {
     Kind kind = Kind::Grade;
     qint64 seq = 0;
     review::WordKey key;   // a grade, a mark
-    qint64 at = 0;         // a grade: its time (UTC seconds), rating, the device's offset from UTC
+    qint64 at = 0;   // a grade: its time (UTC seconds), rating, the device's offset from UTC
     int rating = 0;
     int tzOffset = 0;
-    int mark = 0;          // a mark
-    qint64 clock = 0;      // a mark, parameters, settings: the hybrid logical clock (ms)
-    QString refDevice;     // an undo: the grade undone
+    int mark = 0;   // a mark
+    qint64 clock = 0;   // a mark, parameters, settings: the hybrid logical clock (ms)
+    QString refDevice;   // an undo: the grade undone
     qint64 refSeq = 0;
-    QByteArray payload;    // parameters, settings: their text
+    QByteArray payload;   // parameters, settings: their text
     bool operator==(const Event&) const = default;
 };
 
@@ -53,11 +53,11 @@ struct JournalRead {
     QString device;
     QString host;
     std::vector<Event> events;   // in sequence order
-    std::vector<QByteArray> texts;  // each event's text, as EventText gives it
-    qint64 wholeBytes = 0;       // the bytes of whole lines
-    bool cutLine = false;        // a last line not yet whole was left out
-    qint64 damagedAt = 0;        // with Damaged, Foreign: where the first bad line starts
-    int reason = 0;              // with Unreadable: why (errno, NotARegularFile, FileTooLarge)
+    std::vector<QByteArray> texts;   // each event's text, as EventText gives it
+    qint64 wholeBytes = 0;   // the bytes of whole lines
+    bool cutLine = false;   // a last line not yet whole was left out
+    qint64 damagedAt = 0;   // with Damaged, Foreign: where the first bad line starts
+    int reason = 0;   // with Unreadable: why (errno, NotARegularFile, FileTooLarge)
 };
 // Reads and checks a whole journal: the events of every whole line, or an
 // outcome that tells why none of them may be used. With `from` (the bytes of

@@ -25,7 +25,6 @@
 
 namespace syncing {
 
-
 namespace {
 
 // The wall clock of the hybrid logical clock, in milliseconds, as SQL.
@@ -39,7 +38,8 @@ const char* const SyncTables =
     "CREATE TABLE IF NOT EXISTS sync_pending (Seq integer PRIMARY KEY, Kind text NOT NULL, TN integer, "
     "WNomer integer, Word text, At integer, Rating integer, TzOffset integer, Mark integer, Clock integer, "
     "RefDevice text, RefSeq integer, Payload text);"
-    "CREATE TABLE IF NOT EXISTS sync_marks (TN integer NOT NULL, WNomer integer NOT NULL, Word text NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS sync_marks (TN integer NOT NULL, WNomer integer NOT NULL, Word text NOT "
+    "NULL, "
     "Mark integer NOT NULL, Clock integer NOT NULL, Device text NOT NULL, Waiting integer NOT NULL, "
     "PRIMARY KEY (TN, WNomer, Word));"
     "CREATE INDEX IF NOT EXISTS sync_marks_waiting ON sync_marks(TN) WHERE Waiting=1;"
@@ -124,8 +124,9 @@ Event PendingEvent(const Statement& q)
 std::vector<Event> PendingEvents(Database& db)
 {
     std::vector<Event> out;
-    Statement q(db, "Select Seq, Kind, TN, WNomer, Word, At, Rating, TzOffset, Mark, Clock, RefDevice, "
-                    "RefSeq, Payload from sync_pending order by Seq");
+    Statement q(db,
+                "Select Seq, Kind, TN, WNomer, Word, At, Rating, TzOffset, Mark, Clock, RefDevice, "
+                "RefSeq, Payload from sync_pending order by Seq");
     while (q.step())
         out.push_back(PendingEvent(q));
     return out;
@@ -134,12 +135,23 @@ std::vector<Event> PendingEvents(Database& db)
 // The event's pending row (written by the program, not a trigger).
 void AddPending(Database& db, const Event& e)
 {
-    Statement q(db, "Insert into sync_pending (Seq, Kind, TN, WNomer, Word, At, Rating, TzOffset, Mark, "
-                    "Clock, RefDevice, RefSeq, Payload) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
-                    "?11, ?12, ?13)");
-    q.bind(1, e.seq).bind(2, QByteArray(1, char(e.kind))).bind(3, e.key.tn).bind(4, e.key.wnomer)
-        .bind(5, e.key.word).bind(6, e.at).bind(7, e.rating).bind(8, e.tzOffset).bind(9, e.mark)
-        .bind(10, e.clock).bind(11, e.refDevice).bind(12, e.refSeq).bind(13, e.payload);
+    Statement q(db,
+                "Insert into sync_pending (Seq, Kind, TN, WNomer, Word, At, Rating, TzOffset, Mark, "
+                "Clock, RefDevice, RefSeq, Payload) values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                "?11, ?12, ?13)");
+    q.bind(1, e.seq)
+        .bind(2, QByteArray(1, char(e.kind)))
+        .bind(3, e.key.tn)
+        .bind(4, e.key.wnomer)
+        .bind(5, e.key.word)
+        .bind(6, e.at)
+        .bind(7, e.rating)
+        .bind(8, e.tzOffset)
+        .bind(9, e.mark)
+        .bind(10, e.clock)
+        .bind(11, e.refDevice)
+        .bind(12, e.refSeq)
+        .bind(13, e.payload);
     q.run();
 }
 
@@ -187,7 +199,10 @@ QString ManifestPath(const QString& folder, const QString& device)
 QString RussianCount(int n, const char* one, const char* few, const char* many)
 {
     const int tens = n % 100, units = n % 10;
-    const char* word = (tens >= 11 && tens <= 14) ? many : units == 1 ? one : (units >= 2 && units <= 4) ? few : many;
+    const char* word = (tens >= 11 && tens <= 14) ? many
+        : units == 1                              ? one
+        : (units >= 2 && units <= 4)              ? few
+                                                  : many;
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(word);
 }
 
@@ -218,9 +233,11 @@ bool DataFolderInside(const QString& dataFolder, const QString& folder)
 LearnerMessage DataFolderInsideMessage(const QString& dataFolder, const QString& folder)
 {
     return {QString::fromUtf8("Папка данных %1 лежит в папке синхронизации %2: сама база никогда не "
-                              "синхронизируется. Выберите для синхронизации другую папку.").arg(dataFolder, folder),
+                              "синхронизируется. Выберите для синхронизации другую папку.")
+                .arg(dataFolder, folder),
             QStringLiteral("The data folder %1 is inside the sync folder %2: the store itself is never "
-                           "synced. Choose another folder for the sync.").arg(dataFolder, folder)};
+                           "synced. Choose another folder for the sync.")
+                .arg(dataFolder, folder)};
 }
 
 QList<LearnerMessage> MergeSummary(const MergeResult& result)
@@ -244,18 +261,20 @@ QList<LearnerMessage> MergeSummary(const MergeResult& result)
             ru << RussianCount(d.settings, "изменение настроек", "изменения настроек", "изменений настроек");
             en << EnglishCount(d.settings, "change of settings", "changes of settings");
         }
-        lines << LearnerMessage{Joined(ru, QString::fromUtf8(" и ")) + QString::fromUtf8(" с ") + d.name,
-                                Joined(en, QStringLiteral(" and ")) + QStringLiteral(" from ") + d.name};
+        lines << LearnerMessage {Joined(ru, QString::fromUtf8(" и ")) + QString::fromUtf8(" с ") + d.name,
+                                 Joined(en, QStringLiteral(" and ")) + QStringLiteral(" from ") + d.name};
     }
     if (lines.isEmpty())
-        lines << LearnerMessage{QString::fromUtf8("Нового нет."), QStringLiteral("Nothing new.")};
+        lines << LearnerMessage {QString::fromUtf8("Нового нет."), QStringLiteral("Nothing new.")};
     return lines;
 }
 
 LearnerMessage LackingTailText(const LackingTail& t)
 {
-    return {QString::fromUtf8("На %1 есть хвост %2 (%3), которого нет в этой базе.").arg(t.deviceName, t.tail, t.digest),
-            QStringLiteral("%1 has the tail %2 (%3), which this store lacks.").arg(t.deviceName, t.tail, t.digest)};
+    return {QString::fromUtf8("На %1 есть хвост %2 (%3), которого нет в этой базе.")
+                .arg(t.deviceName, t.tail, t.digest),
+            QStringLiteral("%1 has the tail %2 (%3), which this store lacks.")
+                .arg(t.deviceName, t.tail, t.digest)};
 }
 
 QList<TailDigest> TailDigests(Database& db)
@@ -268,13 +287,14 @@ QList<TailDigest> TailDigests(Database& db)
             hash.reset();
         }
     };
-    Statement q(db, "Select TN, Tail, WNomer, Word from voc where typeof(TN)='integer' "
-                    "order by TN, WNomer, Word");
+    Statement q(db,
+                "Select TN, Tail, WNomer, Word from voc where typeof(TN)='integer' "
+                "order by TN, WNomer, Word");
     while (q.step()) {
         const int tn = int(q.integer(0));
         if (out.isEmpty() || out.back().tn != tn) {
             close();
-            out << TailDigest{tn, q.text(1), {}};
+            out << TailDigest {tn, q.text(1), {}};
         }
         if (out.back().name.isEmpty())
             out.back().name = q.text(1);
@@ -306,8 +326,9 @@ void EmitSettings(Database& db, const QByteArray& text)
         std::tie(e.seq, e.clock) = NextIds(db, true);
         e.payload = text;
         AddPending(db, e);
-        Statement keep(db, "Insert or replace into sync_settings (Kind, Clock, Device, Payload) "
-                           "select 'S', ?1, Device, ?2 from sync_self");
+        Statement keep(db,
+                       "Insert or replace into sync_settings (Kind, Clock, Device, Payload) "
+                       "select 'S', ?1, Device, ?2 from sync_self");
         keep.bind(1, e.clock).bind(2, text);
         keep.run();
     });
@@ -353,7 +374,8 @@ bool Sync::open()
             {
                 Statement self(m_db, "Select Device from sync_self");
                 if (!self.step()) {
-                    Statement add(m_db, "Insert into sync_self (One, Device, Seq, Clock) values (1, ?1, 0, 0)");
+                    Statement add(m_db,
+                                  "Insert into sync_self (One, Device, Seq, Clock) values (1, ?1, 0, 0)");
                     add.bind(1, m_device);
                     add.run();
                 } else if (self.text(0) != m_device) {
@@ -364,18 +386,21 @@ bool Sync::open()
                 }
             }
             {
-                Statement floor(m_db, "Update sync_self set Seq=max(Seq, ?1, coalesce((Select max(EventSeq) "
-                                      "from review_log where EventDevice=?2), 0), coalesce((Select max(Seq) "
-                                      "from sync_pending), 0), coalesce((Select Seq from sync_devices "
-                                      "where Device=?2), 0)), Applying=0");
+                Statement floor(m_db,
+                                "Update sync_self set Seq=max(Seq, ?1, coalesce((Select max(EventSeq) "
+                                "from review_log where EventDevice=?2), 0), coalesce((Select max(Seq) "
+                                "from sync_pending), 0), coalesce((Select Seq from sync_devices "
+                                "where Device=?2), 0)), Applying=0");
                 floor.bind(1, journalSeq).bind(2, m_device);
                 floor.run();
             }
             // The history from before the first sync: this device's events.
             {
-                Statement rows(m_db, "Select Id, TN, WNomer, Word, ReviewedAt, Rating from review_log "
-                                     "where EventDevice is null order by Id");
-                Statement name(m_db, "Update review_log set EventDevice=?2, EventSeq=?3, TzOffset=?4 where Id=?1");
+                Statement rows(m_db,
+                               "Select Id, TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                               "where EventDevice is null order by Id");
+                Statement name(m_db,
+                               "Update review_log set EventDevice=?2, EventSeq=?3, TzOffset=?4 where Id=?1");
                 std::vector<Event> adopted;
                 while (rows.step()) {
                     if (!(rows.isInteger(1) && rows.isInteger(2) && rows.isText(3) && rows.isInteger(4)
@@ -400,10 +425,11 @@ bool Sync::open()
                 }
             }
             {
-                Statement marks(m_db, "Select TN, WNomer, Word, Mark from voc v where Mark in (1, 2) and "
-                                      "typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
-                                      "and not exists (Select 1 from sync_marks m where m.TN=v.TN and "
-                                      "m.WNomer=v.WNomer and m.Word=v.Word)");
+                Statement marks(m_db,
+                                "Select TN, WNomer, Word, Mark from voc v where Mark in (1, 2) and "
+                                "typeof(TN)='integer' and typeof(WNomer)='integer' and typeof(Word)='text' "
+                                "and not exists (Select 1 from sync_marks m where m.TN=v.TN and "
+                                "m.WNomer=v.WNomer and m.Word=v.Word)");
                 std::vector<Event> adopted;
                 while (marks.step()) {
                     Event e;
@@ -412,27 +438,34 @@ bool Sync::open()
                     e.mark = int(marks.integer(3));
                     adopted.push_back(std::move(e));
                 }
-                Statement keep(m_db, "Insert or replace into sync_marks (TN, WNomer, Word, Mark, Clock, "
-                                     "Device, Waiting) values (?1, ?2, ?3, ?4, ?5, ?6, 0)");
+                Statement keep(m_db,
+                               "Insert or replace into sync_marks (TN, WNomer, Word, Mark, Clock, "
+                               "Device, Waiting) values (?1, ?2, ?3, ?4, ?5, ?6, 0)");
                 for (Event& e : adopted) {
                     std::tie(e.seq, e.clock) = NextIds(m_db, true);
-                    keep.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word).bind(4, e.mark)
-                        .bind(5, e.clock).bind(6, m_device);
+                    keep.bind(1, e.key.tn)
+                        .bind(2, e.key.wnomer)
+                        .bind(3, e.key.word)
+                        .bind(4, e.mark)
+                        .bind(5, e.clock)
+                        .bind(6, m_device);
                     keep.run();
                     AddPending(m_db, e);
                 }
             }
             if (Integer(m_db, "Select count(*) from sync_settings where Kind='P'") == 0) {
-                Statement last(m_db, "Select KeptAt || ' ' || Reviews || ' ' || LogLoss || ' ' || RmseBins "
-                                     "|| ' ' || Parameters from review_parameters order by Id desc limit 1");
+                Statement last(m_db,
+                               "Select KeptAt || ' ' || Reviews || ' ' || LogLoss || ' ' || RmseBins "
+                               "|| ' ' || Parameters from review_parameters order by Id desc limit 1");
                 if (last.step()) {
                     Event e;
                     e.kind = Event::Kind::Parameters;
                     e.payload = last.utf8(0);
                     std::tie(e.seq, e.clock) = NextIds(m_db, true);
                     AddPending(m_db, e);
-                    Statement keep(m_db, "Insert or replace into sync_settings (Kind, Clock, Device, Payload) "
-                                         "values ('P', ?1, ?2, ?3)");
+                    Statement keep(m_db,
+                                   "Insert or replace into sync_settings (Kind, Clock, Device, Payload) "
+                                   "values ('P', ?1, ?2, ?3)");
                     keep.bind(1, e.clock).bind(2, m_device).bind(3, e.payload);
                     keep.run();
                 }
@@ -495,17 +528,23 @@ LearnerMessage Sync::flush(int* written)
                     // Through negative numbers: no two rows meet on the way.
                     const QString me = QLatin1Char('\'') + TwoQuotes(m_device) + QLatin1Char('\'');
                     const QString from = QString::number(firstStale), by = QString::number(shift);
-                    for (const QString& sql : {
-                             QStringLiteral("Update review_log set EventSeq=-(EventSeq+%3) where EventDevice=%1 and EventSeq>=%2"),
-                             QStringLiteral("Update review_log set EventSeq=-EventSeq where EventDevice=%1 and EventSeq<0"),
-                             QStringLiteral("Update sync_undone set Seq=-(Seq+%3) where Device=%1 and Seq>=%2"),
-                             QStringLiteral("Update sync_undone set Seq=-Seq where Device=%1 and Seq<0"),
-                             QStringLiteral("Update sync_pending set RefSeq=RefSeq+%3 where RefDevice=%1 and RefSeq>=%2"),
-                             QStringLiteral("Update sync_pending set Seq=-(Seq+%3) where Seq>=%2"),
-                             QStringLiteral("Update sync_pending set Seq=-Seq where Seq<0")})
-                        m_db.exec(QString(sql).replace(QLatin1String("%1"), me)
-                                      .replace(QLatin1String("%2"), from).replace(QLatin1String("%3"), by));
-                    m_db.exec(QStringLiteral("Update sync_self set Seq=max(Seq, (Select coalesce(max(Seq), 0) from sync_pending))"));
+                    for (const QString& sql :
+                         {QStringLiteral("Update review_log set EventSeq=-(EventSeq+%3) where EventDevice=%1 "
+                                         "and EventSeq>=%2"),
+                          QStringLiteral(
+                              "Update review_log set EventSeq=-EventSeq where EventDevice=%1 and EventSeq<0"),
+                          QStringLiteral("Update sync_undone set Seq=-(Seq+%3) where Device=%1 and Seq>=%2"),
+                          QStringLiteral("Update sync_undone set Seq=-Seq where Device=%1 and Seq<0"),
+                          QStringLiteral(
+                              "Update sync_pending set RefSeq=RefSeq+%3 where RefDevice=%1 and RefSeq>=%2"),
+                          QStringLiteral("Update sync_pending set Seq=-(Seq+%3) where Seq>=%2"),
+                          QStringLiteral("Update sync_pending set Seq=-Seq where Seq<0")})
+                        m_db.exec(QString(sql)
+                                      .replace(QLatin1String("%1"), me)
+                                      .replace(QLatin1String("%2"), from)
+                                      .replace(QLatin1String("%3"), by));
+                    m_db.exec(QStringLiteral("Update sync_self set Seq=max(Seq, (Select coalesce(max(Seq), "
+                                             "0) from sync_pending))"));
                 });
                 pending = PendingEvents(m_db);
                 if (pending.empty())
@@ -538,8 +577,10 @@ namespace {
 struct KeyLess {
     bool operator()(const review::WordKey& a, const review::WordKey& b) const
     {
-        if (a.tn != b.tn) return a.tn < b.tn;
-        if (a.wnomer != b.wnomer) return a.wnomer < b.wnomer;
+        if (a.tn != b.tn)
+            return a.tn < b.tn;
+        if (a.wnomer != b.wnomer)
+            return a.wnomer < b.wnomer;
         return a.word < b.word;
     }
 };
@@ -557,8 +598,9 @@ bool InsertParameters(Database& db, const QByteArray& payload)
     const double rmse = parts[3].toDouble(&ok4);
     if (!ok1 || !ok2 || !ok3 || !ok4)
         return false;
-    Statement q(db, "Insert into review_parameters (KeptAt, Reviews, LogLoss, RmseBins, Parameters) "
-                    "values (?1, ?2, ?3, ?4, ?5)");
+    Statement q(db,
+                "Insert into review_parameters (KeptAt, Reviews, LogLoss, RmseBins, Parameters) "
+                "values (?1, ?2, ?3, ?4, ?5)");
     q.bind(1, at).bind(2, reviews).bind(3, logLoss).bind(4, rmse).bind(5, parts.mid(4).join(' '));
     q.run();
     return true;
@@ -632,20 +674,26 @@ MergeResult Sync::merge()
                 while (q.step())
                     high[q.text(0)] = q.integer(1);
             }
-            Statement grade(m_db, "Insert or ignore into review_log (TN, WNomer, Word, ReviewedAt, Rating, "
-                                  "EventDevice, EventSeq, TzOffset) select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 "
-                                  "where not exists (Select 1 from sync_undone where Device=?6 and Seq=?7)");
+            Statement grade(m_db,
+                            "Insert or ignore into review_log (TN, WNomer, Word, ReviewedAt, Rating, "
+                            "EventDevice, EventSeq, TzOffset) select ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 "
+                            "where not exists (Select 1 from sync_undone where Device=?6 and Seq=?7)");
             Statement undone(m_db, "Insert or ignore into sync_undone (Device, Seq) values (?1, ?2)");
-            Statement undoneRow(m_db, "Select TN, WNomer, Word from review_log where EventDevice=?1 and EventSeq=?2");
+            Statement undoneRow(
+                m_db, "Select TN, WNomer, Word from review_log where EventDevice=?1 and EventSeq=?2");
             Statement undo(m_db, "Delete from review_log where EventDevice=?1 and EventSeq=?2");
-            Statement markOf(m_db, "Select Clock, Device from sync_marks where TN=?1 and WNomer=?2 and Word=?3");
-            Statement keepMark(m_db, "Insert or replace into sync_marks (TN, WNomer, Word, Mark, Clock, Device, "
-                                     "Waiting) values (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            Statement setMark(m_db, "Update voc set Mark=?4 where TN=?1 and WNomer=?2 and Word=?3 and Mark is not ?4");
+            Statement markOf(m_db,
+                             "Select Clock, Device from sync_marks where TN=?1 and WNomer=?2 and Word=?3");
+            Statement keepMark(m_db,
+                               "Insert or replace into sync_marks (TN, WNomer, Word, Mark, Clock, Device, "
+                               "Waiting) values (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            Statement setMark(
+                m_db, "Update voc set Mark=?4 where TN=?1 and WNomer=?2 and Word=?3 and Mark is not ?4");
             Statement wordHere(m_db, "Select 1 from voc where TN=?1 and WNomer=?2 and Word=?3 limit 1");
             Statement settingOf(m_db, "Select Clock, Device from sync_settings where Kind=?1");
-            Statement keepSetting(m_db, "Insert or replace into sync_settings (Kind, Clock, Device, Payload) "
-                                        "values (?1, ?2, ?3, ?4)");
+            Statement keepSetting(m_db,
+                                  "Insert or replace into sync_settings (Kind, Clock, Device, Payload) "
+                                  "values (?1, ?2, ?3, ?4)");
             std::set<review::WordKey, KeyLess> touched;
             qint64 maxClock = 0;
             const auto changes = [&] { return sqlite3_changes(m_db.handle()); };
@@ -659,8 +707,14 @@ MergeResult Sync::merge()
                         continue;
                     switch (e.kind) {
                     case Event::Kind::Grade:
-                        grade.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word).bind(4, e.at)
-                            .bind(5, e.rating).bind(6, j.device).bind(7, e.seq).bind(8, e.tzOffset);
+                        grade.bind(1, e.key.tn)
+                            .bind(2, e.key.wnomer)
+                            .bind(3, e.key.word)
+                            .bind(4, e.at)
+                            .bind(5, e.rating)
+                            .bind(6, j.device)
+                            .bind(7, e.seq)
+                            .bind(8, e.tzOffset);
                         grade.run();
                         if (changes() > 0) {
                             ++c.grades;
@@ -672,7 +726,8 @@ MergeResult Sync::merge()
                         undone.run();
                         undoneRow.bind(1, e.refDevice).bind(2, e.refSeq);
                         if (undoneRow.step()) {
-                            touched.insert({int(undoneRow.integer(0)), int(undoneRow.integer(1)), undoneRow.text(2)});
+                            touched.insert(
+                                {int(undoneRow.integer(0)), int(undoneRow.integer(1)), undoneRow.text(2)});
                             undoneRow.reset();
                             undo.bind(1, e.refDevice).bind(2, e.refSeq);
                             undo.run();
@@ -685,19 +740,27 @@ MergeResult Sync::merge()
                     case Event::Kind::Mark: {
                         maxClock = std::max(maxClock, e.clock);
                         markOf.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word);
-                        const bool wins = !markOf.step()
-                            || Later(e.clock, j.device, markOf.integer(0), markOf.text(1));
+                        const bool wins =
+                            !markOf.step() || Later(e.clock, j.device, markOf.integer(0), markOf.text(1));
                         markOf.reset();
                         if (!wins)
                             break;
                         wordHere.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word);
                         const bool here = wordHere.step();
                         wordHere.reset();
-                        keepMark.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word).bind(4, e.mark)
-                            .bind(5, e.clock).bind(6, j.device).bind(7, here ? 0 : 1);
+                        keepMark.bind(1, e.key.tn)
+                            .bind(2, e.key.wnomer)
+                            .bind(3, e.key.word)
+                            .bind(4, e.mark)
+                            .bind(5, e.clock)
+                            .bind(6, j.device)
+                            .bind(7, here ? 0 : 1);
                         keepMark.run();
                         if (here) {
-                            setMark.bind(1, e.key.tn).bind(2, e.key.wnomer).bind(3, e.key.word).bind(4, e.mark);
+                            setMark.bind(1, e.key.tn)
+                                .bind(2, e.key.wnomer)
+                                .bind(3, e.key.word)
+                                .bind(4, e.mark);
                             setMark.run();
                             if (changes() > 0)
                                 ++c.marks;
@@ -736,9 +799,10 @@ MergeResult Sync::merge()
             }
             // Marks kept for words this store lacked: the words are here now.
             {
-                Statement waiting(m_db, "Select m.TN, m.WNomer, m.Word, m.Mark, m.Device from sync_marks m where "
-                                        "m.Waiting=1 and exists (Select 1 from voc v where v.TN=m.TN and "
-                                        "v.WNomer=m.WNomer and v.Word=m.Word)");
+                Statement waiting(m_db,
+                                  "Select m.TN, m.WNomer, m.Word, m.Mark, m.Device from sync_marks m where "
+                                  "m.Waiting=1 and exists (Select 1 from voc v where v.TN=m.TN and "
+                                  "v.WNomer=m.WNomer and v.Word=m.Word)");
                 std::vector<std::pair<Event, QString>> arrived;
                 while (waiting.step()) {
                     Event e;
@@ -773,14 +837,16 @@ MergeResult Sync::merge()
             }
             // The states follow the merged log: of the words touched, or of
             // every word when the scheduler changed.
-            const double retention = newSettings ? DecodeReviewPrefs(*newSettings).retention : prefs.retention;
+            const double retention =
+                newSettings ? DecodeReviewPrefs(*newSettings).retention : prefs.retention;
             const review::Scheduler scheduler(retention, review::StoredParameters(m_db));
             std::vector<review::WordKey> words;
             if (result.parametersChanged || retention != prefs.retention) {
                 result.statesRebuilt = true;
-                Statement all(m_db, "Select distinct TN, WNomer, Word from review_log where typeof(TN)='integer' "
-                                    "and typeof(WNomer)='integer' and typeof(Word)='text' and TN between "
-                                    "-2147483648 and 2147483647 and WNomer between -2147483648 and 2147483647");
+                Statement all(m_db,
+                              "Select distinct TN, WNomer, Word from review_log where typeof(TN)='integer' "
+                              "and typeof(WNomer)='integer' and typeof(Word)='text' and TN between "
+                              "-2147483648 and 2147483647 and WNomer between -2147483648 and 2147483647");
                 while (all.step())
                     words.push_back({int(all.integer(0)), int(all.integer(1)), all.text(2)});
             } else {
@@ -803,9 +869,11 @@ MergeResult Sync::merge()
         if (!fault)
             fault = WriteFileWhole(reviewPrefsPath, *newSettings);
         if (fault)
-            result.problems << LearnerMessage{
-                QString::fromUtf8("Настройки повторения с другого компьютера не сохранены: %1").arg(FileFaultText(fault, true)),
-                QStringLiteral("The review settings from another computer could not be saved: %1").arg(FileFaultText(fault, false))};
+            result.problems << LearnerMessage {
+                QString::fromUtf8("Настройки повторения с другого компьютера не сохранены: %1")
+                    .arg(FileFaultText(fault, true)),
+                QStringLiteral("The review settings from another computer could not be saved: %1")
+                    .arg(FileFaultText(fault, false))};
         else
             result.settingsChanged = true;
     }
@@ -818,12 +886,13 @@ MergeResult Sync::merge()
             if (t.name.isEmpty())
                 continue;
             mine.insert({t.name, t.digest});
-            manifest += "tail=" + t.name.toUtf8() + ' ' + QByteArray::number(t.tn) + ' ' + t.digest.toLatin1() + '\n';
+            manifest +=
+                "tail=" + t.name.toUtf8() + ' ' + QByteArray::number(t.tn) + ' ' + t.digest.toLatin1() + '\n';
         }
         const QString ownManifest = ManifestPath(m_folder, m_device);
         if (ReadRegularFile(ownManifest, 1 << 20).value_or(QByteArray()) != manifest)
             if (const FileFault fault = WriteFileWhole(ownManifest, manifest))
-                result.problems << LearnerMessage{FileFaultText(fault, true), FileFaultText(fault, false)};
+                result.problems << LearnerMessage {FileFaultText(fault, true), FileFaultText(fault, false)};
         std::set<std::pair<QString, QString>> told;
         for (const QString& name : names) {
             if (!name.endsWith(QLatin1String(".lxm")) || name.size() != 36 || !IsDeviceId(name.left(32))
@@ -840,7 +909,8 @@ MergeResult Sync::merge()
                 } else if (key == "tail") {
                     const QList<QByteArray> f = value.split(' ');
                     if (f.size() == 3)
-                        theirs.push_back({{}, QString::fromUtf8(f[0]), f[1].toInt(), QString::fromLatin1(f[2])});
+                        theirs.push_back(
+                            {{}, QString::fromUtf8(f[0]), f[1].toInt(), QString::fromLatin1(f[2])});
                 }
             });
             for (LackingTail& t : theirs) {

@@ -31,7 +31,7 @@ namespace syncing {
 // What a merge brought from one device.
 struct DeviceCounts {
     QString device;   // its id
-    QString name;     // its host name, as its journal gives it
+    QString name;   // its host name, as its journal gives it
     int grades = 0;
     int undos = 0;
     int marks = 0;
@@ -48,14 +48,14 @@ struct LackingTail {
 };
 
 struct MergeResult {
-    bool ok = true;                 // every journal read, the store usable
-    QList<DeviceCounts> from;       // the devices that brought something, by name
-    QList<LearnerMessage> problems; // journals skipped, the own journal unwritten, ...
+    bool ok = true;   // every journal read, the store usable
+    QList<DeviceCounts> from;   // the devices that brought something, by name
+    QList<LearnerMessage> problems;   // journals skipped, the own journal unwritten, ...
     QList<LackingTail> lacking;
-    int flushed = 0;                // this device's events written to its journal
+    int flushed = 0;   // this device's events written to its journal
     bool settingsChanged = false;   // the review settings file was written
     bool parametersChanged = false;
-    bool statesRebuilt = false;     // every state replayed (parameters or retention changed)
+    bool statesRebuilt = false;   // every state replayed (parameters or retention changed)
 };
 
 // "12 оценок и 3 отметки с laptop" / "12 grades and 3 marks from laptop", a

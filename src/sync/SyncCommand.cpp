@@ -41,7 +41,8 @@ QString KeepSyncFolder(const QString& folder, bool russian)
 
 int SyncFromCommandLine(const QString& given, QTextStream& out, QTextStream& err)
 {
-    QString folder = given.isEmpty() ? KeptSyncFolder() : QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+    QString folder =
+        given.isEmpty() ? KeptSyncFolder() : QDir::cleanPath(QFileInfo(given).absoluteFilePath());
     if (folder.isEmpty()) {
         err << "lexorin: no sync folder is kept: give one, lexorin --sync FOLDER" << Qt::endl;
         return 1;

@@ -27,18 +27,41 @@ enum DsKind {
 bool DsLook(int kind, TextRun& t)
 {
     switch (kind) {
-    case Italic: t = Look(false, true, QColor(112, 112, 112)); return true;
-    case BoldB: t = Look(true, false, QColor(96, 96, 96)); return true;
-    case HeadWordKind: t = Look(true, false, QColor(128, 96, 0)); return true;
-    case ListWord: t = Look(true, false, QColor(128, 96, 0), RunFont::Variable, 0); return true;
-    case FontB: t = Look(true, false, QColor(224, 112, 64)); return true;
-    case FontG: t = Look(false, false, QColor(0, 176, 0)); return true;
-    case FontR: t = Look(true, false, QColor(255, 0, 0)); return true;
-    case Heading: t = Look(false, false, QColor(), RunFont::Variable, 2); return true;
-    case SectionTitle: t = Look(false, false, QColor(128, 128, 128), RunFont::Variable, -2, true); return true;
-    case FoldedTitle: t = Look(false, true, QColor(160, 160, 160), RunFont::Variable, -2); return true;
-    case Arrow: t = Look(true, false, QColor(255, 64, 64), RunFont::Variable, -2); return true;
-    default: return false;
+    case Italic:
+        t = Look(false, true, QColor(112, 112, 112));
+        return true;
+    case BoldB:
+        t = Look(true, false, QColor(96, 96, 96));
+        return true;
+    case HeadWordKind:
+        t = Look(true, false, QColor(128, 96, 0));
+        return true;
+    case ListWord:
+        t = Look(true, false, QColor(128, 96, 0), RunFont::Variable, 0);
+        return true;
+    case FontB:
+        t = Look(true, false, QColor(224, 112, 64));
+        return true;
+    case FontG:
+        t = Look(false, false, QColor(0, 176, 0));
+        return true;
+    case FontR:
+        t = Look(true, false, QColor(255, 0, 0));
+        return true;
+    case Heading:
+        t = Look(false, false, QColor(), RunFont::Variable, 2);
+        return true;
+    case SectionTitle:
+        t = Look(false, false, QColor(128, 128, 128), RunFont::Variable, -2, true);
+        return true;
+    case FoldedTitle:
+        t = Look(false, true, QColor(160, 160, 160), RunFont::Variable, -2);
+        return true;
+    case Arrow:
+        t = Look(true, false, QColor(255, 64, 64), RunFont::Variable, -2);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -77,13 +100,20 @@ Section SectionOfImage(const QString& tag)
 QString SectionTitleText(Section s)
 {
     switch (s) {
-    case Unusable: return QStringLiteral(" Неупотребимые");
-    case Known: return QStringLiteral(" Уже известные");
-    case Idioms: return QStringLiteral(" Идиомы");
-    case Words: return QStringLiteral(" Слова");
-    case Note: return QStringLiteral(" Взять на заметку");
-    case NoTranslation: return QStringLiteral(" Без перевода");
-    default: return {};
+    case Unusable:
+        return QStringLiteral(" Неупотребимые");
+    case Known:
+        return QStringLiteral(" Уже известные");
+    case Idioms:
+        return QStringLiteral(" Идиомы");
+    case Words:
+        return QStringLiteral(" Слова");
+    case Note:
+        return QStringLiteral(" Взять на заметку");
+    case NoTranslation:
+        return QStringLiteral(" Без перевода");
+    default:
+        return {};
     }
 }
 
@@ -99,7 +129,7 @@ bool FirstBoldHasComma(const QString& P, int from)
     return P.mid(b + 3, e - b - 3).contains(u',');
 }
 
-}  // namespace
+}   // namespace
 
 VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, bool conspectCoverage)
 {
@@ -107,11 +137,12 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
     v.mainList = false;
     v.ShownText = AdditionalShownText(GXZ);
     v.listLine = 2;
-    v.base = BaseLook{RunFont::Fixed, 0};
-    const QString flags = QString::number(v.ShownText).mid(1);  // "GXZ" as digits
+    v.base = BaseLook {RunFont::Fixed, 0};
+    const QString flags = QString::number(v.ShownText).mid(1);   // "GXZ" as digits
 
     Emitter out;
-    VocabularyHeader(v, P, out, QStringLiteral("дополнительный словник"), conspectCoverage, QColor(144, 160, 0));
+    VocabularyHeader(v, P, out, QStringLiteral("дополнительный словник"), conspectCoverage,
+                     QColor(144, 160, 0));
     out.put(u'\n');
 
     TagRuns tags;
@@ -129,17 +160,17 @@ VocabularyView ParseAdditionalVocabulary(const QString& P, const QString& GXZ, b
     bool collecting = false;
     int collectKind = NoLook;
     QString word;
-    bool skipLead = false;     // list mode: blanks, "," and ";" before a word
-    int indent = 0;            // continuation indent of the entry
-    bool sectionList = false;  // bold runs of this section are lists
+    bool skipLead = false;   // list mode: blanks, "," and ";" before a word
+    int indent = 0;   // continuation indent of the entry
+    bool sectionList = false;   // bold runs of this section are lists
     bool inListRun = false;
     bool lastWasFolded = false;
-    bool dropPending = false;  // after a section title: drop from the first blank to the next tag
+    bool dropPending = false;   // after a section title: drop from the first blank to the next tag
     // The first "</pr" at or after the current position (-1: none), looked up
     // again only once the position has passed it, so that folding sections
     // does not search the rest of the file each time.
     int closingPre = -2;
-    bool afterHead = false;  // only blanks since a head word: a "[" is its transcription
+    bool afterHead = false;   // only blanks since a head word: a "[" is its transcription
     QList<TextRun> labels;
 
     auto finishWord = [&]() {

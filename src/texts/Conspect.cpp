@@ -43,7 +43,7 @@ int NextRowMark(const QString& P, int from, int* at)
     return which;
 }
 
-}  // namespace
+}   // namespace
 
 bool ConspectRow::isTwoWords() const
 {
@@ -64,7 +64,10 @@ QString ConspectRow::secondWord() const
     return ConspectKeyWord(key.mid(key.indexOf(u',') + 1));
 }
 
-QString ConspectFile(const QString& tail) { return tail + QStringLiteral("/cct.htm"); }
+QString ConspectFile(const QString& tail)
+{
+    return tail + QStringLiteral("/cct.htm");
+}
 
 QString ConspectKeyWord(const QString& key)
 {
@@ -98,7 +101,7 @@ ConspectView ParseConspect(const QString& P)
     PutHeadingLine(out, v.header.runs, 8, v.ShownHeading, v.ShownTailTitle,
                    Look(true, false, QColor(255, 138, 21), RunFont::Variable, 0));
     v.header.text = out.text;
-    v.header.base = BaseLook{RunFont::Fixed, 960};
+    v.header.base = BaseLook {RunFont::Fixed, 960};
 
     const int hash = int(P.indexOf(u'#', pos));
     if (hash < 0)
@@ -149,7 +152,7 @@ ConspectView ParseConspect(const QString& P)
         int at = -1;
         const int mark = NextRowMark(P, close, &at);
         if (mark < 0 || mark == 2)
-            break;  // no more rows, or the table's closing tag
+            break;   // no more rows, or the table's closing tag
         if (mark == 1) {
             if (v.rows.size() < ConspectRowLimit) {
                 ConspectRow sep;

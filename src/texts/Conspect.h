@@ -11,15 +11,15 @@
 // One row of the conspect tables (`ConspectKeys`, `ConspectMarkup`,
 // `ConspectText`, `ConspectRowCodes` at the same index).
 struct ConspectRow {
-    QString key;     // the key as stored: "word", "word [note]", "2first,second", or "*" for a separator
-    QString markup;  // the text cell with its tags (Koi2Win applied); ExpandGridRows adds "@" at line breaks
-    QString text;    // the text cell without tags (Koi2Win applied)
-    QString code;    // the row's homonym digit "1" to "4", or empty
+    QString key;   // the key as stored: "word", "word [note]", "2first,second", or "*" for a separator
+    QString markup;   // the text cell with its tags (Koi2Win applied); ExpandGridRows adds "@" at line breaks
+    QString text;   // the text cell without tags (Koi2Win applied)
+    QString code;   // the row's homonym digit "1" to "4", or empty
 
     bool isSeparator() const { return key == QStringLiteral("*"); }
-    bool isTwoWords() const;  // key "2" + first + "," + second
+    bool isTwoWords() const;   // key "2" + first + "," + second
     QString firstWord() const;   // the word a click on the upper half (or Enter) brings up
-    QString secondWord() const;  // two-word keys: the second word, else empty
+    QString secondWord() const;   // two-word keys: the second word, else empty
 };
 
 struct ConspectView {
@@ -27,10 +27,10 @@ struct ConspectView {
     // heading + ShownTailTitle; an empty line. Base: the screen fixed font at
     // size N = 960; heading and title in the screen variable font.
     ParsedText header;
-    QString title;           // the tail title as in the file (between the quotes)
-    QString ShownTailTitle;  // "    (\"" + title + "\")"
-    QString ShownHeading;    // the heading as read from the file (unconverted)
-    QList<ConspectRow> rows; // rows 0 to at most 100, separators included
+    QString title;   // the tail title as in the file (between the quotes)
+    QString ShownTailTitle;   // "    (\"" + title + "\")"
+    QString ShownHeading;   // the heading as read from the file (unconverted)
+    QList<ConspectRow> rows;   // rows 0 to at most 100, separators included
     bool hasTable = false;   // a "#" after the heading started the table
 };
 
@@ -64,6 +64,6 @@ QString NotInConspectNote(bool phraseMode, bool russian);
 struct ConspectLookup {
     bool valid = false;
     QString LookupWord;
-    QString LookupIndex;  // the row's homonym digit, or empty
+    QString LookupIndex;   // the row's homonym digit, or empty
 };
 ConspectLookup ConspectKeyClick(const ConspectRow& row, bool lowerHalf);

@@ -4,7 +4,10 @@
 
 namespace {
 
-int RoundEven(double x) { return int(std::nearbyint(x)); }
+int RoundEven(double x)
+{
+    return int(std::nearbyint(x));
+}
 
 // Break points of a plain cell text for the wrap width: indices before which
 // a line ends.
@@ -76,16 +79,20 @@ QString InsertMarks(const QString& markup, const QList<int>& breaks)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
-int ConspectDefaultRowHeight(int size) { return RoundEven(size * 26.0 / 12.0); }
+int ConspectDefaultRowHeight(int size)
+{
+    return RoundEven(size * 26.0 / 12.0);
+}
 
 ConspectLayout ExpandGridRows(QList<ConspectRow>& rows, const ConspectLayoutInput& in)
 {
     ConspectLayout l;
     const int h = in.rowHeight;
     const auto boldWidth = in.boldWidth ? in.boldWidth : [](const QString& s) { return int(s.size()); };
-    const auto regularWidth = in.regularWidth ? in.regularWidth : [](const QString& s) { return int(s.size()); };
+    const auto regularWidth =
+        in.regularWidth ? in.regularWidth : [](const QString& s) { return int(s.size()); };
     l.rowCount = int(rows.size());
     l.rowHeights = QList<int>(rows.size(), h);
 
@@ -194,13 +201,26 @@ int ConspectTextTop(int lines, bool twoWordKey, int size)
         lines = 9;
     int k = 0;
     switch (lines) {
-    case 1: k = 3; break;
-    case 2: k = 7; break;
-    case 3: k = 10; break;
-    case 4: k = 13; break;
-    case 5: k = 6; break;
-    case 9: k = 15; break;
-    default: return 0;
+    case 1:
+        k = 3;
+        break;
+    case 2:
+        k = 7;
+        break;
+    case 3:
+        k = 10;
+        break;
+    case 4:
+        k = 13;
+        break;
+    case 5:
+        k = 6;
+        break;
+    case 9:
+        k = 15;
+        break;
+    default:
+        return 0;
     }
     return RoundEven(size * k / 12.0);
 }
@@ -210,4 +230,7 @@ int ConspectLineStep(int rowHeight, int size)
     return size < 11 ? rowHeight - 4 : rowHeight - RoundEven(size * 2.0 / 3.0);
 }
 
-int ConspectTextLeft(int size) { return RoundEven(size * 2.0 / 3.0); }
+int ConspectTextLeft(int size)
+{
+    return RoundEven(size * 2.0 / 3.0);
+}

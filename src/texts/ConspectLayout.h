@@ -13,8 +13,8 @@
 int ConspectDefaultRowHeight(int variableFontPointSize);
 
 struct ConspectLayoutInput {
-    int rowHeight = 26;        // h
-    int clientWidth = 0;       // the grid's client width in pixels
+    int rowHeight = 26;   // h
+    int clientWidth = 0;   // the grid's client width in pixels
     bool FirstGridLayout = true;
     // Pixel width of a text in the screen variable font, bold (keys) and
     // regular (cell text).
@@ -25,7 +25,7 @@ struct ConspectLayoutInput {
 struct ConspectLayout {
     int keyColumnWidth = 0;
     int textColumnWidth = 0;
-    int wrapWidth = 0;       // c
+    int wrapWidth = 0;   // c
     QList<int> rowHeights;   // one per row
     int rowCount = 0;
 };

@@ -5,7 +5,7 @@
 QString CountLabelText(int what, int outOfWhat, bool russian)
 {
     return "(" + QString::number(what) + (russian ? QString::fromUtf8(" из ") : QString(" of  "))
-           + QString::number(outOfWhat) + ")";
+        + QString::number(outOfWhat) + ")";
 }
 
 QString ExamplesLabelText(bool russian)

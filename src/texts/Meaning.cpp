@@ -16,9 +16,15 @@ int CodeHomonym(const QString& code)
     return 0;
 }
 
-bool IsQorV(QChar type) { return type == u'Q' || type == u'V'; }
+bool IsQorV(QChar type)
+{
+    return type == u'Q' || type == u'V';
+}
 
-QChar At(const QString& s, int i) { return (i >= 0 && i < s.size()) ? s.at(i) : QChar(); }
+QChar At(const QString& s, int i)
+{
+    return (i >= 0 && i < s.size()) ? s.at(i) : QChar();
+}
 
 // Copying stops before "<b", "<?b", "<?p", "<?m" and "<h" (the next entry, a line
 // break, a paragraph, an image, a rule or a heading).
@@ -34,13 +40,28 @@ MeaningRun MakeRun(MeaningRun::Kind kind, int start)
     r.kind = kind;
     r.start = start;
     switch (kind) {
-    case MeaningRun::Italic: r.colour = QColor(144, 80, 0); r.italic = true; break;
-    case MeaningRun::Bold: r.colour = QColor(64, 64, 128); break;
-    case MeaningRun::Red: r.colour = QColor(255, 0, 0); break;
-    case MeaningRun::Green: r.colour = QColor(40, 96, 40); break;
-    case MeaningRun::Brown: r.colour = QColor(130, 50, 50); break;
-    case MeaningRun::PlainColour: r.colour = MeaningBaseColour(); break;
-    case MeaningRun::HeadLine: r.colour = QColor(56, 144, 56); break;
+    case MeaningRun::Italic:
+        r.colour = QColor(144, 80, 0);
+        r.italic = true;
+        break;
+    case MeaningRun::Bold:
+        r.colour = QColor(64, 64, 128);
+        break;
+    case MeaningRun::Red:
+        r.colour = QColor(255, 0, 0);
+        break;
+    case MeaningRun::Green:
+        r.colour = QColor(40, 96, 40);
+        break;
+    case MeaningRun::Brown:
+        r.colour = QColor(130, 50, 50);
+        break;
+    case MeaningRun::PlainColour:
+        r.colour = MeaningBaseColour();
+        break;
+    case MeaningRun::HeadLine:
+        r.colour = QColor(56, 144, 56);
+        break;
     }
     return r;
 }
@@ -87,9 +108,12 @@ QString LongestLine(const QString& s, int from)
     return longest;
 }
 
-} // namespace
+}   // namespace
 
-bool MeaningUsesRootWord(QChar type) { return IsQorV(type); }
+bool MeaningUsesRootWord(QChar type)
+{
+    return IsQorV(type);
+}
 
 int RootNumberOfWord(Database& db, const QString& word)
 {
@@ -109,14 +133,15 @@ QList<PhraseRowInfo> ConspectRowsOfWord(Database& db, int wordNumber, const QStr
     q.SQL << QStringLiteral("Select NomerSlova, Slovo, Meaning, Konspekt from phrases")
           << QStringLiteral("where rowid >= ") + first
           << QStringLiteral("and rowid < coalesce((select min(rowid) from phrases where rowid > ") + first
-                 + QStringLiteral(" and NomerSlova <> ?1), 9223372036854775807)")
+            + QStringLiteral(" and NomerSlova <> ?1), 9223372036854775807)")
           << QStringLiteral("order by rowid");
     q.Values << wordNumber << word;
     q.open();
     QList<PhraseRowInfo> rows;
     for (q.first(); !q.eof(); q.next())
-        rows.append(PhraseRowInfo{q.asInteger(QStringLiteral("NomerSlova")), q.asString(QStringLiteral("Slovo")),
-                                  q.asInteger(QStringLiteral("Meaning")), q.asInteger(QStringLiteral("Konspekt"))});
+        rows.append(
+            PhraseRowInfo {q.asInteger(QStringLiteral("NomerSlova")), q.asString(QStringLiteral("Slovo")),
+                           q.asInteger(QStringLiteral("Meaning")), q.asInteger(QStringLiteral("Konspekt"))});
     return rows;
 }
 
@@ -129,8 +154,8 @@ QString MeaningFileName(const QString& tail, QChar type, bool conspectCoverage)
     return tail + "/" + stem + ".htm";
 }
 
-MeaningHead ChooseMeaningHead(const QString& word, QChar type, const QString& code,
-                              const QString& rootWord, const QString& rootCode)
+MeaningHead ChooseMeaningHead(const QString& word, QChar type, const QString& code, const QString& rootWord,
+                              const QString& rootCode)
 {
     if (IsQorV(type))
         return {rootWord, rootWord.isEmpty() ? 0 : CodeHomonym(rootCode)};
@@ -201,7 +226,10 @@ MeaningEntry ExtractMeaning(const QString& s, const MeaningRequest& req)
     if (type != u'O' && !IsQorV(type))
         T += QStringLiteral("   ");
 
-    struct Open { int run; bool paren; };   // run -1: beyond the run limit
+    struct Open {
+        int run;
+        bool paren;
+    };   // run -1: beyond the run limit
     QList<MeaningRun> runs;
     QList<Open> open;
     QString forms;
@@ -275,9 +303,9 @@ MeaningEntry ExtractMeaning(const QString& s, const MeaningRequest& req)
                 const int eq = int(name.indexOf(u'='));
                 const QChar letter = (eq >= 0 && eq + 1 < name.size()) ? name.at(eq + 1) : QChar();
                 kind = letter == u'r' ? MeaningRun::Red
-                     : letter == u'g' ? MeaningRun::Green
-                     : letter == u'b' ? MeaningRun::Brown
-                     : MeaningRun::PlainColour;
+                    : letter == u'g'  ? MeaningRun::Green
+                    : letter == u'b'  ? MeaningRun::Brown
+                                      : MeaningRun::PlainColour;
             } else {
                 starts = false;   // "<a" and every other tag: dropped
             }
@@ -333,8 +361,8 @@ MeaningEntry ExtractMeaning(const QString& s, const MeaningRequest& req)
 
     out.forms = forms;
     const bool formsLonger = forms.size() > head.size();
-    out.formsToWordWindow = formsLonger && req.mode != DrillMode::Phrase
-                            && !req.examplesShown && !IsQorV(type);
+    out.formsToWordWindow =
+        formsLonger && req.mode != DrillMode::Phrase && !req.examplesShown && !IsQorV(type);
 
     // Trailing blanks and line feeds go.
     int end = int(T.size());
@@ -385,10 +413,10 @@ MeaningEntry ExtractMeaning(const QString& s, const MeaningRequest& req)
 
 // ------------------------------------------------------------------- the mark
 
-ConspectMeaningTable NumberConspectMeanings(const QList<PhraseRowInfo>& rows,
-                                            int wordNumber, const QString& word)
+ConspectMeaningTable NumberConspectMeanings(const QList<PhraseRowInfo>& rows, int wordNumber,
+                                            const QString& word)
 {
-    ConspectMeaningTable t{};
+    ConspectMeaningTable t {};
     t[0] = 1;
     int i = 0;
     while (i < rows.size() && !(rows[i].nomerSlova == wordNumber && rows[i].slovo == word))
@@ -429,7 +457,7 @@ int IndexOfPosition(const QString& text, int position)
     }
     return -1;
 }
-} // namespace
+}   // namespace
 
 MeaningMarkPlan PlanMeaningMark(const QString& text, int markPos, int meaning)
 {

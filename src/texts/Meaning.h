@@ -32,13 +32,13 @@ QString MeaningFileName(const QString& tail, QChar type, bool conspectCoverage);
 
 struct MeaningHead {
     QString headWord;   // the word whose entry is looked up (empty: not found)
-    int homonym = 0;    // the homonym digit N of the head word's code, 0 without one
+    int homonym = 0;   // the homonym digit N of the head word's code, 0 without one
 };
 // Head word and N: for Q and V the root word and the root word's transcription
 // code (both empty when the root word cannot be found), otherwise the word and
 // its own code.
-MeaningHead ChooseMeaningHead(const QString& word, QChar type, const QString& code,
-                              const QString& rootWord, const QString& rootCode);
+MeaningHead ChooseMeaningHead(const QString& word, QChar type, const QString& code, const QString& rootWord,
+                              const QString& rootCode);
 
 // ------------------------------------------------------------ the entry itself
 
@@ -49,7 +49,7 @@ struct MeaningRun {
     Kind kind = PlainColour;
     int start = 0;
     int length = 0;
-    QColor colour;      // the run's colour
+    QColor colour;   // the run's colour
     bool bold = true;   // the box font is bold; every run stays bold
     bool italic = false;
 };
@@ -58,14 +58,14 @@ enum class MeaningAlignment { Left, Centre, Unchanged };
 
 struct MeaningEntry {
     bool found = false;
-    QString text;                 // the box's whole text, lines joined with "\n"
-    QList<MeaningRun> runs;       // in the order they are to be applied
-    QString forms;                // the forms text (unconverted), "" when none
+    QString text;   // the box's whole text, lines joined with "\n"
+    QList<MeaningRun> runs;   // in the order they are to be applied
+    QString forms;   // the forms text (unconverted), "" when none
     bool formsToWordWindow = false;   // add `forms` as a new olive line in the word window
-    int lineCount = 1;            // lines of the entry text (without the leading empty/head line)
+    int lineCount = 1;   // lines of the entry text (without the leading empty/head line)
     MeaningAlignment alignment = MeaningAlignment::Left;
-    int indent = 1;               // blanks in front of every line of the entry
-    QString hint;                 // the head word: the box's hint
+    int indent = 1;   // blanks in front of every line of the entry
+    QString hint;   // the head word: the box's hint
     // Lines of the whole box text (scroll bar above 10, 27 pixels a line in
     // the separate window).
     int boxLines() const { return 1 + int(text.count(u'\n')); }
@@ -73,20 +73,26 @@ struct MeaningEntry {
 
 // The facts of the call that are not in the file.
 struct MeaningRequest {
-    QString headWord;             // from ChooseMeaningHead
-    int homonym = 0;              // HomonymCount at the start of the search
-    QChar type;                   // the current word's type letter
+    QString headWord;   // from ChooseMeaningHead
+    int homonym = 0;   // HomonymCount at the start of the search
+    QChar type;   // the current word's type letter
     DrillMode mode = DrillMode::Word;
     bool examplesShown = false;   // examples are being stepped through in the word window
-    int boxWidth = 582;           // W: the meaning box's width in pixels
+    int boxWidth = 582;   // W: the meaning box's width in pixels
     // The pixel width of a text in the measuring font (Times New Roman bold,
     // 12 points at 96 dpi). Without one, 8 pixels per character.
     std::function<int(const QString&)> measure;
 };
 
 // Base look of the box: bold, RGB(130,50,50).
-inline QColor MeaningBaseColour() { return QColor(130, 50, 50); }
-inline QColor MeaningFormsColour() { return QColor(128, 128, 0); }
+inline QColor MeaningBaseColour()
+{
+    return QColor(130, 50, 50);
+}
+inline QColor MeaningFormsColour()
+{
+    return QColor(128, 128, 0);
+}
 // The not-found line (Russian in both interface languages).
 QString MeaningNotFoundLine();
 
@@ -122,8 +128,8 @@ struct PhraseRowInfo {
 // word, while NomerSlova stays the word number, every group of consecutive rows
 // with the same Meaning whose first row has Konspekt = 1 gives its meaning the
 // next number 1, 2, 3 ... Element 0 is set to 1 even when no row matches.
-ConspectMeaningTable NumberConspectMeanings(const QList<PhraseRowInfo>& rows,
-                                            int wordNumber, const QString& word);
+ConspectMeaningTable NumberConspectMeanings(const QList<PhraseRowInfo>& rows, int wordNumber,
+                                            const QString& word);
 // The rows NumberConspectMeanings numbers, read from the store: those of
 // `phrases` in table order from the first row of this word number and word,
 // while NomerSlova stays the word number. Throws DbError.
@@ -136,10 +142,13 @@ int MeaningToMark(int currentMeaning, bool conspectCoverage, const ConspectMeani
 // Where the mark goes. `markPos` is MeaningMarkPos: the 1-based position of the
 // "*" among the characters of the box's text that are not line feeds, 0 for none.
 struct MeaningMarkPlan {
-    int clearIndex = -1;  // index in the text of the old "*" to turn into a blank
+    int clearIndex = -1;   // index in the text of the old "*" to turn into a blank
     int starIndex = -1;   // index in the text to become the new "*" (bold, RGB(213,0,106))
-    int caretIndex = -1;  // caret goes here (after the number's first digit)
-    int markPos = 0;      // the new MeaningMarkPos
+    int caretIndex = -1;   // caret goes here (after the number's first digit)
+    int markPos = 0;   // the new MeaningMarkPos
 };
 MeaningMarkPlan PlanMeaningMark(const QString& boxText, int markPos, int meaning);
-inline QColor MeaningMarkColour() { return QColor(213, 0, 106); }
+inline QColor MeaningMarkColour()
+{
+    return QColor(213, 0, 106);
+}

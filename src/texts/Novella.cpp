@@ -15,19 +15,35 @@ const QColor kLinkColor(0, 0, 255);
 bool LookOf(int kind, TextRun& t)
 {
     switch (kind) {
-    case Bold: t = Look(true, false); return true;
-    case Italic: t = Look(false, true); return true;
-    case Link: t = Look(true, false, kLinkColor); return true;
-    case DarkRed: t = Look(false, false, QColor(176, 32, 32)); return true;
-    case Green: t = Look(false, false, QColor(0, 160, 0)); return true;
-    case Red: t = Look(false, false, QColor(212, 0, 0)); return true;
-    default: return false;
+    case Bold:
+        t = Look(true, false);
+        return true;
+    case Italic:
+        t = Look(false, true);
+        return true;
+    case Link:
+        t = Look(true, false, kLinkColor);
+        return true;
+    case DarkRed:
+        t = Look(false, false, QColor(176, 32, 32));
+        return true;
+    case Green:
+        t = Look(false, false, QColor(0, 160, 0));
+        return true;
+    case Red:
+        t = Look(false, false, QColor(212, 0, 0));
+        return true;
+    default:
+        return false;
     }
 }
 
-}  // namespace
+}   // namespace
 
-QString NovellaFile(const QString& tail) { return tail + QStringLiteral("/nov.htm"); }
+QString NovellaFile(const QString& tail)
+{
+    return tail + QStringLiteral("/nov.htm");
+}
 
 int NovellaIndent(const QString& P)
 {
@@ -55,7 +71,7 @@ int NovellaIndent(const QString& P)
 NovellaView ParseNovella(const QString& P)
 {
     NovellaView v;
-    v.base = BaseLook{RunFont::Fixed, 0};
+    v.base = BaseLook {RunFont::Fixed, 0};
 
     // Head: title, heading, body start.
     int afterTitle = 10;
@@ -87,7 +103,7 @@ NovellaView ParseNovella(const QString& P)
     if (pTag >= 0) {
         v.hasBody = true;
         bool inLink = false;
-        bool greenHold = false;  // inside a green run begun with no text run open
+        bool greenHold = false;   // inside a green run begun with no text run open
         int i = pTag + 3;
         const int n = int(P.size());
         while (i < n) {
@@ -95,10 +111,10 @@ NovellaView ParseNovella(const QString& P)
             if (c == u'<') {
                 const int j = TagEnd(P, i);
                 if (j < 0)
-                    break;  // cut inside a tag
+                    break;   // cut inside a tag
                 const QString tag = P.mid(i, j - i + 1);
                 if (TagName(tag).endsWith(QStringLiteral("re")))
-                    break;  // "</pre>": the body ends
+                    break;   // "</pre>": the body ends
                 if (tag.size() > 1 && tag.at(1) == u'/') {
                     tags.closeLatestOrBefore(out.pos());
                     if (tag.startsWith(QStringLiteral("</a")))
@@ -138,7 +154,7 @@ NovellaView ParseNovella(const QString& P)
                         e = n;
                     const QString word = P.mid(j + 1, e - j - 1).left(32);
                     if (v.NovellaLinks.size() < 100)
-                        v.NovellaLinks.append(NovellaLink{word, out.pos()});
+                        v.NovellaLinks.append(NovellaLink {word, out.pos()});
                     v.map.setRange(out.line, out.column, out.column + int(word.size()), word + digit);
                 }
                 i = j + 1;

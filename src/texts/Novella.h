@@ -9,18 +9,18 @@
 
 // One entry of `NovellaLinks`.
 struct NovellaLink {
-    QString word;      // the link's text up to the next "<", unconverted, at most 32 characters
-    int position = 0;  // character position of the link in the window
+    QString word;   // the link's text up to the next "<", unconverted, at most 32 characters
+    int position = 0;   // character position of the link in the window
 };
 
 struct NovellaView : ParsedText {
-    QString title;           // the tail title as in the file (between the quotes)
-    QString ShownTailTitle;  // "    (\"" + title + "\")"
-    QString ShownHeading;    // the story's name as read from the file (unconverted)
-    int indent = 1;          // blanks before the heading on the title line
-    int ShownTextLength = 0; // character positions of the whole text in the window
-    QList<NovellaLink> NovellaLinks;  // at most 100, in order of appearance
-    bool hasBody = false;    // the file had a "<p>" after its heading
+    QString title;   // the tail title as in the file (between the quotes)
+    QString ShownTailTitle;   // "    (\"" + title + "\")"
+    QString ShownHeading;   // the story's name as read from the file (unconverted)
+    int indent = 1;   // blanks before the heading on the title line
+    int ShownTextLength = 0;   // character positions of the whole text in the window
+    QList<NovellaLink> NovellaLinks;   // at most 100, in order of appearance
+    bool hasBody = false;   // the file had a "<p>" after its heading
 };
 
 // Relative path of a tail's novella: tail + "/nov.htm".
@@ -36,9 +36,9 @@ NovellaView ParseNovella(const QString& P);
 // The place of the head word in the view.
 struct TextTarget {
     bool found = false;
-    int position = 0;         // o: caret position (0 when not found)
-    int selectionLength = 0;  // length of the head word when found, else 0
-    int HomonymCount = 0;     // what is left of the count after the search
+    int position = 0;   // o: caret position (0 when not found)
+    int selectionLength = 0;   // length of the head word when found, else 0
+    int HomonymCount = 0;   // what is left of the count after the search
 };
 
 // Finding the word: the N-th link whose word equals the head word exactly

@@ -8,15 +8,23 @@ namespace {
 bool EndsWord(QChar c)
 {
     switch (c.unicode()) {
-    case u' ': case u'!': case u'"': case u'\'': case u')':
-    case u',': case u'.': case u':': case u';': case u'?':
+    case u' ':
+    case u'!':
+    case u'"':
+    case u'\'':
+    case u')':
+    case u',':
+    case u'.':
+    case u':':
+    case u';':
+    case u'?':
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
+}   // namespace
 
 QString PhraseKey(const QString& word)
 {
@@ -59,8 +67,7 @@ QString PhraseSource(const QString& s, int from)
     return out;
 }
 
-PhraseMarkup MarkUpPhrase(const QString& s, const QString& word, bool bibliography,
-                          int windowWidth)
+PhraseMarkup MarkUpPhrase(const QString& s, const QString& word, bool bibliography, int windowWidth)
 {
     PhraseMarkup m;
     // The source part begins at the first "<" after the first character.
@@ -72,15 +79,15 @@ PhraseMarkup MarkUpPhrase(const QString& s, const QString& word, bool bibliograp
     }
 
     const int W = windowWidth;
-    m.longPhrase = (!m.source.isEmpty() && P.size() > int(std::trunc(W / 6.3)))
-                   || P.size() > (W / 6) * 2;
+    m.longPhrase = (!m.source.isEmpty() && P.size() > int(std::trunc(W / 6.3))) || P.size() > (W / 6) * 2;
 
     if (P.contains(u'#')) {
         const int first = int(P.indexOf(u'#'));
         const int last = int(P.lastIndexOf(u'#'));
         m.shown = P;
         m.shown.remove(u'#');
-        const int inner = last - first - 1 - int(QStringView(P).mid(first + 1, std::max(0, last - first - 1)).count(u'#'));
+        const int inner =
+            last - first - 1 - int(QStringView(P).mid(first + 1, std::max(0, last - first - 1)).count(u'#'));
         if (inner > 0) {
             m.highlightStart = first;
             m.highlightLength = inner;

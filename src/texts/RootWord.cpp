@@ -8,7 +8,7 @@ QString RootWordByRootNumber(Database& db, int RootNumber, const QString& tail, 
     Query q(db);
     q.SQL << QStringLiteral("Select Word, Transcription from voc where")
           << QStringLiteral("(WNomer=") + QString::number(RootNumber) + QStringLiteral(") and (Tail='")
-                 + TwoQuotes(tail) + QStringLiteral("')");
+            + TwoQuotes(tail) + QStringLiteral("')");
     q.open();
     homonymCount = 0;
     if (q.recordCount() == 0)

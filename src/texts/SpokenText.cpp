@@ -34,7 +34,7 @@ QChar Closing(QChar open)
     return open == u'[' ? u']' : open == u'(' ? u')' : u'}';
 }
 
-} // namespace
+}   // namespace
 
 QString PlainSpeech(const QString& text)
 {
@@ -43,8 +43,7 @@ QString PlainSpeech(const QString& text)
     bool blank = true;   // no blank at the start, none twice
     for (const QChar c : text) {
         const bool space = c.isSpace() || c.category() == QChar::Other_Control
-                           || c.category() == QChar::Other_Format || c.isSurrogate()
-                           || c.isNonCharacter() || IsMarkup(c);
+            || c.category() == QChar::Other_Format || c.isSurrogate() || c.isNonCharacter() || IsMarkup(c);
         if (space) {
             if (!blank)
                 out += u' ';
@@ -89,8 +88,7 @@ QString SpokenPhrase(const QString& phrase)
     return PlainSpeech(p);
 }
 
-QString WhatToSpeak(const QString& wordWindowText, const QString& currentWord,
-                    const QString& currentPhrase)
+QString WhatToSpeak(const QString& wordWindowText, const QString& currentWord, const QString& currentPhrase)
 {
     QString shown;
     for (const QString& line : wordWindowText.split(u'\n'))
@@ -100,8 +98,7 @@ QString WhatToSpeak(const QString& wordWindowText, const QString& currentWord,
         }
     if (shown.isEmpty())
         return {};
-    if (!currentWord.trimmed().isEmpty()
-        && shown.compare(currentWord.trimmed(), Qt::CaseInsensitive) == 0)
+    if (!currentWord.trimmed().isEmpty() && shown.compare(currentWord.trimmed(), Qt::CaseInsensitive) == 0)
         return SpokenWord(currentWord);
     const QString phrase = SpokenPhrase(currentPhrase);
     if (!phrase.isEmpty() && PlainSpeech(wordWindowText).contains(phrase))

@@ -25,5 +25,4 @@ QString SpokenPhrase(const QString& phrase);
 // word when the window shows it, the current phrase when the window shows it
 // (phrase mode, examples), otherwise nothing ("---", a not-found message or an
 // empty window).
-QString WhatToSpeak(const QString& wordWindowText, const QString& currentWord,
-                    const QString& currentPhrase);
+QString WhatToSpeak(const QString& wordWindowText, const QString& currentWord, const QString& currentPhrase);

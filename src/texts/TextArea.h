@@ -53,5 +53,5 @@ struct TextArea {
     // counted) of the box that shows the meaning; 0 when there is none.
     int MeaningMarkPos = 0;
     // Element 0: the table is filled; element m: the conspect number of meaning m.
-    ConspectMeaningTable ConspectMeaningNumbers{};
+    ConspectMeaningTable ConspectMeaningNumbers {};
 };

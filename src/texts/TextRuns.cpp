@@ -49,8 +49,8 @@ HeadWord HeadWordOf(const QString& type, const QString& word, const QString& tra
                     const std::function<HeadWord()>& rootWord)
 {
     if (SearchesRootWord(type))
-        return rootWord ? rootWord() : HeadWord{};
-    return HeadWord{word, HomonymDigit(transcriptionCode)};
+        return rootWord ? rootWord() : HeadWord {};
+    return HeadWord {word, HomonymDigit(transcriptionCode)};
 }
 
 WordMapClick InterpretWordMapCell(const QString& cell, int ShownText)
@@ -113,7 +113,8 @@ QString TagName(const QString& tag)
     if (k < tag.size() && tag.at(k) == u'/')
         ++k;
     int e = k;
-    while (e < tag.size() && tag.at(e) != u' ' && tag.at(e) != u'>' && tag.at(e) != u'\n' && tag.at(e) != u'\t')
+    while (e < tag.size() && tag.at(e) != u' ' && tag.at(e) != u'>' && tag.at(e) != u'\n'
+           && tag.at(e) != u'\t')
         ++e;
     return tag.mid(k, e - k);
 }
@@ -132,10 +133,14 @@ int FontTagKind(const QString& tag, int b, int g, int r)
     if (eq < 0 || eq + 1 >= tag.size())
         return 0;
     switch (tag.at(eq + 1).unicode()) {
-    case u'b': return b;
-    case u'g': return g;
-    case u'r': return r;
-    default: return 0;
+    case u'b':
+        return b;
+    case u'g':
+        return g;
+    case u'r':
+        return r;
+    default:
+        return 0;
     }
 }
 
@@ -189,4 +194,4 @@ TextRun Look(bool bold, bool italic, QColor color, RunFont font, int sizeDelta, 
     return t;
 }
 
-}  // namespace textwalk
+}   // namespace textwalk

@@ -11,10 +11,10 @@
 
 // Which screen font a run switches to.
 enum class RunFont {
-    Unchanged,  // keep face and size
-    Fixed,      // the screen fixed font's face, its size + sizeDelta
+    Unchanged,   // keep face and size
+    Fixed,   // the screen fixed font's face, its size + sizeDelta
     Variable,   // the screen variable font's face, its size + sizeDelta
-    Transcription,  // the transcription box's face, the screen variable font's size + sizeDelta
+    Transcription,   // the transcription box's face, the screen variable font's size + sizeDelta
 };
 
 // One formatting run. Runs are applied in list order and merge: a run only
@@ -23,13 +23,13 @@ enum class RunFont {
 // gives bold italic and a later font run keeps the colours set before it.
 struct TextRun {
     int start = 0;   // character position in the display text, 0-based
-    int length = 0;  // > 0
+    int length = 0;   // > 0
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor color;  // invalid: unchanged
+    QColor color;   // invalid: unchanged
     RunFont font = RunFont::Unchanged;
-    int sizeDelta = 0;  // points added to the chosen font's size
+    int sizeDelta = 0;   // points added to the chosen font's size
 };
 
 // `WordMap`: what a click on character cell (line, column) of the text window
@@ -65,10 +65,10 @@ struct BaseLook {
 
 // A text ready for a rich-text window.
 struct ParsedText {
-    QString text;         // the whole display text, header lines included
-    QList<TextRun> runs;  // to apply in order after setting `base`
+    QString text;   // the whole display text, header lines included
+    QList<TextRun> runs;   // to apply in order after setting `base`
     BaseLook base;
-    WordMap map;          // empty for views without clicks in the text
+    WordMap map;   // empty for views without clicks in the text
 };
 
 // The word a study text looks for and how many of its occurrences to count
@@ -92,9 +92,9 @@ HeadWord HeadWordOf(const QString& type, const QString& word, const QString& tra
 struct WordMapClick {
     enum Kind { Nothing, SectionSwitch, Word };
     Kind kind = Nothing;
-    QString GXZ;          // SectionSwitch: the argument for ShowDS
+    QString GXZ;   // SectionSwitch: the argument for ShowDS
     QString LookupWord;   // Word: the word without its homonym digit
-    QString LookupIndex;  // Word: "1" to "4", or empty
+    QString LookupIndex;   // Word: "1" to "4", or empty
 };
 // `ShownText` gives the current G, X and Z digits (its 2nd to 4th decimal
 // digits) for a section switch; digits it lacks count as "0".

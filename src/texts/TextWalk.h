@@ -67,7 +67,7 @@ public:
     {
         if (runs.size() >= Limit)
             return -1;
-        runs.append(Run{pos, -1, kind});
+        runs.append(Run {pos, -1, kind});
         return int(runs.size()) - 1;
     }
     void close(int index, int pos)
@@ -119,7 +119,7 @@ public:
     {
         if (open_ || runs.size() >= Limit)
             return;
-        runs.append(Run{pos, -1, 0});
+        runs.append(Run {pos, -1, 0});
         open_ = true;
     }
     void end(int pos)
@@ -141,7 +141,10 @@ private:
 QString QuotedTitle(const QString& P, int from, int* after = nullptr);
 
 // The index of the ">" closing the tag that starts at `lt`, or -1.
-inline int TagEnd(const QString& P, int lt) { return int(P.indexOf(u'>', lt)); }
+inline int TagEnd(const QString& P, int lt)
+{
+    return int(P.indexOf(u'>', lt));
+}
 
 // The name of a tag text ("<a href=..>" gives "a", "</pre>" gives "pre").
 QString TagName(const QString& tag);
@@ -170,4 +173,4 @@ TextRun Look(bool bold, bool italic, QColor color = QColor(), RunFont font = Run
 void PutHeadingLine(Emitter& out, QList<TextRun>& runs, int indent, const QString& heading,
                     const QString& tailTitle, const TextRun& headingLook);
 
-}  // namespace textwalk
+}   // namespace textwalk

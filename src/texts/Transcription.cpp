@@ -11,23 +11,23 @@
 const std::array<GlyphInfo, 17>& GlyphTable()
 {
     static const std::array<GlyphInfo, 17> table = {{
-        {'@', u'\u00E6', 0, 13, 0, 30},    // æ
-        {'9', u'\u0251', 15, 11, 30, 23},  // ɑ
+        {'@', u'\u00E6', 0, 13, 0, 30},   // æ
+        {'9', u'\u0251', 15, 11, 30, 23},   // ɑ
         {'1', u'\u026A', 30, 6, 60, 10},   // ɪ (the picture draws a dotless i with serifs)
-        {'~', u'\u028A', 45, 10, 90, 21},  // ʊ
-        {'6', u'\u0259', 60, 8, 120, 19},  // ə
-        {'0', u'\u0254', 75, 8, 150, 19},  // ɔ
-        {'%', u'\u00F0', 90, 10, 180, 22}, // ð
-        {'8', u'\u03B8', 105, 9, 210, 21}, // θ
-        {'5', u'\u0292', 120, 10, 240, 21},// ʒ
-        {'$', u'\u0283', 135, 9, 270, 19}, // ʃ
-        {'7', u'\u014B', 150, 9, 300, 21}, // ŋ
-        {'^', u'\u028C', 165, 11, 330, 24},// ʌ
-        {'3', u'\u025C', 180, 6, 360, 18}, // ɜ
-        {'*', u'\u0252', 195, 10, 390, 22},// ɒ
-        {'\'', u'\u02C8', 210, 8, 420, 12},// ˈ primary stress
-        {'`', u'\u02CC', 225, 8, 440, 12}, // ˌ secondary stress
-        {':', u'\u02D0', -1, 0, 460, 10},  // ː length mark, print only
+        {'~', u'\u028A', 45, 10, 90, 21},   // ʊ
+        {'6', u'\u0259', 60, 8, 120, 19},   // ə
+        {'0', u'\u0254', 75, 8, 150, 19},   // ɔ
+        {'%', u'\u00F0', 90, 10, 180, 22},   // ð
+        {'8', u'\u03B8', 105, 9, 210, 21},   // θ
+        {'5', u'\u0292', 120, 10, 240, 21},   // ʒ
+        {'$', u'\u0283', 135, 9, 270, 19},   // ʃ
+        {'7', u'\u014B', 150, 9, 300, 21},   // ŋ
+        {'^', u'\u028C', 165, 11, 330, 24},   // ʌ
+        {'3', u'\u025C', 180, 6, 360, 18},   // ɜ
+        {'*', u'\u0252', 195, 10, 390, 22},   // ɒ
+        {'\'', u'\u02C8', 210, 8, 420, 12},   // ˈ primary stress
+        {'`', u'\u02CC', 225, 8, 440, 12},   // ˌ secondary stress
+        {':', u'\u02D0', -1, 0, 460, 10},   // ː length mark, print only
     }};
     return table;
 }
@@ -165,7 +165,8 @@ QString TranscriptionText(const QString& code)
     if (p.Empty)
         return {};
     auto line = [](const QString& labels, const QString& text) {
-        return labels.isEmpty() ? TranscriptionSymbols(text) : labels + QLatin1Char(' ') + TranscriptionSymbols(text);
+        return labels.isEmpty() ? TranscriptionSymbols(text)
+                                : labels + QLatin1Char(' ') + TranscriptionSymbols(text);
     };
     QString text = line(p.Labels1, p.Code1);
     if (p.Two)
@@ -215,7 +216,7 @@ int Advance(const QFont& font, const QString& text)
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
-} // namespace
+}   // namespace
 
 TranscriptionFont InitialTranscriptionFont()
 {
@@ -257,7 +258,7 @@ int MeasureTranscriptionLine(const QString& line, const QFont& font)
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (c == QLatin1Char('#')) {
-            i += 2; // the measure leaves out "#" and the two characters after it
+            i += 2;   // the measure leaves out "#" and the two characters after it
             continue;
         }
         if (const GlyphInfo* g = ScreenGlyph(c))
@@ -325,7 +326,7 @@ struct LineDrawer {
     }
 };
 
-} // namespace
+}   // namespace
 
 TranscriptionLayout LayoutTranscription(const QString& LongCode, const TranscriptionFont& font,
                                         int pixelsPerInch)
@@ -342,7 +343,7 @@ TranscriptionLayout LayoutTranscription(const QString& LongCode, const Transcrip
     if (lines.Empty)
         return r;
 
-    LineDrawer draw{r.Ops, r.FinalFont, pixelsPerInch};
+    LineDrawer draw {r.Ops, r.FinalFont, pixelsPerInch};
     int x = TranscriptionLineOffset(MeasureTranscriptionLine(lines.Line1, r.FinalFont.Font));
     if (!lines.TwoLines()) {
         r.Start1 = x;
@@ -393,9 +394,9 @@ void DrawTranscriptionOps(QPainter& painter, const QList<TranscriptionOp>& ops, 
 // ---------------------------------------------------------------------- box
 
 TranscriptionBox::TranscriptionBox(int pixelsPerInch, const QImage& bwStrip)
-    : PixelsPerInch(pixelsPerInch)
-    , BoxImage(TranscriptionBoxWidth, TranscriptionBoxHeight, QImage::Format_RGB32)
-    , CurrentFont(InitialTranscriptionFont())
+    : PixelsPerInch(pixelsPerInch),
+      BoxImage(TranscriptionBoxWidth, TranscriptionBoxHeight, QImage::Format_RGB32),
+      CurrentFont(InitialTranscriptionFont())
 {
     BoxImage.fill(Qt::white);
     {
@@ -404,8 +405,8 @@ TranscriptionBox::TranscriptionBox(int pixelsPerInch, const QImage& bwStrip)
         p.drawRect(0, 0, TranscriptionBoxWidth - 1, TranscriptionBoxHeight - 1);
     }
     Clear();
-    Symbols = BuildPhoneticSymbols(bwStrip.isNull() ? QImage(QString::fromLatin1(PhoneticSymbolsBWPath))
-                                                    : bwStrip);
+    Symbols =
+        BuildPhoneticSymbols(bwStrip.isNull() ? QImage(QString::fromLatin1(PhoneticSymbolsBWPath)) : bwStrip);
 }
 
 void TranscriptionBox::Clear()

@@ -26,11 +26,11 @@ class QPainter;
 // ---------------------------------------------------------------- glyph table
 
 struct GlyphInfo {
-    char Code;           // character of the transcription code
-    char16_t Symbol;     // IPA symbol the glyph shows
-    int ScreenOffset;    // cell offset in PhoneticSymbols / PhoneticSymbolsBW, -1: plain text on screen
+    char Code;   // character of the transcription code
+    char16_t Symbol;   // IPA symbol the glyph shows
+    int ScreenOffset;   // cell offset in PhoneticSymbols / PhoneticSymbolsBW, -1: plain text on screen
     int ScreenWidth;
-    int PrintOffset;     // cell offset in PhoneticSymbolsPrint
+    int PrintOffset;   // cell offset in PhoneticSymbolsPrint
     int PrintWidth;
 };
 
@@ -58,13 +58,25 @@ inline constexpr const char* PhoneticSymbolsPrintPath = ":/assets/PhoneticSymbol
 // -------------------------------------------------------------------- colours
 
 // Background of the box, the word panel and the text views.
-inline QColor BackColor() { return QColor(248, 248, 248); }
+inline QColor BackColor()
+{
+    return QColor(248, 248, 248);
+}
 // Plain characters and glyphs of the transcription.
-inline QColor TranscriptionColor() { return QColor(128, 128, 128); }
+inline QColor TranscriptionColor()
+{
+    return QColor(128, 128, 128);
+}
 // Labels in front of the opening bracket.
-inline QColor TranscriptionLabelColor() { return QColor(192, 128, 128); }
+inline QColor TranscriptionLabelColor()
+{
+    return QColor(192, 128, 128);
+}
 // Frame of the box.
-inline QColor TranscriptionFrameColor() { return QColor(160, 160, 192); }
+inline QColor TranscriptionFrameColor()
+{
+    return QColor(160, 160, 192);
+}
 
 // The on-screen strip built from the black-and-white one, pixel by pixel:
 // white becomes BackColor, every other pixel TranscriptionColor. The result
@@ -84,9 +96,9 @@ int HomonymDigit(const QString& code);
 
 // A code split for the screen: suffix dropped, then the leading backslash.
 struct TranscriptionLines {
-    bool Empty = true;    // the code was empty: nothing at all is drawn
-    QString Line1;        // before the first ";" (the whole code without one)
-    QString Line2;        // after the first ";", further ";" kept; may be empty
+    bool Empty = true;   // the code was empty: nothing at all is drawn
+    QString Line1;   // before the first ";" (the whole code without one)
+    QString Line2;   // after the first ";", further ";" kept; may be empty
     bool TwoLines() const { return !Line2.isEmpty(); }
     // Line 2 is a variant ending ("-..."), aligned under the end of line 1.
     bool VariantEnding() const { return Line2.startsWith(QLatin1Char('-')); }
@@ -98,7 +110,7 @@ TranscriptionLines SplitTranscription(const QString& LongCode);
 // end of a line has no character to label and is dropped.
 struct LabelledLine {
     QString Text;
-    QString Labels;       // one character per label
+    QString Labels;   // one character per label
     // The labels as drawn: joined by ", ".
     QString LabelText() const;
 };
@@ -135,7 +147,10 @@ QString TranscriptionListText(const QString& code, QList<QPair<int, int>>* label
 constexpr int TranscriptionBoxWidth = 280;
 constexpr int TranscriptionBoxHeight = 75;
 // The inside of the box, the part that is cleared and drawn on.
-inline QRect TranscriptionInside() { return QRect(QPoint(2, 2), QPoint(277, 72)); }
+inline QRect TranscriptionInside()
+{
+    return QRect(QPoint(2, 2), QPoint(277, 72));
+}
 
 // The box font: face, pixel size, weight and colour, lasting between calls.
 struct TranscriptionFont {
@@ -144,7 +159,10 @@ struct TranscriptionFont {
     bool operator==(const TranscriptionFont& o) const { return Font == o.Font && Color == o.Color; }
 };
 // The face of the transcription, in the box and in the lists.
-inline QString TranscriptionFace() { return QStringLiteral("Times New Roman"); }
+inline QString TranscriptionFace()
+{
+    return QStringLiteral("Times New Roman");
+}
 // "Times New Roman", regular, character cell height 24 pixels, grey.
 TranscriptionFont InitialTranscriptionFont();
 // The bold label font (1152 / ppi points) and the regular font set after a
@@ -163,13 +181,13 @@ int TranscriptionLineOffset(int width);
 struct TranscriptionOp {
     enum Kind { Fill, Text, Glyph };
     Kind Type = Fill;
-    QRect Target;         // Fill: the rectangle; Glyph: where the glyph goes (width x 21)
-    QColor FillColor;     // Fill: the colour
-    QPoint Pos;           // Text: top-left of the text
-    QString Str;          // Text: what is drawn
-    TranscriptionFont Font; // Text: font and colour
-    QRect Source;         // Glyph: the rectangle of the strip (cell offset, 0, width, 21)
-    QChar Code;           // Glyph/Text: the code character drawn (Text: first char)
+    QRect Target;   // Fill: the rectangle; Glyph: where the glyph goes (width x 21)
+    QColor FillColor;   // Fill: the colour
+    QPoint Pos;   // Text: top-left of the text
+    QString Str;   // Text: what is drawn
+    TranscriptionFont Font;   // Text: font and colour
+    QRect Source;   // Glyph: the rectangle of the strip (cell offset, 0, width, 21)
+    QChar Code;   // Glyph/Text: the code character drawn (Text: first char)
 };
 
 struct TranscriptionLayout {

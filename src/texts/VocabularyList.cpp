@@ -100,7 +100,7 @@ int CopyTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& lab
     return i;
 }
 
-}  // namespace textwalk
+}   // namespace textwalk
 
 namespace {
 
@@ -109,18 +109,33 @@ enum MainKind { NoLook = 0, Italic, BoldB, HeadWordKind, FontB, FontG, FontR, He
 bool MainLook(int kind, TextRun& t)
 {
     switch (kind) {
-    case Italic: t = Look(false, true, QColor(112, 112, 112)); return true;
-    case BoldB: t = Look(true, false, QColor(96, 96, 96)); return true;
-    case HeadWordKind: t = Look(true, false, QColor(96, 0, 160)); return true;
-    case FontB: t = Look(true, false, QColor(0, 144, 144)); return true;
-    case FontG: t = Look(false, false, QColor(0, 176, 0)); return true;
-    case FontR: t = Look(true, false, QColor(255, 0, 0)); return true;
-    case Heading: t = Look(false, false, QColor(), RunFont::Variable, 1); return true;
-    default: return false;
+    case Italic:
+        t = Look(false, true, QColor(112, 112, 112));
+        return true;
+    case BoldB:
+        t = Look(true, false, QColor(96, 96, 96));
+        return true;
+    case HeadWordKind:
+        t = Look(true, false, QColor(96, 0, 160));
+        return true;
+    case FontB:
+        t = Look(true, false, QColor(0, 144, 144));
+        return true;
+    case FontG:
+        t = Look(false, false, QColor(0, 176, 0));
+        return true;
+    case FontR:
+        t = Look(true, false, QColor(255, 0, 0));
+        return true;
+    case Heading:
+        t = Look(false, false, QColor(), RunFont::Variable, 1);
+        return true;
+    default:
+        return false;
     }
 }
 
-}  // namespace
+}   // namespace
 
 QString VocabularyFile(const QString& tail, bool mainList, bool conspectCoverage)
 {
@@ -144,7 +159,7 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
     v.mainList = true;
     v.ShownText = 3;
     v.listLine = 4;
-    v.base = BaseLook{RunFont::Fixed, 0};
+    v.base = BaseLook {RunFont::Fixed, 0};
 
     Emitter out;
     VocabularyHeader(v, P, out, QStringLiteral("основной словник"), conspectCoverage, QColor(0, 144, 144));
@@ -162,13 +177,13 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
             i = first;
     }
 
-    QString digitNext;      // homonym digit of the next head word
+    QString digitNext;   // homonym digit of the next head word
     bool collecting = false;
     QString word;
     bool inHeading = false;
-    bool numbered = false;  // "1. " has occurred in this entry
+    bool numbered = false;   // "1. " has occurred in this entry
     bool lineHasText = false;
-    bool afterHead = false;  // only blanks since a head word: a "[" is its transcription
+    bool afterHead = false;   // only blanks since a head word: a "[" is its transcription
     QList<TextRun> labels;
     int lineStart = out.pos();
 
@@ -209,7 +224,7 @@ VocabularyView ParseMainVocabulary(const QString& P, bool conspectCoverage)
             }
             if (tag.startsWith(QStringLiteral("<a"))) {
                 if (tag.startsWith(QStringLiteral("<a h")))
-                    continue;  // a link: no look of its own
+                    continue;   // a link: no look of its own
                 const QString d = LastHomonymDigit(tag);
                 if (!d.isEmpty()) {
                     if (out.column < 5)

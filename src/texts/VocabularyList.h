@@ -9,11 +9,11 @@
 
 struct VocabularyView : ParsedText {
     bool mainList = true;
-    QString title;           // the tail title as in the file (between the quotes)
-    QString ShownTailTitle;  // "\"" + title + "\""
-    int ShownText = 3;       // 3, or 4GXZ for the additional list (e.g. 4000, 4100)
-    int listLine = 4;        // map line where the list text starts (4 main, 2 additional)
-    bool hasList = false;    // the file had its "<pre>" list
+    QString title;   // the tail title as in the file (between the quotes)
+    QString ShownTailTitle;   // "\"" + title + "\""
+    int ShownText = 3;   // 3, or 4GXZ for the additional list (e.g. 4000, 4100)
+    int listLine = 4;   // map line where the list text starts (4 main, 2 additional)
+    bool hasList = false;   // the file had its "<pre>" list
 };
 
 // Relative path of a vocabulary file: tail + "/os.htm" or "/ds.htm", under

@@ -35,6 +35,9 @@ int CopyTranscription(const QString& P, int i, Emitter& out, QList<TextRun>& lab
 
 // A character that may start a text run: anything but blank, line feed, ","
 // and "-".
-inline bool IsWordChar(QChar c) { return c != u' ' && c != u'\n' && c != u',' && c != u'-'; }
+inline bool IsWordChar(QChar c)
+{
+    return c != u' ' && c != u'\n' && c != u',' && c != u'-';
+}
 
-}  // namespace textwalk
+}   // namespace textwalk

@@ -54,14 +54,13 @@ int main(int argc, char** argv)
                 return n;
             };
             if (f[0] == QLatin1String("grade") && f.size() == 6) {
-                const review::WordKey key{int(number(1)), int(number(2)), f[3]};
+                const review::WordKey key {int(number(1)), int(number(2)), f[3]};
                 const int rating = int(number(4));
                 const qint64 at = number(5);
                 if (!ok)
                     return Fail(err, line, QStringLiteral("not a grade"));
                 const review::Card shown = review::LoadCard(db, key, scheduler);
-                const review::GradeResult result =
-                    review::Grade(db, scheduler, key, at, rating, shown);
+                const review::GradeResult result = review::Grade(db, scheduler, key, at, rating, shown);
                 if (!result.graded)
                     return Fail(err, line, QStringLiteral("graded meanwhile"));
                 grades.append(review::GradeEntry(key, result, rating));

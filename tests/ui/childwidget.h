@@ -27,16 +27,15 @@ inline void Collect(const QWidget* window, const QByteArray& name, QList<QWidget
 // The one control of the window `root` named `name`, of kind T. None, two,
 // or one of another kind ends the run with a message: a test must not go on
 // with a control it did not mean.
-template <class T>
-T* Child(const QWidget* root, const char* name)
+template <class T> T* Child(const QWidget* root, const char* name)
 {
     QList<QWidget*> found;
     childwidget::Collect(root, QByteArray(name), found);
     T* w = found.size() == 1 ? dynamic_cast<T*>(found.first()) : nullptr;
     if (!w) {
         std::fprintf(stderr, "%s: %lld controls named %s%s\n",
-                     root ? qPrintable(root->objectName()) : "(no window)", qlonglong(found.size()),
-                     name, found.size() == 1 ? ", of another kind" : "");
+                     root ? qPrintable(root->objectName()) : "(no window)", qlonglong(found.size()), name,
+                     found.size() == 1 ? ", of another kind" : "");
         std::abort();
     }
     return w;

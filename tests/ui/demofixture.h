@@ -17,7 +17,7 @@ struct DemoFixture : DataFixture {
         Database db;
         db.open(dbPath());
         db.ensureSchema();
-        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList{});
+        const ImportResult r = ImportPackage(db, DemoPath("demo.lxw"), TailList {});
         imported = r.outcome == ImportOutcome::Imported;
         const QDir texts(DemoPath("demo"));
         for (const QString& f : texts.entryList({"*.htm"}, QDir::Files))
@@ -33,7 +33,8 @@ struct DemoFixture : DataFixture {
     int mark(const QString& word, int wnomer)
     {
         return count(QString("select Mark from voc where Tail='demo' and Word='%1' and WNomer=%2")
-                         .arg(TwoQuotes(word)).arg(wnomer));
+                         .arg(TwoQuotes(word))
+                         .arg(wnomer));
     }
     bool imported = false;
 };

@@ -32,7 +32,9 @@ private slots:
     {
         m_messages.clear();
         MessageBoxHook = [this](QWidget*, const QString& text) { m_messages << text; };
-        ModalHook = [](QDialog* dialog) { return qobject_cast<QMessageBox*>(dialog) ? int(QMessageBox::Yes) : 0; };
+        ModalHook = [](QDialog* dialog) {
+            return qobject_cast<QMessageBox*>(dialog) ? int(QMessageBox::Yes) : 0;
+        };
     }
     void cleanup()
     {
@@ -81,7 +83,8 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->objectName(), QString("TBackupsForm"));
         QCOMPARE(Child<QListWidget>(form, "BackupsList")->count(), 1);
-        QVERIFY(Child<QListWidget>(form, "BackupsList")->item(0)->text().contains(QString::fromUtf8("слов: 2")));
+        QVERIFY(
+            Child<QListWidget>(form, "BackupsList")->item(0)->text().contains(QString::fromUtf8("слов: 2")));
         QVERIFY(!Child<QPushButton>(form, "RestoreButton")->isEnabled());
         Child<QListWidget>(form, "BackupsList")->setCurrentRow(0);
         QVERIFY(Child<QPushButton>(form, "RestoreButton")->isEnabled());
@@ -93,7 +96,7 @@ private slots:
         QStringList boxTails;
         for (int i = 0; i < Child<QComboBox>(App().Form1, "TailBox")->count(); ++i)
             boxTails << TailNameAt(Child<QComboBox>(App().Form1, "TailBox"), i);
-        QCOMPARE(boxTails, QStringList{"aa"});
+        QCOMPARE(boxTails, QStringList {"aa"});
         QCOMPARE(Child<QListWidget>(t, "RightListBox")->count(), 1);
         QCOMPARE(TailNameOf(Child<QListWidget>(t, "RightListBox")->item(0)), QString("bb"));
         QVERIFY(!m_messages.isEmpty() && m_messages.last().contains(QString::fromUtf8("восстановлена")));
@@ -134,7 +137,10 @@ private slots:
         TBackupsForm* form = App().backups->window();
         form->Refresh();
         Child<QListWidget>(form, "BackupsList")->setCurrentRow(0);
-        QVERIFY(Child<QListWidget>(form, "BackupsList")->item(0)->text().contains(QString::fromUtf8("повреждена")));
+        QVERIFY(Child<QListWidget>(form, "BackupsList")
+                    ->item(0)
+                    ->text()
+                    .contains(QString::fromUtf8("повреждена")));
         QVERIFY(!Child<QPushButton>(form, "RestoreButton")->isEnabled());
         form->RestoreButtonClick();
         QCOMPARE(App().store.tails.size(), 2);
@@ -158,8 +164,9 @@ private slots:
         App().prefs.RussianInterface = russian;
         QVERIFY(!App().backups->backUpBeforeChange().ok());
         QVERIFY(App().ErrorForm->isVisible());
-        QVERIFY2(App().ErrorForm->message().contains(russian ? QString::fromUtf8("Резервная копия базы не сделана")
-                                                             : QString("backup was not made")),
+        QVERIFY2(App().ErrorForm->message().contains(
+                     russian ? QString::fromUtf8("Резервная копия базы не сделана")
+                             : QString("backup was not made")),
                  qPrintable(App().ErrorForm->message()));
         App().ErrorForm->hide();
         QVERIFY(!App().backups->backUpBeforeChange().ok());

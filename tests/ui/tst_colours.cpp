@@ -83,51 +83,52 @@ QList<Pair> TextPairs(QWidget* window)
                     QColor back = base;
                     if (f.charFormat().hasProperty(QTextFormat::BackgroundBrush))
                         back = f.charFormat().background().color();
-                    out << Pair{name + " \"" + f.text().left(20) + "\"", c, back};
+                    out << Pair {name + " \"" + f.text().left(20) + "\"", c, back};
                 }
         } else if (auto* view = qobject_cast<QChartView*>(w)) {
             // A chart's texts stand on its ground.
             QChart* chart = view->chart();
             const QColor ground = chart->backgroundBrush().color();
             if (!chart->title().isEmpty())
-                out << Pair{name + " title", chart->titleBrush().color(), ground};
+                out << Pair {name + " title", chart->titleBrush().color(), ground};
             if (chart->legend()->isVisible())
-                out << Pair{name + " legend", chart->legend()->labelColor(), ground};
+                out << Pair {name + " legend", chart->legend()->labelColor(), ground};
             for (QAbstractAxis* axis : chart->axes()) {
                 if (axis->labelsVisible())
-                    out << Pair{name + " axis labels", axis->labelsColor(), ground};
+                    out << Pair {name + " axis labels", axis->labelsColor(), ground};
                 if (!axis->titleText().isEmpty())
-                    out << Pair{name + " axis title", axis->titleBrush().color(), ground};
+                    out << Pair {name + " axis title", axis->titleBrush().color(), ground};
             }
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().trimmed().isEmpty())
                 continue;
-            const QColor back = label->autoFillBackground() ? p.color(label->backgroundRole()) : Behind(label);
-            out << Pair{name, p.color(label->foregroundRole()), back};
+            const QColor back =
+                label->autoFillBackground() ? p.color(label->backgroundRole()) : Behind(label);
+            out << Pair {name, p.color(label->foregroundRole()), back};
         } else if (auto* box = qobject_cast<QComboBox*>(w)) {
             if (box->isEditable())
-                out << Pair{name, p.color(QPalette::Text), p.color(QPalette::Base)};
+                out << Pair {name, p.color(QPalette::Text), p.color(QPalette::Base)};
             else
-                out << Pair{name, p.color(QPalette::ButtonText), p.color(QPalette::Button)};
+                out << Pair {name, p.color(QPalette::ButtonText), p.color(QPalette::Button)};
         } else if (auto* list = qobject_cast<QListWidget*>(w)) {
             if (list->count() > 0)
-                out << Pair{name, p.color(QPalette::Text), p.color(QPalette::Base)};
+                out << Pair {name, p.color(QPalette::Text), p.color(QPalette::Base)};
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             if (!group->title().isEmpty())
-                out << Pair{name, p.color(QPalette::WindowText), Behind(group)};
+                out << Pair {name, p.color(QPalette::WindowText), Behind(group)};
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->text().trimmed().isEmpty())
                 continue;
             if (qobject_cast<QPushButton*>(b))
-                out << Pair{name, p.color(QPalette::ButtonText), p.color(QPalette::Button)};
+                out << Pair {name, p.color(QPalette::ButtonText), p.color(QPalette::Button)};
             else
-                out << Pair{name, p.color(QPalette::WindowText), Behind(b)};
+                out << Pair {name, p.color(QPalette::WindowText), Behind(b)};
         }
     }
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TestColours : public QObject {
     Q_OBJECT
@@ -193,7 +194,9 @@ private slots:
         for (const Pair& p : pairs) {
             const double ratio = ContrastRatio(p.text, p.back);
             if (ratio < 4.5)
-                low << QString("%1: %2 on %3 = %4").arg(p.where, p.text.name(), p.back.name()).arg(ratio, 0, 'f', 2);
+                low << QString("%1: %2 on %3 = %4")
+                           .arg(p.where, p.text.name(), p.back.name())
+                           .arg(ratio, 0, 'f', 2);
         }
         if (!dark) {
             // The light scheme keeps the designed colours, even those below 4.5:1.
@@ -213,7 +216,8 @@ private slots:
         }
         // No chart stays a light island on the dark scheme, nor the calendar.
         for (QChartView* view : shown->findChildren<QChartView*>())
-            QVERIFY2(view->chart()->backgroundBrush().color().lightness() < 128, qPrintable(view->objectName()));
+            QVERIFY2(view->chart()->backgroundBrush().color().lightness() < 128,
+                     qPrintable(view->objectName()));
         if (auto* calendar = shown->findChild<QWidget*>("ReviewCalendar")) {
             const QImage days = calendar->grab().toImage();
             int light = 0;
@@ -225,7 +229,8 @@ private slots:
         // No text view stays a light island on the dark scheme.
         for (QTextEdit* view : shown->findChildren<QTextEdit*>())
             if (view->isVisibleTo(shown))
-                QVERIFY2(view->palette().color(QPalette::Base).lightness() < 128, qPrintable(view->objectName()));
+                QVERIFY2(view->palette().color(QPalette::Base).lightness() < 128,
+                         qPrintable(view->objectName()));
     }
 
     // A change of the scheme while the windows are open, light to dark and
@@ -318,7 +323,8 @@ private slots:
             for (int x = 0; x < cells.width(); x += 4)
                 light += QColor(cells.pixel(x, y)) == QColor(248, 248, 248);
         const int all = (cells.height() / 4) * (cells.width() / 4);
-        QVERIFY2(dark ? light < all / 10 : light > all / 2, qPrintable(QString::number(light) + "/" + QString::number(all)));
+        QVERIFY2(dark ? light < all / 10 : light > all / 2,
+                 qPrintable(QString::number(light) + "/" + QString::number(all)));
     }
 
     // The colour rule itself: a readable colour stays, one that is not keeps

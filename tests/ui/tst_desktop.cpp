@@ -23,7 +23,10 @@
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 namespace {
 
@@ -60,7 +63,7 @@ QWidget* Focused()
     return QApplication::focusWidget() ? QApplication::focusWidget() : App().Form1;
 }
 
-} // namespace
+}   // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -93,11 +96,18 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        const QList<QPair<QPushButton*, QString>> keys = {
-            {Child<QPushButton>(f, "NextButton"), U("пробел")}, {Child<QPushButton>(f, "MeaningButton"), "(M)"}, {Child<QPushButton>(f, "ExampleButton"), "(E)"},
-            {Child<QPushButton>(f, "NovellaButton"), "(S)"}, {Child<QPushButton>(f, "ConspectButton"), "(K)"}, {Child<QPushButton>(f, "ClearButton"), "(Esc)"},
-            {Child<QPushButton>(f, "UsvoenoButton"), "(U)"}, {Child<QPushButton>(f, "ReviewButton"), "(R)"}, {Child<QPushButton>(f, "HelpButton"), "(F1)"},
-            {Child<QPushButton>(f, "OptionsButton"), "(F2)"}, {Child<QPushButton>(f, "StatisticsButton"), "(F3)"}, {Child<QPushButton>(f, "PrintButton"), "(Ctrl+P)"}};
+        const QList<QPair<QPushButton*, QString>> keys = {{Child<QPushButton>(f, "NextButton"), U("пробел")},
+                                                          {Child<QPushButton>(f, "MeaningButton"), "(M)"},
+                                                          {Child<QPushButton>(f, "ExampleButton"), "(E)"},
+                                                          {Child<QPushButton>(f, "NovellaButton"), "(S)"},
+                                                          {Child<QPushButton>(f, "ConspectButton"), "(K)"},
+                                                          {Child<QPushButton>(f, "ClearButton"), "(Esc)"},
+                                                          {Child<QPushButton>(f, "UsvoenoButton"), "(U)"},
+                                                          {Child<QPushButton>(f, "ReviewButton"), "(R)"},
+                                                          {Child<QPushButton>(f, "HelpButton"), "(F1)"},
+                                                          {Child<QPushButton>(f, "OptionsButton"), "(F2)"},
+                                                          {Child<QPushButton>(f, "StatisticsButton"), "(F3)"},
+                                                          {Child<QPushButton>(f, "PrintButton"), "(Ctrl+P)"}};
         for (const auto& k : keys)
             QVERIFY2(k.first->toolTip().contains(k.second), qPrintable(k.first->objectName()));
         QVERIFY(Child<QPushButton>(f, "MeaningButton")->toolTip().startsWith(U("Значение")));
@@ -116,7 +126,9 @@ private slots:
         TForm1* f = Start();
         QVERIFY(Child<QLabel>(f, "FirstHint")->isVisible());
         QCOMPARE(Child<QLabel>(f, "FirstHint")->text(), U("Нажмите «Вперед» или пробел"));
-        QVERIFY(Child<QTextEdit>(f, "WordWindow")->geometry().contains(Child<QLabel>(f, "FirstHint")->geometry().center()));
+        QVERIFY(Child<QTextEdit>(f, "WordWindow")
+                    ->geometry()
+                    .contains(Child<QLabel>(f, "FirstHint")->geometry().center()));
         English(true);
         QCOMPARE(Child<QLabel>(f, "FirstHint")->text(), QString("Press Next or the space bar"));
         Next(f);
@@ -138,8 +150,7 @@ private slots:
         QVERIFY2(!help->isVisible(), "the space bar opened the help again");
         QVERIFY(!Shown(f).startsWith('<'));
 
-        const QList<QPair<Qt::Key, QWidget*>> windows = {
-            {Qt::Key_F1, help}, {Qt::Key_F2, App().Setting}};
+        const QList<QPair<Qt::Key, QWidget*>> windows = {{Qt::Key_F1, help}, {Qt::Key_F2, App().Setting}};
         for (const auto& w : windows) {
             QVERIFY(!w.second->isVisible());
             QTest::keyClick(Focused(), w.first);
@@ -166,7 +177,10 @@ private slots:
         QCOMPARE(Child<ClickLabel>(f, "UpStrelka")->toolTip().right(3), QString("(O)"));
 
         int printed = 0;
-        PrintDialogHook = [&](QPrinter*, QWidget*) { ++printed; return false; };
+        PrintDialogHook = [&](QPrinter*, QWidget*) {
+            ++printed;
+            return false;
+        };
         Child<QPushButton>(f, "NovellaButton")->click();
         QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
         QTest::keyClick(Focused(), Qt::Key_P, Qt::ControlModifier);
@@ -313,7 +327,9 @@ private slots:
         const QString code = App().drill.CurrentTranscription();
         QVERIFY(!code.isEmpty());
         QCOMPARE(Child<QLabel>(f, "TranscriptionWindow")->accessibleName(), TranscriptionText(code));
-        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QTextEdit>(f, "WordWindow"))->text(QAccessible::Value).trimmed(),
+        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QTextEdit>(f, "WordWindow"))
+                     ->text(QAccessible::Value)
+                     .trimmed(),
                  App().drill.CurrentWord());
         f->ShowKrug(2);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->accessibleName(), U("круг 2"));

@@ -11,7 +11,10 @@
 #include "demofixture.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 namespace {
 
@@ -58,19 +61,16 @@ QList<Row> Words(const QString& tail, int n, int from = 1)
 {
     QList<Row> rows;
     for (int i = from; i < from + n; ++i)
-        rows << Row{tail, i, QString("w%1").arg(i)};
+        rows << Row {tail, i, QString("w%1").arg(i)};
     return rows;
 }
 
-} // namespace
+}   // namespace
 
 class TestDrill : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        EndWindowTest();
-    }
+    void cleanup() { EndWindowTest(); }
 
     // After a reset, three words come each once; the fourth Next starts round 2.
     void threeWordsThenRoundTwo_data()
@@ -85,7 +85,7 @@ private slots:
         QFETCH(bool, russian);
         QFETCH(QString, label);
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 4, "learnt", "O", 0, 1});
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row {"ab", 4, "learnt", "O", 0, 1});
         App().prefs.RussianInterface = russian;
         f->ClearAll();
         QStringList shown;
@@ -168,7 +168,7 @@ private slots:
     void runThroughInQueryOrder()
     {
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, Words("ab", 4) << Row{"ab", 5, "dsword", "D"});
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 4) << Row {"ab", 5, "dsword", "D"});
         Child<RadioGroup>(f, "ModeGroup")->item(2)->click();
         QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
         QCOMPARE(Child<QComboBox>(f, "WordBox")->currentIndex(), 1);
@@ -182,7 +182,8 @@ private slots:
         QCOMPARE(Next(f), QString("w1"));
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
         // The run-through caption sits left of the round label.
-        QCOMPARE(Child<QLabel>(f, "ProgonLabel")->x() + Child<QLabel>(f, "ProgonLabel")->width(), Child<QLabel>(f, "KrugLabel")->x() - 10);
+        QCOMPARE(Child<QLabel>(f, "ProgonLabel")->x() + Child<QLabel>(f, "ProgonLabel")->width(),
+                 Child<QLabel>(f, "KrugLabel")->x() - 10);
     }
 
     void runThroughCaptions_data()
@@ -306,7 +307,7 @@ private slots:
         DataFixture d;
         QList<Row> rows = Words("ab", 3);
         for (int i = 0; i < dogs; ++i)
-            rows << Row{"ab", 10 + i, "dog", "D"};
+            rows << Row {"ab", 10 + i, "dog", "D"};
         TForm1* f = StartWith(d, {"ab"}, rows);
         App().prefs.RussianInterface = russian;
         EnterWord(f, "Dog");
@@ -329,10 +330,11 @@ private slots:
     void typedCapitalWordInOrder()
     {
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "bank", "O", 2},
-                                                    {"ab", 2, "bankrupt", "D", 1},
-                                                    {"ab", 3, "banker", "D", 1},
-                                                    {"ab", 4, "other", "D", 7}});
+        TForm1* f = StartWith(d, {"ab"},
+                              QList<Row> {{"ab", 1, "bank", "O", 2},
+                                          {"ab", 2, "bankrupt", "D", 1},
+                                          {"ab", 3, "banker", "D", 1},
+                                          {"ab", 4, "other", "D", 7}});
         EnterWord(f, "banK");
         QCOMPARE(Shown(f), QString("bank"));
         QVERIFY(Child<QLabel>(f, "SameWordsLabel")->isHidden());
@@ -358,7 +360,7 @@ private slots:
     void emptySearchFieldShowsDashes()
     {
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "learnt", "O", 0, 1}});
+        TForm1* f = StartWith(d, {"ab"}, QList<Row> {{"ab", 1, "learnt", "O", 0, 1}});
         QCOMPARE(Next(f), QString("---"));
         QVERIFY(App().drill.WorkListStale());
         QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
@@ -392,10 +394,12 @@ private slots:
         QFETCH(bool, strelki);
         QFETCH(bool, up);
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "word", type, root, 0, conspect}});
+        TForm1* f = StartWith(d, {"ab"}, QList<Row> {{"ab", 1, "word", type, root, 0, conspect}});
         EnterWord(f, "word");
         QCOMPARE(Shown(f), QString("word"));
-        for (QLabel* l : {Child<QLabel>(f, "ImageO"), Child<QLabel>(f, "ImageD"), Child<QLabel>(f, "ImageI"), Child<QLabel>(f, "ImageQ"), Child<QLabel>(f, "ImageZ"), Child<QLabel>(f, "ImageG"), Child<QLabel>(f, "ImageX")})
+        for (QLabel* l : {Child<QLabel>(f, "ImageO"), Child<QLabel>(f, "ImageD"), Child<QLabel>(f, "ImageI"),
+                          Child<QLabel>(f, "ImageQ"), Child<QLabel>(f, "ImageZ"), Child<QLabel>(f, "ImageG"),
+                          Child<QLabel>(f, "ImageX")})
             QCOMPARE(!l->isHidden(), l->objectName() == picture);
         QCOMPARE(Child<QPushButton>(f, "MeaningButton")->isEnabled(), meaning);
         QCOMPARE(!Child<ClickLabel>(f, "Strelki")->isHidden(), strelki);
@@ -424,14 +428,16 @@ private slots:
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), Child<QTextEdit>(f, "DictWindow")->width());
         Child<RadioGroup>(f, "ModeGroup")->item(0)->click();
-        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), Child<QTextEdit>(f, "DictWindow")->width() - 302);
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(),
+                 Child<QTextEdit>(f, "DictWindow")->width() - 302);
     }
 
     void coverageSwitchClears()
     {
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, QList<Row>{{"ab", 1, "story", "O", 0, 0, 0},
-                                                    {"ab", 2, "summary", "O", 0, 0, 1}});
+        TForm1* f =
+            StartWith(d, {"ab"},
+                      QList<Row> {{"ab", 1, "story", "O", 0, 0, 0}, {"ab", 2, "summary", "O", 0, 0, 1}});
         Next(f);
         Child<RadioGroup>(f, "FieldGroup")->item(0)->click();
         QVERIFY(!Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
@@ -447,7 +453,7 @@ private slots:
     void materialChangeClears()
     {
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, Words("ab", 2) << Row{"ab", 3, "extra", "D"});
+        TForm1* f = StartWith(d, {"ab"}, Words("ab", 2) << Row {"ab", 3, "extra", "D"});
         Next(f);
         Child<QComboBox>(f, "WordBox")->setCurrentIndex(2);
         emit Child<QComboBox>(f, "WordBox")->activated(2);
@@ -468,8 +474,8 @@ private slots:
     {
         QFETCH(int, material);
         DataFixture d;
-        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 10, "dog", "D"}
-                                                        << Row{"ab", 11, "dog", "D"});
+        TForm1* f =
+            StartWith(d, {"ab"}, Words("ab", 3) << Row {"ab", 10, "dog", "D"} << Row {"ab", 11, "dog", "D"});
         Child<QComboBox>(f, "WordBox")->setCurrentIndex(material);
         emit Child<QComboBox>(f, "WordBox")->activated(material);
         TypeWord(f, "dog");
@@ -488,8 +494,9 @@ private slots:
     {
         DataFixture d;
         // Learnt, so outside the search field but found by a lookup.
-        TForm1* f = StartWith(d, {"ab"}, Words("ab", 3) << Row{"ab", 8, "pilot", "O", 0, 1}
-                                                        << Row{"ab", 9, "pilot", "O", 2, 1});
+        TForm1* f = StartWith(d, {"ab"},
+                              Words("ab", 3)
+                                  << Row {"ab", 8, "pilot", "O", 0, 1} << Row {"ab", 9, "pilot", "O", 2, 1});
         Next(f);
         App().area.LookupWord = "pilot";
         App().area.LookupIndex = "2";

@@ -78,18 +78,26 @@ private slots:
         QVERIFY(App().FontForm->isVisible());
         QCOMPARE(App().FontForm->pos(), App().Setting->pos() + QPoint(5, 25));
         QCOMPARE(App().FontForm->size(), QSize(384, 251));
-        QCOMPARE(Child<QPushButton>(App().FontForm, "CancelButton")->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(Child<QPushButton>(App().FontForm, "CancelButton")->font().pointSize(),
+                 ScreenSizeFromN(960));
         QCOMPARE(Child<QTextEdit>(App().FontForm, "SampleWordWindow")->toPlainText(), QString("word"));
-        QCOMPARE(Child<QTextEdit>(App().FontForm, "SampleWordWindow")->document()->firstBlock().blockFormat().alignment()
+        QCOMPARE(Child<QTextEdit>(App().FontForm, "SampleWordWindow")
+                         ->document()
+                         ->firstBlock()
+                         .blockFormat()
+                         .alignment()
                      & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0).family(), App().prefs.WordFont.font.family());
-        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0), ToQColor(App().prefs.WordFont.color));
+        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0).family(),
+                 App().prefs.WordFont.font.family());
+        QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SampleWordWindow"), 0),
+                 ToQColor(App().prefs.WordFont.color));
         QTextEdit* phrase = Child<QTextEdit>(App().FontForm, "SamplePhraseWindow");
         QCOMPARE(phrase->toPlainText(), QString(" One word is highlighted."));
         for (int i = 0; i < 25; ++i) {
             const bool high = i >= 13 && i <= 23;
-            QCOMPARE(ColourAt(phrase, i), ToQColor(high ? App().prefs.HighlightColor : App().prefs.PhraseFont.color));
+            QCOMPARE(ColourAt(phrase, i),
+                     ToQColor(high ? App().prefs.HighlightColor : App().prefs.PhraseFont.color));
             QCOMPARE(FontAt(phrase, i).family(), App().prefs.PhraseFont.font.family());
         }
         QVERIFY(!phrase->textCursor().hasSelection());
@@ -186,11 +194,13 @@ private slots:
         Child<QPushButton>(App().FontForm, "PhraseFontButton")->click();
         Child<QPushButton>(App().FontForm, "HighlightButton")->click();
         Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
-        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 2).family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 2).family(),
+                 QString("DejaVu Sans Mono"));
         Child<QPushButton>(App().FontForm, "CancelButton")->click();
         QVERIFY(App().FontForm->isVisible());
         QVERIFY(Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->isChecked());
-        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 2).family(), phrase.font.family());
+        QCOMPARE(FontAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 2).family(),
+                 phrase.font.family());
         QCOMPARE(ColourAt(Child<QTextEdit>(App().FontForm, "SamplePhraseWindow"), 14), ToQColor(highlight));
         Child<QPushButton>(App().FontForm, "OKButton")->click();
         QCOMPARE(App().prefs.PhraseFont.font.family(), phrase.font.family());
@@ -247,7 +257,8 @@ private slots:
         QCOMPARE(App().area.ShownText, shown);
         QVERIFY(Child<QTextEdit>(f, "TextWindow")->isVisible());
         QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText(), text);
-        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->document()->defaultFont().family(), QString("DejaVu Sans Mono"));
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->document()->defaultFont().family(),
+                 QString("DejaVu Sans Mono"));
     }
 
     void defaultButton()
@@ -281,7 +292,8 @@ private slots:
         QCOMPARE(Child<QTableWidget>(f, "Grid")->font().family(), QString("Times New Roman"));
         QCOMPARE(Child<QTableWidget>(f, "Grid")->verticalHeader()->defaultSectionSize(),
                  qRound(App().prefs.ScreenVariableFont.font.pointSize() * 26 / 12.0));
-        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->font().pointSize(), App().prefs.ScreenFixedFont.font.pointSize());
+        QCOMPARE(Child<QTextEdit>(f, "TextWindow")->font().pointSize(),
+                 App().prefs.ScreenFixedFont.font.pointSize());
         // The word font itself changes only with OK.
         QCOMPARE(App().prefs.WordFont.color, 5399080);
         QVERIFY(App().prefs.WordFont.font.family() != QString("DejaVu Serif"));

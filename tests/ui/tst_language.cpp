@@ -19,18 +19,27 @@
 #include "uitest.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The window of a table key's prefix; nullptr for the windows whose texts
 // arrive with them.
 static QWidget* WindowOf(const QString& prefix)
 {
-    if (prefix == "main") return App().Form1;
-    if (prefix == "options") return App().Setting;
-    if (prefix == "tails") return App().TailsForm;
-    if (prefix == "filesok") return App().FilesOKForm;
-    if (prefix == "fonts") return App().FontForm;
-    if (prefix == "masked") return App().MaskedForm;
+    if (prefix == "main")
+        return App().Form1;
+    if (prefix == "options")
+        return App().Setting;
+    if (prefix == "tails")
+        return App().TailsForm;
+    if (prefix == "filesok")
+        return App().FilesOKForm;
+    if (prefix == "fonts")
+        return App().FontForm;
+    if (prefix == "masked")
+        return App().MaskedForm;
     return nullptr;
 }
 
@@ -163,7 +172,8 @@ private slots:
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), QString("learnt"));
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), QString("2-nd round"));
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), QString("(3 of  10)"));
-        QCOMPARE(Child<QPushButton>(App().Setting, "UbrannoeButton")->font().pointSize(), ScreenSizeFromN(960));
+        QCOMPARE(Child<QPushButton>(App().Setting, "UbrannoeButton")->font().pointSize(),
+                 ScreenSizeFromN(960));
         // The texts that stay as designed.
         QCOMPARE(Child<QPushButton>(App().Setting, "OKButton")->text(), QString("OK"));
         QCOMPARE(Child<QPushButton>(App().FontForm, "DefaultButton")->text(), QString("Default"));
@@ -183,7 +193,8 @@ private slots:
         QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 3);
         QCOMPARE(Child<QComboBox>(f, "WordBox")->currentText(), U(" из ДС"));
         QCOMPARE(Child<QLabel>(f, "CountLabel")->x(), 610);
-        QCOMPARE(Child<QPushButton>(App().Setting, "UbrannoeButton")->font().pointSize(), ScreenSizeFromN(768));
+        QCOMPARE(Child<QPushButton>(App().Setting, "UbrannoeButton")->font().pointSize(),
+                 ScreenSizeFromN(768));
     }
 
     void singleTailIsLeftAlone()
@@ -238,7 +249,8 @@ private slots:
         Child<QPushButton>(f, "HelpButton")->click();
         QVERIFY(App().HelpForm->isVisible());
         QVERIFY(Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains("Lexorin: help"));
-        QVERIFY(Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains(U("Lexorin: справка")));
+        QVERIFY(
+            Child<QTextBrowser>(App().HelpForm, "TheBrowser")->toPlainText().contains(U("Lexorin: справка")));
     }
 
     void theRepositoryHelpPageLoads()

@@ -22,7 +22,7 @@ QString Unbroken(qsizetype n)
     return QString(n, QLatin1Char('x'));
 }
 
-} // namespace
+}   // namespace
 
 class TestLongText : public QObject {
     Q_OBJECT
@@ -94,8 +94,8 @@ private slots:
         const QString path = d.folder() + "demo/" + (meaning ? QString("os.htm") : file);
         QByteArray text = ReadBytes(path);
         // The meaning: inside the first sense of "beacon"; a view: a line of its own.
-        const qsizetype at = meaning ? text.indexOf("1. ", text.indexOf("name=\"beacon\"")) + 3
-                                     : text.lastIndexOf("</pre>");
+        const qsizetype at =
+            meaning ? text.indexOf("1. ", text.indexOf("name=\"beacon\"")) + 3 : text.lastIndexOf("</pre>");
         QVERIFY(at > 3);
         text.insert(at, Unbroken(Megabyte).toLatin1() + (meaning ? "" : "\n"));
         QVERIFY(WriteBytes(path, text));

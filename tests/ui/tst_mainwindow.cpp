@@ -26,7 +26,10 @@
 #include "uitest.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -58,7 +61,9 @@ private slots:
             QCOMPARE(w.first->isVisible(), w.first == App().Form1);
         }
         // Every picture of the window is there and has its designed size.
-        for (QLabel* l : {Child<QLabel>(App().Form1, "ImageO"), Child<QLabel>(App().Form1, "ImageG"), Child<QLabel>(App().Form1, "ImageX"), (QLabel*)Child<ClickLabel>(App().Form1, "Strelki")})
+        for (QLabel* l :
+             {Child<QLabel>(App().Form1, "ImageO"), Child<QLabel>(App().Form1, "ImageG"),
+              Child<QLabel>(App().Form1, "ImageX"), (QLabel*)Child<ClickLabel>(App().Form1, "Strelki")})
             QCOMPARE(l->pixmap().size(), l->size());
         QVERIFY(!Child<QToolButton>(App().Form1, "CloseBar")->icon().isNull());
         QCOMPARE(QPixmap(":/assets/OpenBar.png").size(), QSize(12, 72));
@@ -85,11 +90,15 @@ private slots:
         QVERIFY(Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
         QVERIFY(!App().ErrorForm->isVisible());
         // First screen: only the always-on buttons and those of a single tail.
-        for (QPushButton* b : {Child<QPushButton>(f, "NextButton"), Child<QPushButton>(f, "HelpButton"), Child<QPushButton>(f, "OptionsButton"), Child<QPushButton>(f, "CloseButton"),
-                               Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})
+        for (QPushButton* b :
+             {Child<QPushButton>(f, "NextButton"), Child<QPushButton>(f, "HelpButton"),
+              Child<QPushButton>(f, "OptionsButton"), Child<QPushButton>(f, "CloseButton"),
+              Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"),
+              Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-        for (QPushButton* b : {Child<QPushButton>(f, "MeaningButton"), Child<QPushButton>(f, "ExampleButton"), Child<QPushButton>(f, "ClearButton"),
-                               Child<QPushButton>(f, "UsvoenoButton"), Child<QPushButton>(f, "PrintButton")})
+        for (QPushButton* b : {Child<QPushButton>(f, "MeaningButton"), Child<QPushButton>(f, "ExampleButton"),
+                               Child<QPushButton>(f, "ClearButton"), Child<QPushButton>(f, "UsvoenoButton"),
+                               Child<QPushButton>(f, "PrintButton")})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(Child<QLabel>(f, "ProgonLabel")->isHidden());
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().isEmpty());
@@ -114,7 +123,9 @@ private slots:
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 1);
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->text(), QString("...AA"));
         QVERIFY(!f->ManyTailsSpecified());
-        for (QPushButton* b : {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})
+        for (QPushButton* b :
+             {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"),
+              Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})
             QVERIFY(b->isEnabled());
     }
 
@@ -147,12 +158,14 @@ private slots:
         TForm1* f = Start();
         const QString title = Child<QComboBox>(f, "TailBox")->currentText();
         QCOMPARE(title, QString("...AA/A RATHER LONG STORY TITLE"));
-        QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), Child<QComboBox>(f, "TailBox")->mapToGlobal(QPoint(5, 5)));
+        QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5),
+                        Child<QComboBox>(f, "TailBox")->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(Child<QComboBox>(f, "TailBox"), &hint);
         QCOMPARE(QToolTip::text(), title);
         QCOMPARE(Child<QComboBox>(f, "TailBox")->width(), 93);
         QTest::mouseClick(Child<QComboBox>(f, "TailBox"), Qt::LeftButton);   // opens the list
-        QVERIFY(Child<QComboBox>(f, "TailBox")->view()->minimumWidth() > Child<QComboBox>(f, "TailBox")->view()->fontMetrics().horizontalAdvance(title));
+        QVERIFY(Child<QComboBox>(f, "TailBox")->view()->minimumWidth()
+                > Child<QComboBox>(f, "TailBox")->view()->fontMetrics().horizontalAdvance(title));
         Child<QComboBox>(f, "TailBox")->hidePopup();
     }
 
@@ -163,10 +176,12 @@ private slots:
         d.makeTailFolder("bb", "...bb", {"nov", "os", "ds", "cct", "cos"});
         TForm1* f = Start();
         const QStringList lines = Child<QPlainTextEdit>(f, "FileErrorMemo")->toPlainText().split('\n');
-        QCOMPARE(lines, QStringList({
-            U("Не найдена папка '") + d.folder() + "aa'",
-            U(" В папке \"") + d.folder() + U("bb\" не найден файл \"cds\" (доп. словник к конспекту)"),
-        }));
+        QCOMPARE(lines,
+                 QStringList({
+                     U("Не найдена папка '") + d.folder() + "aa'",
+                     U(" В папке \"") + d.folder()
+                         + U("bb\" не найден файл \"cds\" (доп. словник к конспекту)"),
+                 }));
         QVERIFY(!Child<QPlainTextEdit>(f, "FileErrorMemo")->isHidden());
         QVERIFY(Child<QPushButton>(f, "ClearButton")->isEnabled());
         // The missing nov file of aa gives the fallback title and the error box.
@@ -234,12 +249,15 @@ private slots:
         QVERIFY(f->store.db.isOpen());
         // The review tables come beside them, in a store of any age.
         QCOMPARE(d.count("select count(*) from sqlite_master where type='table' and name not like "
-                         "'review%'"), tables);
+                         "'review%'"),
+                 tables);
         QCOMPARE(d.count("select count(*) from sqlite_master where type='table' and name in "
-                         "('review_log', 'review_state')"), 2);
+                         "('review_log', 'review_state')"),
+                 2);
         QCOMPARE(d.count("select count(*) from voc"), 0);
         QCOMPARE(d.count("select count(*) from sqlite_master where type='index' and tbl_name in "
-                         "('voc', 'phrases')"), indexes);
+                         "('voc', 'phrases')"),
+                 indexes);
         if (told)
             QVERIFY2(App().ErrorForm->message().contains(QString::fromUtf8("не было таблицы voc")),
                      qPrintable(App().ErrorForm->message()));
@@ -272,8 +290,10 @@ private slots:
             QCOMPARE(App().ErrorForm->message(), message);
             const QRect label = Child<QLabel>(App().ErrorForm, "Label1")->geometry();
             QVERIFY2(label.left() >= 0 && label.right() < App().ErrorForm->width(), qPrintable(message));
-            QVERIFY(Child<QLabel>(App().ErrorForm, "Label1")->fontMetrics().horizontalAdvance(message) <= label.width());
-            QVERIFY(Child<QPushButton>(App().ErrorForm, "OKButton")->geometry().right() < App().ErrorForm->width());
+            QVERIFY(Child<QLabel>(App().ErrorForm, "Label1")->fontMetrics().horizontalAdvance(message)
+                    <= label.width());
+            QVERIFY(Child<QPushButton>(App().ErrorForm, "OKButton")->geometry().right()
+                    < App().ErrorForm->width());
             App().ErrorForm->hide();
         }
     }
@@ -307,14 +327,17 @@ private slots:
         QCOMPARE(box->message(), message);
         QVERIFY2(box->width() <= screen.width(), qPrintable(QString::number(box->width())));
         QVERIFY(screen.contains(box->frameGeometry()));
-        const QRect ok(Child<QPushButton>(box, "OKButton")->mapToGlobal(QPoint(0, 0)), Child<QPushButton>(box, "OKButton")->size());
+        const QRect ok(Child<QPushButton>(box, "OKButton")->mapToGlobal(QPoint(0, 0)),
+                       Child<QPushButton>(box, "OKButton")->size());
         QVERIFY(screen.contains(ok));
-        QVERIFY(Child<QPushButton>(box, "OKButton")->y() >= Child<QScrollArea>(box, "MessageArea")->geometry().bottom());
+        QVERIFY(Child<QPushButton>(box, "OKButton")->y()
+                >= Child<QScrollArea>(box, "MessageArea")->geometry().bottom());
         // Wrapped to the box's width; scrolled when taller than the screen allows.
         QVERIFY(Child<QLabel>(box, "Label1")->wordWrap());
         QCOMPARE(Child<QScrollArea>(box, "MessageArea")->objectName(), QString("MessageArea"));
         QVERIFY(Child<QScrollArea>(box, "MessageArea")->geometry().right() < box->width());
-        QTRY_COMPARE(Child<QLabel>(box, "Label1")->width(), Child<QScrollArea>(box, "MessageArea")->viewport()->width());
+        QTRY_COMPARE(Child<QLabel>(box, "Label1")->width(),
+                     Child<QScrollArea>(box, "MessageArea")->viewport()->width());
         QCOMPARE(Child<QScrollArea>(box, "MessageArea")->verticalScrollBar()->maximum() > 0, scrolls);
         QCOMPARE(Child<QScrollArea>(box, "MessageArea")->horizontalScrollBar()->maximum(), 0);
         if (!scrolls)
@@ -335,9 +358,9 @@ private slots:
         QTest::addColumn<int>("outerWidth");
         QTest::addColumn<QList<int>>("lefts");
         QTest::addColumn<int>("width");
-        QTest::newRow("minimum") << 756 << QList<int>{159, 241, 323, 405, 487, 569, 651} << 70;
+        QTest::newRow("minimum") << 756 << QList<int> {159, 241, 323, 405, 487, 569, 651} << 70;
         // W = 826: B = 104, G = (826 - 728 - 20) / 6 = 13.
-        QTest::newRow("wider") << 1000 << QList<int>{159, 276, 393, 510, 627, 744, 861} << 104;
+        QTest::newRow("wider") << 1000 << QList<int> {159, 276, 393, 510, 627, 744, 861} << 104;
     }
     void buttonRow()
     {
@@ -348,8 +371,12 @@ private slots:
         TForm1* f = Start();
         f->resize(outerWidth - TForm1::FrameWidth, 480 - TForm1::FrameHeight);
         QCOMPARE(f->TextAreaWidth(), outerWidth - 174);
-        const QList<QPushButton*> row = {Child<QPushButton>(f, "NextButton"), Child<QPushButton>(f, "MeaningButton"), Child<QPushButton>(f, "ExampleButton"),
-                                         Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "ClearButton"),
+        const QList<QPushButton*> row = {Child<QPushButton>(f, "NextButton"),
+                                         Child<QPushButton>(f, "MeaningButton"),
+                                         Child<QPushButton>(f, "ExampleButton"),
+                                         Child<QPushButton>(f, "NovellaButton"),
+                                         Child<QPushButton>(f, "ConspectButton"),
+                                         Child<QPushButton>(f, "ClearButton"),
                                          Child<QPushButton>(f, "UsvoenoButton")};
         for (int i = 0; i < row.size(); ++i) {
             QCOMPARE(row[i]->x(), lefts[i]);
@@ -392,17 +419,26 @@ private slots:
         QTest::addColumn<QString>("ch");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("clicks");
-        QTest::newRow("e") << "e" << "ExampleButton" << 1;
-        QTest::newRow("E does nothing") << "E" << "ExampleButton" << 0;
+        QTest::newRow("e") << "e"
+                           << "ExampleButton" << 1;
+        QTest::newRow("E does nothing") << "E"
+                                        << "ExampleButton" << 0;
         QTest::newRow("cyrillic e") << U("е") << "ExampleButton" << 1;
-        QTest::newRow("p") << "p" << "ExampleButton" << 1;
-        QTest::newRow("u") << "u" << "UsvoenoButton" << 1;
-        QTest::newRow("m") << "m" << "MeaningButton" << 1;
+        QTest::newRow("p") << "p"
+                           << "ExampleButton" << 1;
+        QTest::newRow("u") << "u"
+                           << "UsvoenoButton" << 1;
+        QTest::newRow("m") << "m"
+                           << "MeaningButton" << 1;
         QTest::newRow("cyrillic z") << U("з") << "MeaningButton" << 1;
-        QTest::newRow("s") << "s" << "NovellaButton" << 1;
-        QTest::newRow("c") << "c" << "ConspectButton" << 1;
-        QTest::newRow("K does nothing") << "K" << "ConspectButton" << 0;
-        QTest::newRow("blank") << " " << "NextButton" << 1;
+        QTest::newRow("s") << "s"
+                           << "NovellaButton" << 1;
+        QTest::newRow("c") << "c"
+                           << "ConspectButton" << 1;
+        QTest::newRow("K does nothing") << "K"
+                                        << "ConspectButton" << 0;
+        QTest::newRow("blank") << " "
+                               << "NextButton" << 1;
     }
     void keyTable()
     {
@@ -414,8 +450,9 @@ private slots:
         TForm1* f = Start();
         auto* b = f->findChild<QPushButton*>(button);
         QVERIFY(b);
-        for (QPushButton* x : {Child<QPushButton>(f, "ExampleButton"), Child<QPushButton>(f, "UsvoenoButton"), Child<QPushButton>(f, "MeaningButton"),
-                               Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "NextButton")})
+        for (QPushButton* x : {Child<QPushButton>(f, "ExampleButton"), Child<QPushButton>(f, "UsvoenoButton"),
+                               Child<QPushButton>(f, "MeaningButton"), Child<QPushButton>(f, "NovellaButton"),
+                               Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "NextButton")})
             x->setEnabled(true);
         QSignalSpy spy(b, &QPushButton::clicked);
         Child<QPushButton>(f, "OptionsButton")->setFocus();
@@ -486,10 +523,10 @@ private slots:
         TForm1* f = Start();
         DrillPoke(App().drill).RoundNumber = 3;
         SetCurrent(App().drill, &RandomWord::WNomer, 12);
-        DrillPoke(App().drill).WorkList << RandomWord{};
+        DrillPoke(App().drill).WorkList << RandomWord {};
         DrillPoke(App().drill).WorkListStale = false;
         DrillPoke(App().drill).PhraseListActive = true;
-        DrillPoke(App().drill).PhraseCountList << PhraseCount{"apple", 2};
+        DrillPoke(App().drill).PhraseCountList << PhraseCount {"apple", 2};
         DrillPoke(App().drill).LookedUp = true;
         DrillPoke(App().drill).RelatedMode = true;
         DrillPoke(App().drill).HistoryPos = 7;

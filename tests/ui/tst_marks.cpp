@@ -17,7 +17,10 @@
 #include "demofixture.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 namespace {
 
@@ -36,15 +39,12 @@ bool ErrorShown()
     return App().ErrorForm && App().ErrorForm->isVisible();
 }
 
-} // namespace
+}   // namespace
 
 class TestMarks : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        EndWindowTest();
-    }
+    void cleanup() { EndWindowTest(); }
 
     void dialogControlsAndCaptions_data()
     {
@@ -53,15 +53,16 @@ private slots:
         QTest::addColumn<QStringList>("buttons");   // Da, Net, Ubrannoe, StubbornDa, StubbornNet, Stubborn
         QTest::addColumn<QString>("label1");
         QTest::addColumn<QString>("label2");
-        const QStringList ru{U("Да"), U("Нет"), U("Усвоенные"), U("Да"), U("Нет"), U("Упрямые")};
-        const QStringList en{"Yes", "No", "Learnt", "Yes", "No", "Stubborn"};
+        const QStringList ru {U("Да"), U("Нет"), U("Усвоенные"), U("Да"), U("Нет"), U("Упрямые")};
+        const QStringList en {"Yes", "No", "Learnt", "Yes", "No", "Stubborn"};
         QTest::newRow("ru none") << true << 0 << ru << U("Пометить как усвоенное?")
                                  << U("Пометить как \"упрямое\"?");
         QTest::newRow("ru learnt") << true << 1 << ru << U("Убрать пометку \"усвоено\"?")
                                    << U("Пометить как \"упрямое\"?");
         QTest::newRow("ru stubborn") << true << 2 << ru << U("Пометить как усвоенное?")
                                      << U("Убрать пометку \"упрямое\"?");
-        QTest::newRow("en none") << false << 0 << en << "Mark as learnt?" << "Mark as \"stubborn\"?";
+        QTest::newRow("en none") << false << 0 << en << "Mark as learnt?"
+                                 << "Mark as \"stubborn\"?";
         QTest::newRow("en learnt") << false << 1 << en << "Erase the \"learnt\" mark?"
                                    << "Mark as \"stubborn\"?";
         QTest::newRow("en stubborn") << false << 2 << en << "Mark as learnt?"
@@ -86,9 +87,14 @@ private slots:
         QCOMPARE(m->windowTitle(), QString("Lexorin - Masking"));
         QCOMPARE(m->pos(), QPoint(f->x() + 179, f->y() + 26));
         QCOMPARE(Child<QLabel>(m, "WordLabel")->text(), QString("beacon"));
-        QCOMPARE(Child<QLabel>(m, "WordLabel")->x() + Child<QLabel>(m, "WordLabel")->width() / 2, m->width() / 2);
-        QList<QPushButton*> row{Child<QPushButton>(m, "DaButton"),         Child<QPushButton>(m, "NetButton"),         Child<QPushButton>(m, "UbrannoeButton"),
-                                Child<QPushButton>(m, "StubbornDaButton"), Child<QPushButton>(m, "StubbornNetButton"), Child<QPushButton>(m, "StubbornButton")};
+        QCOMPARE(Child<QLabel>(m, "WordLabel")->x() + Child<QLabel>(m, "WordLabel")->width() / 2,
+                 m->width() / 2);
+        QList<QPushButton*> row {Child<QPushButton>(m, "DaButton"),
+                                 Child<QPushButton>(m, "NetButton"),
+                                 Child<QPushButton>(m, "UbrannoeButton"),
+                                 Child<QPushButton>(m, "StubbornDaButton"),
+                                 Child<QPushButton>(m, "StubbornNetButton"),
+                                 Child<QPushButton>(m, "StubbornButton")};
         QStringList captions;
         for (int i = 0; i < row.size(); ++i) {
             captions << row[i]->text();
@@ -100,7 +106,9 @@ private slots:
         QVERIFY(Child<QPushButton>(m, "StubbornDaButton")->y() > Child<QPushButton>(m, "DaButton")->y());
         QTEST(Child<QLabel>(m, "Label1")->text(), "label1");
         QTEST(Child<QLabel>(m, "Label2")->text(), "label2");
-        QVERIFY(qAbs(Child<QLabel>(m, "Label1")->x() + Child<QLabel>(m, "Label1")->width() / 2 - m->width() / 2) <= 1);
+        QVERIFY(
+            qAbs(Child<QLabel>(m, "Label1")->x() + Child<QLabel>(m, "Label1")->width() / 2 - m->width() / 2)
+            <= 1);
         QCOMPARE(m->focusWidget(), static_cast<QWidget*>(Child<QPushButton>(m, "DaButton")));
         // "No" closes it.
         Child<QPushButton>(m, "StubbornNetButton")->click();
@@ -112,7 +120,8 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = Start();
-        SetCurrent(App().drill, &RandomWord::Word, "a very long phrase that never fits the dialog at sixteen points");
+        SetCurrent(App().drill, &RandomWord::Word,
+                   "a very long phrase that never fits the dialog at sixteen points");
         Child<QPushButton>(f, "UsvoenoButton")->setEnabled(true);
         Child<QPushButton>(f, "UsvoenoButton")->click();
         QVERIFY(Child<QLabel>(App().MaskingForm, "WordLabel")->font().pointSize() < 16);
@@ -139,10 +148,12 @@ private slots:
         QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
-        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText), QColor(85, 85, 255));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText),
+                 QColor(85, 85, 255));
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 1);
-        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->x(), Child<QTextEdit>(f, "WordWindow")->x() + Child<QTextEdit>(f, "WordWindow")->width() / 2
-                                           - Child<ClickLabel>(f, "UsvoenoLabel")->width() / 2 - 1);
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->x(),
+                 Child<QTextEdit>(f, "WordWindow")->x() + Child<QTextEdit>(f, "WordWindow")->width() / 2
+                     - Child<ClickLabel>(f, "UsvoenoLabel")->width() / 2 - 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
 
         // Again: the mark goes.
@@ -161,7 +172,7 @@ private slots:
             Next(f);
             return App().drill.CurrentWordNumber();
         };
-        QSet<int> thisRound{number};
+        QSet<int> thisRound {number};
         for (int i = 1; i < rows; ++i)
             thisRound << step();
         QCOMPARE(thisRound.size(), rows);
@@ -188,7 +199,8 @@ private slots:
         Mark(f, "StubbornDaButton");
         QCOMPARE(d.mark("gale", 5), 2);
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("упрямое"));
-        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->palette().color(QPalette::WindowText),
+                 QColor(128, 128, 128));
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt(), 2);
 
@@ -316,8 +328,9 @@ private slots:
         const int number = App().drill.CurrentWordNumber();
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update phrases set Konspekt=1", nullptr,
-                              nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update phrases set Konspekt=1", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
         bool waitCursor = false;
         int paints = 0;
         EventHook paintsSeen(nullptr, [&paints](QObject*, QEvent* e) {
@@ -329,8 +342,8 @@ private slots:
         QTimer poke;   // fires while the mark waits: events are processed
         QObject::connect(&poke, &QTimer::timeout, [&] {
             waitCursor = waitCursor
-                         || (QApplication::overrideCursor()
-                             && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+                || (QApplication::overrideCursor()
+                    && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
             f->update();
         });
         poke.start(100);

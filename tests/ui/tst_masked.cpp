@@ -20,7 +20,10 @@
 #include "uitest.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 static const QString kLong = "a rather long word line";   // 23 characters
 
@@ -35,21 +38,38 @@ class TestMasked : public QObject {
             Database db;
             db.open(d.dbPath());
             db.ensureSchema();
-            struct Row { int tn; const char* tail; const char* word; const char* type; int mark; int conspect; };
+            struct Row {
+                int tn;
+                const char* tail;
+                const char* word;
+                const char* type;
+                int mark;
+                int conspect;
+            };
             QList<Row> rows = {
-                {1, "ab", "zebra", "O", 0, 1}, {1, "ab", "apple", "D", 0, 0}, {1, "ab", "zebra", "D", 0, 0},
-                {1, "ab", "it's", "O", 0, 1},  {1, "ab", "mango", "Q", 0, 0}, {1, "ab", "kiwi", "V", 0, 0},
+                {1, "ab", "zebra", "O", 0, 1},
+                {1, "ab", "apple", "D", 0, 0},
+                {1, "ab", "zebra", "D", 0, 0},
+                {1, "ab", "it's", "O", 0, 1},
+                {1, "ab", "mango", "Q", 0, 0},
+                {1, "ab", "kiwi", "V", 0, 0},
                 {1, "ab", "a rather long word line", "O", 0, 0},
-                {1, "ab", "lemon", "O", 1, 0}, {1, "ab", "pear", "O", 2, 0},
+                {1, "ab", "lemon", "O", 1, 0},
+                {1, "ab", "pear", "O", 2, 0},
             };
             if (secondTail)
-                rows += QList<Row>{{2, "cd", "it's", "I", 0, 0}, {2, "cd", "fig", "O", 0, 0}};
+                rows += QList<Row> {{2, "cd", "it's", "I", 0, 0}, {2, "cd", "fig", "O", 0, 0}};
             int n = 0;
             for (const Row& r : rows)
                 db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Mark, Conspect) values "
                                 "(%1, '%2', %3, '%4', '%5', %6, %7)")
-                            .arg(r.tn).arg(r.tail).arg(++n).arg(TwoQuotes(r.word)).arg(r.type)
-                            .arg(r.mark).arg(r.conspect));
+                            .arg(r.tn)
+                            .arg(r.tail)
+                            .arg(++n)
+                            .arg(TwoQuotes(r.word))
+                            .arg(r.type)
+                            .arg(r.mark)
+                            .arg(r.conspect));
         }
         d.makeTailFolder("ab", "...AB");
         if (secondTail)
@@ -62,9 +82,13 @@ class TestMasked : public QObject {
         Child<QPushButton>(App().Form1, "OptionsButton")->click();
         QVERIFY(App().Setting->isVisible());
         Child<QPushButton>(App().Setting, "AllButton")->click();
-        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck")})
+        for (QCheckBox* b :
+             {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"),
+              Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck")})
             b->setChecked(true);
-        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"), Child<QCheckBox>(App().Setting, "XCheck")})
+        for (QCheckBox* b :
+             {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"),
+              Child<QCheckBox>(App().Setting, "XCheck")})
             b->setChecked(false);
         Child<QRadioButton>(App().Setting, "NovellaBox")->setChecked(true);
     }
@@ -80,26 +104,24 @@ class TestMasked : public QObject {
         for (int r : rows)
             Child<QListWidget>(App().MaskedForm, "ListBox1")->item(r)->setSelected(true);
         if (!rows.isEmpty())
-            Child<QListWidget>(App().MaskedForm, "ListBox1")->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
+            Child<QListWidget>(App().MaskedForm, "ListBox1")
+                ->setCurrentRow(rows.first(), QItemSelectionModel::NoUpdate);
     }
     static int row(const QString& word) { return App().MaskedForm->Items().indexOf(word); }
     static int marks(DataFixture& d, const QString& word, int mark)
     {
-        return d.count(QString("select count(*) from voc where Word='%1' and Mark=%2")
-                           .arg(TwoQuotes(word)).arg(mark));
+        return d.count(
+            QString("select count(*) from voc where Word='%1' and Mark=%2").arg(TwoQuotes(word)).arg(mark));
     }
     static bool countShows(int n)
     {
         return n == 0 ? Child<QLabel>(App().MaskedForm, "CountLabel")->isHidden()
                       : !Child<QLabel>(App().MaskedForm, "CountLabel")->isHidden()
-                            && Child<QLabel>(App().MaskedForm, "CountLabel")->text() == QString::number(n);
+                && Child<QLabel>(App().MaskedForm, "CountLabel")->text() == QString::number(n);
     }
 
 private slots:
-    void cleanup()
-    {
-        EndWindowTest();
-    }
+    void cleanup() { EndWindowTest(); }
 
     void controlsAndCaptions()
     {
@@ -109,27 +131,35 @@ private slots:
         QCOMPARE(m->objectName(), QString("TMaskedForm"));
         QCOMPARE(m->windowTitle(), QString("Lexorin - the marked"));
         QCOMPARE(m->size(), QSize(239, 314));
-        for (const char* name : {"ListBox1", "CountLabel", "RemovedBox", "StubbornBox", "RemainedBox",
-                                 "SendBackButton", "RemoveButton", "ToStubbornButton", "LookButton",
-                                 "CloseButton", "SearchFieldOnlyBox", "Label1", "Panel1",
-                                 "PoSlovnikamButton", "PoAlfavituButton"})
+        for (const char* name :
+             {"ListBox1", "CountLabel", "RemovedBox", "StubbornBox", "RemainedBox", "SendBackButton",
+              "RemoveButton", "ToStubbornButton", "LookButton", "CloseButton", "SearchFieldOnlyBox", "Label1",
+              "Panel1", "PoSlovnikamButton", "PoAlfavituButton"})
             QVERIFY2(m->findChild<QWidget*>(name), name);
         QCOMPARE(Child<QListWidget>(m, "ListBox1")->geometry(), QRect(10, 12, 128, 257));
         QCOMPARE(Child<QListWidget>(m, "ListBox1")->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(Child<QPushButton>(m, "LookButton")->geometry(), QRect(149, 210, 75, 25));
         QCOMPARE(Child<QFrame>(m, "Panel1")->geometry(), QRect(13, 275, 121, 36));
         QCOMPARE(Child<QRadioButton>(m, "PoAlfavituButton")->geometry(), QRect(9, 18, 110, 17));
-        QCOMPARE(Child<QRadioButton>(m, "PoAlfavituButton")->parentWidget(), (QWidget*)Child<QFrame>(m, "Panel1"));
-        QVERIFY(Child<QRadioButton>(m, "RemovedBox")->font().bold() && Child<QRadioButton>(m, "RemovedBox")->font().family() == "Arial");
+        QCOMPARE(Child<QRadioButton>(m, "PoAlfavituButton")->parentWidget(),
+                 (QWidget*)Child<QFrame>(m, "Panel1"));
+        QVERIFY(Child<QRadioButton>(m, "RemovedBox")->font().bold()
+                && Child<QRadioButton>(m, "RemovedBox")->font().family() == "Arial");
         QVERIFY(!Child<QPushButton>(m, "RemoveButton")->font().bold());
-        QVERIFY(Child<QPushButton>(m, "LookButton")->font().pointSize() > Child<QPushButton>(m, "RemoveButton")->font().pointSize());
+        QVERIFY(Child<QPushButton>(m, "LookButton")->font().pointSize()
+                > Child<QPushButton>(m, "RemoveButton")->font().pointSize());
         QCOMPARE(Child<QLabel>(m, "CountLabel")->palette().color(QPalette::WindowText), QColor(171, 54, 33));
 
         // At creation: no class, stored order, the box set, actions off.
-        QVERIFY(!Child<QRadioButton>(m, "RemovedBox")->isChecked() && !Child<QRadioButton>(m, "StubbornBox")->isChecked() && !Child<QRadioButton>(m, "RemainedBox")->isChecked());
-        QVERIFY(Child<QRadioButton>(m, "PoSlovnikamButton")->isChecked() && Child<QCheckBox>(m, "SearchFieldOnlyBox")->isChecked());
+        QVERIFY(!Child<QRadioButton>(m, "RemovedBox")->isChecked()
+                && !Child<QRadioButton>(m, "StubbornBox")->isChecked()
+                && !Child<QRadioButton>(m, "RemainedBox")->isChecked());
+        QVERIFY(Child<QRadioButton>(m, "PoSlovnikamButton")->isChecked()
+                && Child<QCheckBox>(m, "SearchFieldOnlyBox")->isChecked());
         QVERIFY(Child<QLabel>(m, "CountLabel")->isHidden());
-        for (QPushButton* b : {Child<QPushButton>(m, "SendBackButton"), Child<QPushButton>(m, "RemoveButton"), Child<QPushButton>(m, "ToStubbornButton"), Child<QPushButton>(m, "LookButton")})
+        for (QPushButton* b :
+             {Child<QPushButton>(m, "SendBackButton"), Child<QPushButton>(m, "RemoveButton"),
+              Child<QPushButton>(m, "ToStubbornButton"), Child<QPushButton>(m, "LookButton")})
             QVERIFY(!b->isEnabled());
         QCOMPARE(Child<QRadioButton>(m, "StubbornBox")->text(), U("\" Упрямые\""));
         QCOMPARE(Child<QPushButton>(m, "ToStubbornButton")->text(), U("В \"упрямые\""));
@@ -153,13 +183,16 @@ private slots:
         start(d);
         openOptions();
         Child<QPushButton>(App().Setting, "UbrannoeButton")->click();
-        QVERIFY(App().MaskedForm->isVisible() && Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
-        QCOMPARE(App().MaskedForm->pos(), QPoint(App().Setting->x() + App().Setting->frameGeometry().width(), App().Setting->y()));
-        QCOMPARE(App().MaskedForm->Items(), QStringList{"lemon"});
+        QVERIFY(App().MaskedForm->isVisible()
+                && Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
+        QCOMPARE(App().MaskedForm->pos(),
+                 QPoint(App().Setting->x() + App().Setting->frameGeometry().width(), App().Setting->y()));
+        QCOMPARE(App().MaskedForm->Items(), QStringList {"lemon"});
         QVERIFY(countShows(1));
         Child<QPushButton>(App().Setting, "StubbornButton")->click();
-        QVERIFY(Child<QRadioButton>(App().MaskedForm, "StubbornBox")->isChecked() && !Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
-        QCOMPARE(App().MaskedForm->Items(), QStringList{"pear"});
+        QVERIFY(Child<QRadioButton>(App().MaskedForm, "StubbornBox")->isChecked()
+                && !Child<QRadioButton>(App().MaskedForm, "RemovedBox")->isChecked());
+        QCOMPARE(App().MaskedForm->Items(), QStringList {"pear"});
 
         // A search-field change refreshes the shown list.
         Child<QRadioButton>(App().MaskedForm, "RemainedBox")->click();
@@ -195,12 +228,12 @@ private slots:
     {
         QTest::addColumn<QList<bool>>("boxes");   // OS, DS, idioms, Q
         QTest::addColumn<QStringList>("words");
-        QTest::newRow("OS only") << QList<bool>{true, false, false, true}
+        QTest::newRow("OS only") << QList<bool> {true, false, false, true}
                                  << QStringList({"zebra", "it's", kLong, "fig"});
-        QTest::newRow("Q alone") << QList<bool>{false, false, false, true} << QStringList({"mango", "kiwi"});
-        QTest::newRow("idioms with Q") << QList<bool>{false, false, true, true}
-                                       << QStringList({"kiwi", "it's"});
-        QTest::newRow("nothing") << QList<bool>{false, false, false, false} << QStringList();
+        QTest::newRow("Q alone") << QList<bool> {false, false, false, true} << QStringList({"mango", "kiwi"});
+        QTest::newRow("idioms with Q")
+            << QList<bool> {false, false, true, true} << QStringList({"kiwi", "it's"});
+        QTest::newRow("nothing") << QList<bool> {false, false, false, false} << QStringList();
     }
     void kindsFollowTheOptions()
     {
@@ -243,7 +276,8 @@ private slots:
         QCOMPARE(App().drill.History()[3].Usvoeno, 1);
         QCOMPARE(App().drill.History()[4].Usvoeno, 0);
         QCOMPARE(App().drill.CurrentMark(), 1);
-        QVERIFY(!Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled() && !Child<QPushButton>(App().MaskedForm, "LookButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().MaskedForm, "RemoveButton")->isEnabled()
+                && !Child<QPushButton>(App().MaskedForm, "LookButton")->isEnabled());
 
         Child<QRadioButton>(App().MaskedForm, "RemovedBox")->click();
         QCOMPARE(App().MaskedForm->Items(), QStringList({"zebra", "zebra", "lemon"}));
@@ -284,7 +318,7 @@ private slots:
         start(d);
         openOptions();
         openRemained();
-        const QStringList stored{"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong, "it's", "fig"};
+        const QStringList stored {"zebra", "apple", "zebra", "it's", "mango", "kiwi", kLong, "it's", "fig"};
         QCOMPARE(App().MaskedForm->Items(), stored);
         Child<QRadioButton>(App().MaskedForm, "PoAlfavituButton")->click();
         QCOMPARE(App().MaskedForm->Items(),
@@ -303,7 +337,8 @@ private slots:
         TMaskedForm* m = App().MaskedForm;
         select({0, 1});
         QVERIFY(!Child<QPushButton>(m, "LookButton")->isEnabled());
-        QVERIFY(Child<QPushButton>(m, "RemoveButton")->isEnabled() && Child<QPushButton>(m, "ToStubbornButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(m, "RemoveButton")->isEnabled()
+                && Child<QPushButton>(m, "ToStubbornButton")->isEnabled());
         QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled());
         select({1});
         QVERIFY(Child<QPushButton>(m, "LookButton")->isEnabled());
@@ -312,14 +347,18 @@ private slots:
         QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(200, 5));
         QVERIFY(Child<QListWidget>(m, "ListBox1")->selectedItems().isEmpty());
         QCOMPARE(Child<QListWidget>(m, "ListBox1")->currentRow(), 0);
-        for (QPushButton* b : {Child<QPushButton>(m, "SendBackButton"), Child<QPushButton>(m, "RemoveButton"), Child<QPushButton>(m, "ToStubbornButton"), Child<QPushButton>(m, "LookButton")})
+        for (QPushButton* b :
+             {Child<QPushButton>(m, "SendBackButton"), Child<QPushButton>(m, "RemoveButton"),
+              Child<QPushButton>(m, "ToStubbornButton"), Child<QPushButton>(m, "LookButton")})
             QVERIFY(!b->isEnabled());
 
         // On the learnt list only Restore moves.
         Child<QRadioButton>(m, "RemovedBox")->click();
         select({0});
-        QVERIFY(Child<QPushButton>(m, "SendBackButton")->isEnabled() && Child<QPushButton>(m, "LookButton")->isEnabled());
-        QVERIFY(!Child<QPushButton>(m, "RemoveButton")->isEnabled() && !Child<QPushButton>(m, "ToStubbornButton")->isEnabled());
+        QVERIFY(Child<QPushButton>(m, "SendBackButton")->isEnabled()
+                && Child<QPushButton>(m, "LookButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(m, "RemoveButton")->isEnabled()
+                && !Child<QPushButton>(m, "ToStubbornButton")->isEnabled());
         Child<ClickLabel>(m, "Label1")->click();
         QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled());
 
@@ -329,7 +368,8 @@ private slots:
         m->hide();
         m->show();
         QVERIFY(Child<QCheckBox>(m, "SearchFieldOnlyBox")->isChecked());
-        QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled() && !Child<QPushButton>(m, "LookButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(m, "SendBackButton")->isEnabled()
+                && !Child<QPushButton>(m, "LookButton")->isEnabled());
         // Setting the box with the options window closed opens it.
         App().Setting->close();
         Child<QCheckBox>(m, "SearchFieldOnlyBox")->setChecked(false);

@@ -23,7 +23,10 @@
 #include "demofixture.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // The demo tail and beside it the tail "extra" (its main vocabulary only).
 struct MeaningFixture : DemoFixture {
@@ -35,8 +38,8 @@ struct MeaningFixture : DemoFixture {
 };
 
 // Makes a word the current word as word mode would, the word in the word window.
-static void SetWord(const QString& word, const QString& type, const QString& code,
-                    int number = 0, int root = 0, const QString& tail = "demo")
+static void SetWord(const QString& word, const QString& type, const QString& code, int number = 0,
+                    int root = 0, const QString& tail = "demo")
 {
     SetCurrent(App().drill, &RandomWord::Word, word);
     SetCurrent(App().drill, &RandomWord::Tail, tail);
@@ -52,7 +55,10 @@ static void SetWord(const QString& word, const QString& type, const QString& cod
     Child<QPushButton>(App().Form1, "ExampleButton")->setEnabled(true);
 }
 
-static QString Box() { return Child<QTextEdit>(App().Form1, "DictWindow")->toPlainText(); }
+static QString Box()
+{
+    return Child<QTextEdit>(App().Form1, "DictWindow")->toPlainText();
+}
 
 class TestMeaningView : public QObject {
     Q_OBJECT
@@ -98,7 +104,8 @@ private slots:
         DrillPoke(App().drill).MeaningShown = false;
         Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(Box(), U("\n\n- сущ. туман"));
-        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(Child<QTextEdit>(f, "DictWindow")->document()->lastBlock().blockFormat().alignment()
+                     & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
     }
 
@@ -217,7 +224,8 @@ private slots:
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         QCOMPARE(App().MeaningForm->windowTitle(), QString("sea"));
         QCOMPARE(App().MeaningForm->OuterHeight(), 13 * 27);
-        QCOMPARE(Child<QTextEdit>(App().MeaningForm, "DictWindow")->height(), 13 * 27 - TMeaningForm::FrameHeight);
+        QCOMPARE(Child<QTextEdit>(App().MeaningForm, "DictWindow")->height(),
+                 13 * 27 - TMeaningForm::FrameHeight);
         QVERIFY(Child<QTextEdit>(App().MeaningForm, "DictWindow")->toPlainText().contains(U("12. ")));
 
         SetCurrent(App().drill, &RandomWord::Meaning, 12);
@@ -252,7 +260,8 @@ private slots:
         DrillPoke(App().drill).HighlightDone = false;
         Child<QPushButton>(f, "ExampleButton")->click();
         const QString source = "(from the story \"Fire on the Cape\")";
-        QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(source), qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText()));
+        QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(source),
+                 qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText()));
         QVERIFY(App().drill.HighlightDone());
         Child<QCheckBox>(App().FontForm, "BibliographyCheckBox")->setChecked(false);
         Child<QPushButton>(f, "ExampleButton")->click();   // the only example again
@@ -269,8 +278,7 @@ private slots:
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("round2");
         QTest::newRow("ru") << true << U(" из ") << U("-  примеры") << U("2-й круг");
-        QTest::newRow("en") << false << QString(" of  ") << QString("-  examples")
-                            << QString("2-nd round");
+        QTest::newRow("en") << false << QString(" of  ") << QString("-  examples") << QString("2-nd round");
     }
     void examplesWalk()
     {
@@ -354,9 +362,13 @@ private slots:
         QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
         QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden());
         QVERIFY(Child<QLabel>(f, "CountLabel")->isHidden());
-        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->palette().color(QPalette::WindowText),
+                 QColor(192, 0, 0));
         QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(),
-                 Child<QTextEdit>(f, "WordWindow")->x() + (Child<QTextEdit>(f, "WordWindow")->width() - Child<ClickLabel>(f, "ExtraOutLabel")->width()) / 2);
+                 Child<QTextEdit>(f, "WordWindow")->x()
+                     + (Child<QTextEdit>(f, "WordWindow")->width()
+                        - Child<ClickLabel>(f, "ExtraOutLabel")->width())
+                         / 2);
         QVERIFY(App().drill.ExamplesFresh());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("shore"));
         // Without the conspect box the next press finds them.
@@ -443,14 +455,14 @@ private slots:
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("2. ")));
         QVERIFY(Box().contains(U("разбить")));
-        SetCurrent(App().drill, &RandomWord::Meaning, 3);          // the second meaning with conspect phrases
+        SetCurrent(App().drill, &RandomWord::Meaning, 3);   // the second meaning with conspect phrases
         Child<QPushButton>(f, "MeaningButton")->click();
         QCOMPARE(App().area.ConspectMeaningNumbers[0], 1);
         QCOMPARE(App().area.ConspectMeaningNumbers[1], 0);
         QCOMPARE(App().area.ConspectMeaningNumbers[2], 1);
         QCOMPARE(App().area.ConspectMeaningNumbers[3], 2);
         QVERIFY(Box().contains(U("* 2. ")));
-        SetCurrent(App().drill, &RandomWord::Meaning, 1);          // no conspect number: nothing marked
+        SetCurrent(App().drill, &RandomWord::Meaning, 1);   // no conspect number: nothing marked
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(!Box().contains('*'));
     }

@@ -109,12 +109,15 @@ int ProgramChild(int argc, char** argv)
                 reviews += n;
             std::printf("statistics %d %d\n", st.reviewWords, reviews);
             // The figures that could not be read say why.
-            if (Child<QLabel>(stats, "CountsLabel")->text().startsWith(QString::fromUtf8("Статистику прочитать не удалось")))
+            if (Child<QLabel>(stats, "CountsLabel")
+                    ->text()
+                    .startsWith(QString::fromUtf8("Статистику прочитать не удалось")))
                 std::printf("error %s\n", qPrintable(Child<QLabel>(stats, "EmptyLabel")->text()));
         }
         f->SetReviewMode(true);
         Child<QPushButton>(f, "NextButton")->click();
-        std::printf("review word %s\n", qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText().trimmed()));
+        std::printf("review word %s\n",
+                    qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText().trimmed()));
         if (f->app.ErrorForm && f->app.ErrorForm->isVisible())
             std::printf("error %s\n", qPrintable(f->app.ErrorForm->message()));
         std::fflush(stdout);
@@ -161,7 +164,7 @@ void AddLongWord(DemoFixture& d, qsizetype size)
                 .arg(QString(size, QLatin1Char('w'))));
 }
 
-} // namespace
+}   // namespace
 
 class TestMemoryLimit : public QObject {
     Q_OBJECT
@@ -188,7 +191,7 @@ private slots:
         env.insert("LEXORIN_MEMORY_CHILD", "1");
         p.setProcessEnvironment(env);
         p.setChildProcessModifier([] {
-            struct rlimit limit {};
+            struct rlimit limit { };
             limit.rlim_cur = limit.rlim_max = rlim_t(256) << 20;
             ::setrlimit(RLIMIT_AS, &limit);
         });
@@ -221,10 +224,12 @@ private slots:
     {
         QTest::addColumn<bool>("russian");
         QTest::addColumn<QString>("message");
-        QTest::newRow("ru") << true
-            << QString::fromUtf8("Не хватило памяти, чтобы собрать слова для повторения; база не изменилась.");
+        QTest::newRow("ru")
+            << true
+            << QString::fromUtf8(
+                   "Не хватило памяти, чтобы собрать слова для повторения; база не изменилась.");
         QTest::newRow("en") << false
-            << "Not enough memory to gather the words to review; the database is unchanged.";
+                            << "Not enough memory to gather the words to review; the database is unchanged.";
     }
     void reviewQueueOutOfMemory()
     {
@@ -279,8 +284,9 @@ private slots:
         }
         // Told over the statistics window, where the figures would be.
         QTRY_COMPARE(shown.size(), 1);
-        QCOMPARE(shown[0], QString::fromUtf8("Статистику прочитать не удалось: не хватило памяти, чтобы "
-                                             "посчитать статистику; база не изменилась"));
+        QCOMPARE(shown[0],
+                 QString::fromUtf8("Статистику прочитать не удалось: не хватило памяти, чтобы "
+                                   "посчитать статистику; база не изменилась"));
         QCOMPARE(stats->Figures().newWords, 0);
         QVERIFY(stats->Figures().tails.isEmpty());
         QCOMPARE(d.count("select count(*) from voc"), 1000000 + 33);

@@ -33,14 +33,17 @@ void LoadLog(const QString& dbPath, const QString& name, qint64 back = 0)
     db.open(dbPath);
     EnsureReviewTables(db);
     db.transaction([&] {
-        Statement insert(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
-                             "values (1, ?1, ?2, ?3, ?4)");
+        Statement insert(db,
+                         "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                         "values (1, ?1, ?2, ?3, ?4)");
         for (qint64 w = 0; !f.atEnd(); ++w) {
             const QList<QByteArray> v = f.readLine().trimmed().split(' ');
             qint64 t = 0;
             for (qsizetype i = 0; i + 1 < v.size(); i += 2) {
                 t = i == 0 ? v[0].toLongLong() : t + v[i].toLongLong();
-                insert.bind(1, 100000 + w).bind(2, QString("w%1").arg(w)).bind(3, t - back)
+                insert.bind(1, 100000 + w)
+                    .bind(2, QString("w%1").arg(w))
+                    .bind(3, t - back)
                     .bind(4, v[i + 1].toLongLong());
                 insert.run();
             }
@@ -90,7 +93,8 @@ private slots:
                               + QString::number(fit.fresh.rmseBins * 100, 'f', 1)
                               + " % with the new parameters"));
         QVERIFY(text.contains("press Keep"));
-        QCOMPARE(Child<QProgressBar>(stats, "OptimizeProgress")->value(), Child<QProgressBar>(stats, "OptimizeProgress")->maximum());
+        QCOMPARE(Child<QProgressBar>(stats, "OptimizeProgress")->value(),
+                 Child<QProgressBar>(stats, "OptimizeProgress")->maximum());
         // Nothing changed before Keep.
         QCOMPARE(data.count("select count(*) from sqlite_master where name='review_parameters'"), 0);
         QCOMPARE(App().review.parameters, DefaultParameters);
@@ -116,7 +120,9 @@ private slots:
             QCOMPARE(RebuildStates(db, App().review.scheduler).statesChanged, 0);
         }
         QCOMPARE(data.count("select count(*) from review_state"), statesBefore);
-        QVERIFY(Child<QLabel>(stats, "HistoryLabel")->text().contains(QString("from %1 grades").arg(fit.reviews)));
+        QVERIFY(Child<QLabel>(stats, "HistoryLabel")
+                    ->text()
+                    .contains(QString("from %1 grades").arg(fit.reviews)));
         QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
         QVERIFY(Child<QPushButton>(stats, "DefaultsButton")->isEnabled());
 
@@ -176,8 +182,10 @@ private slots:
         Child<QTabWidget>(stats, "StatisticsTabs")->setCurrentIndex(1);
         Child<QPushButton>(stats, "OptimizeButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
-        QVERIFY2(Child<QLabel>(stats, "FitLabel")->text().startsWith("Nothing to fit yet: the model needs reviews of words "
-                                                    "on different days"),
+        QVERIFY2(Child<QLabel>(stats, "FitLabel")
+                     ->text()
+                     .startsWith("Nothing to fit yet: the model needs reviews of words "
+                                 "on different days"),
                  qPrintable(Child<QLabel>(stats, "FitLabel")->text()));
         QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
         // The workload of the new words still comes in at the daily limit.
@@ -200,8 +208,10 @@ private slots:
         data.exec("drop table review_log");
         Child<QPushButton>(stats, "OptimizeButton")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!stats->Optimizing(), 60000);
-        QVERIFY2(Child<QLabel>(stats, "FitLabel")->text().startsWith("The parameters could not be fitted: the log "
-                                                    "could not be read: "),
+        QVERIFY2(Child<QLabel>(stats, "FitLabel")
+                     ->text()
+                     .startsWith("The parameters could not be fitted: the log "
+                                 "could not be read: "),
                  qPrintable(Child<QLabel>(stats, "FitLabel")->text()));
         QVERIFY(Child<QLabel>(stats, "FitLabel")->text().contains("no such table"));
         QVERIFY(!Child<QPushButton>(stats, "KeepButton")->isEnabled());
@@ -224,7 +234,9 @@ private slots:
         QCOMPARE(stats->Workloads().last().reviewsOfDay, first.last().reviewsOfDay);
         QChart* chart = Child<QChartView>(stats, "WorkloadChart")->chart();
         QCOMPARE(chart->series().size(), 4);
-        QVERIFY(Child<QLabel>(stats, "WorkloadLabel")->text().contains("The least work per word remembered is at "));
+        QVERIFY(Child<QLabel>(stats, "WorkloadLabel")
+                    ->text()
+                    .contains("The least work per word remembered is at "));
         QVERIFY(Child<QLabel>(stats, "WorkloadLabel")->text().contains("Now (90.0 %)"));
 
         // Grades today and yesterday: a streak of two days.

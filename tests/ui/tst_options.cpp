@@ -19,7 +19,10 @@
 #include "ui/common/Widgets.h"
 #include "uitest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 class TestOptions : public QObject {
     Q_OBJECT
@@ -42,7 +45,9 @@ class TestOptions : public QObject {
     {
         // As the learner clicks: each change runs TailsBoxClick.
         for (int i = 0; i < marks.size(); ++i)
-            Child<QListWidget>(App().Setting, "TailsBox")->item(i)->setCheckState(marks[i] ? Qt::Checked : Qt::Unchecked);
+            Child<QListWidget>(App().Setting, "TailsBox")
+                ->item(i)
+                ->setCheckState(marks[i] ? Qt::Checked : Qt::Unchecked);
     }
     static QList<bool> checks()
     {
@@ -84,18 +89,42 @@ private slots:
     {
         DataFixture d;
         startThree(d);
-        for (const char* name :
-             {"PolePoiska", "NovellaBox", "ConspectBox", "OSBox", "DSBox", "IdiomBox",
-              "KromeUsvoennogoBox", "KromeStubbornBox", "QCheck", "ZCheck", "GCheck", "XCheck",
-              "ImageQ", "ImageZ", "ImageG", "ImageX", "TailsBox", "AllButton", "NoneButton",
-              "FrazeLimitBox", "FrazeLimitNumber", "SaveBox", "OKButton", "CancelButton",
-              "DefaultButton", "FontButton", "TailsButton", "UbrannoeButton", "StubbornButton"})
+        for (const char* name : {"PolePoiska",
+                                 "NovellaBox",
+                                 "ConspectBox",
+                                 "OSBox",
+                                 "DSBox",
+                                 "IdiomBox",
+                                 "KromeUsvoennogoBox",
+                                 "KromeStubbornBox",
+                                 "QCheck",
+                                 "ZCheck",
+                                 "GCheck",
+                                 "XCheck",
+                                 "ImageQ",
+                                 "ImageZ",
+                                 "ImageG",
+                                 "ImageX",
+                                 "TailsBox",
+                                 "AllButton",
+                                 "NoneButton",
+                                 "FrazeLimitBox",
+                                 "FrazeLimitNumber",
+                                 "SaveBox",
+                                 "OKButton",
+                                 "CancelButton",
+                                 "DefaultButton",
+                                 "FontButton",
+                                 "TailsButton",
+                                 "UbrannoeButton",
+                                 "StubbornButton"})
             QVERIFY2(App().Setting->findChild<QWidget*>(name), name);
         QCOMPARE(App().Setting->size(), ClientSizeOf(354, 341));
         QCOMPARE(Child<QGroupBox>(App().Setting, "PolePoiska")->title(), U("Поле поиска"));
         QCOMPARE(Child<QCheckBox>(App().Setting, "KromeStubbornBox")->text(), U(" кроме 'упрямых'"));
         QCOMPARE(Child<QPushButton>(App().Setting, "StubbornButton")->text(), U("\"Упрямые\""));
-        QVERIFY(Child<QGroupBox>(App().Setting, "PolePoiska")->font().bold() && Child<QCheckBox>(App().Setting, "FrazeLimitBox")->font().bold());
+        QVERIFY(Child<QGroupBox>(App().Setting, "PolePoiska")->font().bold()
+                && Child<QCheckBox>(App().Setting, "FrazeLimitBox")->font().bold());
         QVERIFY(!Child<QCheckBox>(App().Setting, "OSBox")->font().bold());
         QCOMPARE(Child<QLabel>(App().Setting, "ImageQ")->toolTip(), QString("not translated"));
         QVERIFY(!Child<QLabel>(App().Setting, "ImageG")->pixmap().isNull());
@@ -105,7 +134,8 @@ private slots:
         App().Setting->Retranslate();
         QCOMPARE(Child<QGroupBox>(App().Setting, "PolePoiska")->title(), QString("Search Field"));
         QCOMPARE(Child<QPushButton>(App().Setting, "NoneButton")->text(), QString("Clear"));
-        QCOMPARE(Child<QCheckBox>(App().Setting, "FrazeLimitBox")->text(), QString(" Number of phrases per word"));
+        QCOMPARE(Child<QCheckBox>(App().Setting, "FrazeLimitBox")->text(),
+                 QString(" Number of phrases per word"));
     }
 
     // Opening brings the boxes in step with the main window's selectors.
@@ -119,16 +149,20 @@ private slots:
         openOptions();
         QCOMPARE(App().Setting->pos(), App().Form1->pos() + QPoint(144, 26));
         QCOMPARE(checks(), QList<bool>({false, true, false}));
-        QVERIFY(Child<QPushButton>(App().Setting, "AllButton")->isEnabled() && Child<QPushButton>(App().Setting, "NoneButton")->isEnabled());
-        QVERIFY(!Child<QCheckBox>(App().Setting, "OSBox")->isChecked() && Child<QCheckBox>(App().Setting, "DSBox")->isChecked()
+        QVERIFY(Child<QPushButton>(App().Setting, "AllButton")->isEnabled()
+                && Child<QPushButton>(App().Setting, "NoneButton")->isEnabled());
+        QVERIFY(!Child<QCheckBox>(App().Setting, "OSBox")->isChecked()
+                && Child<QCheckBox>(App().Setting, "DSBox")->isChecked()
                 && !Child<QCheckBox>(App().Setting, "IdiomBox")->isChecked());
-        QVERIFY(Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked() && !Child<QRadioButton>(App().Setting, "NovellaBox")->isChecked());
+        QVERIFY(Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked()
+                && !Child<QRadioButton>(App().Setting, "NovellaBox")->isChecked());
         QVERIFY(!App().Setting->TailsTouched);   // opening is not a click of the learner
 
         // Esc presses NoneButton.
         QTest::keyClick(App().Setting, Qt::Key_Escape);
         QCOMPARE(checks(), QList<bool>({false, false, false}));
-        QVERIFY(!Child<QPushButton>(App().Setting, "NoneButton")->isEnabled() && Child<QPushButton>(App().Setting, "AllButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().Setting, "NoneButton")->isEnabled()
+                && Child<QPushButton>(App().Setting, "AllButton")->isEnabled());
     }
 
     void okChoosesTailEntry_data()
@@ -136,12 +170,12 @@ private slots:
         QTest::addColumn<QList<bool>>("marks");
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("two of three") << QList<bool>{true, true, false} << 1
-                                      << "((Tail='ab') or (Tail='cd'))";
-        QTest::newRow("first and last") << QList<bool>{true, false, true} << 1
-                                        << "((Tail='ab') or (Tail='ef'))";
-        QTest::newRow("one") << QList<bool>{false, true, false} << 3 << QString();
-        QTest::newRow("all") << QList<bool>{true, true, true} << 0 << QString();
+        QTest::newRow("two of three")
+            << QList<bool> {true, true, false} << 1 << "((Tail='ab') or (Tail='cd'))";
+        QTest::newRow("first and last")
+            << QList<bool> {true, false, true} << 1 << "((Tail='ab') or (Tail='ef'))";
+        QTest::newRow("one") << QList<bool> {false, true, false} << 3 << QString();
+        QTest::newRow("all") << QList<bool> {true, true, true} << 0 << QString();
     }
     void okChoosesTailEntry()
     {
@@ -168,7 +202,8 @@ private slots:
             QCOMPARE(App().Setting->TailsCondition, condition);
             QVERIFY(wordQuery().contains(condition));
             QVERIFY(Child<QTextEdit>(App().Form1, "WordWindow")->toPlainText().isEmpty());   // ClearAll
-            QVERIFY(!Child<QPushButton>(App().Form1, "NovellaButton")->isEnabled() && !Child<QPushButton>(App().Form1, "ConspectButton")->isEnabled());
+            QVERIFY(!Child<QPushButton>(App().Form1, "NovellaButton")->isEnabled()
+                    && !Child<QPushButton>(App().Form1, "ConspectButton")->isEnabled());
             // Reopening keeps several-but-not-all checks as they are.
             openOptions();
             QCOMPARE(checks(), marks);
@@ -183,21 +218,21 @@ private slots:
         QTest::addColumn<QString>("material");
         QTest::addColumn<bool>("mixed");
         QTest::addColumn<QString>("typeLine");
-        QTest::newRow("OS+DS with Q") << QList<bool>{true, true, false, true, false} << U(" ОС+ДС")
-                                      << true << "and ((Type='O') or (Type='D') or (Type='Q'))";
-        QTest::newRow("OS+idioms") << QList<bool>{true, false, true, false, false} << U(" ОС+ид.")
-                                   << true << "and ((Type='O') or (Type='I'))";
-        QTest::newRow("DS+idioms with Q") << QList<bool>{false, true, true, true, false}
-                                          << U(" ДС+ид.") << true
-                                          << "and ((Type='I') or (Type='D') or (Type='Q') or (Type='V'))";
-        QTest::newRow("special Q and Z") << QList<bool>{false, false, false, true, true} << U(" спец.")
+        QTest::newRow("OS+DS with Q") << QList<bool> {true, true, false, true, false} << U(" ОС+ДС") << true
+                                      << "and ((Type='O') or (Type='D') or (Type='Q'))";
+        QTest::newRow("OS+idioms") << QList<bool> {true, false, true, false, false} << U(" ОС+ид.") << true
+                                   << "and ((Type='O') or (Type='I'))";
+        QTest::newRow("DS+idioms with Q")
+            << QList<bool> {false, true, true, true, false} << U(" ДС+ид.") << true
+            << "and ((Type='I') or (Type='D') or (Type='Q') or (Type='V'))";
+        QTest::newRow("special Q and Z") << QList<bool> {false, false, false, true, true} << U(" спец.")
                                          << true << "and ((Type='Q') or (Type='V') or (Type='Z'))";
-        QTest::newRow("special Z only") << QList<bool>{false, false, false, false, true}
-                                        << U(" спец.") << true << "and ((Type=' ') or (Type='Z'))";
-        QTest::newRow("DS only") << QList<bool>{false, true, false, true, false} << U(" из ДС")
-                                 << false << "and ((Type='D') or (Type='Q'))";
-        QTest::newRow("all three") << QList<bool>{true, true, true, true, true} << U(" весь")
-                                   << false << "and Type<>'G'";
+        QTest::newRow("special Z only") << QList<bool> {false, false, false, false, true} << U(" спец.")
+                                        << true << "and ((Type=' ') or (Type='Z'))";
+        QTest::newRow("DS only") << QList<bool> {false, true, false, true, false} << U(" из ДС") << false
+                                 << "and ((Type='D') or (Type='Q'))";
+        QTest::newRow("all three") << QList<bool> {true, true, true, true, true} << U(" весь") << false
+                                   << "and Type<>'G'";
     }
     void okChoosesVocabularies()
     {
@@ -208,7 +243,10 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        QCheckBox* order[] = {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck"),
+        QCheckBox* order[] = {Child<QCheckBox>(App().Setting, "OSBox"),
+                              Child<QCheckBox>(App().Setting, "DSBox"),
+                              Child<QCheckBox>(App().Setting, "IdiomBox"),
+                              Child<QCheckBox>(App().Setting, "QCheck"),
                               Child<QCheckBox>(App().Setting, "ZCheck")};
         for (int i = 0; i < 5; ++i)
             order[i]->setChecked(boxes[i]);
@@ -283,23 +321,34 @@ private slots:
         DataFixture d;
         startThree(d);
         openOptions();
-        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"), Child<QCheckBox>(App().Setting, "XCheck"),
-                             Child<QCheckBox>(App().Setting, "KromeStubbornBox"), Child<QCheckBox>(App().Setting, "FrazeLimitBox")})
+        for (QCheckBox* b :
+             {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"),
+              Child<QCheckBox>(App().Setting, "XCheck"), Child<QCheckBox>(App().Setting, "KromeStubbornBox"),
+              Child<QCheckBox>(App().Setting, "FrazeLimitBox")})
             b->setChecked(true);
-        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "QCheck"), Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox"),
-                             Child<QCheckBox>(App().Setting, "SaveBox")})
+        for (QCheckBox* b :
+             {Child<QCheckBox>(App().Setting, "QCheck"), Child<QCheckBox>(App().Setting, "OSBox"),
+              Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox"),
+              Child<QCheckBox>(App().Setting, "SaveBox")})
             b->setChecked(false);
         Child<QRadioButton>(App().Setting, "ConspectBox")->setChecked(true);
         Child<QPushButton>(App().Setting, "DefaultButton")->click();
-        QVERIFY(Child<QRadioButton>(App().Setting, "NovellaBox")->isChecked() && !Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked());
-        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "QCheck"), Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"),
-                             Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox"), Child<QCheckBox>(App().Setting, "SaveBox")})
+        QVERIFY(Child<QRadioButton>(App().Setting, "NovellaBox")->isChecked()
+                && !Child<QRadioButton>(App().Setting, "ConspectBox")->isChecked());
+        for (QCheckBox* b :
+             {Child<QCheckBox>(App().Setting, "QCheck"), Child<QCheckBox>(App().Setting, "OSBox"),
+              Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"),
+              Child<QCheckBox>(App().Setting, "KromeUsvoennogoBox"),
+              Child<QCheckBox>(App().Setting, "SaveBox")})
             QVERIFY2(b->isChecked(), qPrintable(b->objectName()));
-        for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"), Child<QCheckBox>(App().Setting, "XCheck"),
-                             Child<QCheckBox>(App().Setting, "KromeStubbornBox"), Child<QCheckBox>(App().Setting, "FrazeLimitBox")})
+        for (QCheckBox* b :
+             {Child<QCheckBox>(App().Setting, "ZCheck"), Child<QCheckBox>(App().Setting, "GCheck"),
+              Child<QCheckBox>(App().Setting, "XCheck"), Child<QCheckBox>(App().Setting, "KromeStubbornBox"),
+              Child<QCheckBox>(App().Setting, "FrazeLimitBox")})
             QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
         QVERIFY(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isHidden());
-        QVERIFY(!Child<QPushButton>(App().Setting, "AllButton")->isEnabled() && Child<QPushButton>(App().Setting, "NoneButton")->isEnabled());
+        QVERIFY(!Child<QPushButton>(App().Setting, "AllButton")->isEnabled()
+                && Child<QPushButton>(App().Setting, "NoneButton")->isEnabled());
     }
 
     void closingWithoutOkRestores_data()
@@ -333,7 +382,8 @@ private slots:
         QVERIFY(Child<QCheckBox>(App().Setting, "SaveBox")->isChecked());
         QVERIFY(!Child<QCheckBox>(App().Setting, "FrazeLimitBox")->isChecked());
         QVERIFY(Child<QComboBox>(App().Setting, "FrazeLimitNumber")->isHidden());
-        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 2);   // back to the tail chosen before
+        QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(),
+                 2);   // back to the tail chosen before
     }
 
     void phraseLimitIsKeptByOk()
@@ -371,7 +421,9 @@ private slots:
         Child<RadioGroup>(App().Form1, "FieldGroup")->setItemIndex(group);
         openOptions();
         QSignalSpy fieldGroupClick(Child<RadioGroup>(App().Form1, "FieldGroup"), &RadioGroup::clicked);
-        (conspect ? Child<QRadioButton>(App().Setting, "ConspectBox") : Child<QRadioButton>(App().Setting, "NovellaBox"))->setChecked(true);
+        (conspect ? Child<QRadioButton>(App().Setting, "ConspectBox")
+                  : Child<QRadioButton>(App().Setting, "NovellaBox"))
+            ->setChecked(true);
         Child<QPushButton>(App().Setting, "OKButton")->click();
         QCOMPARE(Child<RadioGroup>(App().Form1, "FieldGroup")->itemIndex(), after);
         QCOMPARE(fieldGroupClick.count(), group == after ? 0 : 1);
@@ -397,7 +449,9 @@ private slots:
         openOptions();
         Child<QCheckBox>(App().Setting, "KromeStubbornBox")->setChecked(true);
         if (!noTail)
-            for (QCheckBox* b : {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"), Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck")})
+            for (QCheckBox* b :
+                 {Child<QCheckBox>(App().Setting, "OSBox"), Child<QCheckBox>(App().Setting, "DSBox"),
+                  Child<QCheckBox>(App().Setting, "IdiomBox"), Child<QCheckBox>(App().Setting, "QCheck")})
                 b->setChecked(false);
         Child<QPushButton>(App().Setting, "OKButton")->click();
 
@@ -436,7 +490,7 @@ private slots:
         QCOMPARE(App().MaskedForm->y(), App().Setting->y());
         Child<QCheckBox>(App().Setting, "ZCheck")->setChecked(true);
         Child<QPushButton>(App().Setting, "OKButton")->click();
-        QVERIFY(!App().FontForm->isVisible());     // closing closes the fonts window
+        QVERIFY(!App().FontForm->isVisible());   // closing closes the fonts window
         QVERIFY(!App().MaskedForm->isVisible());   // a successful OK closes the browser
     }
 };

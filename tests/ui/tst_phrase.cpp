@@ -21,7 +21,10 @@
 #include "demofixture.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 namespace {
 
@@ -61,7 +64,7 @@ TForm1* StartPhraseMode()
     return f;
 }
 
-} // namespace
+}   // namespace
 
 class TestPhrase : public QObject {
     Q_OBJECT
@@ -74,19 +77,29 @@ private slots:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("text");       // the word window's plain text
+        QTest::addColumn<QString>("text");   // the word window's plain text
         QTest::addColumn<QString>("coloured");   // the highlighted part
-        QTest::newRow("inflected") << "rescue" << "The keeper rescued four sailors from the wreck."
-                                   << "\nThe keeper rescued four sailors from the wreck." << "rescued";
-        QTest::newRow("y dropped") << "gloomy" << "A gloomy sky hung low over the sea."
-                                   << "\nA gloomy sky hung low over the sea." << "gloomy";
-        QTest::newRow("marks") << "swim against the tide" << "All her life she #swam against the tide#."
-                               << "\nAll her life she swam against the tide." << "swam against the tide";
-        QTest::newRow("not found") << "foghorn" << "The fog came in." << "\nThe fog came in." << "";
-        QTest::newRow("source") << "shallop"
-                                << "The crew went ashore in the shallop. <from the story 'Fire on the Cape'>"
-                                << U("\nThe crew went ashore in the shallop. \n\n(from the story \"Fire on the Cape\")")
-                                << "shallop";
+        QTest::newRow("inflected") << "rescue"
+                                   << "The keeper rescued four sailors from the wreck."
+                                   << "\nThe keeper rescued four sailors from the wreck."
+                                   << "rescued";
+        QTest::newRow("y dropped") << "gloomy"
+                                   << "A gloomy sky hung low over the sea."
+                                   << "\nA gloomy sky hung low over the sea."
+                                   << "gloomy";
+        QTest::newRow("marks") << "swim against the tide"
+                               << "All her life she #swam against the tide#."
+                               << "\nAll her life she swam against the tide."
+                               << "swam against the tide";
+        QTest::newRow("not found") << "foghorn"
+                                   << "The fog came in."
+                                   << "\nThe fog came in."
+                                   << "";
+        QTest::newRow("source")
+            << "shallop"
+            << "The crew went ashore in the shallop. <from the story 'Fire on the Cape'>"
+            << U("\nThe crew went ashore in the shallop. \n\n(from the story \"Fire on the Cape\")")
+            << "shallop";
     }
     void writeAndBold()
     {
@@ -148,11 +161,13 @@ private slots:
             shown << Child<QTextEdit>(f, "WordWindow")->toPlainText();
             stored << App().drill.LastPhrase();
             QVERIFY(!App().drill.CurrentWord().isEmpty());
-            QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(App().drill.CurrentPhrase()), qPrintable(App().drill.CurrentPhrase()));
+            QVERIFY2(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(App().drill.CurrentPhrase()),
+                     qPrintable(App().drill.CurrentPhrase()));
             QCOMPARE(App().drill.HistoryEntry(0).Phrase, App().drill.LastPhrase());
             QCOMPARE(App().drill.HistoryEntry(0).Meaning, App().drill.CurrentMeaning());
             QCOMPARE(App().drill.HistoryEntry(0).PNomer, 1);
-            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase(), App().drill.CurrentWord(), true, Child<QTextEdit>(f, "WordWindow")->width());
+            const PhraseMarkup m = MarkUpPhrase(App().drill.LastPhrase(), App().drill.CurrentWord(), true,
+                                                Child<QTextEdit>(f, "WordWindow")->width());
             QCOMPARE(Highlighted(Child<QTextEdit>(f, "WordWindow")),
                      m.highlightDone ? Range(m.textHighlightStart(), m.highlightLength) : QList<int>());
             QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
@@ -164,8 +179,10 @@ private slots:
             QCOMPARE(App().drill.HistoryPos(), -k);
             QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), shown.at(5 - k));
             QCOMPARE(App().drill.LastPhrase(), stored.at(5 - k));
-            QCOMPARE(App().drill.CurrentPhrase(), MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord(), true,
-                                                 Child<QTextEdit>(f, "WordWindow")->width()).shown);
+            QCOMPARE(App().drill.CurrentPhrase(),
+                     MarkUpPhrase(stored.at(5 - k), App().drill.CurrentWord(), true,
+                                  Child<QTextEdit>(f, "WordWindow")->width())
+                         .shown);
         }
         for (int k = 2; k >= 0; --k) {
             Child<QPushButton>(f, "NextButton")->click();
@@ -190,10 +207,11 @@ private slots:
         // The words with phrases in the query.
         QSet<QString> words;
         int rows = 0;
-        for (App().drill.DrillRows().first(); !App().drill.DrillRows().eof(); App().drill.DrillRows().next(), ++rows)
+        for (App().drill.DrillRows().first(); !App().drill.DrillRows().eof();
+             App().drill.DrillRows().next(), ++rows)
             words.insert(App().drill.DrillRows().asString("Word"));
         QVERIFY(rows > words.size());
-        QStringList round1{App().drill.CurrentWord()};
+        QStringList round1 {App().drill.CurrentWord()};
         for (int i = 0; i < 200 && App().drill.HistoryEntry(0).PNomer == 1; ++i) {
             Child<QPushButton>(f, "NextButton")->click();
             if (App().drill.HistoryEntry(0).PNomer == 1)
@@ -215,7 +233,8 @@ private slots:
         Child<QComboBox>(f, "WordBox")->lineEdit()->clear();
         QTest::keyClicks(Child<QComboBox>(f, "WordBox")->lineEdit(), "Zebra");
         QTest::keyClick(Child<QComboBox>(f, "WordBox")->lineEdit(), Qt::Key_Return);
-        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), U("\nФразы со словом \"Zebra\" не найдены."));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(),
+                 U("\nФразы со словом \"Zebra\" не найдены."));
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->font().family(), QString("Courier New"));
         QVERIFY(!Child<QPushButton>(f, "MeaningButton")->isEnabled());
         QVERIFY(!Child<QPushButton>(f, "ExampleButton")->isEnabled());

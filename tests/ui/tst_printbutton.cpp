@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(QFileInfo(proposals[0]).fileName(), QString::fromUtf8("DEMO-BEACON - основной словник.pdf"));
         QVERIFY(QFileInfo(QFileInfo(proposals[0]).absolutePath()).isDir());
         QVERIFY(formats[0] != int(QPrinter::PdfFormat) || QPrinterInfo::availablePrinters().isEmpty());
-        QCOMPARE(m_messages, QStringList{QString::fromUtf8("Распечатка сохранена в файл ") + target});
+        QCOMPARE(m_messages, QStringList {QString::fromUtf8("Распечатка сохранена в файл ") + target});
         QVERIFY(QFileInfo(target).size() > 1000);
 
         // The next proposal is in that folder; the novella in English.
@@ -88,7 +88,8 @@ private slots:
         target = d.tmp.filePath("gone/story.pdf");
         App().Form1->PrintButtonClick();
         QCOMPARE(m_messages.size(), 2);
-        QVERIFY2(App().ErrorForm->message().contains(d.tmp.filePath("gone")), qPrintable(App().ErrorForm->message()));
+        QVERIFY2(App().ErrorForm->message().contains(d.tmp.filePath("gone")),
+                 qPrintable(App().ErrorForm->message()));
         QVERIFY(!QFileInfo::exists(target));
     }
 
@@ -98,10 +99,18 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("jobTitle");
         QTest::addColumn<QString>("word");
-        QTest::newRow("novella") << 1 << "nov.htm" << "\"...DEMO/BEACON\" - novella" << "beacon";
-        QTest::newRow("conspect") << 2 << "cct.htm" << "\"...DEMO/BEACON\" - conspect" << "foghorn";
-        QTest::newRow("OS") << 3 << "os.htm" << "\"...DEMO/BEACON\" - OS" << "lantern";
-        QTest::newRow("DS") << 4111 << "ds.htm" << "\"...DEMO/BEACON\" - DS" << "bollard";
+        QTest::newRow("novella") << 1 << "nov.htm"
+                                 << "\"...DEMO/BEACON\" - novella"
+                                 << "beacon";
+        QTest::newRow("conspect") << 2 << "cct.htm"
+                                  << "\"...DEMO/BEACON\" - conspect"
+                                  << "foghorn";
+        QTest::newRow("OS") << 3 << "os.htm"
+                            << "\"...DEMO/BEACON\" - OS"
+                            << "lantern";
+        QTest::newRow("DS") << 4111 << "ds.htm"
+                            << "\"...DEMO/BEACON\" - DS"
+                            << "bollard";
     }
 
     void printsTheShownView()
@@ -135,7 +144,7 @@ private slots:
         p.start(tool, {pdf, "-"});
         QVERIFY(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-            QVERIFY2(text.contains(word), qPrintable(text));
+        QVERIFY2(text.contains(word), qPrintable(text));
         QVERIFY(text.contains("DEMO/BEACON"));
     }
 
@@ -156,10 +165,10 @@ private slots:
         App().area.ShownText = 3;
         App().area.ShownFile = "aa/os.htm";
         App().area.ShownTailTitle = "\"AA\"";
-        App().Form1->PrintButtonClick();      // cancelled
+        App().Form1->PrintButtonClick();   // cancelled
         App().area.ShownText = ShownNone;
         accept = true;
-        App().Form1->PrintButtonClick();      // nothing printable
+        App().Form1->PrintButtonClick();   // nothing printable
         QCOMPARE(asked, 2);
         QVERIFY(!QFileInfo::exists(pdf));
     }

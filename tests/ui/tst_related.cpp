@@ -10,7 +10,10 @@
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 class TestRelated : public QObject {
     Q_OBJECT
@@ -50,12 +53,14 @@ private slots:
         QCOMPARE(App().drill.CurrentRoot(), anchorNumber);
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), "(1" + of + "2)");
         QVERIFY(!Child<QLabel>(f, "CountLabel")->isHidden());
-        QVERIFY(Child<ClickLabel>(f, "Strelki")->isHidden() && Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "Strelki")->isHidden()
+                && Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Anchor\""));
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->x(), 180);
         QVERIFY(!Child<ClickLabel>(f, "OutLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->text(), caption);
-        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(), Child<ClickLabel>(f, "OutLabel")->x() + Child<ClickLabel>(f, "OutLabel")->width() + 4);
+        QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(),
+                 Child<ClickLabel>(f, "OutLabel")->x() + Child<ClickLabel>(f, "OutLabel")->width() + 4);
         QVERIFY(Child<QPushButton>(f, "NextButton")->isEnabled());
         QVERIFY(!Child<QLabel>(f, "ImageI")->isHidden());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text), QColor(144, 144, 48));
@@ -87,11 +92,15 @@ private slots:
         QCOMPARE(Shown(f), QString("anchor"));
         QCOMPARE(App().drill.CurrentWordNumber(), anchorNumber);
         QCOMPARE(App().drill.CurrentRoot(), 2);
-        QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden() && !Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
+        QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden()
+                && !Child<ClickLabel>(f, "StrelkiLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "StrelkiLabel")->text(), QString("2"));
-        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden() && Child<ClickLabel>(f, "ExtraOutLabel")->isHidden() && Child<QLabel>(f, "CountLabel")->isHidden());
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isHidden()
+                && Child<ClickLabel>(f, "ExtraOutLabel")->isHidden()
+                && Child<QLabel>(f, "CountLabel")->isHidden());
         QVERIFY(!Child<QLabel>(f, "ImageO")->isHidden());
-        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text), ToQColor(App().prefs.WordFont.color));
+        QCOMPARE(Child<QTextEdit>(f, "WordWindow")->palette().color(QPalette::Text),
+                 ToQColor(App().prefs.WordFont.color));
     }
 
     // fog has a single related word: Next is off during the browse.
@@ -129,7 +138,9 @@ private slots:
         QCOMPARE(Shown(f), QString("tidal"));
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
-        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->x(), Child<ClickLabel>(f, "ExtraOutLabel")->x() + Child<ClickLabel>(f, "ExtraOutLabel")->width() + 10);
+        QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->x(),
+                 Child<ClickLabel>(f, "ExtraOutLabel")->x() + Child<ClickLabel>(f, "ExtraOutLabel")->width()
+                     + 10);
         QCOMPARE(Next(f), QString("swim against the tide"));
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
         Child<QPushButton>(f, "UsvoenoButton")->click();
@@ -188,7 +199,8 @@ private slots:
 
         Child<ClickLabel>(f, "UpStrelka")->click();
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("Fog"));
-        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->pos(), QPoint(Child<ClickLabel>(f, "RightStrelka")->x() + 25, 4));
+        QCOMPARE(Child<ClickLabel>(f, "OutLabel")->pos(),
+                 QPoint(Child<ClickLabel>(f, "RightStrelka")->x() + 25, 4));
         QVERIFY(!Child<ClickLabel>(f, "OutLabel")->isHidden());
         QVERIFY(!Child<ClickLabel>(f, "RightStrelka")->isHidden());
         QVERIFY(Child<ClickLabel>(f, "UpStrelka")->isHidden());
@@ -269,11 +281,10 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QSize>("size");
         const QList<QSize> sizes = {QSize(756, 480), QSize(1200, 900), QSize(1900, 1100)};
-        for (const char* state : {"examples of a main word", "examples of a related word",
-                                  "main word named", "browse"})
+        for (const char* state :
+             {"examples of a main word", "examples of a related word", "main word named", "browse"})
             for (const QSize& size : sizes)
-                QTest::addRow("%s, %dx%d", state, size.width(), size.height())
-                    << QString(state) << size;
+                QTest::addRow("%s, %dx%d", state, size.width(), size.height()) << QString(state) << size;
     }
     void labelsStayClearOfTheArrowsOnResize()
     {
@@ -286,7 +297,8 @@ private slots:
             Child<QPushButton>(f, "ExampleButton")->click();
             Child<QPushButton>(f, "ExampleButton")->click();
             QVERIFY(!Child<ClickLabel>(f, "Strelki")->isHidden());
-            QVERIFY(!Child<QLabel>(f, "EKrugLabel")->isHidden() || !Child<QLabel>(f, "CountLabel")->isHidden());
+            QVERIFY(!Child<QLabel>(f, "EKrugLabel")->isHidden()
+                    || !Child<QLabel>(f, "CountLabel")->isHidden());
         } else if (state == "examples of a related word") {
             TypeWord(f, "foggy");
             Child<QPushButton>(f, "ExampleButton")->click();
@@ -308,9 +320,15 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f->size(), size);
 
-        const QList<QWidget*> arrows = {Child<ClickLabel>(f, "Strelki"), Child<ClickLabel>(f, "StrelkiLabel"), Child<ClickLabel>(f, "UpStrelka"), Child<ClickLabel>(f, "RightStrelka")};
-        const QList<QWidget*> labels = {Child<ClickLabel>(f, "OutLabel"), Child<ClickLabel>(f, "ExtraOutLabel"), Child<QLabel>(f, "CountLabel"),
-                                        Child<QLabel>(f, "SameWordsLabel"), Child<ClickLabel>(f, "UsvoenoLabel"), Child<QLabel>(f, "KrugLabel"),
+        const QList<QWidget*> arrows = {Child<ClickLabel>(f, "Strelki"), Child<ClickLabel>(f, "StrelkiLabel"),
+                                        Child<ClickLabel>(f, "UpStrelka"),
+                                        Child<ClickLabel>(f, "RightStrelka")};
+        const QList<QWidget*> labels = {Child<ClickLabel>(f, "OutLabel"),
+                                        Child<ClickLabel>(f, "ExtraOutLabel"),
+                                        Child<QLabel>(f, "CountLabel"),
+                                        Child<QLabel>(f, "SameWordsLabel"),
+                                        Child<ClickLabel>(f, "UsvoenoLabel"),
+                                        Child<QLabel>(f, "KrugLabel"),
                                         Child<QLabel>(f, "EKrugLabel")};
         for (QWidget* label : labels) {
             if (label->isHidden())
@@ -324,11 +342,13 @@ private slots:
                          qPrintable(label->objectName() + " on " + other->objectName()));
         }
         if (!Child<ClickLabel>(f, "ExtraOutLabel")->isHidden())
-            QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(), Child<ClickLabel>(f, "OutLabel")->x() + Child<ClickLabel>(f, "OutLabel")->width() + 4);
+            QCOMPARE(Child<ClickLabel>(f, "ExtraOutLabel")->x(),
+                     Child<ClickLabel>(f, "OutLabel")->x() + Child<ClickLabel>(f, "OutLabel")->width() + 4);
         for (QLabel* round : {Child<QLabel>(f, "KrugLabel"), Child<QLabel>(f, "EKrugLabel")})
             if (!round->isHidden())
                 QCOMPARE(round->geometry().right() + 1,
-                         Child<QTextEdit>(f, "DictWindow")->x() + Child<QTextEdit>(f, "DictWindow")->width() - 5);
+                         Child<QTextEdit>(f, "DictWindow")->x() + Child<QTextEdit>(f, "DictWindow")->width()
+                             - 5);
     }
 
     // The count stored in Root disagrees with the rows: an empty word, no counter.

@@ -26,7 +26,10 @@
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Where a position of a text view lies on the screen (inside its viewport).
 static QPoint PointOf(QTextEdit* view, int position)
@@ -39,10 +42,7 @@ static QPoint PointOf(QTextEdit* view, int position)
 class TestReview : public QObject {
     Q_OBJECT
 
-    static QPushButton* GradeButton(TForm1* f, const char* name)
-    {
-        return f->findChild<QPushButton*>(name);
-    }
+    static QPushButton* GradeButton(TForm1* f, const char* name) { return f->findChild<QPushButton*>(name); }
 
     // Review mode with one new word a day, that word shown and graded Again:
     // nothing is due until its step is over. Returns the word.
@@ -93,14 +93,15 @@ private slots:
         const QString second = Shown(f);
         QVERIFY(second != first);
         QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
-                                .arg(TwoQuotes(first))), 1);
-        QCOMPARE(data.count(QString("select State from review_state where Word='%1'")
-                                .arg(TwoQuotes(first))), 1);
-        QCOMPARE(data.count(QString("select Step from review_state where Word='%1'")
-                                .arg(TwoQuotes(first))), 1);
+                                .arg(TwoQuotes(first))),
+                 1);
+        QCOMPARE(data.count(QString("select State from review_state where Word='%1'").arg(TwoQuotes(first))),
+                 1);
+        QCOMPARE(data.count(QString("select Step from review_state where Word='%1'").arg(TwoQuotes(first))),
+                 1);
         Type("4");
-        QCOMPARE(data.count(QString("select State from review_state where Word='%1'")
-                                .arg(TwoQuotes(second))), 2);
+        QCOMPARE(data.count(QString("select State from review_state where Word='%1'").arg(TwoQuotes(second))),
+                 2);
         QCOMPARE(data.count("select count(*) from review_log"), 2);
         QVERIFY(Child<QLabel>(f, "ReviewLabel")->text().contains(U("повторено сегодня: 2")));
         // The drill's marks and the word list are not review's.
@@ -136,11 +137,11 @@ private slots:
             review::Grade(other, review::Scheduler(), key, App().review.now(), review::Easy);
         }
         Type("3");
-        QCOMPARE(messages, QStringList{U("Это слово уже оценено в другой копии программы.")});
-        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'")
-                                .arg(TwoQuotes(word))), 1);
-        QCOMPARE(data.count(QString("select Rating from review_log where Word='%1'")
-                                .arg(TwoQuotes(word))), 4);
+        QCOMPARE(messages, QStringList {U("Это слово уже оценено в другой копии программы.")});
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'").arg(TwoQuotes(word))),
+                 1);
+        QCOMPARE(data.count(QString("select Rating from review_log where Word='%1'").arg(TwoQuotes(word))),
+                 4);
         QVERIFY(Shown(f) != word);
         QVERIFY(!App().ErrorForm || !App().ErrorForm->isVisible());
         // The next word is graded as before.
@@ -161,13 +162,15 @@ private slots:
         App().review.clock = [] { return qint64(5); };
         Type("3");
         QVERIFY(App().ErrorForm->isVisible());
-        QVERIFY2(App().ErrorForm->message().startsWith(U("Часы компьютера показывают время, которого не бывает")),
+        QVERIFY2(App().ErrorForm->message().startsWith(
+                     U("Часы компьютера показывают время, которого не бывает")),
                  qPrintable(App().ErrorForm->message()));
         QCOMPARE(data.count("select count(*) from review_log"), 0);
         App().ErrorForm->hide();
         App().review.clock = nullptr;
         Type("3");
-        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'").arg(TwoQuotes(word))), 1);
+        QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1'").arg(TwoQuotes(word))),
+                 1);
     }
 
     // A store with grades dated ten years ahead (a sitting with the clock set
@@ -204,7 +207,8 @@ private slots:
         const int rows = data.count("select count(*) from review_log");
         QVERIFY(rows >= 3);
         QVERIFY2(questions[0].startsWith(U("В журнале повторения записей с датой позже текущего "
-                                           "времени: %1 (последняя — ").arg(rows)),
+                                           "времени: %1 (последняя — ")
+                                             .arg(rows)),
                  qPrintable(questions[0]));
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         if (!yes) {
@@ -247,8 +251,8 @@ private slots:
     void gradeOnlyTheWordOnShow_data()
     {
         QTest::addColumn<QString>("way");
-        for (const char* way : {"history back", "novella word", "conspect key", "vocabulary word",
-                                "examples", "related words", "typed material", "word not found"})
+        for (const char* way : {"history back", "novella word", "conspect key", "vocabulary word", "examples",
+                                "related words", "typed material", "word not found"})
             QTest::newRow(way) << QString::fromLatin1(way);
     }
     void gradeOnlyTheWordOnShow()
@@ -280,7 +284,8 @@ private slots:
                 if (link.word != word && at < 0)
                     at = link.position;
             QVERIFY(at >= 0);
-            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), at + 1));
+            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                              PointOf(Child<QTextEdit>(f, "TextWindow"), at + 1));
         } else if (way == "conspect key") {
             Child<QPushButton>(f, "ConspectButton")->click();
             int row = -1;
@@ -288,13 +293,18 @@ private slots:
                 if (App().area.ConspectRows.at(r).isTwoWords())
                     row = r;
             QVERIFY(row >= 0);
-            const QRect cell = Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(row, 0));
-            QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
+            const QRect cell = Child<QTableWidget>(f, "Grid")->visualRect(
+                Child<QTableWidget>(f, "Grid")->model()->index(row, 0));
+            QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
+                              QPoint(cell.center().x(), cell.top() + 4));
         } else if (way == "vocabulary word") {
             Child<QPushButton>(f, "OSButton")->click();
-            const int at = int(Child<QTextEdit>(f, "TextWindow")->toPlainText().indexOf(word == "port" ? "wreck [" : "port ["));
+            const int at = int(Child<QTextEdit>(f, "TextWindow")
+                                   ->toPlainText()
+                                   .indexOf(word == "port" ? "wreck [" : "port ["));
             QVERIFY(at > 0);
-            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), at + 1));
+            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                              PointOf(Child<QTextEdit>(f, "TextWindow"), at + 1));
         } else if (way == "examples") {
             QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
             Type("p");
@@ -333,7 +343,8 @@ private slots:
         Type("3");
         QCOMPARE(data.count("select count(*) from review_log"), 1);
         QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
-                                .arg(TwoQuotes(word))), 1);
+                                .arg(TwoQuotes(word))),
+                 1);
     }
 
     // Another program reads the store (a long read: its read transaction
@@ -387,8 +398,10 @@ private slots:
             if (meanwhile == "queued") {
                 // The lock is gone: the key is handled after the statement.
                 reader.waitForFinished(5000);
-                QCoreApplication::postEvent(Child<QPushButton>(f, "NextButton"), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "4"));
-                QCoreApplication::postEvent(Child<QPushButton>(f, "NextButton"), new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, "4"));
+                QCoreApplication::postEvent(Child<QPushButton>(f, "NextButton"),
+                                            new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "4"));
+                QCoreApplication::postEvent(Child<QPushButton>(f, "NextButton"),
+                                            new QKeyEvent(QEvent::KeyRelease, 0, Qt::NoModifier, "4"));
             }
         });
         release.start(900);
@@ -403,7 +416,8 @@ private slots:
         QCOMPARE(App().ErrorForm->message(), QString());
         QCOMPARE(data.count("select count(*) from review_log"), 1);
         QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=3")
-                                .arg(TwoQuotes(first))), 1);
+                                .arg(TwoQuotes(first))),
+                 1);
         const QString second = Shown(f);
         QVERIFY(second != first);
         QVERIFY(GradeButton(f, "GoodButton")->isEnabled());
@@ -411,7 +425,8 @@ private slots:
         QCOMPARE(data.count("select count(*) from review_log"), 1);
         Type("2");
         QCOMPARE(data.count(QString("select count(*) from review_log where Word='%1' and Rating=2")
-                                .arg(TwoQuotes(second))), 1);
+                                .arg(TwoQuotes(second))),
+                 1);
         QCOMPARE(data.count("select count(*) from review_log"), 2);
     }
 
@@ -544,8 +559,10 @@ private slots:
         QVERIFY(Child<QLabel>(stats, "EmptyLabel")->isVisibleTo(stats));
         QVERIFY2(Child<QLabel>(stats, "CountsLabel")->text().startsWith(U("Статистику прочитать не удалось")),
                  qPrintable(Child<QLabel>(stats, "CountsLabel")->text()));
-        for (QChartView* chart : {Child<QChartView>(stats, "StateChart"), Child<QChartView>(stats, "ReviewsChart"), Child<QChartView>(stats, "ForecastChart"),
-                                  Child<QChartView>(stats, "RetentionChart"), Child<QChartView>(stats, "TailsChart")})
+        for (QChartView* chart :
+             {Child<QChartView>(stats, "StateChart"), Child<QChartView>(stats, "ReviewsChart"),
+              Child<QChartView>(stats, "ForecastChart"), Child<QChartView>(stats, "RetentionChart"),
+              Child<QChartView>(stats, "TailsChart")})
             QVERIFY2(chart->chart()->series().isEmpty(), qPrintable(chart->objectName()));
         QTest::qWait(50);
         QCOMPARE(shown.size(), 1);

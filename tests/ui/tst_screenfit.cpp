@@ -31,15 +31,18 @@ private slots:
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("fitted");
         const QRect small(0, 0, 1024, 600);
-        QTest::newRow("fits") << QRect(10, 20, 756, 480) << QSize(756, 480) << small << QRect(10, 20, 756, 480);
-        QTest::newRow("statistics") << QRect(0, 0, 988, 690) << QSize(200, 150) << small << QRect(0, 0, 988, 600);
-        QTest::newRow("too far right") << QRect(900, 300, 400, 300) << QSize() << small << QRect(624, 300, 400, 300);
-        QTest::newRow("above the panel") << QRect(-50, -20, 300, 200) << QSize() << QRect(0, 30, 1024, 570)
-                                         << QRect(0, 30, 300, 200);
+        QTest::newRow("fits") << QRect(10, 20, 756, 480) << QSize(756, 480) << small
+                              << QRect(10, 20, 756, 480);
+        QTest::newRow("statistics") << QRect(0, 0, 988, 690) << QSize(200, 150) << small
+                                    << QRect(0, 0, 988, 600);
+        QTest::newRow("too far right")
+            << QRect(900, 300, 400, 300) << QSize() << small << QRect(624, 300, 400, 300);
+        QTest::newRow("above the panel")
+            << QRect(-50, -20, 300, 200) << QSize() << QRect(0, 30, 1024, 570) << QRect(0, 30, 300, 200);
         QTest::newRow("scale 2") << QRect(127, 11, 836, 713) << QSize(100, 100) << QRect(0, 0, 960, 600)
                                  << QRect(124, 0, 836, 600);
-        QTest::newRow("least size wins") << QRect(0, 0, 900, 700) << QSize(800, 650) << small
-                                         << QRect(0, 0, 900, 650);
+        QTest::newRow("least size wins")
+            << QRect(0, 0, 900, 700) << QSize(800, 650) << small << QRect(0, 0, 900, 650);
     }
     void fitWithin()
     {
@@ -70,7 +73,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(bool, russian);
         QFETCH(bool, wide);
-        const QStringList designed = {"MS Sans Serif", "Arial Narrow", "Times New Roman", "Arial", "Courier New"};
+        const QStringList designed = {"MS Sans Serif", "Arial Narrow", "Times New Roman", "Arial",
+                                      "Courier New"};
         const auto faces = qScopeGuard([&designed] {
             for (const QString& face : designed)
                 QFont::removeSubstitutions(face);
@@ -109,8 +113,9 @@ private slots:
         // The labels the window places itself, one line of plain text each.
         for (QLabel* l : shown->findChildren<QLabel*>()) {
             QWidget* parent = l->parentWidget();
-            if (!l->isVisibleTo(shown) || l->text().isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())
-                || l->text().contains('\n') || (parent->layout() && parent->layout()->indexOf(l) >= 0)
+            if (!l->isVisibleTo(shown) || l->text().isEmpty() || l->wordWrap()
+                || Qt::mightBeRichText(l->text()) || l->text().contains('\n')
+                || (parent->layout() && parent->layout()->indexOf(l) >= 0)
                 || qobject_cast<QScrollArea*>(parent->parentWidget()))
                 continue;
             const bool fits = l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
@@ -145,8 +150,8 @@ private slots:
         QWidget* statistics = App().Statistics;
         App().HelpForm->Open();
         App().TailsForm->Open();
-        const QList<QWidget*> windows = {f, statistics, App().HelpForm, App().Setting, App().TailsForm,
-                                         App().FontForm, App().MaskedForm};
+        const QList<QWidget*> windows =
+            {f, statistics, App().HelpForm, App().Setting, App().TailsForm, App().FontForm, App().MaskedForm};
         for (QWidget* w : windows) {
             w->show();
             QCoreApplication::processEvents();

@@ -20,7 +20,10 @@
 #include "ui/common/Widgets.h"
 #include "uitest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 static QStringList Items(const QComboBox* box)
 {
@@ -174,8 +177,10 @@ private slots:
                  QStringList({" any tail", "  list", "...AA", "...BB/SECOND STORY", "...CC"}));
         QCOMPARE(Child<QComboBox>(f, "TailBox")->currentIndex(), 1);
         QCOMPARE(App().Setting->SavedTailIndex, 1);
-        QCOMPARE(Items(Child<QListWidget>(App().Setting, "TailsBox")), QStringList({"...AA", "...BB/SECOND STORY", "...CC"}));
-        QCOMPARE(Items(Child<QListWidget>(App().TailsForm, "LeftListBox")), Items(Child<QListWidget>(App().Setting, "TailsBox")));
+        QCOMPARE(Items(Child<QListWidget>(App().Setting, "TailsBox")),
+                 QStringList({"...AA", "...BB/SECOND STORY", "...CC"}));
+        QCOMPARE(Items(Child<QListWidget>(App().TailsForm, "LeftListBox")),
+                 Items(Child<QListWidget>(App().Setting, "TailsBox")));
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->checkState(), Qt::Checked);
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(1)->checkState(), Qt::Unchecked);
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(2)->checkState(), Qt::Checked);
@@ -302,12 +307,14 @@ private slots:
             QCOMPARE(f->pos(), QPoint(10, 20));
             QCOMPARE(f->size(), QSize(760, 450));
         } else {
-            QCOMPARE(f->pos(), QPoint(screen.x() + (screen.width() - 756) / 2,
-                                      screen.y() + (screen.height() - 480) / 2));
+            QCOMPARE(f->pos(),
+                     QPoint(screen.x() + (screen.width() - 756) / 2,
+                            screen.y() + (screen.height() - 480) / 2));
             QCOMPARE(f->size(), QSize(748, 442));
         }
         const bool fontKept = fontSize == 14;
-        for (const LxFont* font : {&App().prefs.WordFont, &App().prefs.PhraseFont, &App().prefs.ScreenVariableFont, &App().prefs.ScreenFixedFont}) {
+        for (const LxFont* font : {&App().prefs.WordFont, &App().prefs.PhraseFont,
+                                   &App().prefs.ScreenVariableFont, &App().prefs.ScreenFixedFont}) {
             QVERIFY(font->font.pointSize() >= 6 && font->font.pointSize() <= 72);
             if (fontKept)
                 QCOMPARE(font->font.pointSize(), 14);
@@ -321,8 +328,8 @@ private slots:
         QVERIFY(back->height > 0 && back->height <= screen.height());
         QVERIFY(back->left >= 0 && back->left < screen.width());
         QVERIFY(back->top >= 0 && back->top < screen.height());
-        for (int size : {back->wordFont.size, back->phraseFont.size, back->screenVariableSize,
-                         back->screenFixedSize})
+        for (int size :
+             {back->wordFont.size, back->phraseFont.size, back->screenVariableSize, back->screenFixedSize})
             QVERIFY2(size >= 6 && size <= 72, qPrintable(QString::number(size)));
     }
 
@@ -354,8 +361,8 @@ private slots:
         } else {
             // Another copy of the program holds the store for the whole start.
             QCOMPARE(sqlite3_open(d.dbPath().toUtf8().constData(), &other), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update voc set Mark=0", nullptr,
-                                  nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; Update voc set Mark=0", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
         }
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
@@ -381,15 +388,16 @@ private slots:
         QTest::addColumn<QStringList>("tailBox");
         QTest::addColumn<QStringList>("tailsBox");
         const QString any = U(" любой"), list = U(" список");
-        QTest::newRow("order of the line") << "*cc,AA" << 3
-            << QStringList({any, list, "...CC", "...AA"}) << QStringList({"...CC", "...AA"});
-        QTest::newRow("one tail stands alone") << "*BB/SECOND STORY" << 0
-            << QStringList({"...BB/SECOND STORY"}) << QStringList({"...BB/SECOND STORY"});
-        QTest::newRow("unknown tails dropped") << "*ZZ,CC,GONE/X" << 0
-            << QStringList({"...CC"}) << QStringList({"...CC"});
+        QTest::newRow("order of the line")
+            << "*cc,AA" << 3 << QStringList({any, list, "...CC", "...AA"}) << QStringList({"...CC", "...AA"});
+        QTest::newRow("one tail stands alone")
+            << "*BB/SECOND STORY" << 0 << QStringList({"...BB/SECOND STORY"})
+            << QStringList({"...BB/SECOND STORY"});
+        QTest::newRow("unknown tails dropped")
+            << "*ZZ,CC,GONE/X" << 0 << QStringList({"...CC"}) << QStringList({"...CC"});
         QTest::newRow("none left") << "*ZZ" << 0 << QStringList({any, list}) << QStringList();
-        QTest::newRow("not a tails line: from the database") << "AA,BB" << 2
-            << QStringList({any, list, "...AA", "...BB/SECOND STORY", "...CC"})
+        QTest::newRow("not a tails line: from the database")
+            << "AA,BB" << 2 << QStringList({any, list, "...AA", "...BB/SECOND STORY", "...CC"})
             << QStringList({"...AA", "...BB/SECOND STORY", "...CC"});
     }
 
@@ -536,14 +544,16 @@ private slots:
         f->move(30, 40);
         f->close();
         QCOMPARE(ReadBytes(d.folder() + "LXSettings.txt"), old);
-        QCOMPARE(disk.files(), (QStringList{"LexorinDB.db", "LXSettings.txt"}));
+        QCOMPARE(disk.files(), (QStringList {"LexorinDB.db", "LXSettings.txt"}));
         QCOMPARE(shown.size(), 1);
         const QString& text = shown.first();
-        QVERIFY2(text.startsWith(russian ? U("Настройки не сохранены.") : QString("The settings were not saved.")),
+        QVERIFY2(text.startsWith(russian ? U("Настройки не сохранены.")
+                                         : QString("The settings were not saved.")),
                  qPrintable(text));
         QVERIFY(text.contains(d.folder() + "LXSettings.txt"));
         if (disk.mounted())
-            QVERIFY2(text.endsWith(russian ? U(": на диске нет места.") : QString(": no space left on the disk.")),
+            QVERIFY2(text.endsWith(russian ? U(": на диске нет места.")
+                                           : QString(": no space left on the disk.")),
                      qPrintable(text));
     }
 
@@ -571,10 +581,12 @@ private slots:
         TForm1* f = Start();
         const QString message = App().ErrorForm->message();
         QVERIFY2(message.contains(d.dbPath()), qPrintable(message));
-        QVERIFY2(message.contains(russian ? U("на её месте стоит ссылка") : QString("a link stands in its place")),
+        QVERIFY2(message.contains(russian ? U("на её месте стоит ссылка")
+                                          : QString("a link stands in its place")),
                  qPrintable(message));
         QVERIFY(!QFileInfo::exists(target));
-        QVERIFY(QDir(d.tmp.path() + "/elsewhere").isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QVERIFY(QDir(d.tmp.path() + "/elsewhere")
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         QVERIFY(QFileInfo(d.dbPath()).isSymLink());
         f->close();
         // The tails the file names are kept for the store put right again.
@@ -613,8 +625,8 @@ private slots:
         QCOMPARE(d.count("select count(*) from " + kept), keptRows);
         if (dropped == "phrases") {
             // The tails are all there, and the drill runs.
-            QCOMPARE(Items(Child<QComboBox>(f, "TailBox")), QStringList({U(" любой"), U(" список"), "...AA",
-                                                     "...BB/SECOND STORY", "...CC"}));
+            QCOMPARE(Items(Child<QComboBox>(f, "TailBox")),
+                     QStringList({U(" любой"), U(" список"), "...AA", "...BB/SECOND STORY", "...CC"}));
             Child<QPushButton>(f, "NextButton")->click();
             QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("word"));
         }

@@ -36,7 +36,9 @@ struct FakeLog {
 class FakeSpeaker : public Speaker {
 public:
     FakeSpeaker(std::shared_ptr<FakeLog> log, SpeechProblem problem, bool canChangeRate)
-        : m_log(std::move(log)), m_problem(problem), m_canChangeRate(canChangeRate) {}
+        : m_log(std::move(log)), m_problem(problem), m_canChangeRate(canChangeRate)
+    {
+    }
     SpeechProblem problem() const override { return m_problem; }
     QString problemDetail() const override { return {}; }
     QString description() const override { return "fake, test (en_US)"; }
@@ -80,7 +82,7 @@ void ShowWordText(TForm1* f, const QString& word)
     Child<QTextEdit>(f, "WordWindow")->setPlainText("\n" + word);
 }
 
-} // namespace
+}   // namespace
 
 class TestSpeech : public QObject {
     Q_OBJECT
@@ -88,10 +90,7 @@ class TestSpeech : public QObject {
     QString prefsPath() const { return m_config.path() + "/lexorin/speech.conf"; }
 private slots:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
-    void init()
-    {
-        QFile::remove(prefsPath());
-    }
+    void init() { QFile::remove(prefsPath()); }
     void cleanup() { EndWindowTest(); }
 
     void speakKeyAndClicks()
@@ -113,32 +112,35 @@ private slots:
         Child<QPushButton>(f, "NextButton")->setFocus();
         Type("v");
         Type(QString::fromUtf8("в"));
-        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
-        QCOMPARE(log->rate, SpeechPrefs{}.rate());
+        QCOMPARE(log->said,
+                 QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
+        QCOMPARE(log->rate, SpeechPrefs {}.rate());
 
         // A click on the transcription box and on the word window.
         log->said.clear();
         QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::LeftButton);
         QTest::mouseClick(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-        QCOMPARE(log->said, QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
+        QCOMPARE(log->said,
+                 QStringList({SpokenWord(App().drill.CurrentWord()), SpokenWord(App().drill.CurrentWord())}));
         // The right button and a selection drag say nothing.
         QTest::mouseClick(Child<QLabel>(f, "TranscriptionWindow"), Qt::RightButton);
         QTest::mousePress(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(5, 30));
-        QTest::mouseRelease(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
+        QTest::mouseRelease(Child<QTextEdit>(f, "WordWindow")->viewport(), Qt::LeftButton, {},
+                            QPoint(200, 30));
         QCOMPARE(log->said.size(), 2);
 
         // The word with its bracket abbreviation.
         log->said.clear();
         ShowWordText(f, "take [sb] in");
         Type("v");
-        QCOMPARE(log->said, QStringList{"take somebody in"});
+        QCOMPARE(log->said, QStringList {"take somebody in"});
 
         // A phrase: without its source part and without the highlight.
         log->said.clear();
         ShowPhrase(f, "take [sb] in", "She #took him in# at once.<Doe, 'Sea'>");
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains("(Doe, \"Sea\")"));
         Type("v");
-        QCOMPARE(log->said, QStringList{"She took him in at once."});
+        QCOMPARE(log->said, QStringList {"She took him in at once."});
 
         // Hostile text shown as the word: plain and cut.
         log->said.clear();
@@ -165,7 +167,7 @@ private slots:
         Child<QPushButton>(f, "ExampleButton")->click();
         QVERIFY(!App().drill.CurrentPhrase().isEmpty());
         f->SpeakCurrent();
-        QCOMPARE(log->said, QStringList{SpokenPhrase(App().drill.CurrentPhrase())});
+        QCOMPARE(log->said, QStringList {SpokenPhrase(App().drill.CurrentPhrase())});
         QVERIFY(!log->said.first().contains('#'));
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(log->said.first()));
     }
@@ -197,7 +199,7 @@ private slots:
         speech->setPrefs(p);
         log->said.clear();
         Next(f);
-        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord())});
+        QCOMPARE(log->said, QStringList {SpokenWord(App().drill.CurrentWord())});
         Child<QPushButton>(f, "NextButton")->setFocus();
         Type(" ", Qt::Key_Space);
         QCOMPARE(log->said.last(), SpokenWord(App().drill.CurrentWord()));
@@ -263,10 +265,10 @@ private slots:
                 // The preferences file follows at once.
                 box->setChecked(true);
                 slider->setValue(-40);
-                QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
+                QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs {true, -40}));
                 QCOMPARE(log->rate, -0.4);
                 box->setChecked(false);
-                QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{false, -40}));
+                QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs {false, -40}));
             }
             App().FontForm->close();
             f->close();
@@ -295,7 +297,7 @@ private slots:
         // The next start reads the preferences back.
         TForm1* f = Start();
         auto log = std::make_shared<FakeLog>();
-        QCOMPARE(FakeSpeech(f, log, prefsPath())->prefs(), (SpeechPrefs{false, -40}));
+        QCOMPARE(FakeSpeech(f, log, prefsPath())->prefs(), (SpeechPrefs {false, -40}));
     }
 
     void noEngineDisablesTheControls_data()
@@ -327,7 +329,8 @@ private slots:
         // No sound device is told once a sitting, however often speaking is asked for.
         if (problem == int(SpeechProblem::NoAudio)) {
             QCOMPARE(boxes.size(), 1);
-            QVERIFY2(boxes[0].startsWith(QString::fromUtf8("Озвучивание недоступно: нет звукового устройства")),
+            QVERIFY2(boxes[0].startsWith(
+                         QString::fromUtf8("Озвучивание недоступно: нет звукового устройства")),
                      qPrintable(boxes[0]));
         } else {
             QCOMPARE(boxes.size(), 0);
@@ -367,7 +370,7 @@ private slots:
     {
         QFETCH(bool, canChangeRate);
         DemoFixture d;
-        QVERIFY(WriteSpeechPrefs(prefsPath(), SpeechPrefs{false, -40}));
+        QVERIFY(WriteSpeechPrefs(prefsPath(), SpeechPrefs {false, -40}));
         const QByteArray stored = ReadBytes(prefsPath());
         TForm1* f = Start();
         auto log = std::make_shared<FakeLog>();
@@ -402,9 +405,9 @@ private slots:
         // The other controls still work; the stored rate is left alone.
         Next(f);
         w->findChild<QPushButton*>("SpeakTestButton")->click();
-        QCOMPARE(log->said, QStringList{SpokenWord(App().drill.CurrentWord())});
+        QCOMPARE(log->said, QStringList {SpokenWord(App().drill.CurrentWord())});
         w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(true);
-        QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs{true, -40}));
+        QCOMPARE(ReadSpeechPrefs(prefsPath()), (SpeechPrefs {true, -40}));
         w->findChild<QCheckBox*>("SpeakOnNextBox")->setChecked(false);
         QCOMPARE(ReadBytes(prefsPath()), stored);
     }
@@ -430,11 +433,10 @@ private slots:
         if (QTextToSpeech::availableEngines().isEmpty())
             QSKIP("no speech engine installed");
         auto speaker = std::make_unique<QtSpeaker>();
-        if (speaker->problem() == SpeechProblem::NoEngine
-            || speaker->problem() == SpeechProblem::NoVoice)
+        if (speaker->problem() == SpeechProblem::NoEngine || speaker->problem() == SpeechProblem::NoVoice)
             QSKIP(qPrintable(SpeechProblemHint(speaker->problem(), {}, false)));
         QVERIFY(speaker->description().contains('('));
-        speaker->setRate(SpeechPrefs{}.rate());
+        speaker->setRate(SpeechPrefs {}.rate());
         speaker->say(SpokenWord("take [sb] in"));
         speaker->say(PlainSpeech(QString(10000, 'x')));
         speaker->stop();
@@ -458,7 +460,7 @@ private slots:
             QVERIFY(speaker.canChangeRate());   // the learner's rate applies
         const QStringList words = {"beacon", "take somebody in", "give up", "remarkable",
                                    "She took him in at once."};
-        for (const double rate : {0.0, SpeechPrefs{}.rate()}) {
+        for (const double rate : {0.0, SpeechPrefs {}.rate()}) {
             speaker.setRate(rate);
             for (const QString& word : words) {
                 speaker.say(word);
@@ -501,9 +503,9 @@ private slots:
         auto log = std::make_shared<FakeLog>();
         WordSpeech* speech = FakeSpeech(f, log, prefsPath());
         if (kind == "link")
-            QCOMPARE(speech->prefs(), (SpeechPrefs{true, -60}));   // read through the link
+            QCOMPARE(speech->prefs(), (SpeechPrefs {true, -60}));   // read through the link
         else
-            QCOMPARE(speech->prefs(), SpeechPrefs{});
+            QCOMPARE(speech->prefs(), SpeechPrefs {});
         speech->showWindow();
         auto* box = speech->window()->findChild<QCheckBox*>("SpeakOnNextBox");
         box->setChecked(!box->isChecked());
@@ -523,7 +525,7 @@ private slots:
         DemoFixture d;
         NearlyFullDisk disk;
         const QString path = disk.path() + "/speech.conf";
-        QVERIFY(WriteSpeechPrefs(path, SpeechPrefs{false, -40}));
+        QVERIFY(WriteSpeechPrefs(path, SpeechPrefs {false, -40}));
         const QByteArray stored = ReadBytes(path);
         QVERIFY(disk.fill(0));
         TForm1* f = Start();
@@ -588,14 +590,12 @@ private slots:
             QVERIFY(p.waitForFinished(120000));
             const QString err = QString::fromUtf8(p.readAllStandardError());
             const QString out = QString::fromUtf8(p.readAllStandardOutput());
-            if (probe.problem() == SpeechProblem::NoEngine
-                || probe.problem() == SpeechProblem::NoVoice) {
+            if (probe.problem() == SpeechProblem::NoEngine || probe.problem() == SpeechProblem::NoVoice) {
                 QCOMPARE(p.exitCode(), 1);
                 QVERIFY2(err.contains("qt6-speech-flite-plugin"), qPrintable(err));
                 break;
             }
-            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
-                     qPrintable(out + err));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out + err));
             QVERIFY2(out.contains(word), qPrintable(out));
             if (probe.problem() == SpeechProblem::NoAudio)
                 QVERIFY2(err.contains("no audio device"), qPrintable(err));

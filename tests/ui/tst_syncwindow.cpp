@@ -34,7 +34,10 @@ struct OtherComputer {
     void mark(const review::WordKey& key, int mark)
     {
         db.exec(QString("update voc set Mark=%1 where TN=%2 and WNomer=%3 and Word='%4'")
-                    .arg(mark).arg(key.tn).arg(key.wnomer).arg(TwoQuotes(key.word)));
+                    .arg(mark)
+                    .arg(key.tn)
+                    .arg(key.wnomer)
+                    .arg(TwoQuotes(key.word)));
     }
     int count(const QString& sql)
     {
@@ -78,7 +81,7 @@ class TestSyncWindow : public QObject {
         TForm1* f = nullptr;
         TSyncForm* w = nullptr;
         review::WordKey key;
-        OtherComputer other{d.dbPath(), shared.path()};
+        OtherComputer other {d.dbPath(), shared.path()};
     };
     // A grade made in this program, which then ends: the other computer
     // merges it, and only it, from this device's journal.
@@ -87,7 +90,8 @@ class TestSyncWindow : public QObject {
         review::Grade(App().store.db, App().review.scheduler, key, 1765180000, 2);
         EndWindowTest();
         const syncing::MergeResult back = other.sync->merge();
-        return back.ok && back.from.size() == 1 && back.from.front().grades == 1 && back.from.front().marks == 0;
+        return back.ok && back.from.size() == 1 && back.from.front().grades == 1
+            && back.from.front().marks == 0;
     }
     bool startBeside(Beside& b)
     {
@@ -145,7 +149,8 @@ private slots:
 
         m_chosen = d.tmp.path();   // the data folder is inside it
         Child<QPushButton>(w, "SyncFolderButton")->click();
-        QCOMPARE(m_messages, QStringList{syncing::DataFolderInsideMessage(d.folder(), d.tmp.path()).text(ru)});
+        QCOMPARE(m_messages,
+                 QStringList {syncing::DataFolderInsideMessage(d.folder(), d.tmp.path()).text(ru)});
         QCOMPARE(syncConf(), "folder=" + shared.path() + "\n");
         QCOMPARE(App().sync->folder(), shared.path());
 
@@ -169,7 +174,7 @@ private slots:
         QVERIFY(other.sync->flush().isEmpty());
 
         syncing::MergeResult expected;
-        expected.from << syncing::DeviceCounts{other.sync->device(), "laptop", 2, 0, 1, 0};
+        expected.from << syncing::DeviceCounts {other.sync->device(), "laptop", 2, 0, 1, 0};
         const QString summary = syncing::MergeSummary(expected).front().text(App().prefs.RussianInterface);
         QTRY_VERIFY2_WITH_TIMEOUT(status(w).contains(summary), qPrintable(status(w)), 20000);
         QCOMPARE(App().drill.CurrentMark(), 1);

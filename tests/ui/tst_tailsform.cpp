@@ -20,7 +20,7 @@ class TestTailsForm : public QObject {
     Q_OBJECT
     QString m_message;
     int m_messages = 0;
-    QStringList m_questions;                              // asked before an erase
+    QStringList m_questions;   // asked before an erase
     QMessageBox::StandardButton m_answer = QMessageBox::Yes;
 
     // Three tails with their folders, the tails window open.
@@ -48,7 +48,11 @@ class TestTailsForm : public QObject {
         int n = 1;
         for (const QString& w : words)
             db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values "
-                            "(%1, '%2', %3, '%4', 'O', 0)").arg(tn).arg(tail).arg(++n).arg(w));
+                            "(%1, '%2', %3, '%4', 'O', 0)")
+                        .arg(tn)
+                        .arg(tail)
+                        .arg(++n)
+                        .arg(w));
     }
     // The item of a list at a row, selected alone.
     static void selectRow(QListWidget* list, int row)
@@ -126,8 +130,9 @@ private slots:
         select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...AA"});
         App().TailsForm->SendBackButtonClick();
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...AA", "...BB", "...CC"}));
-        QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
-                                         "...AA", "...BB", "...CC"}));
+        QCOMPARE(tailBox(),
+                 QStringList(
+                     {QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "...AA", "...BB", "...CC"}));
         QCOMPARE(Child<QComboBox>(App().Form1, "TailBox")->currentIndex(), 0);
         QCOMPARE(App().Setting->checkedCount(), 3);   // every tail checked
         QVERIFY(!Child<QPushButton>(App().Setting, "AllButton")->isEnabled());
@@ -152,8 +157,9 @@ private slots:
         QCOMPARE(App().store.tails.size(), 4);
         // Told what went in and where the tail waits.
         QCOMPARE(m_messages, 1);
-        QCOMPARE(m_message, QString::fromUtf8("Хвост \"ab\" добавлен в базу: 2 слова и 3 фразы. Он ждёт в "
-                                              "резерве, пока вы не перенесёте его в список активных (<-)."));
+        QCOMPARE(m_message,
+                 QString::fromUtf8("Хвост \"ab\" добавлен в базу: 2 слова и 3 фразы. Он ждёт в "
+                                   "резерве, пока вы не перенесёте его в список активных (<-)."));
         QVERIFY(!App().ErrorForm->isVisible());
     }
 
@@ -166,13 +172,16 @@ private slots:
         QTest::addColumn<bool>("russian");
         QTest::addColumn<bool>("activeTail");
         QTest::addColumn<QString>("done");
-        QTest::newRow("reserve") << true << false
+        QTest::newRow("reserve")
+            << true << false
             << QString::fromUtf8("Хвост \"ab\" заменён: в нём 2 слова и 3 фразы. Он ждёт в резерве, пока вы "
                                  "не перенесёте его в список активных (<-).");
-        QTest::newRow("reserve, English") << false << false
+        QTest::newRow("reserve, English")
+            << false << false
             << "The tail \"ab\" was replaced: it holds 2 words and 3 phrases. It waits in the reserve list "
                "until you move it to the active list (<-).";
-        QTest::newRow("active, English") << false << true
+        QTest::newRow("active, English")
+            << false << true
             << "The tail \"ab\" was replaced: it holds 2 words and 3 phrases. It stays in the list of "
                "active tails.";
     }
@@ -192,7 +201,8 @@ private slots:
             App().TailsForm->SendBackButtonClick();
         }
         App().store.db.exec("Update voc set Mark=1 where Tail='ab' and Word='apple'");
-        App().store.db.exec("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (5, 1, 'apple', 1000, 3)");
+        App().store.db.exec(
+            "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (5, 1, 'apple', 1000, 3)");
         const QStringList left = App().TailsForm->leftItems(), right = App().TailsForm->rightItems();
         m_messages = 0;
 
@@ -252,9 +262,12 @@ private slots:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("listed");
-        QTest::newRow("mixed case") << "...AB/Old Bank" << "...AB/OLD BANK";
-        QTest::newRow("small letters") << "...ab" << "...AB";
-        QTest::newRow("names no tail") << "Old Bank" << "OLD BANK";
+        QTest::newRow("mixed case") << "...AB/Old Bank"
+                                    << "...AB/OLD BANK";
+        QTest::newRow("small letters") << "...ab"
+                                       << "...AB";
+        QTest::newRow("names no tail") << "Old Bank"
+                                       << "OLD BANK";
     }
     void importListsTheTitleAsReopeningDoes()
     {
@@ -289,19 +302,22 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("damage");
         const QString ru = QString::fromUtf8("Этот хвост уже есть в базе");
-        const QString ruNumber =
-            QString::fromUtf8("Номер хвоста 2 уже принадлежит хвосту \"bb\" в базе");
+        const QString ruNumber = QString::fromUtf8("Номер хвоста 2 уже принадлежит хвосту \"bb\" в базе");
         const QString ruDamaged = QString::fromUtf8("Файл поврежден.");
         QTest::newRow("stem names a tail") << "ui/aa.lxw" << true << ru << "";
-        QTest::newRow("stem names a tail, English") << "ui/aa.lxw" << false
-            << "The tail is already in the database" << "";
+        QTest::newRow("stem names a tail, English")
+            << "ui/aa.lxw" << false << "The tail is already in the database"
+            << "";
         QTest::newRow("number of another tail") << "ui/clash.lxw" << true << ruNumber << "";
-        QTest::newRow("number of another tail, English") << "ui/clash.lxw" << false
-            << "The tail number 2 belongs to the tail \"bb\" in the database" << "";
+        QTest::newRow("number of another tail, English")
+            << "ui/clash.lxw" << false << "The tail number 2 belongs to the tail \"bb\" in the database"
+            << "";
         QTest::newRow("word number 900") << "ui/zz.lxw" << true << "" << ruDamaged;
-        QTest::newRow("word number 900, English") << "ui/zz.lxw" << false << "" << "File is damaged.";
+        QTest::newRow("word number 900, English") << "ui/zz.lxw" << false << ""
+                                                  << "File is damaged.";
         QTest::newRow("NUL in a phrase") << "ui/nn.lxw" << true << "" << ruDamaged;
-        QTest::newRow("NUL in a phrase, English") << "ui/nn.lxw" << false << "" << "File is damaged.";
+        QTest::newRow("NUL in a phrase, English") << "ui/nn.lxw" << false << ""
+                                                  << "File is damaged.";
     }
     void refusedAndDamaged()
     {
@@ -394,7 +410,7 @@ private slots:
         constexpr int Phrases = 25000;
         for (int i = 0; i < Phrases; ++i)
             bytes += QByteArray::number(i % 500 + 1) + "\\1\\1\\A phrase of the word, number "
-                     + QByteArray::number(i) + "\\\r\n";
+                + QByteArray::number(i) + "\\\r\n";
         bytes += ".\r\n";
         QTemporaryDir src;
         const QString path = src.filePath("big.lxw");
@@ -416,7 +432,7 @@ private slots:
             ++seen.ticks;
             seen.barShown = true;
             seen.waitCursor = seen.waitCursor && QApplication::overrideCursor()
-                              && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             const QString text = Child<QProgressBar>(t, "ImportProgressBar")->text();
             if (text.startsWith(QString::fromUtf8("Добавлено строк: "))) {
                 seen.rows = qMax(seen.rows, text.mid(17).toLongLong());
@@ -511,7 +527,9 @@ private slots:
         select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...BB"});
         QVERIFY(Child<QPushButton>(App().TailsForm, "EraseButton")->isEnabled());
         Child<QPushButton>(App().TailsForm, "EraseButton")->click();
-        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост bb и его 1 слово? История повторения сохранится.")}));
+        QCOMPARE(m_questions,
+                 QStringList(
+                     {QString::fromUtf8("Удалить хвост bb и его 1 слово? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='bb'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         QCOMPARE(d.count("select count(*) from voc"), 2);
@@ -549,7 +567,9 @@ private slots:
         m_answer = QMessageBox::No;
         selectRow(Child<QListWidget>(App().TailsForm, "RightListBox"), 0);
         Child<QPushButton>(App().TailsForm, "EraseButton")->click();
-        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост other и его 3 слова? История повторения сохранится.")}));
+        QCOMPARE(m_questions,
+                 QStringList({QString::fromUtf8(
+                     "Удалить хвост other и его 3 слова? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 3);
         QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
@@ -561,7 +581,8 @@ private slots:
         m_questions.clear();
         selectRow(Child<QListWidget>(App().TailsForm, "RightListBox"), 0);
         Child<QPushButton>(App().TailsForm, "EraseButton")->click();
-        QCOMPARE(m_questions, QStringList({"Erase the tail other and its 3 words? The review history is kept."}));
+        QCOMPARE(m_questions,
+                 QStringList({"Erase the tail other and its 3 words? The review history is kept."}));
         QCOMPARE(d.count("select count(*) from voc where Tail='other'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         QCOMPARE(d.count("select count(*) from voc where Tail='kv1'"), 4);
@@ -586,7 +607,9 @@ private slots:
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"MY STORY"}));
         select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"MY STORY"});
         Child<QPushButton>(App().TailsForm, "EraseButton")->click();
-        QCOMPARE(m_questions, QStringList({QString::fromUtf8("Удалить хвост story и его 1 слово? История повторения сохранится.")}));
+        QCOMPARE(m_questions,
+                 QStringList({QString::fromUtf8(
+                     "Удалить хвост story и его 1 слово? История повторения сохранится.")}));
         QCOMPARE(d.count("select count(*) from voc where Tail='story'"), 0);
         QCOMPARE(d.count("select count(*) from phrases where NomerHvosta=2"), 0);
         App().Form1->close();
@@ -615,8 +638,9 @@ private slots:
         selectRow(Child<QListWidget>(App().TailsForm, "LeftListBox"), 0);
         App().TailsForm->RemoveButtonClick();   // kv1 to the reserve
         QCOMPARE(App().TailsForm->leftItems(), QStringList({"...KV1/OLD BANK", "MY STORY"}));
-        QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
-                                         "...KV1/OLD BANK", "MY STORY"}));
+        QCOMPARE(tailBox(),
+                 QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "...KV1/OLD BANK",
+                              "MY STORY"}));
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 2);
 
         // The options window's single checked tail picks that tail's entry.
@@ -642,8 +666,9 @@ private slots:
         App().Form1->close();
         EndWindowTest();
         Start();
-        QCOMPARE(tailBox(), QStringList({QString::fromUtf8(" любой"), QString::fromUtf8(" список"),
-                                         "...OTHER", "...STORY"}));
+        QCOMPARE(tailBox(),
+                 QStringList(
+                     {QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "...OTHER", "...STORY"}));
         Child<QPushButton>(App().Setting, "TailsButton")->click();
         QCOMPARE(App().TailsForm->rightItems(), QStringList({"...KV1/OLD BANK"}));
         select(Child<QListWidget>(App().TailsForm, "RightListBox"), {"...KV1/OLD BANK"});

@@ -38,7 +38,8 @@ QString FileText(const QString& path)
 // The text put in, then each run merged in as a separate change.
 void RunByRun(QTextEdit* view, const ParsedText& parsed)
 {
-    QFont base = ScreenFontOf(Defaults, parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
+    QFont base =
+        ScreenFontOf(Defaults, parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
     if (parsed.base.sizeN != 0)
         base.setPointSize(ScreenSizeFromN(parsed.base.sizeN));
     view->clear();
@@ -114,8 +115,7 @@ void CompareDocuments(const QTextEdit& a, const QTextEdit& b)
     QCOMPARE(a.textCursor().position(), b.textCursor().position());
 }
 
-
-}  // namespace
+}   // namespace
 
 class TestTextBuild : public QObject {
     Q_OBJECT
@@ -128,12 +128,16 @@ private slots:
         const QString demo = DemoPath("demo/");
         for (const QString& folder : {tiny, demo}) {
             const QString os = QFile::exists(folder + "os.html") ? "os.html" : "os.htm";
-            QTest::newRow(qPrintable(folder + " novella")) << folder + "nov.htm" << "nov";
+            QTest::newRow(qPrintable(folder + " novella")) << folder + "nov.htm"
+                                                           << "nov";
             QTest::newRow(qPrintable(folder + " main")) << folder + os << "os";
-            QTest::newRow(qPrintable(folder + " main, conspect")) << folder + "cos.htm" << "os";
-            QTest::newRow(qPrintable(folder + " conspect")) << folder + "cct.htm" << "cct";
+            QTest::newRow(qPrintable(folder + " main, conspect")) << folder + "cos.htm"
+                                                                  << "os";
+            QTest::newRow(qPrintable(folder + " conspect")) << folder + "cct.htm"
+                                                            << "cct";
             for (const char* gxz : {"000", "111", "101", "010"})
-                QTest::newRow(qPrintable(folder + " additional " + gxz)) << folder + "ds.htm" << QString("ds") + gxz;
+                QTest::newRow(qPrintable(folder + " additional " + gxz))
+                    << folder + "ds.htm" << QString("ds") + gxz;
         }
         // A story grown past one screen with runs on every line.
         QTest::newRow("story without blank lines") << FixturePath("print/nov_noblank.htm") << "nov";

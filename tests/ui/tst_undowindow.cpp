@@ -19,7 +19,10 @@
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 class TestUndoWindow : public QObject {
     Q_OBJECT
@@ -76,7 +79,9 @@ class TestUndoWindow : public QObject {
     static QStringList WordRows(DataFixture& d, const QString& word)
     {
         const QString w = TwoQuotes(word);
-        return Rows(d, "select rowid, TN, Tail, WNomer, Word, Mark from voc where Word='" + w + "' order by rowid")
+        return Rows(d,
+                    "select rowid, TN, Tail, WNomer, Word, Mark from voc where Word='" + w
+                        + "' order by rowid")
             + Rows(d, "select * from review_log where Word='" + w + "' order by Id")
             + Rows(d, "select * from review_state where Word='" + w + "' order by TN, WNomer");
     }
@@ -85,7 +90,9 @@ private slots:
     void init()
     {
         MessageBoxHook = [](QWidget*, const QString&) {};
-        ModalHook = [](QDialog* dialog) { return qobject_cast<QMessageBox*>(dialog) ? int(QMessageBox::Yes) : 0; };
+        ModalHook = [](QDialog* dialog) {
+            return qobject_cast<QMessageBox*>(dialog) ? int(QMessageBox::Yes) : 0;
+        };
     }
     void cleanup()
     {
@@ -121,12 +128,14 @@ private slots:
         QCOMPARE(Shown(f), word);
         QVERIFY(App().review.shown && *App().review.shown == key);
         QVERIFY(f->findChild<QPushButton*>("GoodButton")->isEnabled());
-        QCOMPARE(Note(), russian ? U("Отменено: оценка «Хорошо» слову ") + word : "Undone: grade Good for " + word);
+        QCOMPARE(Note(),
+                 russian ? U("Отменено: оценка «Хорошо» слову ") + word : "Undone: grade Good for " + word);
         QVERIFY(Child<QLabel>(f, "UndoLabel")->isVisible());
 
         Redo();
         QCOMPARE(WordRows(data, word), after);
-        QCOMPARE(Note(), russian ? U("Возвращено: оценка «Хорошо» слову ") + word : "Redone: grade Good for " + word);
+        QCOMPARE(Note(),
+                 russian ? U("Возвращено: оценка «Хорошо» слову ") + word : "Redone: grade Good for " + word);
         QVERIFY(Shown(f) != word);
 
         // Undone again, the word takes the grade meant for it.
@@ -159,8 +168,10 @@ private slots:
         const QStringList now = WordRows(data, word);
         Undo();
         QCOMPARE(WordRows(data, word), now);
-        QCOMPARE(Note(), russian ? U("Не отменить: слово %1 оценено после этого в другой копии программы.").arg(word)
-                                 : QString("Cannot undo: %1 was graded again in another copy of the program.").arg(word));
+        QCOMPARE(Note(),
+                 russian
+                     ? U("Не отменить: слово %1 оценено после этого в другой копии программы.").arg(word)
+                     : QString("Cannot undo: %1 was graded again in another copy of the program.").arg(word));
         Undo();   // the entry was dropped
         QCOMPARE(Note(), russian ? U("Отменять нечего") : QString("Nothing to undo"));
     }
@@ -186,19 +197,25 @@ private slots:
         QCOMPARE(WordRows(data, word), before);
         QCOMPARE(App().drill.CurrentMark(), 0);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
-        QCOMPARE(Note(), russian ? U("Отменено: отметка «усвоено» слова ") + word : "Undone: mark learnt for " + word);
+        QCOMPARE(Note(),
+                 russian ? U("Отменено: отметка «усвоено» слова ") + word
+                         : "Undone: mark learnt for " + word);
         RedoY();
         QCOMPARE(WordRows(data, word), after);
         QCOMPARE(App().drill.CurrentMark(), 1);
         QVERIFY(!Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
-        QCOMPARE(Note(), russian ? U("Возвращено: отметка «усвоено» слова ") + word : "Redone: mark learnt for " + word);
+        QCOMPARE(Note(),
+                 russian ? U("Возвращено: отметка «усвоено» слова ") + word
+                         : "Redone: mark learnt for " + word);
 
         data.exec(QString("update voc set Mark=2 where Tail='demo' and WNomer=%1").arg(number));
         const QStringList marked = WordRows(data, word);
         Undo();
         QCOMPARE(WordRows(data, word), marked);
-        QCOMPARE(Note(), russian ? U("Не отменить: отметку слова %1 изменили в другой копии программы.").arg(word)
-                                 : QString("Cannot undo: another copy of the program changed the mark of %1.").arg(word));
+        QCOMPARE(Note(),
+                 russian
+                     ? U("Не отменить: отметку слова %1 изменили в другой копии программы.").arg(word)
+                     : QString("Cannot undo: another copy of the program changed the mark of %1.").arg(word));
     }
 
     void browserMove_data() { grade_data(); }
@@ -214,8 +231,10 @@ private slots:
         {
             Database db;
             db.open(d.dbPath());
-            db.exec("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (1, 'ab', 2, 'apple', 'O', 0)");
-            db.exec("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (1, 'ab', 3, 'pear', 'O', 2)");
+            db.exec(
+                "insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (1, 'ab', 2, 'apple', 'O', 0)");
+            db.exec(
+                "insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (1, 'ab', 3, 'pear', 'O', 2)");
         }
         StartIn(russian);
         TMaskedForm* m = App().MaskedForm;
@@ -234,8 +253,9 @@ private slots:
         Undo();
         QCOMPARE(WordRows(d, "word") + WordRows(d, "apple"), before);
         QCOMPARE(m->Items(), QStringList({"word", "apple", "word"}));
-        QCOMPARE(Note(), russian ? U("Отменено: перенос в «усвоенные», слов: 2")
-                                 : QString("Undone: move of 2 words to learnt"));
+        QCOMPARE(Note(),
+                 russian ? U("Отменено: перенос в «усвоенные», слов: 2")
+                         : QString("Undone: move of 2 words to learnt"));
         Redo();
         QCOMPARE(WordRows(d, "word") + WordRows(d, "apple"), after);
         QVERIFY(m->Items().isEmpty());
@@ -257,7 +277,8 @@ private slots:
             Database db;
             db.open(d.dbPath());
             review::EnsureReviewTables(db);
-            db.exec("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (2, 'bb', 2, 'bee', 'O', 1)");
+            db.exec(
+                "insert into voc (TN, Tail, WNomer, Word, Type, Mark) values (2, 'bb', 2, 'bee', 'O', 1)");
             review::Grade(db, review::Scheduler(), {2, 1, "word"}, 1765000800, review::Good);
             review::Grade(db, review::Scheduler(), {2, 2, "bee"}, 1765000800, review::Hard);
         }
@@ -272,7 +293,8 @@ private slots:
         TTailsForm* t = App().TailsForm;
         const QStringList before = tailRows();
         QCOMPARE(before.size(), 7);
-        for (QListWidget* list : {Child<QListWidget>(t, "LeftListBox"), Child<QListWidget>(t, "RightListBox")}) {
+        for (QListWidget* list :
+             {Child<QListWidget>(t, "LeftListBox"), Child<QListWidget>(t, "RightListBox")}) {
             list->clearSelection();
             for (int i = 0; i < list->count(); ++i)
                 list->item(i)->setSelected(list->item(i)->text() == "...BB");
@@ -294,12 +316,14 @@ private slots:
         QCOMPARE(tailRows(), before);
         QCOMPARE(d.count("select Mark from voc where Tail='aa'"), 2);
         QCOMPARE(App().store.tails.size(), 3);
-        QCOMPARE(t->rightItems(), QStringList{"...BB"});
-        QCOMPARE(Note(), russian ? U("Отменено: стирание хвоста bb") : QString("Undone: erase of the tail bb"));
+        QCOMPARE(t->rightItems(), QStringList {"...BB"});
+        QCOMPARE(Note(),
+                 russian ? U("Отменено: стирание хвоста bb") : QString("Undone: erase of the tail bb"));
         Redo();
         QCOMPARE(tailRows(), erased);
         QCOMPARE(App().store.tails.size(), 2);
-        QCOMPARE(Note(), russian ? U("Возвращено: стирание хвоста bb") : QString("Redone: erase of the tail bb"));
+        QCOMPARE(Note(),
+                 russian ? U("Возвращено: стирание хвоста bb") : QString("Redone: erase of the tail bb"));
     }
 
     // The material box keeps its own undo of what is typed; an import empties
@@ -318,7 +342,8 @@ private slots:
         App().MaskingForm->close();
         QApplication::setActiveWindow(f);
         Child<QComboBox>(f, "WordBox")->setFocus();
-        QVERIFY(QApplication::focusWidget() == Child<QComboBox>(f, "WordBox") || Child<QComboBox>(f, "WordBox")->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget() == Child<QComboBox>(f, "WordBox")
+                || Child<QComboBox>(f, "WordBox")->isAncestorOf(QApplication::focusWidget()));
         Undo();
         QCOMPARE(d.count("select Mark from voc where Word='word'"), 1);
         QVERIFY(Child<QLabel>(f, "UndoLabel")->isHidden());

@@ -25,7 +25,10 @@
 #include "demofixture.h"
 #include "../unit/drilltest.h"
 
-static QString U(const char* s) { return QString::fromUtf8(s); }
+static QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Makes a word of the demo tail the current word, as word mode would.
 static void SetWord(const QString& word, const QString& type, const QString& code, int root = 0)
@@ -105,12 +108,24 @@ private slots:
         QTest::addColumn<int>("root");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("link");   // index in NovellaLinks, -1: none
-        QTest::newRow("main word") << "wreck" << "O" << "rek" << 0 << "wreck" << 13;
-        QTest::newRow("first homonym") << "port" << "O" << "p0:t=1" << 0 << "port" << 5;
-        QTest::newRow("second homonym") << "port" << "O" << "p0:t=2" << 0 << "port" << 6;
-        QTest::newRow("related word: its root") << "foggy" << "D" << "f'*g1" << 17 << "fog" << 8;
-        QTest::newRow("idiom: its root") << "any port in a storm" << "I" << "_" << 8 << "port" << 5;
-        QTest::newRow("not linked") << "tidal" << "O" << "t'a1dl" << 0 << "" << -1;
+        QTest::newRow("main word") << "wreck"
+                                   << "O"
+                                   << "rek" << 0 << "wreck" << 13;
+        QTest::newRow("first homonym") << "port"
+                                       << "O"
+                                       << "p0:t=1" << 0 << "port" << 5;
+        QTest::newRow("second homonym") << "port"
+                                        << "O"
+                                        << "p0:t=2" << 0 << "port" << 6;
+        QTest::newRow("related word: its root") << "foggy"
+                                                << "D"
+                                                << "f'*g1" << 17 << "fog" << 8;
+        QTest::newRow("idiom: its root") << "any port in a storm"
+                                         << "I"
+                                         << "_" << 8 << "port" << 5;
+        QTest::newRow("not linked") << "tidal"
+                                    << "O"
+                                    << "t'a1dl" << 0 << "" << -1;
     }
     void novellaSelectsTheWord()
     {
@@ -143,7 +158,9 @@ private slots:
         if (link >= 0) {
             QCOMPARE(App().area.NovellaLinks.at(link).word, selected);
             QCOMPARE(c.selectionStart(), App().area.NovellaLinks.at(link).position);
-            QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toPlainText().mid(c.selectionStart(), selected.size()), selected);
+            QCOMPARE(
+                Child<QTextEdit>(f, "TextWindow")->toPlainText().mid(c.selectionStart(), selected.size()),
+                selected);
         } else {
             QCOMPARE(c.position(), 0);
         }
@@ -187,7 +204,9 @@ private slots:
         DemoFixture d;
         QFile::remove(d.folder() + "demo/" + file + ".htm");
         TForm1* f = StartOn("wreck", "O", "rek");
-        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")};
+        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"),
+                                  Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"),
+                                  Child<QPushButton>(f, "DSButton")};
         buttons[view - 1]->click();
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().area.ShownText, ShownNone);
@@ -246,7 +265,8 @@ private slots:
         // A click on plain text brings nothing up.
         DrillPoke(App().drill).LookedUp = false;
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
-                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("самом"))));
+                          PointOf(Child<QTextEdit>(f, "TextWindow"),
+                                  PositionOf(Child<QTextEdit>(f, "TextWindow"), U("самом"))));
         QCOMPARE(seen->words.size(), 3);
         QVERIFY(!App().drill.LookedUp());
         delete seen;
@@ -263,13 +283,18 @@ private slots:
         Child<QPushButton>(f, "ExampleButton")->click();
         Child<QPushButton>(f, "ExampleButton")->click();
         QCOMPARE(Child<ClickLabel>(f, "OutLabel")->text(), QString("\"Beacon\""));
-        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible() && Child<ClickLabel>(f, "ExtraOutLabel")->isVisible() && Child<QLabel>(f, "CountLabel")->isVisible());
+        QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible()
+                && Child<ClickLabel>(f, "ExtraOutLabel")->isVisible()
+                && Child<QLabel>(f, "CountLabel")->isVisible());
         f->NovellaButtonClick();
         const NovellaLink keeper = App().area.NovellaLinks.at(1);
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
                           PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 2));
         QCOMPARE(App().drill.CurrentWord(), QString("keeper"));
-        for (QLabel* l : std::initializer_list<QLabel*>{Child<ClickLabel>(f, "OutLabel"), Child<ClickLabel>(f, "ExtraOutLabel"), Child<QLabel>(f, "CountLabel"), Child<QLabel>(f, "EKrugLabel")})
+        for (QLabel* l :
+             std::initializer_list<QLabel*> {Child<ClickLabel>(f, "OutLabel"),
+                                             Child<ClickLabel>(f, "ExtraOutLabel"),
+                                             Child<QLabel>(f, "CountLabel"), Child<QLabel>(f, "EKrugLabel")})
             QVERIFY2(l->isHidden(), qPrintable(l->objectName() + ": " + l->text()));
         // The new word's own examples come at the next press.
         Child<QPushButton>(f, "ExampleButton")->click();
@@ -308,7 +333,9 @@ private slots:
         QVERIFY(Child<QTextEdit>(f, "DictWindow")->isHidden());
         const QString header = Child<QTextEdit>(f, "TextWindow")->document()->findBlockByNumber(1).text();
         QCOMPARE(header, U("        \"...DEMO/BEACON\" - основной словник") + suffix);
-        for (QPushButton* b : {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "PrintButton"), Child<QPushButton>(f, "ClearButton")})
+        for (QPushButton* b :
+             {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"),
+              Child<QPushButton>(f, "PrintButton"), Child<QPushButton>(f, "ClearButton")})
             QVERIFY(b->isEnabled());
         QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
 
@@ -317,10 +344,12 @@ private slots:
         const int first = int(text.indexOf("port ["));
         const int second = int(text.indexOf("port [", first + 1));
         QVERIFY(first > 0);
-        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), first + 1));
+        QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                          PointOf(Child<QTextEdit>(f, "TextWindow"), first + 1));
         if (field == 0) {
             QVERIFY(second > first);
-            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), second + 1));
+            QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                              PointOf(Child<QTextEdit>(f, "TextWindow"), second + 1));
             QCOMPARE(seen->words, QStringList({"port", "port"}));
             QCOMPARE(seen->indexes, QList<int>({1, 2}));
         } else {
@@ -375,7 +404,8 @@ private slots:
 
         // A click on the folded line of already known words unfolds it.
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
-                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("Уже известные >>>")) + 3));
+                          PointOf(Child<QTextEdit>(f, "TextWindow"),
+                                  PositionOf(Child<QTextEdit>(f, "TextWindow"), U("Уже известные >>>")) + 3));
         QCOMPARE(App().area.ShownText, 4100);
         // The caret at the top of the rebuilt text, not where the press fell.
         QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
@@ -386,14 +416,18 @@ private slots:
 
         // Both words of the list are live.
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
-                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), "boat") + 1));
+                          PointOf(Child<QTextEdit>(f, "TextWindow"),
+                                  PositionOf(Child<QTextEdit>(f, "TextWindow"), "boat") + 1));
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
-                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), "sailor") + 1));
+                          PointOf(Child<QTextEdit>(f, "TextWindow"),
+                                  PositionOf(Child<QTextEdit>(f, "TextWindow"), "sailor") + 1));
         QCOMPARE(seen->words, QStringList({"boat", "sailor"}));
 
         // Then the words just for note: the other flags stay.
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
-                          PointOf(Child<QTextEdit>(f, "TextWindow"), PositionOf(Child<QTextEdit>(f, "TextWindow"), U("Взять на заметку >>>")) + 3));
+                          PointOf(Child<QTextEdit>(f, "TextWindow"),
+                                  PositionOf(Child<QTextEdit>(f, "TextWindow"), U("Взять на заметку >>>"))
+                                      + 3));
         QCOMPARE(App().area.ShownText, 4101);
         QVERIFY(Child<QTextEdit>(f, "TextWindow")->toPlainText().contains("bollard"));
         delete seen;
@@ -446,7 +480,8 @@ private slots:
             // Both ends of the word.
             for (int offset : {1, int(w.size()) - 1}) {
                 const int before = int(seen->words.size());
-                QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {}, PointOf(Child<QTextEdit>(f, "TextWindow"), at + offset));
+                QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
+                                  PointOf(Child<QTextEdit>(f, "TextWindow"), at + offset));
                 QCOMPARE(seen->words.size(), before + 1);
                 QCOMPARE(seen->words.last(), w);
                 if (d.count(QString("select count(*) from voc where Word='%1'").arg(w)) > 0)
@@ -465,11 +500,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("root");
         QTest::addColumn<QString>("key");
-        QTest::newRow("word") << "keeper" << "O" << "k'i:p6" << 0 << "keeper";
-        QTest::newRow("key with a note") << "rescue" << "O" << "r'eskju:" << 0 << "rescue [v]";
-        QTest::newRow("related word: first of two") << "foggy" << "D" << "f'*g1" << 17 << "2fog,foghorn";
-        QTest::newRow("second of two") << "foghorn" << "Z" << "f'*gh0:n" << 0 << "2fog,foghorn";
-        QTest::newRow("homonym 1") << "port" << "O" << "p0:t=1" << 0 << "port";
+        QTest::newRow("word") << "keeper"
+                              << "O"
+                              << "k'i:p6" << 0 << "keeper";
+        QTest::newRow("key with a note") << "rescue"
+                                         << "O"
+                                         << "r'eskju:" << 0 << "rescue [v]";
+        QTest::newRow("related word: first of two") << "foggy"
+                                                    << "D"
+                                                    << "f'*g1" << 17 << "2fog,foghorn";
+        QTest::newRow("second of two") << "foghorn"
+                                       << "Z"
+                                       << "f'*gh0:n" << 0 << "2fog,foghorn";
+        QTest::newRow("homonym 1") << "port"
+                                   << "O"
+                                   << "p0:t=1" << 0 << "port";
     }
     void conspectSelectsTheRow()
     {
@@ -489,8 +534,11 @@ private slots:
         QVERIFY(Child<QToolButton>(f, "BarBtn")->isVisible());
         QVERIFY(!Child<QPushButton>(f, "ConspectButton")->isEnabled());
         QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
-        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")->document()->findBlockByNumber(1).text().contains(
-            U("Огонь на мысу    (\"...DEMO/BEACON\")")));
+        QVERIFY(Child<QTextEdit>(f, "ConspectWindow")
+                    ->document()
+                    ->findBlockByNumber(1)
+                    .text()
+                    .contains(U("Огонь на мысу    (\"...DEMO/BEACON\")")));
         QCOMPARE(Child<QTableWidget>(f, "Grid")->rowCount(), App().area.ConspectRows.size());
         QCOMPARE(Child<QTableWidget>(f, "Grid")->columnCount(), 2);
         QVERIFY(App().area.SelectedConspectRow >= 0);
@@ -502,7 +550,8 @@ private slots:
         if (bar->value() < bar->maximum())
             QCOMPARE(Child<QTableWidget>(f, "Grid")->rowAt(0), App().area.SelectedConspectRow);
         QVERIFY(Child<QTableWidget>(f, "Grid")->viewport()->rect().intersects(
-            Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(App().area.SelectedConspectRow, 0))));
+            Child<QTableWidget>(f, "Grid")->visualRect(
+                Child<QTableWidget>(f, "Grid")->model()->index(App().area.SelectedConspectRow, 0))));
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), word);
     }
 
@@ -527,14 +576,20 @@ private slots:
         QVERIFY(App().area.ConspectRows.at(App().area.SelectedConspectRow).markup.contains('@'));
         const int grid = Child<QTableWidget>(f, "Grid")->geometry().bottom();
         QCOMPARE(grid, Child<QTextEdit>(f, "ConspectWindow")->geometry().bottom());
-        QCOMPARE(Child<QTableWidget>(f, "Grid")->height(), Child<QTextEdit>(f, "ConspectWindow")->height() - 52);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->height(),
+                 Child<QTextEdit>(f, "ConspectWindow")->height() - 52);
 
         // Upper half: fog; lower half: foghorn; the text column and a separator: nothing.
-        const QRect cell = Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 0));
-        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.top() + 4));
-        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), cell.bottom() - 4));
+        const QRect cell = Child<QTableWidget>(f, "Grid")->visualRect(
+            Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 0));
         QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
-                          Child<QTableWidget>(f, "Grid")->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 1)).center());
+                          QPoint(cell.center().x(), cell.top() + 4));
+        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.center().x(), cell.bottom() - 4));
+        QTest::mouseClick(Child<QTableWidget>(f, "Grid")->viewport(), Qt::LeftButton, {},
+                          Child<QTableWidget>(f, "Grid")
+                              ->visualRect(Child<QTableWidget>(f, "Grid")->model()->index(fogRow, 1))
+                              .center());
         QCOMPARE(seen->words, QStringList({"fog", "foghorn"}));
         QVERIFY(App().drill.LookedUp());
         QVERIFY(App().area.LookupWord.isEmpty());
@@ -547,7 +602,8 @@ private slots:
 
         // The bar button gives the grid the whole text area.
         Child<QToolButton>(f, "BarBtn")->click();
-        QCOMPARE(Child<QTableWidget>(f, "Grid")->geometry(), Child<QTextEdit>(f, "ConspectWindow")->geometry());
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->geometry(),
+                 Child<QTextEdit>(f, "ConspectWindow")->geometry());
         QVERIFY(Child<QToolButton>(f, "BarBtn")->isHidden());
         delete seen;
     }
@@ -605,7 +661,9 @@ private slots:
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
             const QRectF r = doc->documentLayout()->blockBoundingRect(b);
             QVERIFY2(r.bottom() - box->verticalScrollBar()->value() <= box->viewport()->height(),
-                     qPrintable(QString("\"%1\" reaches %2 of %3").arg(b.text()).arg(r.bottom())
+                     qPrintable(QString("\"%1\" reaches %2 of %3")
+                                    .arg(b.text())
+                                    .arg(r.bottom())
                                     .arg(box->viewport()->height())));
         }
         QString shown, hint;
@@ -634,7 +692,8 @@ private slots:
             QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->isVisible());
             shown = Child<ClickLabel>(f, "ExtraOutLabel")->text();
             hint = Child<ClickLabel>(f, "ExtraOutLabel")->toolTip();
-            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->fontMetrics().horizontalAdvance(shown) <= Child<ClickLabel>(f, "ExtraOutLabel")->width());
+            QVERIFY(Child<ClickLabel>(f, "ExtraOutLabel")->fontMetrics().horizontalAdvance(shown)
+                    <= Child<ClickLabel>(f, "ExtraOutLabel")->width());
         }
         if (shown != note) {
             QVERIFY2(shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1)), qPrintable(shown));
@@ -655,7 +714,8 @@ private slots:
         QCOMPARE(App().area.ShownText, 2);
         QCOMPARE(Child<QTableWidget>(f, "Grid")->width(), Child<QTextEdit>(f, "ConspectWindow")->width());
         QVERIFY(Child<QTableWidget>(f, "Grid")->width() > 582);
-        QCOMPARE(Child<QTableWidget>(f, "Grid")->height(), Child<QTextEdit>(f, "ConspectWindow")->height() - 52);
+        QCOMPARE(Child<QTableWidget>(f, "Grid")->height(),
+                 Child<QTextEdit>(f, "ConspectWindow")->height() - 52);
         // The second layout since start-up gives the key column 10 pixels more.
         QCOMPARE(Child<QTableWidget>(f, "Grid")->columnWidth(0), firstKeyColumn + 10);
         QCOMPARE(App().area.ConspectRows.at(App().area.SelectedConspectRow).key, QString("keeper"));
@@ -674,7 +734,9 @@ private slots:
         QFETCH(int, view);
         DemoFixture d;
         TForm1* f = StartOn("wreck", "O", "rek");
-        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")};
+        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"),
+                                  Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"),
+                                  Child<QPushButton>(f, "DSButton")};
         buttons[view - 1]->click();
         QVERIFY(App().area.ShownText != ShownNone);
         QVERIFY(Child<QPushButton>(f, "PrintButton")->isEnabled());
@@ -723,7 +785,9 @@ private slots:
         }
         TForm1* f = StartOn("wreck", "O", "rek");
         f->prefs.RussianInterface = russian;
-        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")};
+        QPushButton* buttons[] = {Child<QPushButton>(f, "NovellaButton"),
+                                  Child<QPushButton>(f, "ConspectButton"), Child<QPushButton>(f, "OSButton"),
+                                  Child<QPushButton>(f, "DSButton")};
         {
             AddressSpaceLimit limit(256 << 20);
             QVERIFY(limit.isSet());

@@ -33,9 +33,12 @@ struct DataFixture {
         db.ensureSchema();
         for (const auto& t : tails) {
             db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Mark) values "
-                            "(%1, '%2', 1, 'word', 'O', 0)").arg(t.first).arg(TwoQuotes(t.second)));
+                            "(%1, '%2', 1, 'word', 'O', 0)")
+                        .arg(t.first)
+                        .arg(TwoQuotes(t.second)));
             db.exec(QString("insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, "
-                            "Phrase) values (%1, 1, 'word', 1, 1, 'A word')").arg(t.first));
+                            "Phrase) values (%1, 1, 'word', 1, 1, 'A word')")
+                        .arg(t.first));
         }
     }
     // A tail folder with the given files; the novella carries the title.

@@ -14,6 +14,8 @@ inline void MakeOldStore(Database& db, int words)
         for (int i = 1; i <= words; ++i)
             db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
                             "Conspect, Mark) values (%1, '%2', %3, 'w''%3', 'tr', 'O', 0, 0, 0)")
-                        .arg(tn).arg(tn == 1 ? "ab" : "cd").arg(i));
+                        .arg(tn)
+                        .arg(tn == 1 ? "ab" : "cd")
+                        .arg(i));
     db.commit();
 }

@@ -46,7 +46,8 @@ struct SmallDisk {
     {
         const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
         mounted = ::geteuid() == 0
-                  && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+            && ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, options.constData())
+                == 0;
     }
     ~SmallDisk()
     {
@@ -55,7 +56,7 @@ struct SmallDisk {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestBackup : public QObject {
     Q_OBJECT
@@ -96,28 +97,28 @@ private slots:
 
     void tiers_data()
     {
-        QTest::addColumn<QStringList>("made");     // newest first
-        QTest::addColumn<QString>("kept");         // the backup a restore replaced
+        QTest::addColumn<QStringList>("made");   // newest first
+        QTest::addColumn<QString>("kept");   // the backup a restore replaced
         QTest::addColumn<QStringList>("pruned");
         const auto at = [](const QString& t) { return QString("LexorinDB-%1Z-w1-m0-l0.db").arg(t); };
         // Now: Monday 2026-06-01 12:00 UTC.
         QTest::newRow("the last 48 hours whole")
-            << QStringList{at("20260601-115900"), at("20260601-020000"), at("20260530-120100")} << QString()
-            << QStringList{};
+            << QStringList {at("20260601-115900"), at("20260601-020000"), at("20260530-120100")} << QString()
+            << QStringList {};
         QTest::newRow("one a day after 48 hours: the newest of the day")
-            << QStringList{at("20260529-230000"), at("20260529-010000"), at("20260528-100000")} << QString()
-            << QStringList{at("20260529-010000")};
+            << QStringList {at("20260529-230000"), at("20260529-010000"), at("20260528-100000")} << QString()
+            << QStringList {at("20260529-010000")};
         QTest::newRow("one a week after 14 days")
-            << QStringList{at("20260519-120000"), at("20260514-120000"), at("20260513-120000"),
-                           at("20260511-120000")}
-            << QString() << QStringList{at("20260513-120000"), at("20260511-120000")};
+            << QStringList {at("20260519-120000"), at("20260514-120000"), at("20260513-120000"),
+                            at("20260511-120000")}
+            << QString() << QStringList {at("20260513-120000"), at("20260511-120000")};
         QTest::newRow("one a month after 8 weeks, none after 12 months")
-            << QStringList{at("20260320-120000"), at("20260302-120000"), at("20260220-120000"),
-                           at("20250701-120000"), at("20250530-120000")}
-            << QString() << QStringList{at("20260302-120000"), at("20250530-120000")};
+            << QStringList {at("20260320-120000"), at("20260302-120000"), at("20260220-120000"),
+                            at("20250701-120000"), at("20250530-120000")}
+            << QString() << QStringList {at("20260302-120000"), at("20250530-120000")};
         QTest::newRow("the backup a restore replaced is never pruned")
-            << QStringList{at("20260302-120000"), at("20260301-120000"), at("20240101-120000")}
-            << at("20240101-120000") << QStringList{at("20260301-120000")};
+            << QStringList {at("20260302-120000"), at("20260301-120000"), at("20240101-120000")}
+            << at("20240101-120000") << QStringList {at("20260301-120000")};
     }
 
     void tiers()
@@ -313,10 +314,11 @@ private slots:
         QCOMPARE(FinalNames(folder).size(), namesBefore.size() + 1);
         QCOMPARE(LastRestore(folder), Utc("2026-03-02T10:00:00"));
         // The restored content is that backup's: not backed up again.
-        QCOMPARE(int(Backup(store, folder, Utc("2026-03-02T10:30:00")).outcome), int(BackupOutcome::Unchanged));
+        QCOMPARE(int(Backup(store, folder, Utc("2026-03-02T10:30:00")).outcome),
+                 int(BackupOutcome::Unchanged));
         // Two years on, the tiers keep only the store the restore replaced.
         PruneBackups(folder, Utc("2028-03-02T10:00:00"));
-        QCOMPARE(FinalNames(folder), QStringList{QFileInfo(r.before.path).fileName()});
+        QCOMPARE(FinalNames(folder), QStringList {QFileInfo(r.before.path).fileName()});
 
         // A store of an older program, without the review tables.
         const QString old = tmp.filePath("old.db");
@@ -388,7 +390,7 @@ private slots:
         QCOMPARE(int(full.outcome), int(BackupOutcome::Failed));
         QCOMPARE(full.fault.reason, ENOSPC);
         QVERIFY(BackupMessage(full).en.contains("no space"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList {});
         QCOMPARE(Digest(store), before);
         QCOMPARE(Integrity(store), QString("ok"));
     }
@@ -405,7 +407,8 @@ private slots:
         QString out, err;
         QCOMPARE(h.run({"--backup"}, &out, &err), 0);
         const QString made = out.trimmed();
-        QVERIFY2(made.startsWith(data + "backups/LexorinDB-") && QFileInfo(made).isFile(), qPrintable(out + err));
+        QVERIFY2(made.startsWith(data + "backups/LexorinDB-") && QFileInfo(made).isFile(),
+                 qPrintable(out + err));
         QCOMPARE(h.run({"--backup"}, &out, &err), 0);
         QCOMPARE(out.trimmed(), made);
         QVERIFY(err.contains("not changed"));

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int KillRounds = 20;
 
-} // namespace
+}   // namespace
 
 class TestBackupKills : public QObject {
     Q_OBJECT
@@ -28,7 +28,8 @@ private slots:
         QRandomGenerator rng(QRandomGenerator::global()->generate());
         int killed = 0;
         for (int round = 0; round < KillRounds; ++round) {
-            Exec(h.store, QString("UPDATE voc SET Mark = %1 WHERE rowid = 1").arg(round + 2));   // new content
+            Exec(h.store,
+                 QString("UPDATE voc SET Mark = %1 WHERE rowid = 1").arg(round + 2));   // new content
             killed += h.killWithin({"--backup"}, whole, rng);
             QCOMPARE(Integrity(h.store), QString("ok"));
             QVERIFY2(h.backupsWhole(), qPrintable(QString("round %1").arg(round)));
@@ -39,7 +40,7 @@ private slots:
         QVERIFY(killed >= KillRounds / 2);
         // The next backup clears what the killed ones left.
         QCOMPARE(h.run({"--backup"}), 0);
-        QCOMPARE(QDir(h.data + "backups").entryList({".*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(QDir(h.data + "backups").entryList({".*.tmp"}, QDir::Files | QDir::Hidden), QStringList {});
     }
 
     // lexorin --restore killed at random moments: the store is the old one or

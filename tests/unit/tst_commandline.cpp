@@ -53,24 +53,23 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
-        QTest::newRow("unknown short option") << QStringList{"-q"} << 2 << "Unknown option 'q'";
+        QTest::newRow("unknown option") << QStringList {"--bogus"} << 2 << "Unknown option 'bogus'";
+        QTest::newRow("unknown short option") << QStringList {"-q"} << 2 << "Unknown option 'q'";
         // A file argument is a package to offer in the windows: it must exist,
         // and only one goes.
-        QTest::newRow("no such package") << QStringList{"stray"} << 2 << "no such package file: stray";
-        QTest::newRow("two packages") << QStringList{FixturePath("ui/ab.lxw"), "b.lxw"} << 2
-                                      << "unexpected argument: b.lxw";
-        QTest::newRow("a package and --check") << QStringList{"--check", FixturePath("ui/ab.lxw")} << 2
-                                               << "unexpected argument: ";
+        QTest::newRow("no such package") << QStringList {"stray"} << 2 << "no such package file: stray";
+        QTest::newRow("two packages")
+            << QStringList {FixturePath("ui/ab.lxw"), "b.lxw"} << 2 << "unexpected argument: b.lxw";
+        QTest::newRow("a package and --check")
+            << QStringList {"--check", FixturePath("ui/ab.lxw")} << 2 << "unexpected argument: ";
         // A package to offer: the windows were asked for, and there is no display.
-        QTest::newRow("package without a display") << QStringList{FixturePath("ui/ab.lxw")} << 1
-                                                   << "no display";
-        QTest::newRow("re-dating without --check") << QStringList{"--redate-future"} << 2
-                                                   << "--redate-future goes with --check";
-        QTest::newRow("missing value") << QStringList{"--import"} << 2 << "Missing value after '--import'";
+        QTest::newRow("package without a display")
+            << QStringList {FixturePath("ui/ab.lxw")} << 1 << "no display";
+        QTest::newRow("re-dating without --check")
+            << QStringList {"--redate-future"} << 2 << "--redate-future goes with --check";
+        QTest::newRow("missing value") << QStringList {"--import"} << 2 << "Missing value after '--import'";
         // Only a toolkit option: the windows were asked for, and there is no display.
-        QTest::newRow("windows without a display") << QStringList{"-style", "fusion"} << 1
-                                                   << "no display";
+        QTest::newRow("windows without a display") << QStringList {"-style", "fusion"} << 1 << "no display";
     }
     void withoutADisplay()
     {
@@ -114,7 +113,7 @@ private slots:
         QVERIFY2(out.contains("Imported tail prog"), qPrintable(out));
         QByteArray shown;
         char buffer[4096];
-        pollfd fd{master, POLLIN, 0};
+        pollfd fd {master, POLLIN, 0};
         while (::poll(&fd, 1, 200) > 0 && (fd.revents & POLLIN)) {
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n <= 0)
@@ -133,17 +132,16 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("said");
-        QTest::newRow("--import -- file") << QStringList{"--import", "--", "-x.lxw"} << 0
-                                          << "Imported tail dash";
-        QTest::newRow("--import ./file") << QStringList{"--import", "./-x.lxw"} << 0
-                                         << "Imported tail dash";
+        QTest::newRow("--import -- file")
+            << QStringList {"--import", "--", "-x.lxw"} << 0 << "Imported tail dash";
+        QTest::newRow("--import ./file") << QStringList {"--import", "./-x.lxw"} << 0 << "Imported tail dash";
         // The windows were asked for, with the package to offer.
-        QTest::newRow("-- file") << QStringList{"--", "-x.lxw"} << 1 << "no display";
-        QTest::newRow("./file") << QStringList{"./-x.lxw"} << 1 << "no display";
-        QTest::newRow("file alone") << QStringList{"-x.lxw"} << 2
+        QTest::newRow("-- file") << QStringList {"--", "-x.lxw"} << 1 << "no display";
+        QTest::newRow("./file") << QStringList {"./-x.lxw"} << 1 << "no display";
+        QTest::newRow("file alone") << QStringList {"-x.lxw"} << 2
                                     << "-x.lxw is a file: give it as ./-x.lxw or after --";
-        QTest::newRow("more after the file") << QStringList{"--import", "--", "-x.lxw", "extra"} << 2
-                                             << "unexpected argument: extra";
+        QTest::newRow("more after the file")
+            << QStringList {"--import", "--", "-x.lxw", "extra"} << 2 << "unexpected argument: extra";
     }
     void packageNamedLikeAnOption()
     {
@@ -180,8 +178,8 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkdir("run"));
-        QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                        | QFileDevice::ExeOwner);
+        QFile::setPermissions(home.path() + "/run",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QString exe = QString::fromLocal8Bit(qgetenv("LEXORIN_EXE"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");

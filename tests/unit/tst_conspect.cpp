@@ -8,30 +8,32 @@ namespace {
 
 QString ConspectFixture()
 {
-    return AsRead(QStringLiteral(
-        "<html><head><title>\"...TST/Demo\"</title></head><body>\n"
-        "<h1>Пилот</h1>\n"
-        "<table>#\n"
-        "<tr><td><a name=\"pilot1\"></a><b>pilot</b></td><td>\n"
-        "Лётчик <b>смелый</b> и <font color=green>зелёный</font>\n"
-        "</td></tr>#\n"
-        "<tr><td><b>ship [n.]</b>, <a href=\"#\"><b>boat</b></a></td><td>\n"
-        "Корабль.\n"
-        "</td></tr>#\n"
-        "<tr><td><a name=\"pilot2\"></a><b>pilot</b></td><td>\n"
-        "Второй пилот\n"
-        "</td></tr>\n"
-        "</TABLE><TABLE>#\n"
-        "<tr><td><b>air [v.]</b></td><td>\n"
-        "Воздух<br>\n"
-        "и небо\n"
-        "</td></tr>\n"
-        "</table></body></html>\n"));
+    return AsRead(QStringLiteral("<html><head><title>\"...TST/Demo\"</title></head><body>\n"
+                                 "<h1>Пилот</h1>\n"
+                                 "<table>#\n"
+                                 "<tr><td><a name=\"pilot1\"></a><b>pilot</b></td><td>\n"
+                                 "Лётчик <b>смелый</b> и <font color=green>зелёный</font>\n"
+                                 "</td></tr>#\n"
+                                 "<tr><td><b>ship [n.]</b>, <a href=\"#\"><b>boat</b></a></td><td>\n"
+                                 "Корабль.\n"
+                                 "</td></tr>#\n"
+                                 "<tr><td><a name=\"pilot2\"></a><b>pilot</b></td><td>\n"
+                                 "Второй пилот\n"
+                                 "</td></tr>\n"
+                                 "</TABLE><TABLE>#\n"
+                                 "<tr><td><b>air [v.]</b></td><td>\n"
+                                 "Воздух<br>\n"
+                                 "и небо\n"
+                                 "</td></tr>\n"
+                                 "</table></body></html>\n"));
 }
 
-int SevenPerChar(const QString& s) { return 7 * int(s.size()); }
+int SevenPerChar(const QString& s)
+{
+    return 7 * int(s.size());
+}
 
-}  // namespace
+}   // namespace
 
 class TestConspect : public QObject {
     Q_OBJECT
@@ -43,8 +45,12 @@ private slots:
         QCOMPARE(Koi2Win(v.ShownHeading), QStringLiteral("Пилот"));
         QCOMPARE(v.header.text, QStringLiteral("\n        Пилот    (\"...TST/Demo\")\n"));
         QCOMPARE(v.header.base.sizeN, 960);
-        QVERIFY(RunAt(v.header, 9, [](const TextRun& r) { return r.bold && r.color == QColor(255, 138, 21) && r.length == 5; }));
-        QVERIFY(RunAt(v.header, 18, [](const TextRun& r) { return r.color == QColor(170, 170, 170) && r.sizeDelta == -2; }));
+        QVERIFY(RunAt(v.header, 9, [](const TextRun& r) {
+            return r.bold && r.color == QColor(255, 138, 21) && r.length == 5;
+        }));
+        QVERIFY(RunAt(v.header, 18, [](const TextRun& r) {
+            return r.color == QColor(170, 170, 170) && r.sizeDelta == -2;
+        }));
 
         QCOMPARE(v.rows.size(), 5);
         QStringList keys;
@@ -57,7 +63,8 @@ private slots:
         QVERIFY(v.rows.at(3).isSeparator());
         // One character dropped at each end of the cell; tags kept in the
         // markup only.
-        QCOMPARE(v.rows.at(0).markup, QStringLiteral("Лётчик <b>смелый</b> и <font color=green>зелёный</font>"));
+        QCOMPARE(v.rows.at(0).markup,
+                 QStringLiteral("Лётчик <b>смелый</b> и <font color=green>зелёный</font>"));
         QCOMPARE(v.rows.at(0).text, QStringLiteral("Лётчик смелый и зелёный"));
         QCOMPARE(v.rows.at(1).text, QStringLiteral("Корабль."));
         QCOMPARE(v.rows.at(4).text, QStringLiteral("Воздух\nи небо"));
@@ -88,7 +95,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, row);
         const ConspectView v = ParseConspect(ConspectFixture());
-        QCOMPARE(FindInConspect(v.rows, HeadWord{word, count}), row);
+        QCOMPARE(FindInConspect(v.rows, HeadWord {word, count}), row);
     }
 
     void findStopsAtAnEmptyKey()
@@ -96,7 +103,7 @@ private slots:
         QList<ConspectRow> rows(3);
         rows[0].key = "a";
         rows[2].key = "b";
-        QCOMPARE(FindInConspect(rows, HeadWord{"b", 0}), -1);
+        QCOMPARE(FindInConspect(rows, HeadWord {"b", 0}), -1);
     }
 
     void clicks()
@@ -133,10 +140,10 @@ private slots:
         QList<ConspectRow> rows = v.rows;
         ConspectLayout l = ExpandGridRows(rows, in);
         // The longest key counts each word of a two-word key by itself.
-        QCOMPARE(l.keyColumnWidth, 7 * 9 + 10);  // "ship [n.]", not "2ship [n.],boat"
+        QCOMPARE(l.keyColumnWidth, 7 * 9 + 10);   // "ship [n.]", not "2ship [n.],boat"
         QCOMPARE(l.textColumnWidth, 600 - 73 - 2);
         QCOMPARE(l.wrapWidth, 430);
-        QCOMPARE(l.rowHeights, QList<int>({26, 52, 26, 26, 52}));  // two-word key; "<br>"
+        QCOMPARE(l.rowHeights, QList<int>({26, 52, 26, 26, 52}));   // two-word key; "<br>"
         QCOMPARE(rows.at(4).markup, QStringLiteral("Воздух<br>@\nи небо"));
         const QList<CellLine> lines = ConspectCellLines(rows.at(4).markup);
         QCOMPARE(lines.size(), 2);
@@ -173,7 +180,7 @@ private slots:
         row.key = "k";
         row.text = words.join(u' ');
         row.markup = QStringLiteral("<i>") + row.text + QStringLiteral("</i>");
-        QList<ConspectRow> rows{row};
+        QList<ConspectRow> rows {row};
         ConspectLayoutInput in;
         in.rowHeight = 26;
         in.clientWidth = 700;
@@ -213,7 +220,7 @@ private slots:
         QCOMPARE(ConspectLineStep(22, 10), 18);
         QCOMPARE(ConspectTextLeft(12), 8);
         QCOMPARE(ConspectDefaultRowHeight(9), 20);   // 19.5 rounds to even
-        QCOMPARE(ConspectDefaultRowHeight(15), 32);  // 32.5 rounds to even
+        QCOMPARE(ConspectDefaultRowHeight(15), 32);   // 32.5 rounds to even
     }
 
     void rowLimit()
@@ -245,7 +252,7 @@ private slots:
                 ConspectCellLines(r.markup);
                 ConspectKeyClick(r, true);
             }
-            FindInConspect(v.rows, HeadWord{"pilot", 2});
+            FindInConspect(v.rows, HeadWord {"pilot", 2});
         }
         QVERIFY(!ParseConspect(QString()).hasTable);
     }
@@ -257,9 +264,9 @@ private slots:
         row.key = "k";
         row.text = QStringLiteral("abcdef ghij");
         row.markup = row.text;
-        QList<ConspectRow> rows{row};
+        QList<ConspectRow> rows {row};
         ConspectLayoutInput in;
-        in.clientWidth = 40;  // text column 40 - key - 2, wrap width negative
+        in.clientWidth = 40;   // text column 40 - key - 2, wrap width negative
         in.FirstGridLayout = false;
         in.boldWidth = SevenPerChar;
         in.regularWidth = SevenPerChar;

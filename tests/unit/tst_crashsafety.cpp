@@ -35,20 +35,18 @@ QByteArray MakePackage(int tn, const QString& tail, int words, int phrasesPerWor
     QByteArray out;
     out += QByteArray::number(tn) + "\r\n" + tail.toLatin1() + "\r\n";
     for (int w = 1; w <= words; ++w) {
-        out += QByteArray::number(w) + "\\word" + QByteArray::number(w) + "v"
-               + QByteArray::number(variant) + (w % 7 == 0 ? "'s" : "") + "\\tr'a:n"
-               + QByteArray::number(w) + "\\" + types[w % 9] + "\\"
-               + (w % 4 == 0 ? QByteArray("_") : QByteArray::number(w % 13)) + "\\"
-               + (w % 3 == 0 ? "T" : "") + "\r\n";
+        out += QByteArray::number(w) + "\\word" + QByteArray::number(w) + "v" + QByteArray::number(variant)
+            + (w % 7 == 0 ? "'s" : "") + "\\tr'a:n" + QByteArray::number(w) + "\\" + types[w % 9] + "\\"
+            + (w % 4 == 0 ? QByteArray("_") : QByteArray::number(w % 13)) + "\\" + (w % 3 == 0 ? "T" : "")
+            + "\r\n";
     }
     out += ".\r\n";
     for (int w = 1; w <= words; ++w)
         for (int p = 1; p <= phrasesPerWord; ++p)
-            out += QByteArray::number(w) + "\\" + QByteArray::number(p % 3 + 1) + "\\"
-                   + QByteArray::number(p) + "\\Phrase " + QByteArray::number(p) + " of word "
-                   + QByteArray::number(w) + " (variant " + QByteArray::number(variant)
-                   + "): the keeper's beacon burnt all night long over the cape.\\"
-                   + (p % 5 == 0 ? "T" : "") + "\r\n";
+            out += QByteArray::number(w) + "\\" + QByteArray::number(p % 3 + 1) + "\\" + QByteArray::number(p)
+                + "\\Phrase " + QByteArray::number(p) + " of word " + QByteArray::number(w) + " (variant "
+                + QByteArray::number(variant) + "): the keeper's beacon burnt all night long over the cape.\\"
+                + (p % 5 == 0 ? "T" : "") + "\r\n";
     out += ".\r\n";
     return out;
 }
@@ -145,7 +143,7 @@ int RunImport(const QString& dataFolder, const QString& package)
 
 SettingsData SettingsA()
 {
-    return SettingsData{};
+    return SettingsData {};
 }
 
 SettingsData SettingsB()
@@ -170,7 +168,7 @@ int SettingsWriterMain(const QString& path)
     }
 }
 
-} // namespace
+}   // namespace
 
 class TestCrashSafety : public QObject {
     Q_OBJECT
@@ -242,13 +240,14 @@ private slots:
         QByteArray huge = MakePackage(4, "huge", 500, 20, 2);
         huge.chop(3);   // the closing ".", to add one more phrase
         huge += "1\\1\\1\\" + QByteArray(62 << 20, 'q') + "\\\r\n.\r\n";
-        QVERIFY2(huge.size() > (62 << 20) && huge.size() < (64 << 20), qPrintable(QString::number(huge.size())));
+        QVERIFY2(huge.size() > (62 << 20) && huge.size() < (64 << 20),
+                 qPrintable(QString::number(huge.size())));
         QVERIFY(WriteBytes(tmp.filePath("huge.lxw"), huge));
         huge = QByteArray();
 
         QProcess p;
         p.setChildProcessModifier([] {
-            struct rlimit limit {};
+            struct rlimit limit { };
             limit.rlim_cur = limit.rlim_max = rlim_t(192) << 20;
             ::setrlimit(RLIMIT_AS, &limit);
         });
@@ -285,21 +284,19 @@ private slots:
             QThread::usleep(rng.bounded(30000));
             child.kill();
             QVERIFY(child.waitForFinished(10000));
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     child.readAllStandardError().constData());
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit, child.readAllStandardError().constData());
 
             const QByteArray bytes = ReadBytes(path);
             const std::optional<SettingsData> decoded = DecodeSettingsFile(bytes);
             QVERIFY2(decoded, qPrintable(QString("round %1: the file is rejected").arg(round)));
             QVERIFY2(bytes == a || bytes == b,
-                     qPrintable(QString("round %1: the file is neither the old nor the new one")
-                                    .arg(round)));
+                     qPrintable(QString("round %1: the file is neither the old nor the new one").arg(round)));
             QCOMPARE(EncodeSettingsFile(*decoded), bytes);
             (bytes == a ? sawA : sawB)++;
         }
         qInfo("settings rounds: %d left the one file, %d the other; %lld temporary files left "
-              "behind", sawA, sawB,
-              qlonglong(QDir(tmp.path()).entryList({"LXSettings.txt.*"}, QDir::Files).size()));
+              "behind",
+              sawA, sawB, qlonglong(QDir(tmp.path()).entryList({"LXSettings.txt.*"}, QDir::Files).size()));
         QVERIFY(sawB > 0);   // some kills did land inside the write loop
 
         // A killed write may leave its temporary file behind; the settings file
@@ -314,8 +311,10 @@ void TestCrashSafety::killImports(const QString& base, const QString& package, c
 {
     const QString baseDb = base + "/LexorinDB.db";
     const QByteArray before = StoreDigest(baseDb);
-    const int markedBefore = Count(baseDb, QString("select count(*) from voc where Tail='%1' and "
-                                                   "Mark<>0").arg(markedTail));
+    const int markedBefore = Count(baseDb,
+                                   QString("select count(*) from voc where Tail='%1' and "
+                                           "Mark<>0")
+                                       .arg(markedTail));
     QVERIFY(markedBefore > 0);
 
     // The whole new tail, and how long the import takes when nobody kills it.
@@ -330,8 +329,9 @@ void TestCrashSafety::killImports(const QString& base, const QString& package, c
     const QByteArray after = StoreDigest(db);
     QVERIFY(after != before);
     QCOMPARE(Count(db, QString("select count(*) from voc where Tail='%1'").arg(tail)), 500);
-    QCOMPARE(Count(db, "select count(*) from phrases where NomerHvosta="
-                           + QString::number(tail == "big" ? 2 : 3)),
+    QCOMPARE(Count(db,
+                   "select count(*) from phrases where NomerHvosta="
+                       + QString::number(tail == "big" ? 2 : 3)),
              500 * 100);
     qInfo("an import without a kill takes %lld ms", fullMs);
     QVERIFY2(fullMs >= 100, "the import is too quick for kills to land inside it");
@@ -354,16 +354,16 @@ void TestCrashSafety::killImports(const QString& base, const QString& package, c
         QVERIFY(child.waitForFinished(30000));
 
         const QString integrity = IntegrityCheck(db);
-        QVERIFY2(integrity == "ok", qPrintable(QString("round %1 (kill after %2 ms): %3")
-                                                   .arg(r).arg(delay).arg(integrity)));
+        QVERIFY2(integrity == "ok",
+                 qPrintable(QString("round %1 (kill after %2 ms): %3").arg(r).arg(delay).arg(integrity)));
         const QByteArray now = StoreDigest(db);
         QVERIFY2(now == before || now == after,
                  qPrintable(QString("round %1 (kill after %2 ms): the store is neither the old "
                                     "one nor the old one with the whole new tail")
-                                .arg(r).arg(delay)));
+                                .arg(r)
+                                .arg(delay)));
         (now == before ? keptOld : gotNew)++;
-        QCOMPARE(Count(db, QString("select count(*) from voc where Tail='%1' and Mark<>0")
-                               .arg(markedTail)),
+        QCOMPARE(Count(db, QString("select count(*) from voc where Tail='%1' and Mark<>0").arg(markedTail)),
                  markedBefore);
     }
     qInfo("import rounds: %d kept the old store, %d had the whole new tail", keptOld, gotNew);

@@ -16,7 +16,8 @@ class TestDatabase : public QObject {
     int count(const QString& where)
     {
         Query q(m_db);
-        q.SQL << "Select count(*) as N from voc" << "where " + where;
+        q.SQL << "Select count(*) as N from voc"
+              << "where " + where;
         q.open();
         return q.asInteger("N");
     }
@@ -73,7 +74,8 @@ private slots:
         QFETCH(QString, value);
         insertWord(1, value);
         Query q(m_db);
-        q.SQL << "Select * from voc" << "where Word='" + TwoQuotes(value) + "'";
+        q.SQL << "Select * from voc"
+              << "where Word='" + TwoQuotes(value) + "'";
         q.open();
         QCOMPARE(q.recordCount(), 1);
         QCOMPARE(q.asString("word"), value);
@@ -118,7 +120,8 @@ private slots:
         insertWord(2, "it's");
         insertWord(3, "' or ''='");
         Query q(m_db);
-        q.SQL << "Select WNomer from voc where Word=?1" << "and (WNomer=?2 or ?2=0) order by WNomer";
+        q.SQL << "Select WNomer from voc where Word=?1"
+              << "and (WNomer=?2 or ?2=0) order by WNomer";
         const auto found = [&q](const QString& word, int number) {
             q.Values = {word, number};
             q.open();
@@ -127,11 +130,11 @@ private slots:
                 numbers << q.asInteger("WNomer");
             return numbers;
         };
-        QCOMPARE(found("it's ", 0), QList<int>{1});
-        QCOMPARE(found("it's", 2), QList<int>{2});
-        QCOMPARE(found("it's", 1), QList<int>{});
-        QCOMPARE(found("' or ''='", 0), QList<int>{3});
-        QCOMPARE(found("x' or 1=1 or Word='", 0), QList<int>{});
+        QCOMPARE(found("it's ", 0), QList<int> {1});
+        QCOMPARE(found("it's", 2), QList<int> {2});
+        QCOMPARE(found("it's", 1), QList<int> {});
+        QCOMPARE(found("' or ''='", 0), QList<int> {3});
+        QCOMPARE(found("x' or 1=1 or Word='", 0), QList<int> {});
     }
 
     void navigation()
@@ -150,7 +153,7 @@ private slots:
             seen << q.asInteger(0);
             q.next();
         }
-        QCOMPARE(seen, (QList<int>{1, 2, 3}));
+        QCOMPARE(seen, (QList<int> {1, 2, 3}));
         QCOMPARE(q.asInteger(0), 3);   // stays on the last row
         q.last();
         QVERIFY(!q.eof());
@@ -159,7 +162,7 @@ private slots:
             seen << q.asInteger(0);
             q.prior();
         }
-        QCOMPARE(seen, (QList<int>{3, 2, 1}));
+        QCOMPARE(seen, (QList<int> {3, 2, 1}));
         QCOMPARE(q.recNo(), 0);
         q.moveTo(1);
         QCOMPARE(q.asInteger(0), 2);
@@ -206,8 +209,8 @@ private slots:
         std::thread other([&] {
             sqlite3* db = nullptr;
             sqlite3_open(path.constData(), &db);
-            sqlite3_exec(db, "BEGIN IMMEDIATE; Update voc set Mark=2 where WNomer=1", nullptr,
-                         nullptr, nullptr);
+            sqlite3_exec(db, "BEGIN IMMEDIATE; Update voc set Mark=2 where WNomer=1", nullptr, nullptr,
+                         nullptr);
             locked = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             commitRc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -228,8 +231,8 @@ private slots:
         // Reading waits for the lock as well.
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE; Update voc set Mark=0", nullptr, nullptr,
-                              nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "BEGIN EXCLUSIVE; Update voc set Mark=0", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
         std::thread release([db] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

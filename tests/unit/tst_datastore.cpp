@@ -29,11 +29,12 @@ QStringList Rows(Database& db, const QString& sql)
 // Each table with its indexes, as sqlite_master lists them.
 QStringList Schema(Database& db, const QString& table)
 {
-    return Rows(db, "Select type, name, sql from sqlite_master where tbl_name='" + table
-                        + "' order by type, name");
+    return Rows(db,
+                "Select type, name, sql from sqlite_master where tbl_name='" + table
+                    + "' order by type, name");
 }
 
-} // namespace
+}   // namespace
 
 class TestDataStore : public QObject {
     Q_OBJECT
@@ -44,8 +45,10 @@ private slots:
     {
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("missing");
-        QTest::newRow("voc only") << "voc" << "phrases";
-        QTest::newRow("phrases only") << "phrases" << "voc";
+        QTest::newRow("voc only") << "voc"
+                                  << "phrases";
+        QTest::newRow("phrases only") << "phrases"
+                                      << "voc";
     }
     void storeWithOneTableGetsTheOther()
     {
@@ -88,11 +91,11 @@ private slots:
         Database db;
         QStringList repaired;
         QVERIFY(!OpenDataFolderDatabase(db, folder, &repaired));   // not a new store
-        QCOMPARE(repaired, QStringList{missing});
+        QCOMPARE(repaired, QStringList {missing});
         QCOMPARE(Schema(db, missing), newSchema);
         QCOMPARE(Schema(db, kept), keptSchema);
         QCOMPARE(Rows(db, "Select rowid, * from " + kept + " order by rowid"), before);
-        QCOMPARE(Rows(db, "Select count(*) from " + missing), QStringList{"0"});
+        QCOMPARE(Rows(db, "Select count(*) from " + missing), QStringList {"0"});
         // The drill's join runs.
         Rows(db, "Select Word, Phrase from voc, phrases where voc.TN=phrases.NomerHvosta");
         db.close();
@@ -150,7 +153,8 @@ private slots:
                 QVERIFY2(e.message(russian).contains(store), qPrintable(e.message(russian)));
             QVERIFY(e.message(true) != e.message(false));
             if (kind == "dangling" || kind == "link") {
-                QVERIFY2(e.message(false).contains("a link stands in its place"), qPrintable(e.message(false)));
+                QVERIFY2(e.message(false).contains("a link stands in its place"),
+                         qPrintable(e.message(false)));
                 QVERIFY(e.message(true).contains(QString::fromUtf8("ссылка")));
             }
         }
@@ -159,13 +163,13 @@ private slots:
         // Nothing made or changed: not at the target, not beside the link.
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                 QStringList{"LexorinDB.db"});
+                 QStringList {"LexorinDB.db"});
         if (kind == "dangling")
             QVERIFY(!QFileInfo::exists(target));
         if (kind == "link")
             QCOMPARE(ReadBytes(target), targetBytes);
         QCOMPARE(QDir(tmp.path() + "/elsewhere").entryList(QDir::Files),
-                 kind == "link" ? QStringList{"LexorinDB.db"} : QStringList());
+                 kind == "link" ? QStringList {"LexorinDB.db"} : QStringList());
     }
 
     // Only the store's own place must be a regular file: a data folder

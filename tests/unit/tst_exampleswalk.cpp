@@ -19,7 +19,7 @@ RandomWord Word(int wnomer, const QString& word)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 class TestExamplesWalk : public QObject {
     Q_OBJECT
@@ -55,14 +55,17 @@ private slots:
         QTest::addColumn<QString>("indexes");
         QTest::addColumn<QString>("rounds");
         const QString low = "low tide", high = "high tide", turned = "the tide turned";
-        QTest::newRow("forward wraps") << false << "FFFF"
-            << QStringList{low, high, turned, low, high} << "12312" << "11122";
-        QTest::newRow("back stops at the first") << false << "BFB"
-            << QStringList{low, low, high, low} << "1121" << "1111";
-        QTest::newRow("back into the round before") << false << "FFFBB"
-            << QStringList{low, high, turned, low, turned, high} << "123132" << "111211";
-        QTest::newRow("conspect only") << true << "FFB"
-            << QStringList{low, turned, low, turned} << "1212" << "1121";
+        QTest::newRow("forward wraps")
+            << false << "FFFF" << QStringList {low, high, turned, low, high} << "12312"
+            << "11122";
+        QTest::newRow("back stops at the first")
+            << false << "BFB" << QStringList {low, low, high, low} << "1121"
+            << "1111";
+        QTest::newRow("back into the round before")
+            << false << "FFFBB" << QStringList {low, high, turned, low, turned, high} << "123132"
+            << "111211";
+        QTest::newRow("conspect only") << true << "FFB" << QStringList {low, turned, low, turned} << "1212"
+                                       << "1121";
     }
     void walk()
     {

@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(ReadBytes(path), QByteArray("second, longer"));
         QVERIFY(!WriteFileWhole(path, QByteArray()));
         QCOMPARE(ReadBytes(path), QByteArray());
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file.txt"});
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"file.txt"});
     }
 
     // On a full disk the write fails, says why, and the old file stays whole
@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(f.path, path);
         QCOMPARE(f.reason, disk.mounted() ? ENOSPC : EFBIG);
         QCOMPARE(ReadBytes(path), QByteArray("old content"));
-        QCOMPARE(disk.files(), QStringList{"file.txt"});
+        QCOMPARE(disk.files(), QStringList {"file.txt"});
     }
 
     // Whatever stands in the file's place is replaced, never written through
@@ -99,8 +99,7 @@ private slots:
         // Permissions bind everyone but root.
         if (::geteuid() != 0) {
             QVERIFY(QDir().mkpath(tmp.filePath("locked")));
-            QVERIFY(QFile::setPermissions(tmp.filePath("locked"),
-                                          QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(tmp.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner));
             f = WriteFileWhole(tmp.filePath("locked/file.txt"), "x");
             QCOMPARE(f.reason, EACCES);
         }
@@ -113,7 +112,7 @@ private slots:
         QVERIFY(WriteBytes(path, "old"));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
         QVERIFY(!WriteFileWhole(path, "new"));
-        struct stat st {};
+        struct stat st { };
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 0640);
     }
@@ -161,30 +160,39 @@ private slots:
         const int read = int(FileFault::Step::Read);
         const int folder = int(FileFault::Step::MakeFolder);
         QTest::newRow("full disk") << write << ENOSPC
-            << QString::fromUtf8("Не удалось записать файл /d/nov.htm: на диске нет места.")
-            << "Could not write the file /d/nov.htm: no space left on the disk.";
+                                   << QString::fromUtf8(
+                                          "Не удалось записать файл /d/nov.htm: на диске нет места.")
+                                   << "Could not write the file /d/nov.htm: no space left on the disk.";
         QTest::newRow("permission") << write << EACCES
-            << QString::fromUtf8("Не удалось записать файл /d/nov.htm: нет прав доступа.")
-            << "Could not write the file /d/nov.htm: permission denied.";
-        QTest::newRow("read-only disk") << write << EROFS
+                                    << QString::fromUtf8(
+                                           "Не удалось записать файл /d/nov.htm: нет прав доступа.")
+                                    << "Could not write the file /d/nov.htm: permission denied.";
+        QTest::newRow("read-only disk")
+            << write << EROFS
             << QString::fromUtf8("Не удалось записать файл /d/nov.htm: диск доступен только для чтения.")
             << "Could not write the file /d/nov.htm: the disk is read-only.";
         QTest::newRow("quota") << write << EDQUOT
-            << QString::fromUtf8("Не удалось записать файл /d/nov.htm: исчерпана дисковая квота.")
-            << "Could not write the file /d/nov.htm: the disk quota is used up.";
-        QTest::newRow("folder in the place") << write << EISDIR
+                               << QString::fromUtf8(
+                                      "Не удалось записать файл /d/nov.htm: исчерпана дисковая квота.")
+                               << "Could not write the file /d/nov.htm: the disk quota is used up.";
+        QTest::newRow("folder in the place")
+            << write << EISDIR
             << QString::fromUtf8("Не удалось записать файл /d/nov.htm: на его месте папка.")
             << "Could not write the file /d/nov.htm: a folder stands in its place.";
         QTest::newRow("not regular") << read << NotARegularFile
-            << QString::fromUtf8("Не удалось прочитать файл /d/nov.htm: это не обычный файл.")
-            << "Could not read the file /d/nov.htm: it is not a regular file.";
-        QTest::newRow("too large") << read << FileTooLarge
+                                     << QString::fromUtf8(
+                                            "Не удалось прочитать файл /d/nov.htm: это не обычный файл.")
+                                     << "Could not read the file /d/nov.htm: it is not a regular file.";
+        QTest::newRow("too large")
+            << read << FileTooLarge
             << QString::fromUtf8("Не удалось прочитать файл /d/nov.htm: файл больше допустимых 64 МБ.")
             << "Could not read the file /d/nov.htm: the file is larger than the limit of 64 MB.";
         QTest::newRow("memory") << read << ENOMEM
-            << QString::fromUtf8("Не удалось прочитать файл /d/nov.htm: недостаточно памяти.")
-            << "Could not read the file /d/nov.htm: not enough memory.";
-        QTest::newRow("folder") << folder << NotAFolder
+                                << QString::fromUtf8(
+                                       "Не удалось прочитать файл /d/nov.htm: недостаточно памяти.")
+                                << "Could not read the file /d/nov.htm: not enough memory.";
+        QTest::newRow("folder")
+            << folder << NotAFolder
             << QString::fromUtf8("Не удалось создать папку /d/nov.htm: на её месте файл или ссылка.")
             << "Could not create the folder /d/nov.htm: a file or a link stands in its place.";
     }
@@ -217,7 +225,7 @@ private slots:
             QVERIFY2(text.contains("/d/x") && text.contains(QString::number(EPIPE)), qPrintable(text));
             QVERIFY(!text.contains("Unknown error"));
         }
-        QCOMPARE(FileFaultText(FileFault{}, true), QString());
+        QCOMPARE(FileFaultText(FileFault {}, true), QString());
     }
 };
 

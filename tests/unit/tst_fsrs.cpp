@@ -148,14 +148,22 @@ private slots:
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("russian");
         QTest::addColumn<QString>("english");
-        QTest::newRow("a minute") << qint64(60) << "1 мин" << "1 min";
-        QTest::newRow("under a minute") << qint64(5) << "1 мин" << "1 min";
-        QTest::newRow("ten minutes") << qint64(600) << "10 мин" << "10 min";
-        QTest::newRow("hours") << qint64(5 * 3600) << "5 ч" << "5 h";
-        QTest::newRow("days") << qint64(3 * 86400) << "3 дн" << "3 d";
-        QTest::newRow("a month and more") << qint64(37 * 86400) << "1,2 мес" << "1.2 mo";
-        QTest::newRow("two months") << qint64(61 * 86400) << "2 мес" << "2 mo";
-        QTest::newRow("years") << qint64(548 * 86400) << "1,5 г" << "1.5 y";
+        QTest::newRow("a minute") << qint64(60) << "1 мин"
+                                  << "1 min";
+        QTest::newRow("under a minute") << qint64(5) << "1 мин"
+                                        << "1 min";
+        QTest::newRow("ten minutes") << qint64(600) << "10 мин"
+                                     << "10 min";
+        QTest::newRow("hours") << qint64(5 * 3600) << "5 ч"
+                               << "5 h";
+        QTest::newRow("days") << qint64(3 * 86400) << "3 дн"
+                              << "3 d";
+        QTest::newRow("a month and more") << qint64(37 * 86400) << "1,2 мес"
+                                          << "1.2 mo";
+        QTest::newRow("two months") << qint64(61 * 86400) << "2 мес"
+                                    << "2 mo";
+        QTest::newRow("years") << qint64(548 * 86400) << "1,5 г"
+                               << "1.5 y";
     }
     void intervalText()
     {

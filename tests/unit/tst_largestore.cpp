@@ -58,7 +58,7 @@ QString PhraseKey(const RandomWord& r)
     return WordKey(r) + u'/' + r.Phrase;
 }
 
-} // namespace
+}   // namespace
 
 class TestLargeStore : public QObject {
     Q_OBJECT
@@ -72,24 +72,27 @@ private slots:
     void initTestCase()
     {
         QVERIFY(OpenScratchStore(m_dir, m_db));
-        m_db.exec(QStringLiteral(
-            "WITH RECURSIVE t(tn) AS (SELECT 1 UNION ALL SELECT tn + 1 FROM t WHERE tn < %1), "
-            "w(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM w WHERE n < 500) "
-            "INSERT INTO voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) "
-            "SELECT tn, printf('t%02d', tn), n, CASE WHEN n = 7 AND tn <= 2 THEN 'alike' "
-            "ELSE printf('w%dt%d', n, tn) END, printf('tr%d', n), substr('OOODDIQVZGX', n % 11 + 1, 1), "
-            "n % 5, n % 3 = 0, CASE WHEN n % 13 = 0 THEN 1 WHEN n % 17 = 0 THEN 2 ELSE 0 END "
-            "FROM t, w")
-                      .arg(Tails));
-        m_db.exec(QStringLiteral(
-            "WITH RECURSIVE t(tn) AS (SELECT 1 UNION ALL SELECT tn + 1 FROM t WHERE tn < %1), "
-            "w(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM w WHERE n < 100), "
-            "p(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM p WHERE k < 9) "
-            "INSERT INTO phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Phrase, Konspekt) "
-            "SELECT tn, n, CASE WHEN n = 7 AND tn <= 2 THEN 'alike' ELSE printf('w%dt%d', n, tn) END, "
-            "k % 3 + 1, k, CASE WHEN k = 9 THEN '' ELSE printf('Phrase %d of word %d in t%02d', k, n, tn) END, "
-            "k = 1 FROM t, w, p WHERE k <= 1 + n % 9")
-                      .arg(Tails));
+        m_db.exec(
+            QStringLiteral(
+                "WITH RECURSIVE t(tn) AS (SELECT 1 UNION ALL SELECT tn + 1 FROM t WHERE tn < %1), "
+                "w(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM w WHERE n < 500) "
+                "INSERT INTO voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) "
+                "SELECT tn, printf('t%02d', tn), n, CASE WHEN n = 7 AND tn <= 2 THEN 'alike' "
+                "ELSE printf('w%dt%d', n, tn) END, printf('tr%d', n), substr('OOODDIQVZGX', n % 11 + 1, 1), "
+                "n % 5, n % 3 = 0, CASE WHEN n % 13 = 0 THEN 1 WHEN n % 17 = 0 THEN 2 ELSE 0 END "
+                "FROM t, w")
+                .arg(Tails));
+        m_db.exec(
+            QStringLiteral(
+                "WITH RECURSIVE t(tn) AS (SELECT 1 UNION ALL SELECT tn + 1 FROM t WHERE tn < %1), "
+                "w(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM w WHERE n < 100), "
+                "p(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM p WHERE k < 9) "
+                "INSERT INTO phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Phrase, Konspekt) "
+                "SELECT tn, n, CASE WHEN n = 7 AND tn <= 2 THEN 'alike' ELSE printf('w%dt%d', n, tn) END, "
+                "k % 3 + 1, k, CASE WHEN k = 9 THEN '' ELSE printf('Phrase %d of word %d in t%02d', k, n, "
+                "tn) END, "
+                "k = 1 FROM t, w, p WHERE k <= 1 + n % 9")
+                .arg(Tails));
     }
 
     // The keys stand for the rows: the same rows in the same order with the
@@ -176,11 +179,12 @@ private slots:
     // Text of another shape is fetched whole.
     void otherQueriesAreFetchedWhole()
     {
-        QVERIFY(WordRowKeys({QStringLiteral("Select Word from voc where"), QStringLiteral("TN=1")}).isEmpty());
+        QVERIFY(
+            WordRowKeys({QStringLiteral("Select Word from voc where"), QStringLiteral("TN=1")}).isEmpty());
         QVERIFY(PhraseRowKeys({QStringLiteral("Select * from phrases")}).isEmpty());
         Query q(m_db);
-        q.SQL = QStringList{QStringLiteral("Select * from voc where"), QStringLiteral("TN=1")};
-        q.Keys = WordRowKeys(QStringList{QStringLiteral("Select * from voc where"), QStringLiteral("TN=2")});
+        q.SQL = QStringList {QStringLiteral("Select * from voc where"), QStringLiteral("TN=1")};
+        q.Keys = WordRowKeys(QStringList {QStringLiteral("Select * from voc where"), QStringLiteral("TN=2")});
         q.open();
         QVERIFY(!q.keyedRows());
         QCOMPARE(q.recordCount(), 500);
@@ -197,14 +201,15 @@ private slots:
             "CREATE TABLE voc (TN integer, Tail text, WNomer integer, Word text, Transcription text, "
             "Type text, Root integer, Conspect boolean, Mark integer default 0, "
             "PRIMARY KEY (Tail, WNomer)) WITHOUT ROWID;"
-            "INSERT INTO voc VALUES (1, 'ab', 1, 'one', 'w', 'O', 0, 0, 0), (1, 'ab', 2, 'two', 'w', 'O', 0, 0, 0)"));
+            "INSERT INTO voc VALUES (1, 'ab', 1, 'one', 'w', 'O', 0, 0, 0), (1, 'ab', 2, 'two', 'w', 'O', 0, "
+            "0, 0)"));
         Drill drill = ClearedDrill();
         Query q(db);
         drill.RebuildWorkList(q, {QStringLiteral("Select * from voc where"), QStringLiteral("Tail='ab'")});
         QVERIFY(!q.keyedRows());
         QStringList shown;
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(drill.DrawNewWord(q, PickRule{true, false, {}}, false, false));
+            QVERIFY(drill.DrawNewWord(q, PickRule {true, false, {}}, false, false));
             shown << drill.CurrentWord();
         }
         QCOMPARE(shown, QStringList({"one", "two"}));
@@ -229,14 +234,15 @@ private slots:
             whole.SQL = sql;
             whole.open();
             for (whole.first(); !whole.eof(); whole.next())
-                expected << whole.asString(QStringLiteral("Tail")) + u'/' + whole.asString(QStringLiteral("WNomer"));
+                expected << whole.asString(QStringLiteral("Tail")) + u'/'
+                        + whole.asString(QStringLiteral("WNomer"));
         }
         QCOMPARE(expected.size(), rows);
 
         QSet<QString> shown;
         bool marked = false;
         for (int i = 0; i < rows; ++i) {
-            QVERIFY(drill.DrawNewWord(q, PickRule{}, false, false));
+            QVERIFY(drill.DrawNewWord(q, PickRule {}, false, false));
             const RandomWord& r = drill.HistoryEntry(0);
             QVERIFY2(!shown.contains(WordKey(r)), qPrintable(WordKey(r)));
             shown << WordKey(r);
@@ -261,7 +267,7 @@ private slots:
         QCOMPARE(drill.WorkList().count(), next);
         QSet<QString> round2;
         for (int i = 0; i < 500; ++i) {
-            QVERIFY(drill.DrawNewWord(q, PickRule{}, false, false));
+            QVERIFY(drill.DrawNewWord(q, PickRule {}, false, false));
             const RandomWord& r = drill.HistoryEntry(0);
             QCOMPARE(r.PNomer, 2);
             QVERIFY(r.Tail != TailName(1));
@@ -288,7 +294,7 @@ private slots:
     {
         QFETCH(bool, on);
         QFETCH(int, limit);
-        const PhraseLimit L{on, limit};
+        const PhraseLimit L {on, limit};
         Drill drill = ClearedDrill();
         Query q(m_db);
         const QStringList sql = PhraseQuery(EveryTail(), nullptr).SQL;
@@ -305,9 +311,9 @@ private slots:
             whole.SQL = sql;
             whole.open();
             for (whole.first(); !whole.eof(); whole.next())
-                phrases[whole.asString(QStringLiteral("Word"))]
-                    << whole.asString(QStringLiteral("Tail")) + u'/' + whole.asString(QStringLiteral("WNomer"))
-                           + u'/' + whole.asString(QStringLiteral("Phrase"));
+                phrases[whole.asString(QStringLiteral("Word"))] << whole.asString(QStringLiteral("Tail"))
+                        + u'/' + whole.asString(QStringLiteral("WNomer")) + u'/'
+                        + whole.asString(QStringLiteral("Phrase"));
         }
         QVERIFY(phrases.contains(QStringLiteral("alike")));
         // Each of the two rows of the word spelled alike takes the 8 phrases
@@ -339,8 +345,8 @@ private slots:
         }
 
         // The start of round 2: no phrase twice, the counts started afresh.
-        QSet<QString> round2{PhraseKey(first2)};
-        QHash<QString, int> perWord{{first2.Word, 1}};
+        QSet<QString> round2 {PhraseKey(first2)};
+        QHash<QString, int> perWord {{first2.Word, 1}};
         for (int i = 0; i < 300; ++i) {
             QVERIFY(drill.DrawNewPhrase(q, L));
             const RandomWord& r = drill.HistoryEntry(0);

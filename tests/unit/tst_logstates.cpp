@@ -57,7 +57,7 @@ void WriteOldRows(Database& db, quint32 seed)
         for (int w = 1; w <= 30; ++w) {
             qint64 at = Now - 120 * Day + qint64(rng.bounded(100 * 86400));
             while (at <= Now + 2 * Day) {   // a few after now: a clock set ahead
-                rows << Row{at, tn, w, 1 + int(rng.bounded(4))};
+                rows << Row {at, tn, w, 1 + int(rng.bounded(4))};
                 at += rng.bounded(4) == 0 ? qint64(rng.bounded(3600)) : qint64(rng.bounded(12 * 86400));
             }
         }
@@ -65,7 +65,11 @@ void WriteOldRows(Database& db, quint32 seed)
     db.begin();
     for (const Row& r : rows)
         db.exec(QString("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values "
-                        "(%1, %2, 'w''%2', %3, %4)").arg(r.tn).arg(r.w).arg(r.at).arg(r.rating));
+                        "(%1, %2, 'w''%2', %3, %4)")
+                    .arg(r.tn)
+                    .arg(r.w)
+                    .arg(r.at)
+                    .arg(r.rating));
     // Damaged rows: a grade no learner gives, a time no clock gives, a key
     // that is not a word's.
     db.exec(QString("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values "
@@ -99,8 +103,9 @@ OldFigures OldWay(Database& db, const QStringList& wordQuery)
     q.SQL << "Select TN, WNomer, Word, ReviewedAt, Rating, typeof(TN)='integer' and typeof(WNomer)="
              "'integer' and typeof(Word)='text' and typeof(ReviewedAt)='integer' and typeof(Rating)="
              "'integer' and ReviewedAt>=946684800 and Rating between 1 and 4, exists (Select 1 from "
-          + words + " v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word) from review_log l "
-             "order by TN, WNomer, Word, ReviewedAt, Id";
+            + words
+            + " v where v.TN=l.TN and v.WNomer=l.WNomer and v.Word=l.Word) from review_log l "
+              "order by TN, WNomer, Word, ReviewedAt, Id";
     q.open();
     QString key;
     Card card;
@@ -230,8 +235,11 @@ private slots:
         if (oldCopyRows) {
             // Rows a copy without the column logged: no state kept.
             db.exec("Update review_log set StateBefore=NULL where Id % 7 = 0");
-            QVERIFY(Count(db, QString("select count(*) from review_log where StateBefore is null and "
-                                      "ReviewedAt>=%1").arg(DayStart - 29 * Day)) > 5);
+            QVERIFY(Count(db,
+                          QString("select count(*) from review_log where StateBefore is null and "
+                                  "ReviewedAt>=%1")
+                              .arg(DayStart - 29 * Day))
+                    > 5);
         }
         compareWithOldWay({});
         compareWithOldWay({"Select * from voc where", "Tail='cd'", "and Type='O'"});

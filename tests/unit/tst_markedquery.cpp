@@ -25,8 +25,7 @@ MarkedFilter Kinds(bool OS, bool DS, bool I, bool Q, bool Z, bool G, bool X)
     return f;
 }
 
-
-} // namespace
+}   // namespace
 
 class TestMarkedQuery : public QObject {
     Q_OBJECT
@@ -39,9 +38,8 @@ private slots:
                                  << " and ((Type=''))";
         QTest::newRow("OS only") << Kinds(true, false, false, false, false, false, false)
                                  << " and ((Type='O') or (Type=''))";
-        QTest::newRow("Q alone admits Q and V")
-            << Kinds(false, false, false, true, false, false, false)
-            << " and ((Type='Q') or (Type='V') or (Type=''))";
+        QTest::newRow("Q alone admits Q and V") << Kinds(false, false, false, true, false, false, false)
+                                                << " and ((Type='Q') or (Type='V') or (Type=''))";
         QTest::newRow("all vocabularies with Q")
             << Kinds(true, true, true, true, false, false, false)
             << " and ((Type='O') or (Type='D') or (Type='I') or (Type='Q') or (Type='V') or (Type=''))";
@@ -71,13 +69,14 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("ticked");
         QTest::addColumn<QString>("all");
-        QTest::newRow("none") << QStringList() << " and Tail='xxx'" << " and ((Tail=''))";
-        QTest::newRow("one tail alone")
-            << QStringList{"ab1"} << " and ((Tail='ab1'))" << " and ((Tail='ab1'))";
-        QTest::newRow("two tails") << QStringList{"ab", "cd"}
-                                   << " and ((Tail='ab') or (Tail='cd'))" << " and ((Tail=''))";
-        QTest::newRow("quote in a tail entry")
-            << QStringList{"'x"} << " and ((Tail='''x'))" << " and ((Tail='''x'))";
+        QTest::newRow("none") << QStringList() << " and Tail='xxx'"
+                              << " and ((Tail=''))";
+        QTest::newRow("one tail alone") << QStringList {"ab1"} << " and ((Tail='ab1'))"
+                                        << " and ((Tail='ab1'))";
+        QTest::newRow("two tails") << QStringList {"ab", "cd"} << " and ((Tail='ab') or (Tail='cd'))"
+                                   << " and ((Tail=''))";
+        QTest::newRow("quote in a tail entry") << QStringList {"'x"} << " and ((Tail='''x'))"
+                                               << " and ((Tail='''x'))";
     }
     void tailLines()
     {
@@ -90,8 +89,7 @@ private slots:
 
     void allTailsSkipsAnyAndList()
     {
-        const QStringList box{QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "ab",
-                              "cd2"};
+        const QStringList box {QString::fromUtf8(" любой"), QString::fromUtf8(" список"), "ab", "cd2"};
         QCOMPARE(MarkedAllTailsLine(box), QString(" and ((Tail='ab') or (Tail='cd2'))"));
     }
 

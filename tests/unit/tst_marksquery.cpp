@@ -56,8 +56,7 @@ private slots:
             "(2, 'cd', 2, 'stone', 'D', 1, 0)",
         };
         for (const char* r : rows)
-            db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Root, Mark) values ")
-                    + r);
+            db.exec(QString("insert into voc (TN, Tail, WNomer, Word, Type, Root, Mark) values ") + r);
         auto marks = [&db] {
             Query q(db);
             q.SQL << "Select Tail, WNomer, Mark from voc order by Tail, WNomer";

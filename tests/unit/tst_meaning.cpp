@@ -93,7 +93,7 @@ QString ApplyMeaningMark(QString text, const MeaningMarkPlan& plan)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 class TestMeaning : public QObject {
     Q_OBJECT
@@ -206,8 +206,8 @@ void TestMeaning::multiLineEntry()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QString());   // the empty first line of word mode
     // the word, its transcription and its forms are blanks; the dash stays
-    QCOMPARE(lines[1], in + "  " + " " + QString(6, u' ') + QString::fromUtf8("- 1. идти, ехать ")
-                           + QString(9, u' '));
+    QCOMPARE(lines[1],
+             in + "  " + " " + QString(6, u' ') + QString::fromUtf8("- 1. идти, ехать ") + QString(9, u' '));
     QCOMPARE(lines[2], in + QString::fromUtf8("   2. уходить (разг.); ёлка Ёж"));
     QCOMPARE(lines[3], in + QString::fromUtf8("   3. работать (о машине)"));
     QCOMPARE(e.forms, QString("went/gone"));
@@ -294,12 +294,12 @@ void TestMeaning::formsToWordWindow_data()
     QTest::newRow("examples shown") << two << "O" << 0 << true << false << "ran/run";
     QTest::newRow("phrase mode") << two << "O" << 1 << false << false << "ran/run";
     QTest::newRow("V word") << two << "V" << 0 << false << false << "ran/run";
-    QTest::newRow("not longer than the word") << "<B><i>ran</i></B>" << "O" << 0 << false
-                                              << false << "ran";
-    QTest::newRow("two groups") << "<B><i>ran</i></B> x <B><i>runs</i></B>" << "O" << 0 << false
-                                << true << "ran runs";
-    QTest::newRow("group ends in )") << "<B><i>(ran)</i></B> <B><i>runs</i></B>" << "O" << 0
-                                     << false << true << "(ran)runs";
+    QTest::newRow("not longer than the word") << "<B><i>ran</i></B>"
+                                              << "O" << 0 << false << false << "ran";
+    QTest::newRow("two groups") << "<B><i>ran</i></B> x <B><i>runs</i></B>"
+                                << "O" << 0 << false << true << "ran runs";
+    QTest::newRow("group ends in )") << "<B><i>(ran)</i></B> <B><i>runs</i></B>"
+                                     << "O" << 0 << false << true << "(ran)runs";
 }
 
 void TestMeaning::formsToWordWindow()
@@ -325,10 +325,11 @@ void TestMeaning::colours()
                          "<font color=blue>c</font> <font color=\"#00f\">d</font> <B>e</B>\n   2. x\n";
     const MeaningEntry e = ExtractMeaning(VocFile(body), Request("red"));
     QCOMPARE(e.runs.size(), 5);
-    const QList<QPair<MeaningRun::Kind, QColor>> want = {
-        {MeaningRun::Red, QColor(255, 0, 0)},         {MeaningRun::Green, QColor(40, 96, 40)},
-        {MeaningRun::Brown, QColor(130, 50, 50)},     {MeaningRun::PlainColour, MeaningBaseColour()},
-        {MeaningRun::Bold, QColor(64, 64, 128)}};
+    const QList<QPair<MeaningRun::Kind, QColor>> want = {{MeaningRun::Red, QColor(255, 0, 0)},
+                                                         {MeaningRun::Green, QColor(40, 96, 40)},
+                                                         {MeaningRun::Brown, QColor(130, 50, 50)},
+                                                         {MeaningRun::PlainColour, MeaningBaseColour()},
+                                                         {MeaningRun::Bold, QColor(64, 64, 128)}};
     for (int i = 0; i < want.size(); ++i) {
         QCOMPARE(e.runs[i].kind, want[i].first);
         QCOMPARE(e.runs[i].colour, want[i].second);
@@ -429,9 +430,9 @@ void TestMeaning::cutFileNeverBreaks()
                     }
     }
     // Entries broken off inside their markup.
-    for (const char* broken : {"<b>go</b>", "<b>go</b> [", "<b>go</b> -", "<b>go</b> x <i",
-                                  "<b>go</b> <B><i>went</i></B>/<B><i>", "<b>go</b> <i>(x</i>)",
-                                  "<b>go</b> </i></B></f> x", "<b>go</b> <font color=", "<b>go"}) {
+    for (const char* broken :
+         {"<b>go</b>", "<b>go</b> [", "<b>go</b> -", "<b>go</b> x <i", "<b>go</b> <B><i>went</i></B>/<B><i>",
+          "<b>go</b> <i>(x</i>)", "<b>go</b> </i></B></f> x", "<b>go</b> <font color=", "<b>go"}) {
         const MeaningEntry e = ExtractMeaning(VocFile(QString::fromUtf8(broken)), Request("go"));
         for (const MeaningRun& r : e.runs)
             QVERIFY(r.start + r.length <= e.text.size());
@@ -441,13 +442,12 @@ void TestMeaning::cutFileNeverBreaks()
 void TestMeaning::conspectNumbers()
 {
     const QList<PhraseRowInfo> rows = {
-        {4, "go", 1, 1},      // another word number
-        {5, "went", 1, 1},    // same number, other word: not the start
-        {5, "go", 1, 1}, {5, "go", 1, 0},
-        {5, "go", 2, 0}, {5, "go", 2, 1},   // first row of the group not in the conspect
-        {5, "go", 3, 1}, {5, "go", 3, 1},
-        {5, "go", 5, 1},
-        {6, "go", 4, 1},      // next word number: the walk has ended
+        {4, "go", 1, 1},   // another word number
+        {5, "went", 1, 1},   // same number, other word: not the start
+        {5, "go", 1, 1},   {5, "go", 1, 0},
+        {5, "go", 2, 0},   {5, "go", 2, 1},   // first row of the group not in the conspect
+        {5, "go", 3, 1},   {5, "go", 3, 1},
+        {5, "go", 5, 1},   {6, "go", 4, 1},   // next word number: the walk has ended
     };
     const ConspectMeaningTable t = NumberConspectMeanings(rows, 5, "go");
     QCOMPARE(t[0], 1);

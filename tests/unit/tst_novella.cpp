@@ -12,17 +12,18 @@ namespace {
 QString NovellaFixture(const QString& blanks = QString(12, u' '))
 {
     QString head = QStringLiteral("<html><head><title>\"...TST/Demo\"</title>\n<meta name=\"x\" content=\"")
-                   + QString(300, u'x') + QStringLiteral("\">\n</head><body><font size=6><b>Пилот</b></font>\n");
-    QString body = QStringLiteral(
-                       "<pre><p>\n"
-                       "     Жил-был <a href=\"os.htm#pilot\">pilot</a>, и <b>смелый <i>очень</i></b> он был.\n"
-                       "<a name=\"x\">якорь</a><font color=green>зелёный <a href=\"#\">ship</a> текст</font>\n"
-                       "Второй <a href=\"os.htm#pilot2\">pilot</a> прилетел.")
-                   + blanks + QStringLiteral("\n</pre></body></html>\n");
+        + QString(300, u'x') + QStringLiteral("\">\n</head><body><font size=6><b>Пилот</b></font>\n");
+    QString body =
+        QStringLiteral(
+            "<pre><p>\n"
+            "     Жил-был <a href=\"os.htm#pilot\">pilot</a>, и <b>смелый <i>очень</i></b> он был.\n"
+            "<a name=\"x\">якорь</a><font color=green>зелёный <a href=\"#\">ship</a> текст</font>\n"
+            "Второй <a href=\"os.htm#pilot2\">pilot</a> прилетел.")
+        + blanks + QStringLiteral("\n</pre></body></html>\n");
     return AsRead(head + body);
 }
 
-}  // namespace
+}   // namespace
 
 class TestNovella : public QObject {
     Q_OBJECT
@@ -43,7 +44,7 @@ private slots:
         // text line is line 4.
         QCOMPARE(lines.at(3), QString());
         QCOMPARE(lines.at(4), QStringLiteral("     Жил-был pilot, и смелый очень он был."));
-        QCOMPARE(lines.at(5), QStringLiteral("зелёный ship текст"));  // the named anchor is dropped
+        QCOMPARE(lines.at(5), QStringLiteral("зелёный ship текст"));   // the named anchor is dropped
         QVERIFY(RunsInsideText(v));
         QCOMPARE(v.ShownTextLength, int(v.text.size()));
         QVERIFY(!v.text.contains(QStringLiteral("pre")));
@@ -54,7 +55,7 @@ private slots:
         QTest::addColumn<QString>("blanks");
         QTest::addColumn<int>("indent");
         QTest::newRow("12 blanks") << QString(12, u' ') << 12;
-        QTest::newRow("25 blanks do not count") << QString(25, u' ') << 5;  // the 5 before "Жил-был"
+        QTest::newRow("25 blanks do not count") << QString(25, u' ') << 5;   // the 5 before "Жил-был"
         QTest::newRow("20 blanks count") << QString(20, u' ') << 20;
     }
     void titleIndent()
@@ -95,7 +96,9 @@ private slots:
     {
         const NovellaView v = ParseNovella(NovellaFixture());
         const int link = v.NovellaLinks.at(0).position;
-        QVERIFY(RunAt(v, link, [](const TextRun& r) { return r.bold && r.color == QColor(0, 0, 255) && r.length == 5; }));
+        QVERIFY(RunAt(v, link, [](const TextRun& r) {
+            return r.bold && r.color == QColor(0, 0, 255) && r.length == 5;
+        }));
         const int bold = int(v.text.indexOf(QStringLiteral("смелый")));
         const int italic = int(v.text.indexOf(QStringLiteral("очень")));
         // The closing "</b>" after "</i>" ends the bold run too.
@@ -107,7 +110,8 @@ private slots:
         // Proportional text runs: from the first word character to the line
         // feed; none on the line that begins with a green run.
         auto textRunAt = [&](int pos) {
-            return RunAt(v, pos, [](const TextRun& r) { return r.font == RunFont::Variable && r.sizeDelta == 0; });
+            return RunAt(v, pos,
+                         [](const TextRun& r) { return r.font == RunFont::Variable && r.sizeDelta == 0; });
         };
         const int line4 = int(v.text.indexOf(QStringLiteral("Жил-был")));
         const TextRun* t = textRunAt(line4);
@@ -125,14 +129,16 @@ private slots:
             return r.bold && r.underline && r.font == RunFont::Fixed && r.sizeDelta == 1 && r.length == 5;
         }));
         const int title = int(v.text.indexOf(u'('));
-        QVERIFY(RunAt(v, title, [](const TextRun& r) { return r.color == QColor(170, 170, 170) && r.sizeDelta == -2; }));
+        QVERIFY(RunAt(v, title, [](const TextRun& r) {
+            return r.color == QColor(170, 170, 170) && r.sizeDelta == -2;
+        }));
     }
 
     void findTheWord_data()
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("link");  // -1: not found
+        QTest::addColumn<int>("link");   // -1: not found
         QTest::newRow("no suffix: first") << "pilot" << 0 << 0;
         QTest::newRow("=1: first") << "pilot" << 1 << 0;
         QTest::newRow("=2: second") << "pilot" << 2 << 2;
@@ -147,7 +153,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, link);
         const NovellaView v = ParseNovella(NovellaFixture());
-        const TextTarget t = FindInNovella(v, HeadWord{word, count});
+        const TextTarget t = FindInNovella(v, HeadWord {word, count});
         if (link < 0) {
             QVERIFY(!t.found);
             QCOMPARE(t.position, 0);
@@ -164,20 +170,27 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("count");
-        QTest::newRow("O: itself") << "O" << "pilot" << 2;
-        QTest::newRow("G: itself") << "G" << "pilot" << 2;
-        QTest::newRow("D: root") << "D" << "root" << 1;
-        QTest::newRow("Q: root") << "Q" << "root" << 1;
-        QTest::newRow("I: root") << "I" << "root" << 1;
-        QTest::newRow("V: root") << "V" << "root" << 1;
+        QTest::newRow("O: itself") << "O"
+                                   << "pilot" << 2;
+        QTest::newRow("G: itself") << "G"
+                                   << "pilot" << 2;
+        QTest::newRow("D: root") << "D"
+                                 << "root" << 1;
+        QTest::newRow("Q: root") << "Q"
+                                 << "root" << 1;
+        QTest::newRow("I: root") << "I"
+                                 << "root" << 1;
+        QTest::newRow("V: root") << "V"
+                                 << "root" << 1;
     }
     void headWordThroughRoot()
     {
         QFETCH(QString, type);
         QFETCH(QString, word);
         QFETCH(int, count);
-        const HeadWord h = HeadWordOf(type, QStringLiteral("pilot"), QStringLiteral("pailet=2"),
-                                      [] { return HeadWord{QStringLiteral("root"), 1}; });
+        const HeadWord h = HeadWordOf(type, QStringLiteral("pilot"), QStringLiteral("pailet=2"), [] {
+            return HeadWord {QStringLiteral("root"), 1};
+        });
         QCOMPARE(h.word, word);
         QCOMPARE(h.HomonymCount, count);
     }
@@ -210,8 +223,8 @@ private slots:
         const QString P = QStringLiteral("0123456789\"T\" =6><b>H</b> <p>") + body + QStringLiteral("</pre>");
         const NovellaView v = ParseNovella(P);
         QCOMPARE(v.NovellaLinks.size(), 100);
-        QVERIFY(!FindInNovella(v, HeadWord{QStringLiteral("w110"), 0}).found);
-        QVERIFY(FindInNovella(v, HeadWord{QStringLiteral("w99"), 0}).found);
+        QVERIFY(!FindInNovella(v, HeadWord {QStringLiteral("w110"), 0}).found);
+        QVERIFY(FindInNovella(v, HeadWord {QStringLiteral("w99"), 0}).found);
         const int line110 = 3 + 110;
         QCOMPARE(v.map.cell(line110, 0), QStringLiteral("w110"));
         QCOMPARE(v.map.cell(1200, 0), QString());
@@ -243,10 +256,10 @@ private slots:
     void missingPiecesGiveWhatTheyCan()
     {
         const NovellaView empty = ParseNovella(QString());
-        QCOMPARE(empty.text, QStringLiteral("\n     (\"\")\n\n"));  // indent 1 + "    (\"\")"
+        QCOMPARE(empty.text, QStringLiteral("\n     (\"\")\n\n"));   // indent 1 + "    (\"\")"
         QVERIFY(empty.NovellaLinks.isEmpty());
         QVERIFY(!empty.hasBody);
-        QVERIFY(!FindInNovella(empty, HeadWord{QStringLiteral("pilot"), 0}).found);
+        QVERIFY(!FindInNovella(empty, HeadWord {QStringLiteral("pilot"), 0}).found);
         // A single line feed (an empty file as read).
         QVERIFY(!ParseNovella(QStringLiteral("\n")).hasBody);
     }
@@ -260,7 +273,7 @@ private slots:
             QCOMPARE(v.ShownTextLength, int(v.text.size()));
             for (const NovellaLink& l : v.NovellaLinks)
                 QVERIFY(l.position >= 0 && l.position <= v.text.size());
-            FindInNovella(v, HeadWord{QStringLiteral("pilot"), 2});
+            FindInNovella(v, HeadWord {QStringLiteral("pilot"), 2});
         }
     }
 };

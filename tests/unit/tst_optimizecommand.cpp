@@ -43,10 +43,12 @@ class TestOptimizeCommand : public QObject {
         db.ensureSchema();
         EnsureReviewTables(db);
         db.transaction([&] {
-            Statement insert(db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
-                                 "values (1, ?1, ?2, ?3, ?4)");
-            Statement word(db, "Insert into voc (TN, Tail, WNomer, Word, Type, Root, Mark) "
-                               "values (1, 'opt', ?1, ?2, 'O', 0, 0)");
+            Statement insert(db,
+                             "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                             "values (1, ?1, ?2, ?3, ?4)");
+            Statement word(db,
+                           "Insert into voc (TN, Tail, WNomer, Word, Type, Root, Mark) "
+                           "values (1, 'opt', ?1, ?2, 'O', 0, 0)");
             for (size_t i = 0; i < words.size(); ++i) {
                 word.bind(1, qint64(i)).bind(2, QString("w%1").arg(i));
                 word.run();

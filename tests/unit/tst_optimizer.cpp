@@ -39,14 +39,14 @@ QList<Case> ReadReference()
             if (v[2] == "none")
                 cases.last().evaluations[QString(v[1])] = std::nullopt;
             else
-                cases.last().evaluations[QString(v[1])] = std::pair{v[2].toDouble(), v[3].toDouble()};
+                cases.last().evaluations[QString(v[1])] = std::pair {v[2].toDouble(), v[3].toDouble()};
         } else if (v[0] == "P" && v[1] != "none") {
-            std::array<double, 4> p{};
+            std::array<double, 4> p {};
             for (int i = 0; i < 4; ++i)
                 p[i] = v[i + 1].toDouble();
             cases.last().pretrained = p;
         } else if (v[0] == "F" && v[1] != "none") {
-            Parameters p{};
+            Parameters p {};
             for (int i = 0; i < 21; ++i)
                 p[i] = v[i + 1].toDouble();
             cases.last().fitted = p;
@@ -74,7 +74,7 @@ bool Heavy(const Case& c)
 }
 
 const Parameters OtherParameters = {0.5, 2.0, 4.0, 12.0, 6.0, 0.6, 2.5, 0.02, 1.6, 0.2, 1.0,
-                                    1.8, 0.1, 0.3, 1.9, 0.5, 2.2, 0.4, 0.3, 0.1, 0.3};
+                                    1.8, 0.1, 0.3, 1.9,  0.5, 2.2, 0.4, 0.3,  0.1, 0.3};
 
 }
 
@@ -106,8 +106,7 @@ private slots:
         QCOMPARE(reviews, c.reviews);
         QCOMPARE(int(set.items.size()), c.items);
 
-        const QMap<QString, Parameters> given = {{"defaults", DefaultParameters},
-                                                 {"other", OtherParameters}};
+        const QMap<QString, Parameters> given = {{"defaults", DefaultParameters}, {"other", OtherParameters}};
         for (auto it = given.begin(); it != given.end(); ++it) {
             const Evaluation e = Evaluate(set, it.value());
             const auto& ref = c.evaluations.value(it.key());
@@ -117,11 +116,15 @@ private slots:
             }
             QVERIFY(e.items > 0);
             QVERIFY2(std::fabs(e.logLoss - ref->first) <= 1e-6,
-                     qPrintable(QString("%1 log loss %2, reference %3").arg(it.key())
-                                    .arg(e.logLoss, 0, 'g', 10).arg(ref->first, 0, 'g', 10)));
+                     qPrintable(QString("%1 log loss %2, reference %3")
+                                    .arg(it.key())
+                                    .arg(e.logLoss, 0, 'g', 10)
+                                    .arg(ref->first, 0, 'g', 10)));
             QVERIFY2(std::fabs(e.rmseBins - ref->second) <= 1e-6,
-                     qPrintable(QString("%1 RMSE(bins) %2, reference %3").arg(it.key())
-                                    .arg(e.rmseBins, 0, 'g', 10).arg(ref->second, 0, 'g', 10)));
+                     qPrintable(QString("%1 RMSE(bins) %2, reference %3")
+                                    .arg(it.key())
+                                    .arg(e.rmseBins, 0, 'g', 10)
+                                    .arg(ref->second, 0, 'g', 10)));
         }
 
         // The pre-trained parameters: a fit that takes no step.
@@ -132,8 +135,10 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const double ref = (*c.pretrained)[i];
             QVERIFY2(std::fabs(pre.parameters[i] - ref) <= 1e-4 * ref,
-                     qPrintable(QString("w%1 %2, reference %3").arg(i)
-                                    .arg(pre.parameters[i], 0, 'g', 9).arg(ref, 0, 'g', 9)));
+                     qPrintable(QString("w%1 %2, reference %3")
+                                    .arg(i)
+                                    .arg(pre.parameters[i], 0, 'g', 9)
+                                    .arg(ref, 0, 'g', 9)));
         }
 
         // The pre-training alone gives the same stabilities.
@@ -154,8 +159,8 @@ private slots:
         }
         const Evaluation mine = Evaluate(set, fit.parameters);
         const Evaluation theirs = Evaluate(set, *c.fitted);
-        qDebug("%s: log loss %.6f (reference %.6f), RMSE(bins) %.6f (reference %.6f)",
-               qPrintable(c.name), mine.logLoss, refFit->first, mine.rmseBins, refFit->second);
+        qDebug("%s: log loss %.6f (reference %.6f), RMSE(bins) %.6f (reference %.6f)", qPrintable(c.name),
+               mine.logLoss, refFit->first, mine.rmseBins, refFit->second);
         QVERIFY2(std::fabs(theirs.logLoss - refFit->first) <= 1e-6, "the reference's fit, evaluated");
         QVERIFY2(mine.logLoss <= refFit->first + 0.001, "log loss");
         QVERIFY2(mine.rmseBins <= refFit->second + 0.002, "RMSE(bins)");

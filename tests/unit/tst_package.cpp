@@ -40,8 +40,8 @@ class TestPackage : public QObject {
             rows << "voc|" + r.join('|');
         }
         q.close();
-        q.SQL = QStringList{"Select * from phrases order by NomerHvosta, NomerSlova, Meaning, "
-                            "PNomer, Phrase"};
+        q.SQL = QStringList {"Select * from phrases order by NomerHvosta, NomerSlova, Meaning, "
+                             "PNomer, Phrase"};
         q.open();
         for (; !q.eof(); q.next()) {
             QStringList r;
@@ -113,8 +113,8 @@ private slots:
             QVERIFY(p->phrases[0].konspekt);
             QCOMPARE(p->phrases[1].phrase, std::optional<QString>(QString::fromUtf8("Яблоко в день")));
             QVERIFY(!p->phrases[2].meaning && !p->phrases[2].pnomer && !p->phrases[2].phrase);
-            QCOMPARE(p->phrases[3].slovo, QString("_"));    // its word field was "_"
-            QCOMPARE(p->phrases[4].slovo, QString());       // no word 9 in the package
+            QCOMPARE(p->phrases[3].slovo, QString("_"));   // its word field was "_"
+            QCOMPARE(p->phrases[4].slovo, QString());   // no word 9 in the package
         }
     }
 
@@ -129,43 +129,39 @@ private slots:
         QTest::newRow("no tail line") << Lines({"7"});
         QTest::newRow("ends in words") << Lines(head + word);
         QTest::newRow("no second dot") << Lines(head + word + dot + phrase);
-        QTest::newRow("word lacks backslash") << Lines(head + QStringList{"1\\apple\\_\\O\\_"} + dot
-                                                       + phrase + dot);
-        QTest::newRow("phrase lacks backslash") << Lines(head + word + dot
-                                                         + QStringList{"1\\1\\1\\An apple"} + dot);
-        QTest::newRow("empty word line") << Lines(head + QStringList{""} + dot + phrase + dot);
-        QTest::newRow("tail number") << Lines(QStringList{"x7", "tiny"} + word + dot + phrase + dot);
-        QTest::newRow("word number text") << Lines(head + QStringList{"one\\apple\\_\\O\\_\\"}
-                                                   + dot + phrase + dot);
-        QTest::newRow("word number 0") << Lines(head + QStringList{"0\\apple\\_\\O\\_\\"} + dot
-                                                + phrase + dot);
-        QTest::newRow("word number 501") << Lines(head + QStringList{"501\\apple\\_\\O\\_\\"} + dot
-                                                  + phrase + dot);
-        QTest::newRow("phrase word 501") << Lines(head + word + dot
-                                                  + QStringList{"501\\1\\1\\x\\"} + dot);
-        QTest::newRow("phrase word 0") << Lines(head + word + dot + QStringList{"0\\1\\1\\x\\"}
-                                                + dot);
-        QTest::newRow("root text") << Lines(head + QStringList{"1\\apple\\_\\O\\x\\"} + dot
-                                            + phrase + dot);
-        QTest::newRow("meaning text") << Lines(head + word + dot + QStringList{"1\\a\\1\\x\\"}
-                                               + dot);
-        QTest::newRow("tail ../x") << Lines(QStringList{"7", "../x"} + word + dot + phrase + dot);
-        QTest::newRow("tail a/b") << Lines(QStringList{"7", "a/b"} + word + dot + phrase + dot);
-        QTest::newRow("tail A'b") << Lines(QStringList{"7", "A'b"} + word + dot + phrase + dot);
-        QTest::newRow("tail Tiny") << Lines(QStringList{"7", "Tiny"} + word + dot + phrase + dot);
-        QTest::newRow("tail empty") << Lines(QStringList{"7", ""} + word + dot + phrase + dot);
-        QTest::newRow("tail blank") << Lines(QStringList{"7", "tiny "} + word + dot + phrase + dot);
+        QTest::newRow("word lacks backslash")
+            << Lines(head + QStringList {"1\\apple\\_\\O\\_"} + dot + phrase + dot);
+        QTest::newRow("phrase lacks backslash")
+            << Lines(head + word + dot + QStringList {"1\\1\\1\\An apple"} + dot);
+        QTest::newRow("empty word line") << Lines(head + QStringList {""} + dot + phrase + dot);
+        QTest::newRow("tail number") << Lines(QStringList {"x7", "tiny"} + word + dot + phrase + dot);
+        QTest::newRow("word number text")
+            << Lines(head + QStringList {"one\\apple\\_\\O\\_\\"} + dot + phrase + dot);
+        QTest::newRow("word number 0")
+            << Lines(head + QStringList {"0\\apple\\_\\O\\_\\"} + dot + phrase + dot);
+        QTest::newRow("word number 501")
+            << Lines(head + QStringList {"501\\apple\\_\\O\\_\\"} + dot + phrase + dot);
+        QTest::newRow("phrase word 501") << Lines(head + word + dot + QStringList {"501\\1\\1\\x\\"} + dot);
+        QTest::newRow("phrase word 0") << Lines(head + word + dot + QStringList {"0\\1\\1\\x\\"} + dot);
+        QTest::newRow("root text") << Lines(head + QStringList {"1\\apple\\_\\O\\x\\"} + dot + phrase + dot);
+        QTest::newRow("meaning text") << Lines(head + word + dot + QStringList {"1\\a\\1\\x\\"} + dot);
+        QTest::newRow("tail ../x") << Lines(QStringList {"7", "../x"} + word + dot + phrase + dot);
+        QTest::newRow("tail a/b") << Lines(QStringList {"7", "a/b"} + word + dot + phrase + dot);
+        QTest::newRow("tail A'b") << Lines(QStringList {"7", "A'b"} + word + dot + phrase + dot);
+        QTest::newRow("tail Tiny") << Lines(QStringList {"7", "Tiny"} + word + dot + phrase + dot);
+        QTest::newRow("tail empty") << Lines(QStringList {"7", ""} + word + dot + phrase + dot);
+        QTest::newRow("tail blank") << Lines(QStringList {"7", "tiny "} + word + dot + phrase + dot);
         // The tail list keeps 8 characters of a name: a longer one could not be erased.
-        QTest::newRow("tail of 9 letters") << Lines(QStringList{"7", "ninechars"} + word + dot
-                                                    + phrase + dot);
+        QTest::newRow("tail of 9 letters")
+            << Lines(QStringList {"7", "ninechars"} + word + dot + phrase + dot);
         // 0x98 has no character in Windows-1251.
-        QTest::newRow("byte 0x98 in a word") << Lines(head + word + dot + phrase + dot)
-                                                    .replace("apple", "app\x98le");
-        QTest::newRow("byte 0x98 in a phrase") << Lines(head + word + dot + phrase + dot)
-                                                      .replace("An apple", "An \x98");
+        QTest::newRow("byte 0x98 in a word")
+            << Lines(head + word + dot + phrase + dot).replace("apple", "app\x98le");
+        QTest::newRow("byte 0x98 in a phrase")
+            << Lines(head + word + dot + phrase + dot).replace("An apple", "An \x98");
         // No word or phrase holds a NUL byte (the engine would refuse the text).
-        QTest::newRow("NUL in a word") << Lines(head + word + dot + phrase + dot)
-                                              .replace("apple\\", QByteArray("app\0le\\", 7));
+        QTest::newRow("NUL in a word")
+            << Lines(head + word + dot + phrase + dot).replace("apple\\", QByteArray("app\0le\\", 7));
         QTest::newRow("NUL in a phrase") << ReadBytes(FixturePath("packages/nulphrase.lxw"));
     }
     void damaged()
@@ -202,8 +198,8 @@ private slots:
         QTest::addColumn<int>("phrases");
         QTest::newRow("LF only") << QByteArray("1\nab1\n1\\a\\_\\O\\_\\\n.\n1\\1\\1\\x\\\n.\n") << 1 << 1;
         QTest::newRow("no break after dot") << QByteArray("1\r\nab\r\n1\\a\\_\\O\\_\\\r\n.\r\n.") << 1 << 0;
-        QTest::newRow("text after dot") << Lines({"1", "ab", "500\\a\\_\\O\\_\\", ".",
-                                                  "500\\_\\_\\_\\T", ".", "junk \\"}) << 1 << 1;
+        QTest::newRow("text after dot")
+            << Lines({"1", "ab", "500\\a\\_\\O\\_\\", ".", "500\\_\\_\\_\\T", ".", "junk \\"}) << 1 << 1;
     }
     void acceptedVariants()
     {
@@ -270,8 +266,8 @@ private slots:
         for (int b = 1; b < 256; ++b)
             if (b != '\r' && b != '\n' && b != '\\' && b != 0x98)
                 all += char(b);
-        const QByteArray bytes = "6\r\nbytes\r\n1\\" + all + "\\" + all + "\\O\\_\\\r\n.\r\n1\\1\\1\\"
-                                 + all + "\\\r\n.\r\n";
+        const QByteArray bytes =
+            "6\r\nbytes\r\n1\\" + all + "\\" + all + "\\O\\_\\\r\n.\r\n1\\1\\1\\" + all + "\\\r\n.\r\n";
         QVERIFY(ImportPackage(m_db, writePackage("bytes.lxw", bytes), tails()).outcome
                 == ImportOutcome::Imported);
         const QString decoded = DecodeWin1251(all);
@@ -334,7 +330,8 @@ private slots:
                              .arg(k == 3 ? "_" : QString::number(-k))
                              .arg(k == 1 ? QString(3000 + w, QChar(0x0436)) : "it's '" + QString::number(w))
                              .arg(k == 3 ? "T" : "");
-        lines << "." << "";
+        lines << "."
+              << "";
         const QByteArray bytes = Lines(lines);
         QVERIFY(ImportPackage(m_db, writePackage("batch.lxw", bytes), tails()).outcome
                 == ImportOutcome::Imported);
@@ -347,19 +344,19 @@ private slots:
         auto text = [](const std::optional<QString>& v) {
             return v ? "'" + TwoQuotes(*v) + "'" : QString("NULL");
         };
-        auto number = [](const std::optional<int>& v) {
-            return v ? QString::number(*v) : QString("NULL");
-        };
+        auto number = [](const std::optional<int>& v) { return v ? QString::number(*v) : QString("NULL"); };
         for (const PackageWord& w : p.words)
             one.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
                              "Conspect) values (12, 'batch', %1, %2, %3, %4, %5, %6)")
-                         .arg(w.wnomer).arg(text(w.word), text(w.transcription), text(w.type),
-                                            number(w.root)).arg(w.conspect ? 1 : 0));
+                         .arg(w.wnomer)
+                         .arg(text(w.word), text(w.transcription), text(w.type), number(w.root))
+                         .arg(w.conspect ? 1 : 0));
         for (const PackagePhrase& x : p.phrases)
             one.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, "
                              "Phrase, Konspekt) values (12, %1, %2, %3, %4, %5, %6)")
-                         .arg(x.nomerSlova).arg(text(x.slovo), number(x.meaning), number(x.pnomer),
-                                                text(x.phrase)).arg(x.konspekt ? 1 : 0));
+                         .arg(x.nomerSlova)
+                         .arg(text(x.slovo), number(x.meaning), number(x.pnomer), text(x.phrase))
+                         .arg(x.konspekt ? 1 : 0));
         one.commit();
         auto rows = [](Database& db) {
             QStringList out;
@@ -374,13 +371,13 @@ private slots:
                     out << row;
                 }
                 q.close();
-                q.SQL = QStringList{QString("Select typeof(TN) || typeof(Tail) || typeof(WNomer) || "
-                                            "typeof(Word) || typeof(Root) || typeof(Conspect) || "
-                                            "typeof(Mark) from voc order by rowid")};
+                q.SQL = QStringList {QString("Select typeof(TN) || typeof(Tail) || typeof(WNomer) || "
+                                             "typeof(Word) || typeof(Root) || typeof(Conspect) || "
+                                             "typeof(Mark) from voc order by rowid")};
                 if (QString(table) == "phrases")
-                    q.SQL = QStringList{QString("Select typeof(NomerHvosta) || typeof(Slovo) || "
-                                                "typeof(Meaning) || typeof(PNomer) || typeof(Phrase) || "
-                                                "typeof(Konspekt) from phrases order by rowid")};
+                    q.SQL = QStringList {QString("Select typeof(NomerHvosta) || typeof(Slovo) || "
+                                                 "typeof(Meaning) || typeof(PNomer) || typeof(Phrase) || "
+                                                 "typeof(Konspekt) from phrases order by rowid")};
                 q.open();
                 for (; !q.eof(); q.next())
                     out << q.asString(0);
@@ -422,7 +419,8 @@ private slots:
         QCOMPARE(first.phrases, 5);
         QVERIFY(!first.replaced);
         m_db.exec("Update voc set Mark=2 where WNomer=1");
-        m_db.exec("CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, WNomer integer "
+        m_db.exec("CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
+                  "WNomer integer "
                   "NOT NULL, Word text NOT NULL, ReviewedAt integer NOT NULL, Rating integer NOT NULL)");
         m_db.exec("Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) "
                   "Select TN, WNomer, Word, 1000, 3 from voc where WNomer=1");
@@ -436,7 +434,8 @@ private slots:
         QCOMPARE(r.phrases, 5);
         QCOMPARE(dump(), before);
         QCOMPARE(count("Select count(*) from review_log r join voc v on v.TN=r.TN and v.WNomer=r.WNomer "
-                       "and v.Word=r.Word"), 1);
+                       "and v.Word=r.Word"),
+                 1);
     }
 
     // What an import did, in both languages, with the noun in its number.
@@ -448,20 +447,25 @@ private slots:
         QTest::addColumn<bool>("active");
         QTest::addColumn<QString>("russian");
         QTest::addColumn<QString>("english");
-        const QString reserveRu = QString::fromUtf8(" Он ждёт в резерве, пока вы не перенесёте его в список активных (<-).");
+        const QString reserveRu =
+            QString::fromUtf8(" Он ждёт в резерве, пока вы не перенесёте его в список активных (<-).");
         const QString reserveEn = " It waits in the reserve list until you move it to the active list (<-).";
-        QTest::newRow("new, one of each") << 1 << 1 << false << false
+        QTest::newRow("new, one of each")
+            << 1 << 1 << false << false
             << QString::fromUtf8("Хвост \"t\" добавлен в базу: 1 слово и 1 фраза.") + reserveRu
             << "The tail \"t\" was added: 1 word and 1 phrase." + reserveEn;
         QTest::newRow("new, few") << 22 << 3 << false << false
-            << QString::fromUtf8("Хвост \"t\" добавлен в базу: 22 слова и 3 фразы.") + reserveRu
-            << "The tail \"t\" was added: 22 words and 3 phrases." + reserveEn;
+                                  << QString::fromUtf8("Хвост \"t\" добавлен в базу: 22 слова и 3 фразы.")
+                + reserveRu << "The tail \"t\" was added: 22 words and 3 phrases." + reserveEn;
         QTest::newRow("new, many") << 11 << 112 << false << false
-            << QString::fromUtf8("Хвост \"t\" добавлен в базу: 11 слов и 112 фраз.") + reserveRu
-            << "The tail \"t\" was added: 11 words and 112 phrases." + reserveEn;
-        QTest::newRow("replaced, active") << 21 << 0 << true << true
-            << QString::fromUtf8("Хвост \"t\" заменён: в нём 21 слово и 0 фраз. Он остаётся в списке активных хвостов.")
-            << "The tail \"t\" was replaced: it holds 21 words and 0 phrases. It stays in the list of active tails.";
+                                   << QString::fromUtf8("Хвост \"t\" добавлен в базу: 11 слов и 112 фраз.")
+                + reserveRu << "The tail \"t\" was added: 11 words and 112 phrases." + reserveEn;
+        QTest::newRow("replaced, active")
+            << 21 << 0 << true << true
+            << QString::fromUtf8(
+                   "Хвост \"t\" заменён: в нём 21 слово и 0 фраз. Он остаётся в списке активных хвостов.")
+            << "The tail \"t\" was replaced: it holds 21 words and 0 phrases. It stays in the list of active "
+               "tails.";
     }
     void importedMessages()
     {
@@ -487,16 +491,14 @@ private slots:
     void updatedPackageKeepsTheMarks()
     {
         const QByteArray first = Lines({"5", "upd", "1\\one\\_\\O\\_\\", "2\\two\\_\\O\\_\\",
-                                        "3\\_\\_\\O\\_\\", "4\\four\\_\\O\\_\\", ".",
-                                        "1\\1\\1\\x\\", "."});
+                                        "3\\_\\_\\O\\_\\", "4\\four\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
         QVERIFY(ImportPackage(m_db, writePackage("upd.lxw", first), tails()).outcome
                 == ImportOutcome::Imported);
         m_db.exec("Update voc set Mark=1 where WNomer in (1, 3)");
         m_db.exec("Update voc set Mark=2 where WNomer in (2, 4)");
         // Word 2 is spelled anew, word 4 is gone, word 5 is new.
         const QByteArray second = Lines({"5", "upd", "1\\one\\_\\O\\_\\", "2\\Two\\_\\O\\_\\",
-                                         "3\\_\\_\\D\\1\\", "5\\four\\_\\O\\_\\", ".",
-                                         "1\\1\\1\\y\\", "."});
+                                         "3\\_\\_\\D\\1\\", "5\\four\\_\\O\\_\\", ".", "1\\1\\1\\y\\", "."});
         QVERIFY(ImportPackage(m_db, writePackage("upd-2.lxw", second), tails()).outcome
                 == ImportOutcome::Imported);
         QStringList marks;
@@ -529,10 +531,10 @@ private slots:
     void eraseRemovesOnlyItsOwnTail()
     {
         for (const char* tail : {"aa", "bb"}) {
-            m_db.exec(QString("Insert into voc (TN, Tail, WNomer, Word) values (5, '%1', 1, 'w')")
-                          .arg(tail));
+            m_db.exec(QString("Insert into voc (TN, Tail, WNomer, Word) values (5, '%1', 1, 'w')").arg(tail));
             m_db.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Phrase) "
-                              "values (5, 1, 'w', '%1')").arg(tail));
+                              "values (5, 1, 'w', '%1')")
+                          .arg(tail));
         }
         m_db.exec("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Phrase) values (6, 1, 'w', 'x')");
         EraseTail(m_db, "bb");
@@ -567,21 +569,25 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("russian");
         QTest::addColumn<QString>("english");
-        QTest::newRow("already there") << int(ImportOutcome::AlreadyInDatabase) << QString()
+        QTest::newRow("already there")
+            << int(ImportOutcome::AlreadyInDatabase) << QString()
             << QString::fromUtf8("Этот хвост уже есть в базе") << "The tail is already in the database";
-        QTest::newRow("number taken") << int(ImportOutcome::NumberTaken) << QString()
+        QTest::newRow("number taken")
+            << int(ImportOutcome::NumberTaken) << QString()
             << QString::fromUtf8("Номер хвоста 7 уже принадлежит хвосту \"tiny\" в базе")
             << "The tail number 7 belongs to the tail \"tiny\" in the database";
         QTest::newRow("damaged") << int(ImportOutcome::Damaged) << QString()
-            << QString::fromUtf8("Файл поврежден.") << "File is damaged.";
+                                 << QString::fromUtf8("Файл поврежден.") << "File is damaged.";
         QTest::newRow("too large") << int(ImportOutcome::TooLarge) << QString()
-            << QString::fromUtf8("Файл больше допустимых 64 МБ.")
-            << "The file is larger than the limit of 64 MB.";
+                                   << QString::fromUtf8("Файл больше допустимых 64 МБ.")
+                                   << "The file is larger than the limit of 64 MB.";
         QTest::newRow("memory") << int(ImportOutcome::OutOfMemory) << QString()
-            << QString::fromUtf8("Не хватило памяти, чтобы добавить этот файл; база не изменилась.")
-            << "Not enough memory to add this file; the database is unchanged.";
+                                << QString::fromUtf8(
+                                       "Не хватило памяти, чтобы добавить этот файл; база не изменилась.")
+                                << "Not enough memory to add this file; the database is unchanged.";
         QTest::newRow("engine") << int(ImportOutcome::Damaged) << "database is locked"
-            << "database is locked" << "database is locked";
+                                << "database is locked"
+                                << "database is locked";
         QTest::newRow("imported") << int(ImportOutcome::Imported) << QString() << QString() << QString();
     }
     void importMessages()
@@ -683,8 +689,7 @@ private slots:
 
     void longStemNeverRefused()
     {
-        const QByteArray bytes = Lines({"2", "longtail", "1\\a\\_\\O\\_\\", ".",
-                                        "1\\1\\1\\x\\", "."});
+        const QByteArray bytes = Lines({"2", "longtail", "1\\a\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
         const QString path = writePackage("longtailname.lxw", bytes);
         QVERIFY(ImportPackage(m_db, path, tails()).outcome == ImportOutcome::Imported);
         QCOMPARE(tails()[0].name, QString("longtail"));
@@ -699,8 +704,8 @@ private slots:
     {
         const QString evil = "'; drop table voc; --";
         const QString phrase = "it''s 'x' \"q\" :p !a &b {c}";
-        const QByteArray bytes = Lines({"4", "evil", "1\\" + evil + "\\'{\\O\\_\\", ".",
-                                        "1\\1\\1\\" + phrase + "\\", "."});
+        const QByteArray bytes =
+            Lines({"4", "evil", "1\\" + evil + "\\'{\\O\\_\\", ".", "1\\1\\1\\" + phrase + "\\", "."});
         const ImportResult r = ImportPackage(m_db, writePackage("evil.lxw", bytes), tails());
         QVERIFY(r.outcome == ImportOutcome::Imported);
         Query q(m_db);
@@ -730,8 +735,8 @@ private slots:
     {
         QFETCH(QString, text);
         QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
-        const QByteArray bytes = Lines({"4", "evil", "1\\" + text + "\\" + text + "\\O\\_\\", ".",
-                                        "1\\1\\1\\" + text + "\\", "."});
+        const QByteArray bytes = Lines(
+            {"4", "evil", "1\\" + text + "\\" + text + "\\O\\_\\", ".", "1\\1\\1\\" + text + "\\", "."});
         QVERIFY(ImportPackage(m_db, writePackage("evil.lxw", bytes), tails()).outcome
                 == ImportOutcome::Imported);
         Query q(m_db);
@@ -745,7 +750,8 @@ private slots:
         QCOMPARE(q.asString("Phrase"), text);
         q.close();
         QCOMPARE(count("Select count(*) from sqlite_master where type='table' and "
-                       "name in ('voc', 'phrases')"), 2);
+                       "name in ('voc', 'phrases')"),
+                 2);
         QCOMPARE(count("Select count(*) from voc where TN=7"), 5);
         QCOMPARE(count("Select count(*) from phrases where NomerHvosta=7"), 5);
     }
@@ -783,7 +789,7 @@ private slots:
         QCOMPARE(count("Select count(*) from voc"), 0);
         QCOMPARE(entries(m_dir->path()), outside);
         QCOMPARE(entries(m_dataFolder), inside);
-        QCOMPARE(entries(m_dataFolder + "in"), QStringList{"hostile.lxw"});
+        QCOMPARE(entries(m_dataFolder + "in"), QStringList {"hostile.lxw"});
     }
 
     void engineErrorRollsBack()
@@ -815,8 +821,7 @@ private slots:
     void deleteThisTail()
     {
         QVERIFY(importFixture("tiny.lxw").outcome == ImportOutcome::Imported);
-        const QByteArray other = Lines({"8", "other", "1\\apple\\_\\O\\_\\", ".",
-                                        "1\\1\\1\\x\\", "."});
+        const QByteArray other = Lines({"8", "other", "1\\apple\\_\\O\\_\\", ".", "1\\1\\1\\x\\", "."});
         QVERIFY(ImportPackage(m_db, writePackage("other.lxw", other), tails()).outcome
                 == ImportOutcome::Imported);
         DeleteThisTail(m_db, "TINY");   // letter case counts
@@ -852,11 +857,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("unix") << "/home/x/tiny.lxw" << "tiny";
-        QTest::newRow("windows") << "C:\\x\\Tiny.LXW" << "Tiny";
-        QTest::newRow("two dots") << "/a.b/c.d.lxw" << "c.d";
-        QTest::newRow("no dot") << "/a.b/tiny" << "tiny";
-        QTest::newRow("bare") << "tiny.lxw" << "tiny";
+        QTest::newRow("unix") << "/home/x/tiny.lxw"
+                              << "tiny";
+        QTest::newRow("windows") << "C:\\x\\Tiny.LXW"
+                                 << "Tiny";
+        QTest::newRow("two dots") << "/a.b/c.d.lxw"
+                                  << "c.d";
+        QTest::newRow("no dot") << "/a.b/tiny"
+                                << "tiny";
+        QTest::newRow("bare") << "tiny.lxw"
+                              << "tiny";
     }
     void packageStem()
     {

@@ -25,15 +25,24 @@ void TestPhraseMarkup::key_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("key");
-    QTest::newRow("verb") << "to go" << "go";
-    QTest::newRow("final y") << "study" << "stud";
-    QTest::newRow("short y kept") << "day" << "day";
-    QTest::newRow("verb ending in y") << "to carry" << "carry";
-    QTest::newRow("bracket part") << "put [sth] off" << "put off";
-    QTest::newRow("bracket part 2") << "take [sb] in" << "take in";
-    QTest::newRow("bracket at the end") << "dog [n]" << "dog ";
-    QTest::newRow("unclosed bracket") << "cat [x" << "cat [x";
-    QTest::newRow("capitals") << "London" << "london";
+    QTest::newRow("verb") << "to go"
+                          << "go";
+    QTest::newRow("final y") << "study"
+                             << "stud";
+    QTest::newRow("short y kept") << "day"
+                                  << "day";
+    QTest::newRow("verb ending in y") << "to carry"
+                                      << "carry";
+    QTest::newRow("bracket part") << "put [sth] off"
+                                  << "put off";
+    QTest::newRow("bracket part 2") << "take [sb] in"
+                                    << "take in";
+    QTest::newRow("bracket at the end") << "dog [n]"
+                                        << "dog ";
+    QTest::newRow("unclosed bracket") << "cat [x"
+                                      << "cat [x";
+    QTest::newRow("capitals") << "London"
+                              << "london";
 }
 
 void TestPhraseMarkup::key()
@@ -49,27 +58,71 @@ void TestPhraseMarkup::highlight_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("coloured");   // "" when nothing is coloured
-    QTest::newRow("whole word") << "I go home." << "to go" << "I go home." << "go";
-    QTest::newRow("to the end of the word") << "She studied hard." << "study" << "She studied hard."
+    QTest::newRow("whole word") << "I go home."
+                                << "to go"
+                                << "I go home."
+                                << "go";
+    QTest::newRow("to the end of the word") << "She studied hard."
+                                            << "study"
+                                            << "She studied hard."
                                             << "studied";
-    QTest::newRow("inside a longer word") << "A good education!" << "cat" << "A good education!"
+    QTest::newRow("inside a longer word") << "A good education!"
+                                          << "cat"
+                                          << "A good education!"
                                           << "cation";
-    QTest::newRow("case-insensitive") << "Going home" << "to go" << "Going home" << "Going";
-    QTest::newRow("bracket part") << "Put it off, please." << "put [sth] off" << "Put it off, please."
+    QTest::newRow("case-insensitive") << "Going home"
+                                      << "to go"
+                                      << "Going home"
+                                      << "Going";
+    QTest::newRow("bracket part") << "Put it off, please."
+                                  << "put [sth] off"
+                                  << "Put it off, please."
                                   << "";
-    QTest::newRow("phrasal key") << "He'll put off the trip" << "put [sth] off"
-                                 << "He'll put off the trip" << "put off";
-    QTest::newRow("ends at quote") << "say \"hello\" now" << "hello" << "say \"hello\" now" << "hello";
-    QTest::newRow("ends at apostrophe") << "the dog's bone" << "dog" << "the dog's bone" << "dog";
-    QTest::newRow("to the end of the phrase") << "walking" << "walk" << "walking" << "walking";
-    QTest::newRow("first match only") << "a cat, a cat" << "cat" << "a cat, a cat" << "cat";
-    QTest::newRow("not found") << "No such thing" << "zebra" << "No such thing" << "";
-    QTest::newRow("not at the last character") << "a b x" << "x" << "a b x" << "";
+    QTest::newRow("phrasal key") << "He'll put off the trip"
+                                 << "put [sth] off"
+                                 << "He'll put off the trip"
+                                 << "put off";
+    QTest::newRow("ends at quote") << "say \"hello\" now"
+                                   << "hello"
+                                   << "say \"hello\" now"
+                                   << "hello";
+    QTest::newRow("ends at apostrophe") << "the dog's bone"
+                                        << "dog"
+                                        << "the dog's bone"
+                                        << "dog";
+    QTest::newRow("to the end of the phrase") << "walking"
+                                              << "walk"
+                                              << "walking"
+                                              << "walking";
+    QTest::newRow("first match only") << "a cat, a cat"
+                                      << "cat"
+                                      << "a cat, a cat"
+                                      << "cat";
+    QTest::newRow("not found") << "No such thing"
+                               << "zebra"
+                               << "No such thing"
+                               << "";
+    QTest::newRow("not at the last character") << "a b x"
+                                               << "x"
+                                               << "a b x"
+                                               << "";
     // the scan resumes at the character that differed, so an overlapping start is passed by
-    QTest::newRow("scan resumes at difference") << "aaab" << "aab" << "aaab" << "";
-    QTest::newRow("marked") << "He #took# it" << "give" << "He took it" << "took";
-    QTest::newRow("marked, inner marks dropped") << "#a#b#c" << "x" << "abc" << "ab";
-    QTest::newRow("single mark") << "He # took" << "took" << "He  took" << "";
+    QTest::newRow("scan resumes at difference") << "aaab"
+                                                << "aab"
+                                                << "aaab"
+                                                << "";
+    QTest::newRow("marked") << "He #took# it"
+                            << "give"
+                            << "He took it"
+                            << "took";
+    QTest::newRow("marked, inner marks dropped") << "#a#b#c"
+                                                 << "x"
+                                                 << "abc"
+                                                 << "ab";
+    QTest::newRow("single mark") << "He # took"
+                                 << "took"
+                                 << "He  took"
+                                 << "";
 }
 
 void TestPhraseMarkup::highlight()
@@ -119,7 +172,7 @@ void TestPhraseMarkup::layout()
         QCOMPARE(m.shown, " " + p);   // a long phrase on the first line after one blank
         QCOMPARE(m.text, " " + p);
     } else {
-        QCOMPARE(m.shown, p);         // a short one on the second line
+        QCOMPARE(m.shown, p);   // a short one on the second line
         QCOMPARE(m.text, "\n" + p);
     }
     // A long marked phrase loses the blank; the highlight still sits on the word.
@@ -140,13 +193,18 @@ void TestPhraseMarkup::source_data()
     QTest::addColumn<QString>("sourceLine");
     QTest::newRow("title in apostrophes") << "Text. <Smith, 'Title'>" << true << "Text. "
                                           << "(Smith, \"Title\")";
-    QTest::newRow("option off") << "Text. <Smith, 'Title'>" << false << "Text. " << "";
-    QTest::newRow("after a comma") << "Go. <A,'B' c>" << true << "Go. " << "(A, \"B' c)";
+    QTest::newRow("option off") << "Text. <Smith, 'Title'>" << false << "Text. "
+                                << "";
+    QTest::newRow("after a comma") << "Go. <A,'B' c>" << true << "Go. "
+                                   << "(A, \"B' c)";
     QTest::newRow("inner apostrophe kept") << "Go. <O'Neil, p. 5>" << true << "Go. "
                                            << "(O'Neil, p. 5)";
-    QTest::newRow("first character is no source") << "<Hi> there" << true << "<Hi> there" << "";
-    QTest::newRow("source at the last character") << "Hi <" << true << "Hi " << "";
-    QTest::newRow("two characters") << "Hi <>" << true << "Hi " << "()";
+    QTest::newRow("first character is no source") << "<Hi> there" << true << "<Hi> there"
+                                                  << "";
+    QTest::newRow("source at the last character") << "Hi <" << true << "Hi "
+                                                  << "";
+    QTest::newRow("two characters") << "Hi <>" << true << "Hi "
+                                    << "()";
 }
 
 void TestPhraseMarkup::source()
@@ -194,7 +252,7 @@ void TestPhraseMarkup::exampleWalk()
         w.forward();
         seen.append({w.index, w.round});
     }
-    QCOMPARE(seen, (QList<QPair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {1, 2}}));
+    QCOMPARE(seen, (QList<QPair<int, int>> {{1, 1}, {2, 1}, {3, 1}, {1, 2}}));
     QCOMPARE(w.row, 0);
     // back from the first example of round 2: the last of round 1
     w.back();

@@ -25,7 +25,7 @@ QStringList PhraseRows()
             "order by phrases.PNomer"};
 }
 
-} // namespace
+}   // namespace
 
 class TestPhraseMode : public QObject {
     Q_OBJECT
@@ -61,7 +61,6 @@ class TestPhraseMode : public QObject {
         m_db.commit();
     }
 
-
 private slots:
     void initTestCase() { QVERIFY(OpenScratchStore(m_dir, m_db)); }
     void init() { drill = ClearedDrill(); }
@@ -72,12 +71,10 @@ private slots:
     {
         const QString longWord(60, QChar('w'));
         const QString longPhrase(300, QChar('p'));
-        store({{"first", 1, ""},
-               {"first", 1, "one", 2, 1},
-               {"blank", 2, ""},
-               {longWord, 3, longPhrase, 4, 0}});
+        store(
+            {{"first", 1, ""}, {"first", 1, "one", 2, 1}, {"blank", 2, ""}, {longWord, 3, longPhrase, 4, 0}});
         Query q(m_db);
-        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit {});
         QVERIFY(!drill.WorkListStale());
         QCOMPARE(drill.WorkList().count(), 3);
         const QList<RandomWord> records = drill.WorkList().records();
@@ -99,7 +96,7 @@ private slots:
 
         // When the first row has no phrase it is still the only record.
         store({{"alone", 1, ""}});
-        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit {});
         QCOMPARE(drill.WorkList().count(), 1);
     }
 
@@ -109,13 +106,13 @@ private slots:
     {
         store({{"a", 1, "alpha", 3}, {"b", 2, "beta", 5}});
         Query q(m_db);
-        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit {});
         const auto head = [](int count) { return count; };
-        QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
+        QVERIFY(drill.DrawNewPhrase(q, PhraseLimit {}, {}, head));
         QCOMPARE(drill.CurrentPhrase(), QString("alpha"));
         QCOMPARE(drill.CurrentMeaning(), 3);
         QCOMPARE(drill.CurrentWord(), QString("a"));
-        QVERIFY(drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
+        QVERIFY(drill.DrawNewPhrase(q, PhraseLimit {}, {}, head));
         QCOMPARE(drill.CurrentPhrase(), QString("beta"));
         // The list ran out: round 2 from the same rows.
         QCOMPARE(drill.RoundNumber(), 2);
@@ -134,8 +131,8 @@ private slots:
 
         // A query without rows gives nothing to draw.
         store({});
-        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit{});
-        QVERIFY(!drill.DrawNewPhrase(q, PhraseLimit{}, {}, head));
+        drill.RebuildPhraseWorkList(q, PhraseRows(), PhraseLimit {});
+        QVERIFY(!drill.DrawNewPhrase(q, PhraseLimit {}, {}, head));
         QVERIFY(!drill.WorkListStale());
     }
 
@@ -167,12 +164,16 @@ private slots:
     {
         QFETCH(bool, on);
         QFETCH(int, limit);
-        store({{"go", 1, "go 1"}, {"go", 1, "go 2"}, {"go", 1, "go 3"},
-               {"see", 2, "see 1"}, {"see", 2, "see 2"},
+        store({{"go", 1, "go 1"},
+               {"go", 1, "go 2"},
+               {"go", 1, "go 3"},
+               {"see", 2, "see 1"},
+               {"see", 2, "see 2"},
                {"be", 3, "be 1"},
-               {"Go", 4, "Go 1"}, {"Go", 4, "Go 2"}});
-        const QMap<QString, int> phrases{{"go", 3}, {"see", 2}, {"be", 1}, {"Go", 2}};
-        const PhraseLimit L{on, limit};
+               {"Go", 4, "Go 1"},
+               {"Go", 4, "Go 2"}});
+        const QMap<QString, int> phrases {{"go", 3}, {"see", 2}, {"be", 1}, {"Go", 2}};
+        const PhraseLimit L {on, limit};
         Query q(m_db);
         drill.RebuildPhraseWorkList(q, PhraseRows(), L);
         QCOMPARE(drill.PhraseListActive(), on);
@@ -204,7 +205,7 @@ private slots:
     void dropEndsRound()
     {
         store({{"go", 1, "go 1"}, {"go", 1, "go 2"}});
-        const PhraseLimit L{true, 1};
+        const PhraseLimit L {true, 1};
         Query q(m_db);
         drill.RebuildPhraseWorkList(q, PhraseRows(), L);
         const auto head = [](int count) { return count; };
@@ -212,7 +213,8 @@ private slots:
         QCOMPARE(drill.CurrentPhrase(), QString("go 1"));
         QCOMPARE(drill.RoundNumber(), 1);
         int attempts = 0;
-        QVERIFY(drill.DrawNewPhrase(q, L, [&attempts] { ++attempts; }, head));
+        QVERIFY(drill.DrawNewPhrase(
+            q, L, [&attempts] { ++attempts; }, head));
         // "go 2" was over the limit and dropped; round 2 shows "go 1" again.
         QCOMPARE(attempts, 2);
         QCOMPARE(drill.RoundNumber(), 2);

@@ -129,7 +129,7 @@ QString VocabularyFile(const QString& list)
     return QString(400, QLatin1Char(' ')) + "\n<pre>\n" + list + "</pre>\n</body>\n";
 }
 
-} // namespace
+}   // namespace
 
 class TestPrint : public QObject {
     Q_OBJECT
@@ -220,7 +220,7 @@ void TestPrint::demoMainVocabulary()
     QCOMPARE(words, 18);
     QVERIFY(all.contains(QStringLiteral("сигнальный огонь, маяк")));
     QVERIFY(all.contains(QStringLiteral("основной словник к новелле")));
- QVERIFY(p.glyphs() > 20);                       // the transcriptions were drawn
+    QVERIFY(p.glyphs() > 20);   // the transcriptions were drawn
     // The two homonyms of "port" both get a transcription bracket.
     int brackets = 0;
     for (const PrintOp& op : p.ops)
@@ -232,7 +232,8 @@ void TestPrint::demoMainVocabulary()
     int comma = -1, label = -1;
     for (int i = 0; i < p.ops.size(); ++i) {
         const PrintOp& op = p.ops[i];
-        if (op.Type == PrintOp::Text && op.Str == "," && comma < 0 && i > 0 && p.ops[i - 1].Type == PrintOp::Glyph)
+        if (op.Type == PrintOp::Text && op.Str == "," && comma < 0 && i > 0
+            && p.ops[i - 1].Type == PrintOp::Glyph)
             comma = i;
         if (op.Type == PrintOp::Text && op.Str == "A" && op.Font.Bold)
             label = i;
@@ -241,8 +242,8 @@ void TestPrint::demoMainVocabulary()
     QVERIFY(p.ops[label].Font.Size < p.ops[comma].Font.Size);
     QCOMPARE(p.ops[label + 1].Type, PrintOp::Glyph);   // then the variant: ʃ
     // Printing twice gives the same heading and the same layout.
-    const Printed again = PrintRecorded(View(3, "os.htm", true), text, DemoRows("O"), PrintSettings(),
-                                        QSize(2362, 3390));
+    const Printed again =
+        PrintRecorded(View(3, "os.htm", true), text, DemoRows("O"), PrintSettings(), QSize(2362, 3390));
     const Printed first = PrintRecorded(View(3, "os.htm", true), text, DemoRows("O"));
     QCOMPARE(again.visible(), first.visible());
 }
@@ -253,20 +254,25 @@ void TestPrint::demoAdditionalVocabulary_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("folded") << 4000 << "ds.htm"
-        << QStringList{"Слова", "Идиомы", "Без перевода", "foggy", "tidal", "swim against the tide",
-                       "anchorage, rescuer"}
-        << QStringList{"Неупотребимые", "Уже известные", "Взять на заметку", "shallop", "foghorn"};
+    QTest::newRow("folded") << 4000 << "ds.htm" << QStringList {"Слова",
+                                                                "Идиомы",
+                                                                "Без перевода",
+                                                                "foggy",
+                                                                "tidal",
+                                                                "swim against the tide",
+                                                                "anchorage, rescuer"}
+                            << QStringList {"Неупотребимые", "Уже известные", "Взять на заметку", "shallop",
+                                            "foghorn"};
     QTest::newRow("all open") << 4111 << "ds.htm"
-        << QStringList{"Неупотребимые", "Уже известные", "Взять на заметку", "shallop", "foghorn",
-                       "bollard", "sailor", "boat", "at anchor"}
-        << QStringList{};
-    QTest::newRow("unusable only") << 4010 << "ds.htm"
-        << QStringList{"Неупотребимые", "shallop"}
-        << QStringList{"Уже известные", "Взять на заметку"};
+                              << QStringList {"Неупотребимые", "Уже известные", "Взять на заметку",
+                                              "shallop",       "foghorn",       "bollard",
+                                              "sailor",        "boat",          "at anchor"}
+                              << QStringList {};
+    QTest::newRow("unusable only") << 4010 << "ds.htm" << QStringList {"Неупотребимые", "shallop"}
+                                   << QStringList {"Уже известные", "Взять на заметку"};
     QTest::newRow("conspect") << 4000 << "cds.htm"
-        << QStringList{"Слова", "wreckage", "Идиомы", "at anchor", "rescuer"}
-        << QStringList{"foghorn"};
+                              << QStringList {"Слова", "wreckage", "Идиомы", "at anchor", "rescuer"}
+                              << QStringList {"foghorn"};
 }
 
 void TestPrint::demoAdditionalVocabulary()
@@ -325,10 +331,10 @@ void TestPrint::demoConspect()
     QTemporaryDir dir;
     const Printed p = PrintPdf(dir, "cct", View(2, "cct.htm", false), DemoText("cct.htm"));
     QCOMPARE(p.pages, 1);
-    QVERIFY(p.hasText("1", 1));                  // several tables: the one page is numbered
+    QVERIFY(p.hasText("1", 1));   // several tables: the one page is numbered
     const QString all = p.visible();
-    for (const char* k : {"beacon", "keeper", "fog", "foghorn", "gale", "wreck", "anchor", "rescue [v]",
-                          "port", "dawn"})
+    for (const char* k :
+         {"beacon", "keeper", "fog", "foghorn", "gale", "wreck", "anchor", "rescue [v]", "port", "dawn"})
         QVERIFY2(all.contains(QLatin1String(k)), k);
     QVERIFY(all.contains(QStringLiteral("смотритель")));
     QVERIFY(all.contains(QStringLiteral("мнемонический конспект")));
@@ -344,11 +350,21 @@ void TestPrint::transcriptionText_data()
     QTest::addColumn<QString>("index");
     QTest::addColumn<QString>("saved");
     // The slot keeps the code as the box splits it, without its suffix.
-    QTest::newRow("variants") << "t@p;t9p" << "" << "t@p;t9p";
-    QTest::newRow("labelled variants") << "#Bt@p;#At9p=1" << "" << "#Bt@p;#At9p";
-    QTest::newRow("suffix") << "p0:t=2" << "2" << "p0:t";
-    QTest::newRow("backslash") << "\\p0:t" << "" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("variants") << "t@p;t9p"
+                              << ""
+                              << "t@p;t9p";
+    QTest::newRow("labelled variants") << "#Bt@p;#At9p=1"
+                                       << ""
+                                       << "#Bt@p;#At9p";
+    QTest::newRow("suffix") << "p0:t=2"
+                            << "2"
+                            << "p0:t";
+    QTest::newRow("backslash") << "\\p0:t"
+                               << ""
+                               << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestPrint::transcriptionText()
@@ -358,7 +374,7 @@ void TestPrint::transcriptionText()
     QFETCH(QString, saved);
     PrintCanvas canvas(QSize(2362, 3390), 300);
     // With a homonym digit the row whose code ends in it is taken, not the first.
-    QList<VocabularyRow> rows{{"word", code}};
+    QList<VocabularyRow> rows {{"word", code}};
     if (!index.isEmpty())
         rows.prepend({"word", "x=1"});
     PrintLayout layout(canvas, View(3, "os.htm", true), QString(), PrintSettings(), rows);
@@ -366,12 +382,12 @@ void TestPrint::transcriptionText()
     int horz = 500;
     layout.PrintTranscription(rdDummy, 1, "word", 700, horz);
     QCOMPARE(layout.SavedTranscriptions[1].Text, saved);
-    QCOMPARE(horz == 500, saved.isEmpty());        // nothing printed takes no room
+    QCOMPARE(horz == 500, saved.isEmpty());   // nothing printed takes no room
     QVERIFY(layout.LookupIndex.isEmpty());
     if (!saved.isEmpty()) {
         int real = 500;
         layout.PrintTranscription(rdReal, 1, saved, 700, real);
-        QCOMPARE(real, horz);                       // measuring and drawing agree
+        QCOMPARE(real, horz);   // measuring and drawing agree
     }
 }
 
@@ -382,7 +398,7 @@ void TestPrint::entryTallerThanPage()
     for (int i = 1; i <= 120; ++i)
         list += QString("    meaning%1 text\n").arg(i);
     list += "\n<b>small</b> [sm0:l] - tiny\n\n<b>last</b> [l9st] - final\n\n";
-    const QList<VocabularyRow> rows{{"big", "b1g"}, {"small", "sm0:l"}, {"last", "l9st"}};
+    const QList<VocabularyRow> rows {{"big", "b1g"}, {"small", "sm0:l"}, {"last", "l9st"}};
     const Printed p = PrintRecorded(View(3, "os.htm", true), VocabularyFile(list), rows);
     QVERIFY(p.pages >= 3);
     const QString all = p.visible();
@@ -422,8 +438,10 @@ void TestPrint::pagesBreakAtBlankLines()
     int top1 = INT_MAX, top2 = INT_MAX;
     for (const PrintOp& op : p.ops)
         if (op.Type == PrintOp::Text && op.Str.startsWith("w")) {
-            if (op.Page == 1) top1 = std::min(top1, op.Pos.y());
-            if (op.Page == 2) top2 = std::min(top2, op.Pos.y());
+            if (op.Page == 1)
+                top1 = std::min(top1, op.Pos.y());
+            if (op.Page == 2)
+                top2 = std::min(top2, op.Pos.y());
         }
     QCOMPARE(top1, RoundEven(700 * s) + RoundEven(5 * s));
     QCOMPARE(top2, RoundEven(260 * s) + RoundEven(5 * s));
@@ -458,7 +476,8 @@ void TestPrint::novellaWithoutBreakPoint()
         QString body;
         for (int i = 1; i <= 90; ++i)
             body += QString("word%1 and more text\n").arg(i) + sep;
-        const QString text = QString(350, ' ') + "<pre>\n<font size=6><b>H</b></font>\n<p>\n" + body + "</pre>\n";
+        const QString text =
+            QString(350, ' ') + "<pre>\n<font size=6><b>H</b></font>\n<p>\n" + body + "</pre>\n";
         const Printed p = PrintRecorded(View(1, "nov.htm", false), text);
         QVERIFY(p.pages >= 2);
         const QString all = p.visible();
@@ -533,7 +552,8 @@ void TestPrint::conspectGuards()
                 cell += QString("<br>\nlong%1").arg(k);
         t += QString("<tr bgcolor=\"#FFFFF0\"><td><b>key%1</b></td>\n<td> %2 </td></tr>\n").arg(i).arg(cell);
     }
-    t += "</TABLE>\n<TABLE>\n<tr bgcolor=\"#FFFFF0\"><td><b>second</b></td>\n<td> tail text </td></tr>\n</table>\n";
+    t += "</TABLE>\n<TABLE>\n<tr bgcolor=\"#FFFFF0\"><td><b>second</b></td>\n<td> tail text "
+         "</td></tr>\n</table>\n";
     const Printed p = PrintRecorded(View(2, "cct.htm", false), t);
     const QString all = p.visible();
     for (int k = 0; k < 80; ++k)
@@ -565,10 +585,10 @@ void TestPrint::underliningKinds()
     for (const PrintOp& op : canvas.Ops())
         if (op.Type == PrintOp::Line)
             ++strokes[op.Pos.y() / 100];
-    QCOMPARE(strokes.value(1), 0);          // kind 0: nothing
-    QCOMPARE(strokes.value(2), 1);          // solid
-    QVERIFY(strokes.value(3) > 5);          // dashed
-    QVERIFY(strokes.value(4) > strokes.value(3)); // zigzag
+    QCOMPARE(strokes.value(1), 0);   // kind 0: nothing
+    QCOMPARE(strokes.value(2), 1);   // solid
+    QVERIFY(strokes.value(3) > 5);   // dashed
+    QVERIFY(strokes.value(4) > strokes.value(3));   // zigzag
     // The table ends at the first span without a start.
     layout.ClearSpanTable();
     layout.SpanStartX[2] = 100;

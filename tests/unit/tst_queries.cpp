@@ -11,13 +11,12 @@ Q_DECLARE_METATYPE(RelatedRow)
 
 namespace {
 
-const QStringList kTwoTails = {QStringLiteral(" любой"), QStringLiteral(" список"),
-                               QStringLiteral("ab"), QStringLiteral("cd")};
-const QStringList kTwoTailsEn = {QStringLiteral(" any tail"), QStringLiteral("  list"),
-                                 QStringLiteral("ab"), QStringLiteral("cd")};
-const QStringList kThreeTails = {QStringLiteral(" любой"), QStringLiteral(" список"),
-                                 QStringLiteral("ab"), QStringLiteral("cd"),
-                                 QStringLiteral("ef2")};
+const QStringList kTwoTails = {QStringLiteral(" любой"), QStringLiteral(" список"), QStringLiteral("ab"),
+                               QStringLiteral("cd")};
+const QStringList kTwoTailsEn = {QStringLiteral(" any tail"), QStringLiteral("  list"), QStringLiteral("ab"),
+                                 QStringLiteral("cd")};
+const QStringList kThreeTails = {QStringLiteral(" любой"), QStringLiteral(" список"), QStringLiteral("ab"),
+                                 QStringLiteral("cd"), QStringLiteral("ef2")};
 
 // The search field as at start-up, over the given tail box.
 SearchField Field(const QStringList& tailBox = kTwoTails, int tailIndex = 0)
@@ -66,10 +65,10 @@ void FillFixture(Database& db)
         int phraseKonspekt;   // -1: no phrase, 2: an empty one
     };
     const Row rows[] = {
-        {"ab", "O", 0, 0, "abO", 1},  {"ab", "O", 1, 0, "abO1", 0}, {"ab", "O", 2, 1, "abO2c", 1},
-        {"ab", "O", 0, 1, "abOc", 2}, {"ab", "D", 0, 0, "abD", 1},  {"ab", "Q", 0, 0, "abQ", 0},
-        {"ab", "G", 0, 0, "abG", -1}, {"ab", "I", 0, 0, "abI", -1}, {"ab", "V", 0, 0, "abV", -1},
-        {"ab", "Z", 0, 0, "abZ", -1}, {"ab", "X", 0, 0, "abX", 1},  {"cd", "O", 0, 0, "cdO", -1},
+        {"ab", "O", 0, 0, "abO", 1},  {"ab", "O", 1, 0, "abO1", 0},  {"ab", "O", 2, 1, "abO2c", 1},
+        {"ab", "O", 0, 1, "abOc", 2}, {"ab", "D", 0, 0, "abD", 1},   {"ab", "Q", 0, 0, "abQ", 0},
+        {"ab", "G", 0, 0, "abG", -1}, {"ab", "I", 0, 0, "abI", -1},  {"ab", "V", 0, 0, "abV", -1},
+        {"ab", "Z", 0, 0, "abZ", -1}, {"ab", "X", 0, 0, "abX", 1},   {"cd", "O", 0, 0, "cdO", -1},
         {"cd", "D", 0, 0, "cdD", 1},  {"ef2", "O", 0, 0, "efO", -1}, {"'k", "O", 0, 0, "kO", -1},
     };
     int n = 0;
@@ -77,7 +76,11 @@ void FillFixture(Database& db)
         ++n;
         db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Type, Root, Conspect, Mark) values "
                         "(1, '%1', %2, '%3', '%4', 0, %5, %6)")
-                    .arg(TwoQuotes(r.tail)).arg(n).arg(r.word, r.type).arg(r.conspect).arg(r.mark));
+                    .arg(TwoQuotes(r.tail))
+                    .arg(n)
+                    .arg(r.word, r.type)
+                    .arg(r.conspect)
+                    .arg(r.mark));
         if (r.phraseKonspekt >= 0)
             db.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Phrase, "
                             "Konspekt) values (1, %1, '%2', 1, 1, '%3', %4)")
@@ -99,7 +102,8 @@ QString Words(Database& db, const QStringList& sql)
 const QHash<QString, QString> WordQueryRows = {
     {"default field, any of two tails", "abD abI abO abO2c abOc abQ abV cdD cdO"},
     {"default field, English tail box", "abD abI abO abO2c abOc abQ abV cdD cdO"},
-    {"any of three tails: the middle one has no trailing blank", "abD abI abO abO2c abOc abQ abV cdD cdO efO"},
+    {"any of three tails: the middle one has no trailing blank",
+     "abD abI abO abO2c abOc abQ abV cdD cdO efO"},
     {"single-entry box", "abO abO2c abOc"},
     {"one tail of several", "cdO"},
     {QString::fromUtf8("DS with Q and G: из ДС"), "abD abG abQ"},
@@ -122,7 +126,7 @@ const QHash<QString, QString> PhraseQueryRows = {
     {"list, DS with Q and X", "abD abQ abX cdD"},
 };
 
-} // namespace
+}   // namespace
 
 class TestQueries : public QObject {
     Q_OBJECT
@@ -172,12 +176,13 @@ private slots:
         QTest::newRow("all, Q") << "  ALL" << true << false << false << false
                                 << " or (Type='Q') or (Type='V')";
         QTest::newRow("OS, Q gives nothing") << " из ОС" << true << false << false << false << "";
-        QTest::newRow("mixed, Q gives nothing") << " спец." << true << true << false << false
-                                                << " or (Type='Z')";
-        QTest::newRow("typed word, all special kinds") << "dog" << true << true << true << true
-                                                       << " or (Type='Z') or (Type='G') or (Type='X')";
-        QTest::newRow("all, everything") << " весь" << true << true << true << true
-                                         << " or (Type='Q') or (Type='V') or (Type='Z') or (Type='G') or (Type='X')";
+        QTest::newRow("mixed, Q gives nothing")
+            << " спец." << true << true << false << false << " or (Type='Z')";
+        QTest::newRow("typed word, all special kinds")
+            << "dog" << true << true << true << true << " or (Type='Z') or (Type='G') or (Type='X')";
+        QTest::newRow("all, everything")
+            << " весь" << true << true << true << true
+            << " or (Type='Q') or (Type='V') or (Type='Z') or (Type='G') or (Type='X')";
         QTest::newRow("nothing on") << " весь" << false << false << false << false << "";
     }
     void preparingExtraMarks()
@@ -190,7 +195,10 @@ private slots:
         QFETCH(QString, extra);
         SearchField f;
         f.WordBoxText = material;
-        f.QCheck = q; f.ZCheck = z; f.GCheck = g; f.XCheck = x;
+        f.QCheck = q;
+        f.ZCheck = z;
+        f.GCheck = g;
+        f.XCheck = x;
         f.ExtraTypesCondition = QStringLiteral("stale");
         PreparingExtraMarks(f);
         QCOMPARE(f.ExtraTypesCondition, extra);
@@ -225,65 +233,86 @@ private slots:
         QTest::addColumn<QStringList>("lines");
 
         QTest::newRow("default field, any of two tails")
-            << Prepared(Field())
-            << QStringList{kSel, "((Tail='ab') or ", "(Tail='cd'))", "and Type<>'Z'", "and Type<>'G'",
-                           "and Type<>'X'", "and Mark<>1"};
+            << Prepared(Field()) << QStringList {kSel,
+                                                 "((Tail='ab') or ",
+                                                 "(Tail='cd'))",
+                                                 "and Type<>'Z'",
+                                                 "and Type<>'G'",
+                                                 "and Type<>'X'",
+                                                 "and Mark<>1"};
         QTest::newRow("default field, English tail box")
-            << Prepared(Field(kTwoTailsEn))
-            << QStringList{kSel, "((Tail='ab') or ", "(Tail='cd'))", "and Type<>'Z'", "and Type<>'G'",
-                           "and Type<>'X'", "and Mark<>1"};
+            << Prepared(Field(kTwoTailsEn)) << QStringList {kSel,
+                                                            "((Tail='ab') or ",
+                                                            "(Tail='cd'))",
+                                                            "and Type<>'Z'",
+                                                            "and Type<>'G'",
+                                                            "and Type<>'X'",
+                                                            "and Mark<>1"};
         QTest::newRow("any of three tails: the middle one has no trailing blank")
             << Prepared(Field(kThreeTails))
-            << QStringList{kSel, "((Tail='ab') or ", "(Tail='cd') or", "(Tail='ef2'))", "and Type<>'Z'",
-                           "and Type<>'G'", "and Type<>'X'", "and Mark<>1"};
+            << QStringList {kSel,
+                            "((Tail='ab') or ",
+                            "(Tail='cd') or",
+                            "(Tail='ef2'))",
+                            "and Type<>'Z'",
+                            "and Type<>'G'",
+                            "and Type<>'X'",
+                            "and Mark<>1"};
         {
             SearchField f = Field({"ab"}, 0);
             f.WordBoxText = " из ОС";
-            QTest::newRow("single-entry box") << Prepared(f)
-                << QStringList{kSel, "(Tail='ab')", "and Type='O'", "and Mark<>1"};
+            QTest::newRow("single-entry box")
+                << Prepared(f) << QStringList {kSel, "(Tail='ab')", "and Type='O'", "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 3);
             f.WordBoxText = " из ОС";
-            QTest::newRow("one tail of several") << Prepared(f)
-                << QStringList{kSel, "Tail='cd'", "and Type='O'", "and Mark<>1"};
+            QTest::newRow("one tail of several")
+                << Prepared(f) << QStringList {kSel, "Tail='cd'", "and Type='O'", "and Mark<>1"};
         }
         for (const char* ds : {" из ДС", " from DS"}) {
             SearchField f = Field(kTwoTails, 2);
             f.WordBoxText = QString::fromUtf8(ds);
             f.GCheck = true;
-            QTest::addRow("DS with Q and G:%s", ds) << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and ((Type='D') or (Type='Q') or (Type='G'))", "and Mark<>1"};
+            QTest::addRow("DS with Q and G:%s", ds)
+                << Prepared(f)
+                << QStringList {kSel, "Tail='ab'", "and ((Type='D') or (Type='Q') or (Type='G'))",
+                                "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 2);
             f.WordBoxText = " из ДС";
             f.QCheck = false;
-            QTest::newRow("DS alone") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and Type='D'", "and Mark<>1"};
+            QTest::newRow("DS alone")
+                << Prepared(f) << QStringList {kSel, "Tail='ab'", "and Type='D'", "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 2);
             f.WordBoxText = " idioms";
-            QTest::newRow("idioms with Q") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and ((Type='I') or (Type='V'))", "and Mark<>1"};
+            QTest::newRow("idioms with Q")
+                << Prepared(f)
+                << QStringList {kSel, "Tail='ab'", "and ((Type='I') or (Type='V'))", "and Mark<>1"};
             f.QCheck = false;
             f.ZCheck = true;   // special kinds do not join the idioms
-            QTest::newRow("idioms without Q") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and Type='I'", "and Mark<>1"};
+            QTest::newRow("idioms without Q")
+                << Prepared(f) << QStringList {kSel, "Tail='ab'", "and Type='I'", "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 2);
-            f.QCheck = false; f.ZCheck = true; f.XCheck = true;
-            QTest::newRow("all without Q and G") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and Type<>'V' and Type<>'Q'", "and Type<>'G'", "and Mark<>1"};
+            f.QCheck = false;
+            f.ZCheck = true;
+            f.XCheck = true;
+            QTest::newRow("all without Q and G")
+                << Prepared(f)
+                << QStringList {kSel, "Tail='ab'", "and Type<>'V' and Type<>'Q'", "and Type<>'G'",
+                                "and Mark<>1"};
         }
         {
             SearchField f = Field(kThreeTails, 1);
             f.TailsCondition = "((Tail='ab') or (Tail='cd'))";
             f.WordBoxText = " из ОС";
-            QTest::newRow("list") << Prepared(f)
-                << QStringList{kSel, "((Tail='ab') or (Tail='cd'))", "and Type='O'", "and Mark<>1"};
+            QTest::newRow("list") << Prepared(
+                f) << QStringList {kSel, "((Tail='ab') or (Tail='cd'))", "and Type='O'", "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 2);
@@ -291,10 +320,14 @@ private slots:
             f.MixedVocabulary = true;
             f.TypesCondition = "and ((Type='O') or (Type='D') or (Type='Q'))";
             QTest::newRow("mixed") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and ((Type='O') or (Type='D') or (Type='Q'))", "and Mark<>1"};
+                                   << QStringList {kSel, "Tail='ab'",
+                                                   "and ((Type='O') or (Type='D') or (Type='Q'))",
+                                                   "and Mark<>1"};
             f.WordBoxText = " из ДС";   // an entry chosen after OK does not clear the mix
-            QTest::newRow("mixed, entry chosen later") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and ((Type='O') or (Type='D') or (Type='Q'))", "and Mark<>1"};
+            QTest::newRow("mixed, entry chosen later")
+                << Prepared(f)
+                << QStringList {kSel, "Tail='ab'", "and ((Type='O') or (Type='D') or (Type='Q'))",
+                                "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 2);
@@ -302,19 +335,22 @@ private slots:
             f.ConspectField = true;
             f.KromeUsvoennogoBox = false;
             f.KromeStubbornBox = true;
-            QTest::newRow("conspects, except stubborn") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and Type='O'", "and Conspect=True", "and Mark<>2"};
+            QTest::newRow("conspects, except stubborn")
+                << Prepared(f)
+                << QStringList {kSel, "Tail='ab'", "and Type='O'", "and Conspect=True", "and Mark<>2"};
             f.ConspectField = false;
             f.StubbornField = true;
             f.KromeUsvoennogoBox = true;
-            QTest::newRow("stubborn coverage overrides except-stubborn") << Prepared(f)
-                << QStringList{kSel, "Tail='ab'", "and Type='O'", "and Mark=2", "and Mark<>1"};
+            QTest::newRow("stubborn coverage overrides except-stubborn")
+                << Prepared(f)
+                << QStringList {kSel, "Tail='ab'", "and Type='O'", "and Mark=2", "and Mark<>1"};
         }
         {
             SearchField f = Field({" любой", " список", "'k", "cd"}, 0);
             f.WordBoxText = " из ОС";
-            QTest::newRow("quote in a tail entry is doubled") << Prepared(f)
-                << QStringList{kSel, "((Tail='''k') or ", "(Tail='cd'))", "and Type='O'", "and Mark<>1"};
+            QTest::newRow("quote in a tail entry is doubled")
+                << Prepared(f)
+                << QStringList {kSel, "((Tail='''k') or ", "(Tail='cd'))", "and Type='O'", "and Mark<>1"};
         }
     }
     void wordQuery()
@@ -337,44 +373,49 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("conspectBox");
         QTest::addColumn<QList<RelatedRow>>("rows");
-        QTest::addColumn<QStringList>("aux");        // empty: the auxiliary query must not run
+        QTest::addColumn<QStringList>("aux");   // empty: the auxiliary query must not run
         QTest::addColumn<QStringList>("wordLines");
         QTest::addColumn<QStringList>("phraseLines");
 
-        const QList<RelatedRow> bankRows{{12, "ab"}, {7, "cd"}};
-        const QStringList bankRelated{
-            "or (Root=12", "and Tail='ab'", "and (Type='D' or Type='Q' or Type='I' or Type='V'))",
-            "or (Root=7", "and Tail='cd'", "and (Type='D' or Type='Q' or Type='I' or Type='V'))"};
+        const QList<RelatedRow> bankRows {{12, "ab"}, {7, "cd"}};
+        const QStringList bankRelated {"or (Root=12",
+                                       "and Tail='ab'",
+                                       "and (Type='D' or Type='Q' or Type='I' or Type='V'))",
+                                       "or (Root=7",
+                                       "and Tail='cd'",
+                                       "and (Type='D' or Type='Q' or Type='I' or Type='V'))"};
 
         QTest::newRow("BANK drills its related DS words")
             << "BANK" << false << bankRows
-            << QStringList{"Select WNomer, Tail from voc where", "Word='bank'"}
-            << QStringList{kSel, "Word='bank'"} + bankRelated
-            << QStringList{kTypedPhraseSel, "(Word='bank'"} + bankRelated + QStringList{")"};
+            << QStringList {"Select WNomer, Tail from voc where", "Word='bank'"}
+            << QStringList {kSel, "Word='bank'"} + bankRelated
+            << QStringList {kTypedPhraseSel, "(Word='bank'"} + bankRelated + QStringList {")"};
         QTest::newRow("Bank does not")
-            << "Bank" << false << bankRows << QStringList{}
-            << QStringList{kSel, "Word='bank'"}
-            << QStringList{kTypedPhraseSel, "(Word='bank'", ")"};
+            << "Bank" << false << bankRows << QStringList {} << QStringList {kSel, "Word='bank'"}
+            << QStringList {kTypedPhraseSel, "(Word='bank'", ")"};
         QTest::newRow("o'clock: quote doubled in both queries")
-            << "o'clocK" << true << QList<RelatedRow>{}
-            << QStringList{"Select WNomer, Tail from voc where", "Word='o''clock'"}
-            << QStringList{kSel, "Word='o''clock'"}
-            << QStringList{kTypedPhraseSel, "(Word='o''clock'", "and phrases.Konspekt=True", ")"};
-        QTest::newRow("o'clock typed plainly")
-            << "o'clock" << false << QList<RelatedRow>{} << QStringList{}
-            << QStringList{kSel, "Word='o''clock'"}
-            << QStringList{kTypedPhraseSel, "(Word='o''clock'", ")"};
+            << "o'clocK" << true << QList<RelatedRow> {}
+            << QStringList {"Select WNomer, Tail from voc where", "Word='o''clock'"}
+            << QStringList {kSel, "Word='o''clock'"}
+            << QStringList {kTypedPhraseSel, "(Word='o''clock'", "and phrases.Konspekt=True", ")"};
+        QTest::newRow("o'clock typed plainly") << "o'clock" << false << QList<RelatedRow> {} << QStringList {}
+                                               << QStringList {kSel, "Word='o''clock'"}
+                                               << QStringList {kTypedPhraseSel, "(Word='o''clock'", ")"};
         QTest::newRow("leading blanks dropped, trailing kept")
-            << "   take off " << false << QList<RelatedRow>{} << QStringList{}
-            << QStringList{kSel, "Word='take off '"}
-            << QStringList{kTypedPhraseSel, "(Word='take off '", ")"};
+            << "   take off " << false << QList<RelatedRow> {} << QStringList {}
+            << QStringList {kSel, "Word='take off '"}
+            << QStringList {kTypedPhraseSel, "(Word='take off '", ")"};
         QTest::newRow("tail from the database is quoted too")
-            << "DOG" << false << QList<RelatedRow>{{3, "x'y"}}
-            << QStringList{"Select WNomer, Tail from voc where", "Word='dog'"}
-            << QStringList{kSel, "Word='dog'", "or (Root=3", "and Tail='x''y'",
-                           "and (Type='D' or Type='Q' or Type='I' or Type='V'))"}
-            << QStringList{kTypedPhraseSel, "(Word='dog'", "or (Root=3", "and Tail='x''y'",
-                           "and (Type='D' or Type='Q' or Type='I' or Type='V'))", ")"};
+            << "DOG" << false << QList<RelatedRow> {{3, "x'y"}}
+            << QStringList {"Select WNomer, Tail from voc where", "Word='dog'"}
+            << QStringList {kSel, "Word='dog'", "or (Root=3", "and Tail='x''y'",
+                            "and (Type='D' or Type='Q' or Type='I' or Type='V'))"}
+            << QStringList {kTypedPhraseSel,
+                            "(Word='dog'",
+                            "or (Root=3",
+                            "and Tail='x''y'",
+                            "and (Type='D' or Type='Q' or Type='I' or Type='V'))",
+                            ")"};
     }
     void typedWord()
     {
@@ -392,20 +433,23 @@ private slots:
         PreparingExtraMarks(f);
 
         QList<QStringList> seen;
-        const RelatedRowsReader reader = [&](const QStringList& sql) { seen << sql; return rows; };
+        const RelatedRowsReader reader = [&](const QStringList& sql) {
+            seen << sql;
+            return rows;
+        };
 
         const DrillQuery w = WordQuery(f, reader);
         QCOMPARE(w.SQL, wordLines);
         QVERIFY(w.TypedWord);
         QCOMPARE(w.TypedWordCapital, !aux.isEmpty());
-        QCOMPARE(seen, aux.isEmpty() ? QList<QStringList>{} : QList<QStringList>{aux});
+        QCOMPARE(seen, aux.isEmpty() ? QList<QStringList> {} : QList<QStringList> {aux});
 
         seen.clear();
         f.Mode = 1;
         const DrillQuery p = PhraseQuery(f, reader);
         QCOMPARE(p.SQL, phraseLines);
         QCOMPARE(p.TypedWordCapital, !aux.isEmpty());
-        QCOMPARE(seen, aux.isEmpty() ? QList<QStringList>{} : QList<QStringList>{aux});
+        QCOMPARE(seen, aux.isEmpty() ? QList<QStringList> {} : QList<QStringList> {aux});
     }
 
     void runThrough_data()
@@ -415,19 +459,20 @@ private slots:
         QTest::addColumn<bool>("stubborn");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("toOS");
-        QTest::newRow("OS") << " из ОС" << false << false
-                            << QStringList{kSel, "Tail='cd'", "and Type='O'"} << false;
-        QTest::newRow("DS") << " from DS" << false << false
-                            << QStringList{kSel, "Tail='cd'", "and (Type='D' or Type='Q' or Type='I' or Type='V')"}
+        QTest::newRow("OS") << " из ОС" << false << false << QStringList {kSel, "Tail='cd'", "and Type='O'"}
                             << false;
-        QTest::newRow("idioms, conspects") << " идиомы" << true << false
-                                           << QStringList{kSel, "Tail='cd'", "and (Type='I' or Type='V')",
-                                                          "and Conspect=True"} << false;
-        QTest::newRow("all falls back to OS, stubborn") << " весь" << false << true
-                                                        << QStringList{kSel, "Tail='cd'", "and Type='O'", "and Mark=2"}
-                                                        << true;
-        QTest::newRow("mixed label falls back to OS") << " ОС+ДС" << false << false
-                                                      << QStringList{kSel, "Tail='cd'", "and Type='O'"} << true;
+        QTest::newRow("DS") << " from DS" << false << false
+                            << QStringList {kSel, "Tail='cd'",
+                                            "and (Type='D' or Type='Q' or Type='I' or Type='V')"}
+                            << false;
+        QTest::newRow("idioms, conspects")
+            << " идиомы" << true << false
+            << QStringList {kSel, "Tail='cd'", "and (Type='I' or Type='V')", "and Conspect=True"} << false;
+        QTest::newRow("all falls back to OS, stubborn")
+            << " весь" << false << true << QStringList {kSel, "Tail='cd'", "and Type='O'", "and Mark=2"}
+            << true;
+        QTest::newRow("mixed label falls back to OS")
+            << " ОС+ДС" << false << false << QStringList {kSel, "Tail='cd'", "and Type='O'"} << true;
     }
     void runThrough()
     {
@@ -475,10 +520,10 @@ private slots:
         f.CurrentTailStem = "ab";
         f.LookupWord = "o'clock";
         f.ShownText = shownText;
-        QCOMPARE(WordQuery(Prepared(f), NoReader).SQL, (QStringList{kSel, "Word='o''clock'", typeLine}));
+        QCOMPARE(WordQuery(Prepared(f), NoReader).SQL, (QStringList {kSel, "Word='o''clock'", typeLine}));
         // A typed word in the material box loses to the lookup and runs no auxiliary query.
         f.WordBoxText = "BANK";
-        QCOMPARE(WordQuery(Prepared(f), NoReader).SQL, (QStringList{kSel, "Word='o''clock'", typeLine}));
+        QCOMPARE(WordQuery(Prepared(f), NoReader).SQL, (QStringList {kSel, "Word='o''clock'", typeLine}));
     }
 
     void phraseQuery_data()
@@ -488,9 +533,10 @@ private slots:
         {
             SearchField f = Field();
             f.Mode = 1;
-            QTest::newRow("default field") << Prepared(f)
-                << QStringList{kPhraseSel, "((Tail='ab') or ", "(Tail='cd'))", "and Type<>'Z'", "and Type<>'G'",
-                               "and Type<>'X'", "and Mark<>1"};
+            QTest::newRow("default field")
+                << Prepared(f)
+                << QStringList {kPhraseSel,      "((Tail='ab') or ", "(Tail='cd'))", "and Type<>'Z'",
+                                "and Type<>'G'", "and Type<>'X'",    "and Mark<>1"};
         }
         {
             SearchField f = Field(kTwoTails, 2);
@@ -498,15 +544,17 @@ private slots:
             f.WordBoxText = " из ОС";
             f.ConspectBox = true;
             f.KromeStubbornBox = true;
-            QTest::newRow("conspect box, except stubborn") << Prepared(f)
-                << QStringList{kPhraseSel, "Tail='ab'", "and Type='O'", "and phrases.Konspekt=True",
-                               "and Mark<>1", "and Mark<>2"};
+            QTest::newRow("conspect box, except stubborn")
+                << Prepared(f)
+                << QStringList {kPhraseSel,    "Tail='ab'",  "and Type='O'", "and phrases.Konspekt=True",
+                                "and Mark<>1", "and Mark<>2"};
             // Under the stubborn coverage the conspect box still counts, ConspectField does not.
             f.StubbornField = true;
             f.ConspectField = false;
-            QTest::newRow("stubborn coverage") << Prepared(f)
-                << QStringList{kPhraseSel, "Tail='ab'", "and Type='O'", "and phrases.Konspekt=True",
-                               "and Mark<>1", "and Mark=2"};
+            QTest::newRow("stubborn coverage")
+                << Prepared(f)
+                << QStringList {kPhraseSel,    "Tail='ab'", "and Type='O'", "and phrases.Konspekt=True",
+                                "and Mark<>1", "and Mark=2"};
         }
         {
             SearchField f = Field(kTwoTails, 1);
@@ -515,9 +563,10 @@ private slots:
             f.WordBoxText = " из ДС";
             f.XCheck = true;
             f.KromeUsvoennogoBox = false;
-            QTest::newRow("list, DS with Q and X") << Prepared(f)
-                << QStringList{kPhraseSel, "((Tail='ab') or (Tail='cd'))",
-                               "and ((Type='D') or (Type='Q') or (Type='X'))"};
+            QTest::newRow("list, DS with Q and X")
+                << Prepared(f)
+                << QStringList {kPhraseSel, "((Tail='ab') or (Tail='cd'))",
+                                "and ((Type='D') or (Type='Q') or (Type='X'))"};
         }
     }
     void phraseQuery()
@@ -536,19 +585,19 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<bool>>("checked");
         QTest::addColumn<QString>("condition");
-        const QStringList three{"ab", "cd", "ef"};
-        QTest::newRow("two of three") << three << QList<bool>{true, true, false}
-                                      << "((Tail='ab') or (Tail='cd'))";
-        QTest::newRow("first and last") << three << QList<bool>{true, false, true}
-                                        << "((Tail='ab') or (Tail='ef'))";
-        QTest::newRow("digit kept") << QStringList{"ab", "cd1"} << QList<bool>{true, true}
+        const QStringList three {"ab", "cd", "ef"};
+        QTest::newRow("two of three")
+            << three << QList<bool> {true, true, false} << "((Tail='ab') or (Tail='cd'))";
+        QTest::newRow("first and last")
+            << three << QList<bool> {true, false, true} << "((Tail='ab') or (Tail='ef'))";
+        QTest::newRow("digit kept") << QStringList {"ab", "cd1"} << QList<bool> {true, true}
                                     << "((Tail='ab') or (Tail='cd1'))";
         QTest::newRow("whole codes of any length")
-            << QStringList{"ab0", "cde", "harbor", "x"} << QList<bool>{true, true, true, true}
+            << QStringList {"ab0", "cde", "harbor", "x"} << QList<bool> {true, true, true, true}
             << "((Tail='ab0') or (Tail='cde') or (Tail='harbor') or (Tail='x'))";
-        QTest::newRow("one") << three << QList<bool>{false, true, false} << "((Tail='cd'))";
-        QTest::newRow("none matches nothing") << three << QList<bool>{false, false, false} << "((Tail=''))";
-        QTest::newRow("quote doubled") << QStringList{"'b"} << QList<bool>{true} << "((Tail='''b'))";
+        QTest::newRow("one") << three << QList<bool> {false, true, false} << "((Tail='cd'))";
+        QTest::newRow("none matches nothing") << three << QList<bool> {false, false, false} << "((Tail=''))";
+        QTest::newRow("quote doubled") << QStringList {"'b"} << QList<bool> {true} << "((Tail='''b'))";
     }
     void tailsCondition()
     {
@@ -578,11 +627,14 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("typeLine");   // the word query's line after the tail
-        QTest::newRow("all three") << true << true << true << true << false << 0 << "" << "and Type<>'Z'";
-        QTest::newRow("OS only") << true << false << false << true << false << 1 << "" << "and Type='O'";
+        QTest::newRow("all three") << true << true << true << true << false << 0 << ""
+                                   << "and Type<>'Z'";
+        QTest::newRow("OS only") << true << false << false << true << false << 1 << ""
+                                 << "and Type='O'";
         QTest::newRow("DS only") << false << true << false << true << false << 2 << ""
                                  << "and ((Type='D') or (Type='Q'))";
-        QTest::newRow("idioms only") << false << false << true << false << false << 3 << "" << "and Type='I'";
+        QTest::newRow("idioms only") << false << false << true << false << false << 3 << ""
+                                     << "and Type='I'";
         QTest::newRow("OS+DS, Q") << true << true << false << true << false << -1 << " ОС+ДС"
                                   << "and ((Type='O') or (Type='D') or (Type='Q'))";
         QTest::newRow("OS+DS") << true << true << false << false << false << -1 << " ОС+ДС"
@@ -608,7 +660,11 @@ private slots:
         QFETCH(QString, typeLine);
 
         SearchField f = Field(kTwoTails, 2);
-        f.OSBox = os; f.DSBox = ds; f.IdiomBox = id; f.QCheck = q; f.ZCheck = z;
+        f.OSBox = os;
+        f.DSBox = ds;
+        f.IdiomBox = id;
+        f.QCheck = q;
+        f.ZCheck = z;
         f.WordBoxText = " из ОС";
         const VocabularyChoice c = ChooseVocabularies(f);
         QCOMPARE(c.MixedVocabulary, index < 0);

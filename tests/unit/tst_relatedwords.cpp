@@ -20,16 +20,18 @@ struct VocRow {
 
 // A main word's Root counts its related words; a related word's Root is its
 // main word's number.
-const QList<VocRow> Rows = {
-    {"ab", 1, "anchor", "O", 2},
-    {"ab", 2, "at anchor", "I", 1},
-    {"ab", 3, "anchorage", "Q", 1, 1, 1},
-    {"ab", 4, "fog", "O", 1, 2},
-    {"ab", 5, "foggy", "D", 4},
-    {"ab", 6, "alone", "O", 0},
-    {"ab", 7, "orphan", "V", 99},
-    {"ab", 8, "ghost", "O", 3},   // counts three related words, the store has none
-    {"cd", 9, "far anchor", "D", 1},
+const QList<VocRow>
+    Rows =
+        {
+            {"ab", 1, "anchor", "O", 2},
+            {"ab", 2, "at anchor", "I", 1},
+            {"ab", 3, "anchorage", "Q", 1, 1, 1},
+            {"ab", 4, "fog", "O", 1, 2},
+            {"ab", 5, "foggy", "D", 4},
+            {"ab", 6, "alone", "O", 0},
+            {"ab", 7, "orphan", "V", 99},
+            {"ab", 8, "ghost", "O", 3},   // counts three related words, the store has none
+            {"cd", 9, "far anchor", "D", 1},
 };
 
 RandomWord Record(const VocRow& r)
@@ -54,7 +56,7 @@ RandomWord Word(const QString& word)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 class TestRelatedWords : public QObject {
     Q_OBJECT
@@ -99,19 +101,30 @@ private slots:
         QTest::addColumn<QString>("positions");
         QTest::addColumn<QString>("rounds");
         QTest::addColumn<int>("count");
-        QTest::newRow("forward round") << "anchor" << "FFF"
-            << QStringList{"at anchor", "anchorage", "at anchor", "anchorage"} << "1212" << "1122" << 2;
-        QTest::newRow("back stops at the first") << "anchor" << "BBF"
-            << QStringList{"at anchor", "at anchor", "at anchor", "anchorage"} << "1112" << "1111" << 2;
-        QTest::newRow("back into the round before") << "anchor" << "FFBBB"
-            << QStringList{"at anchor", "anchorage", "at anchor", "anchorage", "at anchor", "at anchor"}
-            << "121211" << "112111" << 2;
-        QTest::newRow("one related word") << "fog" << "FFB"
-            << QStringList{"foggy", "foggy", "foggy", "foggy"} << "1111" << "1232" << 1;
-        QTest::newRow("none in the store") << "ghost" << "FB"
-            << QStringList{"", "", ""} << "111" << "111" << 0;
-        QTest::newRow("no related words") << "alone" << "F"
-            << QStringList{"", ""} << "11" << "11" << 0;
+        QTest::newRow("forward round")
+            << "anchor"
+            << "FFF" << QStringList {"at anchor", "anchorage", "at anchor", "anchorage"} << "1212"
+            << "1122" << 2;
+        QTest::newRow("back stops at the first")
+            << "anchor"
+            << "BBF" << QStringList {"at anchor", "at anchor", "at anchor", "anchorage"} << "1112"
+            << "1111" << 2;
+        QTest::newRow("back into the round before")
+            << "anchor"
+            << "FFBBB"
+            << QStringList {"at anchor", "anchorage", "at anchor", "anchorage", "at anchor", "at anchor"}
+            << "121211"
+            << "112111" << 2;
+        QTest::newRow("one related word")
+            << "fog"
+            << "FFB" << QStringList {"foggy", "foggy", "foggy", "foggy"} << "1111"
+            << "1232" << 1;
+        QTest::newRow("none in the store") << "ghost"
+                                           << "FB" << QStringList {"", "", ""} << "111"
+                                           << "111" << 0;
+        QTest::newRow("no related words") << "alone"
+                                          << "F" << QStringList {"", ""} << "11"
+                                          << "11" << 0;
     }
     void browse()
     {

@@ -99,7 +99,7 @@ int ShownGraderMain(const QString& path)
     db.open(path);
     db.setLockWait([](qint64) { return true; });
     Scheduler s;
-    const WordKey key{1, 1, "w'1"};
+    const WordKey key {1, 1, "w'1"};
     const Card shown = LoadCard(db, key, s);
     fputs("shown\n", stdout);
     fflush(stdout);
@@ -150,8 +150,10 @@ private slots:
         EnsureReviewTables(old);
         Grade(old, s, {1, 1, "w'1"}, T0, Good);
         EnsureReviewTables(old);
-        QCOMPARE(Count(old, "select count(*) from sqlite_master where type='table' and name in "
-                            "('review_log', 'review_state')"), 2);
+        QCOMPARE(Count(old,
+                       "select count(*) from sqlite_master where type='table' and name in "
+                       "('review_log', 'review_state')"),
+                 2);
         QCOMPARE(Count(old, "select count(*) from review_log"), 1);
         QCOMPARE(Count(old, "select count(*) from voc"), voc);
     }
@@ -160,7 +162,7 @@ private slots:
     // scheduler's card; a clock set back is logged at the last review.
     void gradeWritesLogAndState()
     {
-        const WordKey k{1, 7, "w'7"};
+        const WordKey k {1, 7, "w'7"};
         const Card a = Grade(db, s, k, T0, Good);
         QCOMPARE(a, s.next(Card(), T0, Good));
         QCOMPARE(LoadCard(db, k), a);
@@ -184,7 +186,7 @@ private slots:
     void gradeWaitsForAnotherCopysLock()
     {
         QFETCH(QString, kind);
-        const WordKey k{1, 3, "w'3"};
+        const WordKey k {1, 3, "w'3"};
         const Card first = Grade(db, s, k, T0, Good);   // the read lock of the state
         int steps = 0;
         db.setLockWait([&](qint64) {
@@ -222,7 +224,7 @@ private slots:
     void secondCopysGradeRefused()
     {
         QFETCH(int, reviewsBefore);
-        const WordKey k{1, 5, "w'5"};
+        const WordKey k {1, 5, "w'5"};
         for (int i = 0; i < reviewsBefore; ++i)
             Grade(db, s, k, T0 - (10 - i) * 86400, Good);
         Database other;
@@ -280,7 +282,7 @@ private slots:
     void unreadableStateReplayedBeforeGrade()
     {
         QFETCH(QString, damage);
-        const WordKey k{1, 4, "w'4"};
+        const WordKey k {1, 4, "w'4"};
         Grade(db, s, k, T0 - 5 * 86400, Good);
         Grade(db, s, k, T0 - 4 * 86400, Good);
         const Card good = LoadCard(db, k);
@@ -334,7 +336,7 @@ private slots:
     void futureGradesRedated()
     {
         const qint64 ahead = T0 + 3653 * 86400;
-        const WordKey k{1, 6, "w'6"};
+        const WordKey k {1, 6, "w'6"};
         Grade(db, s, k, T0 - 86400, Good);
         Grade(db, s, k, ahead, Good);
         Grade(db, s, k, ahead + 600, Good);
@@ -354,9 +356,10 @@ private slots:
             order << QString("%1@%2").arg(r.key.word).arg(r.from - ahead);
             QCOMPARE(r.to, T0);
         }
-        QCOMPARE(order, (QStringList{"w'6@0", "w'7@300", "w'6@600", "gone@900"}));
+        QCOMPARE(order, (QStringList {"w'6@0", "w'7@300", "w'6@600", "gone@900"}));
         QCOMPARE(CountFutureRows(db, T0).rows, qint64(0));
-        QCOMPARE(Count(db, QString("select count(*) from review_log where ReviewedAt=%1").arg(T0)), qint64(4));
+        QCOMPARE(Count(db, QString("select count(*) from review_log where ReviewedAt=%1").arg(T0)),
+                 qint64(4));
         // The states are their logs' replays: due soon, not in ten years.
         Card replay = s.next(s.next(s.next(Card(), T0 - 86400, Good), T0, Good), T0, Good);
         QCOMPARE(LoadCard(db, k), replay);
@@ -381,7 +384,8 @@ private slots:
         Grade(db, s, {1, 2, "w'2"}, ahead, Good);
         Grade(db, s, {1, 3, "w'3"}, ahead + 60, Good);
         Grade(db, s, {9, 1, "gone"}, T0 - 600, Good);
-        db.exec("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (1.5, 2, 'w''2', 1765000000, 3)");
+        db.exec("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (1.5, 2, 'w''2', "
+                "1765000000, 3)");
         CheckOptions options;
         options.now = T0;
         const QString first = CheckReportLines(CheckStore(db, s, options), false).join('\n');
@@ -389,12 +393,14 @@ private slots:
                  qPrintable(first));
         QVERIFY2(first.contains("Damaged log rows: 1 (kept, not replayed; Id 4)."), qPrintable(first));
         QVERIFY2(first.contains("Kept review history of tails not in the store: 1 tails (numbers 9), "
-                                "1 words, 1 rows."), qPrintable(first));
+                                "1 words, 1 rows."),
+                 qPrintable(first));
         QVERIFY(first.contains("The store is whole."));
         options.redateFuture = true;
         const QString second = CheckReportLines(CheckStore(db, s, options), false).join('\n');
-        QVERIFY2(second.contains("Row 1 (1 2 w'2) re-dated from " + TimeText(ahead) + " to "
-                                 + TimeText(T0) + "."), qPrintable(second));
+        QVERIFY2(second.contains("Row 1 (1 2 w'2) re-dated from " + TimeText(ahead) + " to " + TimeText(T0)
+                                 + "."),
+                 qPrintable(second));
         QVERIFY(second.contains("Row 2 (1 3 w'3) re-dated from "));
         QVERIFY(second.contains("Log rows re-dated to now: 2."));
         QVERIFY(second.contains("The review state agrees with the log."));
@@ -417,7 +423,8 @@ private slots:
         MakeOldStore(d, 300);
         EnsureReviewTables(d);
         d.exec(QString("insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) select TN, WNomer, "
-                       "Word, %1 + WNomer, 3 from voc").arg(T0));
+                       "Word, %1 + WNomer, 3 from voc")
+                   .arg(T0));
         QVERIFY(disk.fill(0));
         const StoreCheck check = CheckStore(d, s);
         QVERIFY(!check.writeError.isEmpty());
@@ -430,8 +437,9 @@ private slots:
             QVERIFY(lines.join('\n').contains("(database or disk is full): the store is as it was."));
         QCOMPARE(lines.last(), QString("The store is whole."));
         QVERIFY(!lines.join('\n').contains("not whole"));
-        QVERIFY(CheckReportLines(check, true).join('\n').contains(
-            QString::fromUtf8("Проверка не смогла записать то, что восстановила (")));
+        QVERIFY(CheckReportLines(check, true)
+                    .join('\n')
+                    .contains(QString::fromUtf8("Проверка не смогла записать то, что восстановила (")));
         QCOMPARE(Count(d, "select count(*) from review_state"), qint64(0));
         // Room again (the filler gone, or the file-size limit lifted).
         QFile::remove(disk.path() + "/.filler");
@@ -457,7 +465,7 @@ private slots:
         QCOMPARE(clean.words, 6);
         QCOMPARE(clean.statesAdded + clean.statesChanged + clean.statesRemoved, 0);
         QCOMPARE(clean.orphanWords, 1);
-        QCOMPARE(clean.orphanSample.value(0), (WordKey{1, 99, "gone"}));
+        QCOMPARE(clean.orphanSample.value(0), (WordKey {1, 99, "gone"}));
 
         const Card good = LoadCard(db, {1, 2, "w'2"});
         db.exec("update review_state set Stability=99 where WNomer=2 and TN=1");
@@ -503,44 +511,44 @@ private slots:
         QTest::newRow("grade 7") << log + "(1, 3, 'w''3', " + t + ", 7)" << 1 << false;
         QTest::newRow("grade 0") << log + "(1, 3, 'w''3', " + t + ", 0)" << 1 << false;
         const QString copyState = "create table t as select * from review_state; drop table review_state; ";
-        QTest::newRow("state without key")
-            << copyState + "create table review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
-                           "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, "
-                           "Stability real NOT NULL, Difficulty real NOT NULL, Due integer NOT NULL, "
-                           "LastReview integer NOT NULL, Reps integer NOT NULL, Lapses integer NOT NULL); "
-                           "insert into review_state select * from t; insert into review_state select * from t; "
-                           "drop table t"
-            << 0 << true;
-        QTest::newRow("state without rowid")
-            << copyState + "create table review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
-                           "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, "
-                           "Stability real NOT NULL, Difficulty real NOT NULL, Due integer NOT NULL, "
-                           "LastReview integer NOT NULL, Reps integer NOT NULL, Lapses integer NOT NULL, "
-                           "primary key (TN, WNomer, Word)) without rowid; "
-                           "insert into review_state select * from t; drop table t"
-            << 0 << true;
-        QTest::newRow("state without types")
-            << copyState + "create table review_state (TN, WNomer, Word, State, Step, Stability, "
-                           "Difficulty, Due, LastReview, Reps, Lapses, primary key (TN, WNomer, Word)); "
-                           "insert into review_state select * from t; "
-                           "insert into review_state select '1', WNomer, Word, State, Step, Stability, "
-                           "Difficulty, Due, LastReview, Reps, Lapses from t; drop table t"
-            << 0 << true;
+        QTest::newRow("state without key") << copyState
+                + "create table review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
+                  "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, "
+                  "Stability real NOT NULL, Difficulty real NOT NULL, Due integer NOT NULL, "
+                  "LastReview integer NOT NULL, Reps integer NOT NULL, Lapses integer NOT NULL); "
+                  "insert into review_state select * from t; insert into review_state select * from t; "
+                  "drop table t" << 0 << true;
+        QTest::newRow("state without rowid") << copyState
+                + "create table review_state (TN integer NOT NULL, WNomer integer NOT NULL, "
+                  "Word text NOT NULL, State integer NOT NULL, Step integer NOT NULL, "
+                  "Stability real NOT NULL, Difficulty real NOT NULL, Due integer NOT NULL, "
+                  "LastReview integer NOT NULL, Reps integer NOT NULL, Lapses integer NOT NULL, "
+                  "primary key (TN, WNomer, Word)) without rowid; "
+                  "insert into review_state select * from t; drop table t"
+                                             << 0 << true;
+        QTest::newRow("state without types") << copyState
+                + "create table review_state (TN, WNomer, Word, State, Step, Stability, "
+                  "Difficulty, Due, LastReview, Reps, Lapses, primary key (TN, WNomer, Word)); "
+                  "insert into review_state select * from t; "
+                  "insert into review_state select '1', WNomer, Word, State, Step, Stability, "
+                  "Difficulty, Due, LastReview, Reps, Lapses from t; drop table t"
+                                             << 0 << true;
         const QString state = "insert into review_state values (";
         const QString card = ", 3, 'w''3', 2, 0, 1, 5, " + t + ", " + t + ", 1, 0)";
         QTest::newRow("state text TN") << state + "'one'" + card << 0 << false;
         QTest::newRow("state TN 2^32+1") << state + "4294967297" + card << 0 << false;
         QTest::newRow("state TN 1.5") << state + "1.5" + card << 0 << false;
         QTest::newRow("state blob word")
-            << "insert into review_state values (1, 3, cast('w''3' as blob), 2, 0, 1, 5, " + t + ", "
-                   + t + ", 1, 0)" << 0 << false;
+            << "insert into review_state values (1, 3, cast('w''3' as blob), 2, 0, 1, 5, " + t + ", " + t
+                + ", 1, 0)"
+            << 0 << false;
     }
     void hostileTablesReachAFixedPoint()
     {
         QFETCH(QString, sql);
         QFETCH(int, damaged);
         QFETCH(bool, remade);
-        const WordKey k{1, 3, "w'3"};
+        const WordKey k {1, 3, "w'3"};
         Grade(db, s, k, T0 - 3 * 86400, Good);
         Grade(db, s, k, T0 - 2 * 86400, Good);
         const Card good = LoadCard(db, k);
@@ -587,7 +595,7 @@ private slots:
             FindOrphans(db, r);
             QCOMPARE(r.statesAdded + r.statesChanged + r.statesRemoved, 0);
             QCOMPARE(r.keptTails, 1);
-            QCOMPARE(r.keptTailSample, QList<int>{1});
+            QCOMPARE(r.keptTailSample, QList<int> {1});
             QCOMPARE(r.keptWords, 3);
             QCOMPARE(r.keptRows, qint64(6));
             QCOMPARE(r.words, 1);
@@ -596,7 +604,7 @@ private slots:
         const QString path = m_dir.filePath("ab.lxw");
         QVERIFY(WriteBytes(path, SmallPackage(1, "ab", 50)));
         const ReplayHistory replay = [&](Database& d, int tn) { ReplayTail(d, s, tn); };
-        QCOMPARE(int(ImportPackage(db, path, TailList{}, {}, replay).outcome), int(ImportOutcome::Imported));
+        QCOMPARE(int(ImportPackage(db, path, TailList {}, {}, replay).outcome), int(ImportOutcome::Imported));
         QCOMPARE(Count(db, "select count(*) from review_state where TN=1"), qint64(3));
         QCOMPARE(LoadCard(db, {1, 2, "w'2"}), before);
         const CheckReport back = RebuildStates(db, s);
@@ -621,7 +629,7 @@ private slots:
             Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0, Good);
         const QString path = m_dir.filePath("ab-new.lxw");
         QVERIFY(WriteBytes(path, SmallPackage(tn, "ab", 2)));
-        QCOMPARE(int(ImportPackage(db, path, TailList{}).outcome), int(ImportOutcome::Imported));
+        QCOMPARE(int(ImportPackage(db, path, TailList {}).outcome), int(ImportOutcome::Imported));
         QCOMPARE(Count(db, "select count(*) from voc where Tail='ab'"), 2);
         QCOMPARE(Count(db, QString("select count(*) from review_log where TN=%1").arg(tn)), 3);
         QCOMPARE(Count(db, QString("select count(*) from review_state where TN=%1").arg(tn)), 3);
@@ -630,7 +638,7 @@ private slots:
         FindOrphans(db, r);
         QCOMPARE(r.statesChanged + r.statesAdded + r.statesRemoved, 0);
         QCOMPARE(r.orphanWords, 1);
-        QCOMPARE(r.orphanSample.value(0), (WordKey{tn, 3, "w'3"}));
+        QCOMPARE(r.orphanSample.value(0), (WordKey {tn, 3, "w'3"}));
         QCOMPARE(Count(db, "select count(*) from review_log where TN=2"), 0);
     }
 
@@ -644,7 +652,7 @@ private slots:
             Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0 - 40 * 86400, Easy);
         db.exec(QString("update review_state set Due=%1 - WNomer * 1000 where TN=1").arg(T0));
         ReviewQueue q;
-        q.build(db, WordsOf("ab"), T0, DayStart, Limits{2, 200});
+        q.build(db, WordsOf("ab"), T0, DayStart, Limits {2, 200});
         QCOMPARE(q.figures().dueNow, 3);
         QCOMPARE(q.figures().newLeft, 2);
         QStringList order;
@@ -656,7 +664,7 @@ private slots:
             q.graded(k, c);
             QVERIFY(order.size() < 10);
         }
-        QCOMPARE(order, (QStringList{"w'3", "w'2", "w'1", "w'4", "w'5"}));
+        QCOMPARE(order, (QStringList {"w'3", "w'2", "w'1", "w'4", "w'5"}));
         // w'4, graded Again, comes back when its step of a minute is over.
         QCOMPARE(q.nextDue(db, now), now + 60);
         QVERIFY(!q.next(now + 59, k));
@@ -664,16 +672,16 @@ private slots:
         QCOMPARE(k.word, QString("w'4"));
         q.graded(k, Grade(db, s, k, now + 60, Good));
         // A new queue the same day: the daily limit of new words is used up.
-        q.build(db, WordsOf("ab"), now + 3600, DayStart, Limits{2, 200});
+        q.build(db, WordsOf("ab"), now + 3600, DayStart, Limits {2, 200});
         QCOMPARE(q.figures().newLeft, 0);
         QCOMPARE(q.figures().reviewedToday, 6);   // six grades of five words
         QVERIFY(q.nextDue(db, now + 3600) > now + 3600);
         // The next day brings new words again.
-        q.build(db, WordsOf("ab"), now + 86400, DayStart + 86400, Limits{2, 200});
+        q.build(db, WordsOf("ab"), now + 86400, DayStart + 86400, Limits {2, 200});
         QCOMPARE(q.figures().newLeft, 2);
         // Another tail's search field has nothing due; the day's limit of new
         // words counts the two new words of the first tail.
-        q.build(db, WordsOf("cd"), now, DayStart, Limits{20, 200});
+        q.build(db, WordsOf("cd"), now, DayStart, Limits {20, 200});
         QCOMPARE(q.figures().dueNow, 0);
         QCOMPARE(q.figures().newLeft, 18);
     }
@@ -684,12 +692,12 @@ private slots:
     // clock set back) count for no day and use up no new words.
     void reviewedTodayIsOneFigure()
     {
-        const QStringList words{"Select * from voc where", "Tail='ab'", "and WNomer<=10"};
-        Grade(db, s, {1, 1, "w'1"}, T0 - 86400, Good);        // yesterday
-        Grade(db, s, {1, 9, "w'9"}, T0 + 3600, Good);          // after now
-        Grade(db, s, {2, 1, "w'1"}, T0 - 60, Good);            // another tail, today
+        const QStringList words {"Select * from voc where", "Tail='ab'", "and WNomer<=10"};
+        Grade(db, s, {1, 1, "w'1"}, T0 - 86400, Good);   // yesterday
+        Grade(db, s, {1, 9, "w'9"}, T0 + 3600, Good);   // after now
+        Grade(db, s, {2, 1, "w'1"}, T0 - 60, Good);   // another tail, today
         ReviewQueue q;
-        q.build(db, words, T0, DayStart, Limits{3, 200});
+        q.build(db, words, T0, DayStart, Limits {3, 200});
         QCOMPARE(q.figures().reviewedToday, 0);
         QCOMPARE(q.figures().newLeft, 2);   // the other tail's new word counts for the day
         WordKey k;
@@ -703,7 +711,7 @@ private slots:
         QVERIFY(grades >= 4);   // the two new words came back from their steps
         QCOMPARE(q.figures().reviewedToday, grades);
         ReviewQueue restarted;
-        restarted.build(db, words, now, DayStart, Limits{3, 200});
+        restarted.build(db, words, now, DayStart, Limits {3, 200});
         QCOMPARE(restarted.figures().reviewedToday, grades);
         const Statistics st = ReadStatistics(db, s, words, now, DayStart);
         QCOMPARE(st.reviewsPerDay.last(), grades);
@@ -726,7 +734,7 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             Grade(db, s, {1, i, QString("w'%1").arg(i)}, T0 - 40 * 86400, Good);
         ReviewQueue q;
-        q.build(db, WordsOf("ab"), T0, DayStart, Limits{0, 4});
+        q.build(db, WordsOf("ab"), T0, DayStart, Limits {0, 4});
         QCOMPARE(q.figures().dueNow, 4);
         QCOMPARE(q.figures().newLeft, 0);
     }
@@ -741,7 +749,7 @@ private slots:
         QCOMPARE(empty.tails.size(), 2);
 
         // Word 1 into review, then recalled and forgotten in review.
-        const WordKey k{1, 1, "w'1"};
+        const WordKey k {1, 1, "w'1"};
         Grade(db, s, k, T0 - 20 * 86400, Easy);
         Grade(db, s, k, T0 - 10 * 86400, Good);
         Grade(db, s, k, T0 - 1 * 86400, Again);
@@ -785,8 +793,11 @@ private slots:
             const CheckReport r = RebuildStates(d, s);
             QVERIFY(r.logRows > 0);
             QVERIFY2(r.statesAdded + r.statesChanged + r.statesRemoved == 0,
-                     qPrintable(QString("round %1: %2 added, %3 changed, %4 removed").arg(round)
-                                    .arg(r.statesAdded).arg(r.statesChanged).arg(r.statesRemoved)));
+                     qPrintable(QString("round %1: %2 added, %3 changed, %4 removed")
+                                    .arg(round)
+                                    .arg(r.statesAdded)
+                                    .arg(r.statesChanged)
+                                    .arg(r.statesRemoved)));
         }
     }
 };

@@ -10,7 +10,7 @@ QByteArray WithLine(const QByteArray& file, int lineIndex, const QByteArray& rep
     lines[lineIndex] = replacement + "\r";
     return lines.join('\n');
 }
-} // namespace
+}   // namespace
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(ReadBytes(path), EncodeSettingsFile(SampleSettings()));
         QVERIFY(ReadSettingsFile(path));
         // No temporary file is left beside it.
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"LXSettings.txt"});
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList {"LXSettings.txt"});
     }
 
     void writeIntoAMissingFolderFailsAndSaysSo()
@@ -124,14 +124,14 @@ private slots:
     {
         NearlyFullDisk disk;
         const QString path = disk.path() + "/LXSettings.txt";
-        QVERIFY(WriteSettingsFile(path, SettingsData{}));
+        QVERIFY(WriteSettingsFile(path, SettingsData {}));
         const QByteArray old = ReadBytes(path);
         QVERIFY(disk.fill(0));
         FileFault fault;
         QVERIFY(!WriteSettingsFile(path, SampleSettings(), &fault));
         QCOMPARE(ReadBytes(path), old);
         QVERIFY(ReadSettingsFile(path));
-        QCOMPARE(disk.files(), QStringList{"LXSettings.txt"});
+        QCOMPARE(disk.files(), QStringList {"LXSettings.txt"});
         if (disk.mounted())
             QVERIFY2(FileFaultText(fault, false).endsWith(": no space left on the disk."),
                      qPrintable(FileFaultText(fault, false)));

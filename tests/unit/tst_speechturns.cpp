@@ -24,8 +24,11 @@ struct Engine {
     int idles = 0;
     SpeechTurns turns;
     explicit Engine(SpeechTurns::Pauses pauses = {0, 0, 0})
-        : turns([this](const QString& text, double rate) { said.append({text, rate}); },
-                [this] { ++stops; }, pauses)
+        : turns(
+            [this](const QString& text, double rate) {
+                said.append({text, rate});
+            },
+            [this] { ++stops; }, pauses)
     {
         turns.idle = [this] { ++idles; };
     }
@@ -45,7 +48,7 @@ struct Engine {
     }
 };
 
-} // namespace
+}   // namespace
 
 class TestSpeechTurns : public QObject {
     Q_OBJECT
@@ -56,11 +59,11 @@ private slots:
         e.turns.setRate(-0.2);
         QVERIFY(!e.turns.busy());
         e.turns.speak("beacon");
-        QCOMPARE(e.said, (QList<Said>{{"beacon", -0.2}}));
+        QCOMPARE(e.said, (QList<Said> {{"beacon", -0.2}}));
         QVERIFY(e.turns.busy());
         QVERIFY(e.turns.engineLeftAlone());   // it synthesises
         e.free();
-        QVERIFY(e.turns.busy());              // its audio plays
+        QVERIFY(e.turns.busy());   // its audio plays
         QCOMPARE(e.idles, 0);
         e.sayToTheEnd();
         QVERIFY(!e.turns.busy());
@@ -149,12 +152,11 @@ private slots:
         e.turns.speak("take somebody in");
         for (int attempt = 1; attempt < SpeechTurns::MaxTries; ++attempt) {
             e.turns.audioStarted();
-            QVERIFY(e.turns.audioFailed());    // the device works
-            QCOMPARE(e.said.size(), attempt);  // not before the engine settled
+            QVERIFY(e.turns.audioFailed());   // the device works
+            QCOMPARE(e.said.size(), attempt);   // not before the engine settled
             e.free();
             QCOMPARE(e.said.size(), attempt + 1);
-            QCOMPARE(e.said.last(),
-                     (Said{"take somebody in", SpeechTurns::RateOfTry(-0.2, attempt)}));
+            QCOMPARE(e.said.last(), (Said {"take somebody in", SpeechTurns::RateOfTry(-0.2, attempt)}));
             QVERIFY(e.said.last().rate != e.said.at(e.said.size() - 2).rate);
         }
         // The last try fails too: the text is given up.
@@ -167,7 +169,7 @@ private slots:
         QCOMPARE(e.stops, 0);
         // The next text starts afresh at the learner's rate.
         e.turns.speak("beacon");
-        QCOMPARE(e.said.last(), (Said{"beacon", -0.2}));
+        QCOMPARE(e.said.last(), (Said {"beacon", -0.2}));
     }
 
     void newTextWinsOverTheRetry()
@@ -178,7 +180,7 @@ private slots:
         QVERIFY(e.turns.audioFailed());
         e.turns.speak("two");
         e.free();
-        QCOMPARE(e.said, (QList<Said>{{"one", 0}, {"two", 0}}));
+        QCOMPARE(e.said, (QList<Said> {{"one", 0}, {"two", 0}}));
         // And a stop drops the retry.
         e.free();
         e.turns.audioStarted();

@@ -156,19 +156,21 @@ struct Machine {
     }
     QStringList log()
     {
-        return Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating, TzOffset "
-                        "from review_log order by EventDevice, EventSeq");
+        return Rows(db,
+                    "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating, TzOffset "
+                    "from review_log order by EventDevice, EventSeq");
     }
     QStringList states()
     {
-        return Rows(db, "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, LastReview, Reps, "
-                        "Lapses from review_state order by TN, WNomer, Word");
+        return Rows(db,
+                    "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, LastReview, Reps, "
+                    "Lapses from review_state order by TN, WNomer, Word");
     }
     QStringList marks()
     {
         return Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
     }
-    QStringList snapshot() { return log() + QStringList{"--"} + states() + QStringList{"--"} + marks(); }
+    QStringList snapshot() { return log() + QStringList {"--"} + states() + QStringList {"--"} + marks(); }
 };
 
 // What a file-sync program does: every file of one copy of the folder that
@@ -464,9 +466,10 @@ void TestSync::mergeInEveryOrder()
         // The states are replayed from the merged log: as a store that was
         // given all these grades itself.
         Machine alone("alone");
-        Statement rows(a.db, "Select TN, WNomer, Word, ReviewedAt, Rating from review_log order by ReviewedAt, Id");
+        Statement rows(a.db,
+                       "Select TN, WNomer, Word, ReviewedAt, Rating from review_log order by ReviewedAt, Id");
         while (rows.step()) {
-            const WordKey key{int(rows.integer(0)), int(rows.integer(1)), rows.text(2)};
+            const WordKey key {int(rows.integer(0)), int(rows.integer(1)), rows.text(2)};
             Grade(alone.db, alone.scheduler, key, rows.integer(3), int(rows.integer(4)));
         }
         QCOMPARE(alone.states(), a.states());
@@ -489,7 +492,8 @@ void TestSync::marksTakeTheLatestClock()
     Machine a("desktop"), b("laptop");
     // The desktop's clock is a day ahead: its mark is the latest, even
     // though the laptop's was made after it.
-    a.db.exec("Update sync_self set Clock=Clock+86400000+" + QString::number(QDateTime::currentMSecsSinceEpoch()));
+    a.db.exec("Update sync_self set Clock=Clock+86400000+"
+              + QString::number(QDateTime::currentMSecsSinceEpoch()));
     a.mark(Word(1, 1), 1);
     b.mark(Word(1, 1), 2);
     QVERIFY(a.merge().ok);
@@ -498,7 +502,7 @@ void TestSync::marksTakeTheLatestClock()
     Carry(b, a);
     QVERIFY(a.merge().ok);
     QVERIFY(b.merge().ok);
-    QCOMPARE(a.marks(), QStringList{"1 1 w'1 1"});
+    QCOMPARE(a.marks(), QStringList {"1 1 w'1 1"});
     QCOMPARE(b.marks(), a.marks());
     // Having seen it, the laptop's next mark is later still.
     b.mark(Word(1, 1), 0);
@@ -506,7 +510,7 @@ void TestSync::marksTakeTheLatestClock()
     Carry(b, a);
     const MergeResult r = a.merge();
     QVERIFY(r.ok);
-    QCOMPARE(a.marks(), QStringList{});
+    QCOMPARE(a.marks(), QStringList {});
     QCOMPARE(r.from.size(), 1);
     QCOMPARE(r.from[0].name, QString("laptop"));
     QCOMPARE(r.from[0].marks, 1);
@@ -515,7 +519,7 @@ void TestSync::marksTakeTheLatestClock()
     QVERIFY(b.merge().ok);
     Carry(b, a);
     QVERIFY(a.merge().ok);
-    QCOMPARE(a.marks(), QStringList{"1 1 w'1 1"});
+    QCOMPARE(a.marks(), QStringList {"1 1 w'1 1"});
     QCOMPARE(b.marks(), a.marks());
 }
 
@@ -756,7 +760,8 @@ void TestSync::syncCommand()
     QString out, err;
     QCOMPARE(RunLexorin(home, {"--sync", laptop.folder()}, &out, &err), 0);
     QVERIFY2(out.contains("2 grades and 1 mark from desktop"), qPrintable(out + err));
-    QCOMPARE(ReadBytes(home + "/.config/lexorin/sync.conf"), "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
+    QCOMPARE(ReadBytes(home + "/.config/lexorin/sync.conf"),
+             "folder=" + QDir::cleanPath(laptop.folder()).toUtf8() + "\n");
     QCOMPARE(CountRows(laptop.data() + "LexorinDB.db", "Select count(*) from review_state"), 2);
     // The folder kept; nothing new.
     QCOMPARE(RunLexorin(home, {"--sync"}, &out, &err), 0);
@@ -815,8 +820,9 @@ void TestSync::killedMerge()
     const auto content = [&] {
         Database db;
         db.open(store);
-        return Rows(db, "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating from review_log "
-                        "order by EventDevice, EventSeq")
+        return Rows(db,
+                    "Select EventDevice, EventSeq, TN, WNomer, Word, ReviewedAt, Rating from review_log "
+                    "order by EventDevice, EventSeq")
             + Rows(db, "Select * from review_state order by TN, WNomer, Word")
             + Rows(db, "Select TN, WNomer, Word, Mark from voc where Mark<>0 order by TN, WNomer, Word");
     };
@@ -844,7 +850,8 @@ void TestSync::killedMerge()
         QVERIFY2(rows == rowsBefore || rows == rowsAfter, qPrintable(QString::number(rows)));
         if (rows == rowsBefore)
             ++midway;
-        QCOMPARE(CountRows(store, "Select count(*) from pragma_integrity_check where integrity_check<>'ok'"), 0);
+        QCOMPARE(CountRows(store, "Select count(*) from pragma_integrity_check where integrity_check<>'ok'"),
+                 0);
         // The next run completes the merge.
         QCOMPARE(RunLexorin(home, {"--sync"}), 0);
         const QStringList now = content();

@@ -110,8 +110,7 @@ private slots:
         QTest::newRow("no last break") << QByteArray("a\r\nb") << QString("a\nb\n");
         QTest::newRow("LF") << QByteArray("a\n\nb\n") << QString("a\n\nb\n");
         QTest::newRow("trailing blanks") << QByteArray("a  \r\n") << QString("a  \n");
-        QTest::newRow("windows-1251") << QByteArray("\xDF\xE1\r\n")
-                                      << QString::fromUtf8("Яб\n");
+        QTest::newRow("windows-1251") << QByteArray("\xDF\xE1\r\n") << QString::fromUtf8("Яб\n");
     }
     void readAndMergeLines()
     {
@@ -157,7 +156,7 @@ private slots:
         QString P = "old";
         QVERIFY(!m_store->readAndMerge("abc/nov.htm", P));
         QCOMPARE(P, QString());
-        QCOMPARE(m_messages, QStringList{QString::fromUtf8("Файл abc/nov.htm не найден.")});
+        QCOMPARE(m_messages, QStringList {QString::fromUtf8("Файл abc/nov.htm не найден.")});
         // A link to a regular file is read.
         QVERIFY(WriteBytes(data("real.htm"), "text"));
         QVERIFY(QFile::link(data("real.htm"), data("abc/os.htm")));
@@ -198,9 +197,10 @@ private slots:
             part + QString::fromUtf8("\" не найден файл \"cos\" (осн. словник к конспекту)"),
             part + QString::fromUtf8("\" не найден файл \"cds\" (доп. словник к конспекту)"),
         };
-        QCOMPARE(report, partLines + QStringList{QString::fromUtf8("Не найдена папка '")
-                                                 + m_store->DataFolder + "gone'"}
-                             + partLines);
+        QCOMPARE(report,
+                 partLines
+                     + QStringList {QString::fromUtf8("Не найдена папка '") + m_store->DataFolder + "gone'"}
+                     + partLines);
 
         // Without the data folder, every tail gets the folder line and nothing else.
         QVERIFY(QDir(m_store->DataFolder).removeRecursively());
@@ -213,7 +213,7 @@ private slots:
     void allSixFileLines()
     {
         QDir().mkpath(data("bare"));
-        const QStringList report = MissingFilesReport(m_store->DataFolder, {TailEntry{"bare"}});
+        const QStringList report = MissingFilesReport(m_store->DataFolder, {TailEntry {"bare"}});
         const QString head = " В папке \"" + m_store->DataFolder + "bare\" не найден файл ";
         QCOMPARE(report,
                  QStringList({head + QString::fromUtf8("\"nov\" (новелла)"),
@@ -229,20 +229,17 @@ private slots:
         QTest::addColumn<QString>("nov");
         QTest::addColumn<bool>("capitals");
         QTest::addColumn<QString>("title");
-        QTest::newRow("pair after 10th") << "<HTML><P>\"Apple Story\" text\n" << true
-                                         << "APPLE STORY";
+        QTest::newRow("pair after 10th") << "<HTML><P>\"Apple Story\" text\n" << true << "APPLE STORY";
         QTest::newRow("quote at 10th") << "123456789\"ab\"" << true << "AB";
-        QTest::newRow("pair in first nine skipped") << "\"ab\"12345 x \"Real one\" \"z\"" << true
-                                                    << "REAL ONE";
-        QTest::newRow("closing quote at 10th opens")
-            << "\"abcdefgh\"Real\" one" << true << "REAL";
+        QTest::newRow("pair in first nine skipped")
+            << "\"ab\"12345 x \"Real one\" \"z\"" << true << "REAL ONE";
+        QTest::newRow("closing quote at 10th opens") << "\"abcdefgh\"Real\" one" << true << "REAL";
         QTest::newRow("no closing quote") << "0123456789 \"never closed" << true << "...TINY";
         QTest::newRow("short text") << "\"ab\"" << true << "...TINY";
         QTest::newRow("empty") << "" << true << "...TINY";
-        QTest::newRow("latin capitals only") << "0123456789\"Ёлка and tree\"" << true
-                                             << QString::fromUtf8("Ёлка AND TREE");
-        QTest::newRow("import keeps text") << "0123456789\"Apple story\"" << false
-                                           << "Apple story";
+        QTest::newRow("latin capitals only")
+            << "0123456789\"Ёлка and tree\"" << true << QString::fromUtf8("Ёлка AND TREE");
+        QTest::newRow("import keeps text") << "0123456789\"Apple story\"" << false << "Apple story";
         QTest::newRow("import fallback") << "" << false << "...TINY";
         QTest::newRow("empty pair") << "0123456789\"\"" << true << "";
     }
@@ -262,14 +259,14 @@ private slots:
             QVERIFY(QFile::copy(src + "/" + f, data("tiny/") + f));
         QCOMPARE(m_store->tailTitle("tiny"), QString("TINY TALE"));
         QCOMPARE(m_store->tailTitle("TINY", false), QString("Tiny Tale"));
-        QVERIFY(MissingFilesReport(m_store->DataFolder, {TailEntry{"tiny"}}).isEmpty());
+        QVERIFY(MissingFilesReport(m_store->DataFolder, {TailEntry {"tiny"}}).isEmpty());
         QString P;
         QVERIFY(m_store->readAndMerge("tiny/nov.htm", P));
         QVERIFY(Koi2Win(P).contains(QString::fromUtf8("Жили-были apple")));
         QVERIFY(m_messages.isEmpty());
 
         QCOMPARE(m_store->tailTitle("lost"), QString("...LOST"));
-        QCOMPARE(m_messages, QStringList{QString::fromUtf8("Файл lost/nov.html не найден.")});
+        QCOMPARE(m_messages, QStringList {QString::fromUtf8("Файл lost/nov.html не найден.")});
     }
 
     void latinCase()

@@ -44,12 +44,12 @@ QString MakeSourceWithLongList(const QString& root)
 int Count(Database& db, const QString& sql)
 {
     Query q(db);
-    q.SQL = QStringList{sql};
+    q.SQL = QStringList {sql};
     q.open();
     return q.asInteger("n");
 }
 
-} // namespace
+}   // namespace
 
 class TestTailTexts : public QObject {
     Q_OBJECT
@@ -60,12 +60,12 @@ private slots:
         QTest::addColumn<QStringList>("only");
         QTest::addColumn<QStringList>("copied");
         QTest::addColumn<QStringList>("missing");
-        const QStringList all{"nov.htm", "os.html", "ds.htm", "cct.htm", "cos.htm", "cds.htm"};
+        const QStringList all {"nov.htm", "os.html", "ds.htm", "cct.htm", "cos.htm", "cds.htm"};
         QTest::newRow("tail folder") << "folder" << QStringList() << all << QStringList();
         QTest::newRow("loose files") << "loose" << QStringList() << all << QStringList();
-        QTest::newRow("some missing") << "folder" << QStringList{"nov", "cct"}
-                                      << QStringList{"nov.htm", "cct.htm"}
-                                      << QStringList{"os", "ds", "cos", "cds"};
+        QTest::newRow("some missing")
+            << "folder" << QStringList {"nov", "cct"} << QStringList {"nov.htm", "cct.htm"}
+            << QStringList {"os", "ds", "cos", "cds"};
     }
     void copiesTheTextsBesideThePackage()
     {
@@ -81,8 +81,7 @@ private slots:
         QCOMPARE(r.copied, copied);
         QCOMPARE(r.missing, missing);
         for (const QString& name : copied)
-            QCOMPARE(ReadBytes(data.path() + "/tiny/" + name),
-                     ReadBytes(FixturePath("tails/tiny/" + name)));
+            QCOMPARE(ReadBytes(data.path() + "/tiny/" + name), ReadBytes(FixturePath("tails/tiny/" + name)));
         const QString report = TailTextsReport(r, false);
         QVERIFY(report.contains(copied.join(", ")));
         QCOMPARE(report.contains("Still missing"), !missing.isEmpty());
@@ -127,7 +126,7 @@ private slots:
         r = CopyTailTexts(package, "tiny", data2.path());
         QVERIFY(r.fault);
         QVERIFY(r.copied.isEmpty());
-        QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{"victim"});
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList {"victim"});
         QVERIFY(TailTextsReport(r, false).contains("the tail stays in the database"));
     }
 
@@ -145,9 +144,9 @@ private slots:
         const TailTextsCopy r = CopyTailTexts(package, "tiny", data.path());
         QVERIFY(r.fault);
         QCOMPARE(r.fault.path, disk.path() + "/os.htm");
-        QCOMPARE(r.copied, QStringList{"nov.htm"});
-        QCOMPARE(r.missing, (QStringList{"os", "ds", "cct", "cos", "cds"}));
-        QCOMPARE(disk.files(), (QStringList{"nov.htm", "os.htm"}));
+        QCOMPARE(r.copied, QStringList {"nov.htm"});
+        QCOMPARE(r.missing, (QStringList {"os", "ds", "cct", "cos", "cds"}));
+        QCOMPARE(disk.files(), (QStringList {"nov.htm", "os.htm"}));
         QCOMPARE(ReadBytes(disk.path() + "/nov.htm"), ReadBytes(src.path() + "/tiny/nov.htm"));
         QCOMPARE(ReadBytes(disk.path() + "/os.htm"), QByteArray("old list"));
         const QString ru = TailTextsReport(r, true);
@@ -184,7 +183,7 @@ private slots:
         QVERIFY2(errText.contains(disk.path() + "/os.htm") && errText.contains("no space left"),
                  qPrintable(errText));
         QVERIFY2(!outText.contains("os.htm,") && !outText.contains(", os.htm"), qPrintable(outText));
-        QCOMPARE(disk.files(), QStringList{"nov.htm"});
+        QCOMPARE(disk.files(), QStringList {"nov.htm"});
     }
 
     void aNewStoreGetsTheDemoTail()

@@ -26,12 +26,21 @@ int Adv(const QString& s, const QFont& f = InitialTranscriptionFont().Font)
     return QFontMetrics(f).horizontalAdvance(s);
 }
 
-QString T(const QString& s, int x, int y) { return QStringLiteral("t%1@%2,%3").arg(s).arg(x).arg(y); }
-QString G(char c, int x, int y) { return QStringLiteral("g%1@%2,%3").arg(QChar(c)).arg(x).arg(y); }
+QString T(const QString& s, int x, int y)
+{
+    return QStringLiteral("t%1@%2,%3").arg(s).arg(x).arg(y);
+}
+QString G(char c, int x, int y)
+{
+    return QStringLiteral("g%1@%2,%3").arg(QChar(c)).arg(x).arg(y);
+}
 
-bool Black(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; }
+bool Black(const QImage& img, int x, int y)
+{
+    return (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
 
-} // namespace
+}   // namespace
 
 class TestTranscription : public QObject {
     Q_OBJECT
@@ -42,13 +51,13 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
         QTest::newRow("glyphs and length") << "b'i:k6n" << QString::fromUtf8("bˈiːkən");
-        QTest::newRow("every glyph") << "@91~60%85$7^3*'`:"
-                                     << QString::fromUtf8("æɑɪʊəɔðθʒʃŋʌɜɒˈˌː");
+        QTest::newRow("every glyph") << "@91~60%85$7^3*'`:" << QString::fromUtf8("æɑɪʊəɔðθʒʃŋʌɜɒˈˌː");
         // The picture draws ɪ as a dotless i; the text is IPA's small capital I.
         QTest::newRow("near-close vowel") << "g1l" << QString::fromUtf8("gɪl");
         QTest::newRow("homonym suffix dropped") << "p0:t=1" << QString::fromUtf8("pɔːt");
         QTest::newRow("second line with a label") << "$0:;#A$0:r" << QString::fromUtf8("ʃɔː, A ʃɔːr");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void readsAsText()
     {
@@ -64,19 +73,32 @@ private slots:
         QTest::addColumn<QString>("line1");
         QTest::addColumn<QString>("line2");
         QTest::addColumn<int>("homonym");
-        QTest::newRow("empty") << "" << true << "" << "" << 0;
-        QTest::newRow("lone backslash still drawn") << "\\" << false << "" << "" << 0;
-        QTest::newRow("backslash dropped") << "\\k@t" << false << "k@t" << "" << 0;
-        QTest::newRow("three chars keep =N") << "a=1" << false << "a=1" << "" << 0;
-        QTest::newRow("four chars drop =N") << "ab=2" << false << "ab" << "" << 2;
-        QTest::newRow("five chars drop =N") << "k@t=3" << false << "k@t" << "" << 3;
-        QTest::newRow("suffix before backslash") << "\\ab=4" << false << "ab" << "" << 4;
-        QTest::newRow("= not last but one") << "ab=12" << false << "ab=12" << "" << 0;
-        QTest::newRow("suffix without digit") << "abc=x" << false << "abc" << "" << 0;
-        QTest::newRow("two lines") << "k@t;k9t" << false << "k@t" << "k9t" << 0;
-        QTest::newRow("second ; stays") << "a;b;c" << false << "a" << "b;c" << 0;
-        QTest::newRow("; last") << "a;" << false << "a" << "" << 0;
-        QTest::newRow("suffix after second line") << "a;-b=2" << false << "a" << "-b" << 2;
+        QTest::newRow("empty") << "" << true << ""
+                               << "" << 0;
+        QTest::newRow("lone backslash still drawn") << "\\" << false << ""
+                                                    << "" << 0;
+        QTest::newRow("backslash dropped") << "\\k@t" << false << "k@t"
+                                           << "" << 0;
+        QTest::newRow("three chars keep =N") << "a=1" << false << "a=1"
+                                             << "" << 0;
+        QTest::newRow("four chars drop =N") << "ab=2" << false << "ab"
+                                            << "" << 2;
+        QTest::newRow("five chars drop =N") << "k@t=3" << false << "k@t"
+                                            << "" << 3;
+        QTest::newRow("suffix before backslash") << "\\ab=4" << false << "ab"
+                                                 << "" << 4;
+        QTest::newRow("= not last but one") << "ab=12" << false << "ab=12"
+                                            << "" << 0;
+        QTest::newRow("suffix without digit") << "abc=x" << false << "abc"
+                                              << "" << 0;
+        QTest::newRow("two lines") << "k@t;k9t" << false << "k@t"
+                                   << "k9t" << 0;
+        QTest::newRow("second ; stays") << "a;b;c" << false << "a"
+                                        << "b;c" << 0;
+        QTest::newRow("; last") << "a;" << false << "a"
+                                << "" << 0;
+        QTest::newRow("suffix after second line") << "a;-b=2" << false << "a"
+                                                  << "-b" << 2;
     }
     void splitsTheCode()
     {
@@ -97,11 +119,21 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("labels");
-        QTest::newRow("none") << "k@t" << "k@t" << "";
-        QTest::newRow("one") << "#ak@t" << "k@t" << "a";
-        QTest::newRow("two joined by comma") << "#ak@#bt" << "k@t" << "a, b";
-        QTest::newRow("label char is any char") << "##k" << "k" << "#";
-        QTest::newRow("trailing # dropped") << "k@#" << "k@" << "";
+        QTest::newRow("none") << "k@t"
+                              << "k@t"
+                              << "";
+        QTest::newRow("one") << "#ak@t"
+                             << "k@t"
+                             << "a";
+        QTest::newRow("two joined by comma") << "#ak@#bt"
+                                             << "k@t"
+                                             << "a, b";
+        QTest::newRow("label char is any char") << "##k"
+                                                << "k"
+                                                << "#";
+        QTest::newRow("trailing # dropped") << "k@#"
+                                            << "k@"
+                                            << "";
     }
     void collectsLabels()
     {
@@ -135,12 +167,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("labels");   // the labels' (start, length), ";"-separated
         QTest::newRow("one line") << "b'i:k6n" << QString::fromUtf8("[bˈiːkən]") << "";
-        QTest::newRow("two lines, the second labelled") << "$0:;#A$0:r"
-                                                        << QString::fromUtf8("[ʃɔː, A ʃɔːr]") << "6,1";
+        QTest::newRow("two lines, the second labelled")
+            << "$0:;#A$0:r" << QString::fromUtf8("[ʃɔː, A ʃɔːr]") << "6,1";
         QTest::newRow("first line labelled twice") << "#B#Ap0:t" << QString::fromUtf8("B, A [pɔːt]") << "0,4";
         QTest::newRow("variant ending") << "l'@nt6n;-t3:n" << QString::fromUtf8("[lˈæntən, -tɜːn]") << "";
         QTest::newRow("suffix and backslash") << "\\p0:t=2" << QString::fromUtf8("[pɔːt]") << "";
-        QTest::newRow("empty") << "" << "[]" << "";
+        QTest::newRow("empty") << ""
+                               << "[]"
+                               << "";
     }
     void listText()
     {
@@ -185,8 +219,8 @@ private slots:
         QTest::newRow("mixed") << "k@t" << Adv("kt") + 4 + 15 << (258 - Adv("kt") - 19) / 2;
         const int wide = 20 * 15;
         QTest::newRow("negative offset truncates toward zero")
-            << QString(20, '@') << wide << -21; // (258 - 300) / 2 = -21
-        QTest::newRow("odd negative") << QString(19, '@') + "1" << 19 * 15 + 8 << -17; // -35 / 2
+            << QString(20, '@') << wide << -21;   // (258 - 300) / 2 = -21
+        QTest::newRow("odd negative") << QString(19, '@') + "1" << 19 * 15 + 8 << -17;   // -35 / 2
     }
     void measure()
     {
@@ -203,33 +237,38 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("ops");
         const int b = Adv("[");
-        QTest::newRow("empty draws nothing") << "" << "";
+        QTest::newRow("empty draws nothing") << ""
+                                             << "";
         QTest::newRow("lone backslash")
-            << "\\" << QStringList{T("[", 129, 24), T("]", 129 + b + 2, 24)}.join(' ');
+            << "\\" << QStringList {T("[", 129, 24), T("]", 129 + b + 2, 24)}.join(' ');
         {
             const int x = 115 + b + 2;
             QTest::newRow("glyphs")
-                << "@9" << QStringList{T("[", 115, 24), G('@', x, 27), G('9', x + 15, 27),
-                                       T("]", x + 28, 24)}.join(' ');
+                << "@9"
+                << QStringList {T("[", 115, 24), G('@', x, 27), G('9', x + 15, 27), T("]", x + 28, 24)}.join(
+                       ' ');
         }
         {
             // Three characters: "=" is text and "1" the glyph.
             const int o = (258 - 15 - Adv("=") - 2 - 8) / 2;
             const int x = o + b + 2;
             QTest::newRow("three chars keep suffix")
-                << "@=1" << QStringList{T("[", o, 24), G('@', x, 27), T("=", x + 15, 25),
-                                        G('1', x + 15 + Adv("=") + 2, 27),
-                                        T("]", x + 15 + Adv("=") + 2 + 8, 24)}.join(' ');
+                << "@=1"
+                << QStringList {T("[", o, 24), G('@', x, 27), T("=", x + 15, 25),
+                                G('1', x + 15 + Adv("=") + 2, 27), T("]", x + 15 + Adv("=") + 2 + 8, 24)}
+                       .join(' ');
         }
         {
-            const int x = 111 + b + 2; // w = 15 + 13 + 8 = 36
+            const int x = 111 + b + 2;   // w = 15 + 13 + 8 = 36
             QTest::newRow("five chars drop suffix")
-                << "@91=2" << QStringList{T("[", 111, 24), G('@', x, 27), G('9', x + 15, 27),
-                                          G('1', x + 28, 27), T("]", x + 36, 24)}.join(' ');
+                << "@91=2"
+                << QStringList {T("[", 111, 24), G('@', x, 27), G('9', x + 15, 27), G('1', x + 28, 27),
+                                T("]", x + 36, 24)}
+                       .join(' ');
         }
         {
             const int o = (258 - Adv("24:") - 6) / 2;
-            QStringList ops{T("[", o, 24)};
+            QStringList ops {T("[", o, 24)};
             int x = o + b + 2;
             for (QChar c : QStringLiteral("24:")) {
                 ops << T(c, x, 25);
@@ -240,15 +279,17 @@ private slots:
         }
         {
             // Two lines, the second not a variant: both start at the smaller offset.
-            const int x = 115 + b + 2; // line 1 "@9" (115) is wider than "9" (122)
+            const int x = 115 + b + 2;   // line 1 "@9" (115) is wider than "9" (122)
             QTest::newRow("two lines same start")
-                << "@9;9" << QStringList{T("[", 115, 12), G('@', x, 15), G('9', x + 15, 15),
-                                         T("]", x + 28, 12), T("[", 115, 40), G('9', x, 43),
-                                         T("]", x + 13, 40)}.join(' ');
+                << "@9;9"
+                << QStringList {T("[", 115, 12), G('@', x, 15), G('9', x + 15, 15), T("]", x + 28, 12),
+                                T("[", 115, 40), G('9', x, 43), T("]", x + 13, 40)}
+                       .join(' ');
             QTest::newRow("wider second line sets the start")
-                << "9;@9" << QStringList{T("[", 115, 12), G('9', x, 15), T("]", x + 13, 12),
-                                         T("[", 115, 40), G('@', x, 43), G('9', x + 15, 43),
-                                         T("]", x + 28, 40)}.join(' ');
+                << "9;@9"
+                << QStringList {T("[", 115, 12), G('9', x, 15),      T("]", x + 13, 12), T("[", 115, 40),
+                                G('@', x, 43),   G('9', x + 15, 43), T("]", x + 28, 40)}
+                       .join(' ');
         }
         {
             // Variant ending: line 2 is placed to end under the end of line 1.
@@ -257,22 +298,32 @@ private slots:
             const int w2 = Adv("-") + 2 + 13;
             const int s2 = e - w2 - 9;
             const int x2 = s2 + b + 2;
-            QTest::newRow("variant ending")
-                << "@9;-9" << QStringList{T("[", 115, 12), G('@', x, 15), G('9', x + 15, 15),
-                                          T("]", e, 12), T("[", s2, 40), T("-", x2, 41),
-                                          G('9', x2 + Adv("-") + 2, 43),
-                                          T("]", x2 + Adv("-") + 2 + 13, 40)}.join(' ');
+            QTest::newRow("variant ending") << "@9;-9"
+                                            << QStringList {T("[", 115, 12),
+                                                            G('@', x, 15),
+                                                            G('9', x + 15, 15),
+                                                            T("]", e, 12),
+                                                            T("[", s2, 40),
+                                                            T("-", x2, 41),
+                                                            G('9', x2 + Adv("-") + 2, 43),
+                                                            T("]", x2 + Adv("-") + 2 + 13, 40)}
+                                                   .join(' ');
         }
         {
             // A second ";" is a plain character of line 2.
             const int o2 = (258 - 13 - Adv(";") - 2 - 13) / 2;
             const int x = 122 < o2 ? 122 : o2;
             const int i = x + b + 2;
-            QTest::newRow("second semicolon")
-                << "@;9;9" << QStringList{T("[", x, 12), G('@', i, 15), T("]", i + 15, 12),
-                                          T("[", x, 40), G('9', i, 43), T(";", i + 13, 41),
-                                          G('9', i + 13 + Adv(";") + 2, 43),
-                                          T("]", i + 13 + Adv(";") + 2 + 13, 40)}.join(' ');
+            QTest::newRow("second semicolon") << "@;9;9"
+                                              << QStringList {T("[", x, 12),
+                                                              G('@', i, 15),
+                                                              T("]", i + 15, 12),
+                                                              T("[", x, 40),
+                                                              G('9', i, 43),
+                                                              T(";", i + 13, 41),
+                                                              G('9', i + 13 + Adv(";") + 2, 43),
+                                                              T("]", i + 13 + Adv(";") + 2 + 13, 40)}
+                                                     .join(' ');
         }
     }
     void layout()
@@ -301,9 +352,12 @@ private slots:
         QTest::addColumn<QString>("inside");
         // The measure skips "#", the label and one more character: "#a@"
         // measures as nothing, so the line is centred as if empty.
-        QTest::newRow("one label") << "#a@" << 96 << 129 << "a" << "@";
-        QTest::newRow("two labels") << "#a#b@" << 96 << (258 - Adv("b") - 2 - 15) / 2 << "a, b" << "@";
-        QTest::newRow("label at 120 ppi") << "@#v" << 120 << (258 - 15) / 2 << "v" << "@";
+        QTest::newRow("one label") << "#a@" << 96 << 129 << "a"
+                                   << "@";
+        QTest::newRow("two labels") << "#a#b@" << 96 << (258 - Adv("b") - 2 - 15) / 2 << "a, b"
+                                    << "@";
+        QTest::newRow("label at 120 ppi") << "@#v" << 120 << (258 - 15) / 2 << "v"
+                                          << "@";
     }
     void labels()
     {
@@ -360,7 +414,9 @@ private slots:
         // closing bracket of line 1.
         const QString code = QStringLiteral("@;-") + QString(18, '@');
         const TranscriptionLayout l = LayoutTranscription(code, InitialTranscriptionFont());
-        QVERIFY(TranscriptionLineOffset(MeasureTranscriptionLine(code.mid(2), InitialTranscriptionFont().Font)) <= 0);
+        QVERIFY(
+            TranscriptionLineOffset(MeasureTranscriptionLine(code.mid(2), InitialTranscriptionFont().Font))
+            <= 0);
         QCOMPARE(l.Start2, l.Close1);
     }
 

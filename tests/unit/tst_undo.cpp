@@ -32,10 +32,14 @@ void MakeStore(Database& db, int words)
         for (int i = 1; i <= words; ++i)
             db.exec(QString("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, "
                             "Conspect, Mark) values (%1, '%2', %3, 'w''%3', 'tr', 'O', 0, 0, 0)")
-                        .arg(tn).arg(tn == 1 ? "ab" : "cd").arg(i));
+                        .arg(tn)
+                        .arg(tn == 1 ? "ab" : "cd")
+                        .arg(i));
         for (int p = 1; p <= 2; ++p)
             db.exec(QString("Insert into phrases (NomerHvosta, NomerSlova, Slovo, Meaning, PNomer, Phrase, "
-                            "Konspekt) values (%1, %2, 'w''%2', 1, %2, 'a phrase %1.%2', 0)").arg(tn).arg(p));
+                            "Konspekt) values (%1, %2, 'w''%2', 1, %2, 'a phrase %1.%2', 0)")
+                        .arg(tn)
+                        .arg(p));
     }
     db.commit();
 }
@@ -59,10 +63,12 @@ QStringList Rows(Database& db, const char* sql)
 QStringList Dump(Database& db)
 {
     return Rows(db, "Select rowid, TN, Tail, WNomer, Word, Mark, Type from voc order by rowid")
-        + Rows(db, "Select NomerHvosta, NomerSlova, Slovo, Phrase from phrases order by NomerHvosta, NomerSlova")
+        + Rows(db,
+               "Select NomerHvosta, NomerSlova, Slovo, Phrase from phrases order by NomerHvosta, NomerSlova")
         + Rows(db, "Select Id, TN, WNomer, Word, ReviewedAt, Rating from review_log order by Id")
-        + Rows(db, "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, LastReview, Reps, "
-                   "Lapses from review_state order by TN, WNomer, Word");
+        + Rows(db,
+               "Select TN, WNomer, Word, State, Step, Stability, Difficulty, Due, LastReview, Reps, "
+               "Lapses from review_state order by TN, WNomer, Word");
 }
 
 // A page-for-page copy of the store, as a backup is made.
@@ -87,15 +93,15 @@ WordKey Key(int tn, int w)
 }
 
 // A grade as the window gives it, pushed on the stack.
-void GradeAndPush(Database& db, UndoStack& stack, const Scheduler& s, const WordKey& key,
-                  qint64 now, int rating)
+void GradeAndPush(Database& db, UndoStack& stack, const Scheduler& s, const WordKey& key, qint64 now,
+                  int rating)
 {
     const GradeResult r = Grade(db, s, key, now, rating, LoadCard(db, key, s));
     QVERIFY(r.graded);
     stack.push(GradeEntry(key, r, rating));
 }
 
-} // namespace
+}   // namespace
 
 class TestUndo : public QObject {
     Q_OBJECT
@@ -185,7 +191,7 @@ void TestUndo::moveIsOneStep()
     // A word text twice (the browser lists homonyms on lines of their own) moves once.
     m_stack.push(MoveWords(m_db, {"w'1", "w'3", "w'1"}, 1));
     const QStringList after = Dump(m_db);
-    QCOMPARE(Rows(m_db, "Select count(*) from voc where Mark=1"), QStringList{"4|-|-|-|-|-|-|-|-|-|-|-"});
+    QCOMPARE(Rows(m_db, "Select count(*) from voc where Mark=1"), QStringList {"4|-|-|-|-|-|-|-|-|-|-|-"});
 
     const UndoStack::Step step = m_stack.undo(m_db, m_s);
     QVERIFY(step.outcome.done);
@@ -214,7 +220,9 @@ void TestUndo::eraseUndoneThroughItsBackup()
     QStringList expected = before;
     expected.replaceInStrings("|cd|5|w'5|0|", "|cd|5|w'5|2|");
     QCOMPARE(Dump(m_db), expected);
-    QCOMPARE(Rows(m_db, "Select count(*) from pragma_database_list where name='undo_backup'").value(0).left(1), "0");
+    QCOMPARE(
+        Rows(m_db, "Select count(*) from pragma_database_list where name='undo_backup'").value(0).left(1),
+        "0");
 
     QVERIFY(m_stack.redo(m_db, m_s).outcome.done);
     QCOMPARE(Dump(m_db), erasedAndMarked);
@@ -330,7 +338,7 @@ void TestUndo::newActionDropsTheRedo()
 
 void TestUndo::textsInBothLanguages()
 {
-    UndoEntry grade = GradeEntry({1, 1, "bank"}, GradeResult{true, {}, 1, T0}, Good);
+    UndoEntry grade = GradeEntry({1, 1, "bank"}, GradeResult {true, {}, 1, T0}, Good);
     QCOMPARE(UndoneText(grade, true, true), QString::fromUtf8("Отменено: оценка «Хорошо» слову bank"));
     QCOMPARE(UndoneText(grade, true, false), QString("Undone: grade Good for bank"));
     QCOMPARE(UndoneText(grade, false, true), QString::fromUtf8("Возвращено: оценка «Хорошо» слову bank"));

@@ -7,43 +7,42 @@ namespace {
 
 QString MainFixture()
 {
-    return AsRead(QStringLiteral(
-        "<html><head><title>\"...TST/Demo\"</title></head><body>\n"
-        "<pre>\n"
-        "<a name=\"bank1\"></a><b>bank</b> [bank] - 1. берег\n"
-        "2. банк <i>(финансовый)</i>\n"
-        "продолжение\n"
-        "<a name=\"bank2\"></a><b>bank</b> [bank] - крен <font color=green>(самолёта)</font>\n"
-        "<b>ship</b> <a name=\"ship3\"></a>\n"
-        "[Sip] - корабль\n"
-        "<h3>Заголовок</h3>"
-        "<b>air</b> [e@] - <B>воздух</B>\n"
-        "</pre></body></html>\n"));
+    return AsRead(
+        QStringLiteral("<html><head><title>\"...TST/Demo\"</title></head><body>\n"
+                       "<pre>\n"
+                       "<a name=\"bank1\"></a><b>bank</b> [bank] - 1. берег\n"
+                       "2. банк <i>(финансовый)</i>\n"
+                       "продолжение\n"
+                       "<a name=\"bank2\"></a><b>bank</b> [bank] - крен <font color=green>(самолёта)</font>\n"
+                       "<b>ship</b> <a name=\"ship3\"></a>\n"
+                       "[Sip] - корабль\n"
+                       "<h3>Заголовок</h3>"
+                       "<b>air</b> [e@] - <B>воздух</B>\n"
+                       "</pre></body></html>\n"));
 }
 
 QString AdditionalFixture()
 {
-    return AsRead(QStringLiteral(
-        "<html><head><title>\"...TST/Demo\"</title></head><body>\n"
-        "<pre>\n"
-        "<img src=\"../ga.gif\"> Уже известные слова\n"
-        "<b>cat, dog; mouse</b>\n"
-        "<img src=\"../c.gif\"> Неупотребимые\n"
-        "<b>thou</b> [Dau] - ты\n"
-        "<img src=\"../rd.gif\"> Слова\n"
-        "<b>pilot</b> [pail] - лётчик\n"
-        "на самолёте\n"
-        "\n"
-        "\n"
-        "\n"
-        "<b>pilotage</b> [pailetidZ] - пилотаж\n"
-        "<img src=\"../gd.gif\"> Идиомы\n"
-        "<b>in the air</b> - в воздухе\n"
-        "<img src=\"../u.gif\"> На заметку\n"
-        "<b>note</b> - заметка\n"
-        "<img src=\"../v.gif\"> Без перевода\n"
-        "<b>Boeing, Airbus</b>\n"
-        "</pre></body></html>\n"));
+    return AsRead(QStringLiteral("<html><head><title>\"...TST/Demo\"</title></head><body>\n"
+                                 "<pre>\n"
+                                 "<img src=\"../ga.gif\"> Уже известные слова\n"
+                                 "<b>cat, dog; mouse</b>\n"
+                                 "<img src=\"../c.gif\"> Неупотребимые\n"
+                                 "<b>thou</b> [Dau] - ты\n"
+                                 "<img src=\"../rd.gif\"> Слова\n"
+                                 "<b>pilot</b> [pail] - лётчик\n"
+                                 "на самолёте\n"
+                                 "\n"
+                                 "\n"
+                                 "\n"
+                                 "<b>pilotage</b> [pailetidZ] - пилотаж\n"
+                                 "<img src=\"../gd.gif\"> Идиомы\n"
+                                 "<b>in the air</b> - в воздухе\n"
+                                 "<img src=\"../u.gif\"> На заметку\n"
+                                 "<b>note</b> - заметка\n"
+                                 "<img src=\"../v.gif\"> Без перевода\n"
+                                 "<b>Boeing, Airbus</b>\n"
+                                 "</pre></body></html>\n"));
 }
 
 // The map cell over the first occurrence of `word` at or after `from`.
@@ -56,7 +55,7 @@ QString CellOver(const VocabularyView& v, const QString& word, int from = 0)
     return v.map.cell(line, col);
 }
 
-}  // namespace
+}   // namespace
 
 class TestVocabularyList : public QObject {
     Q_OBJECT
@@ -74,15 +73,16 @@ private slots:
     void transcriptionsInSymbols()
     {
         QFETCH(bool, mainList);
-        const QString P = AsRead(QStringLiteral(
-            "<html><head><title>\"...TST/Demo\"</title></head><body>\n<pre>\n"
-            "<b>shore</b> [$0:;#A$0:r] - <i>сущ.</i> берег\n"
-            "<b>ship</b>\n"
-            "[$1p] - корабль\n"
-            "<b>lantern</b> [l'@nt6n;-t3:n] - <B>фонарь</B>\n"
-            "<b>open</b> [unclosed - открытый\n"
-            "</pre></body></html>\n"));
-        const VocabularyView v = mainList ? ParseMainVocabulary(P, false) : ParseAdditionalVocabulary(P, "111", false);
+        const QString P =
+            AsRead(QStringLiteral("<html><head><title>\"...TST/Demo\"</title></head><body>\n<pre>\n"
+                                  "<b>shore</b> [$0:;#A$0:r] - <i>сущ.</i> берег\n"
+                                  "<b>ship</b>\n"
+                                  "[$1p] - корабль\n"
+                                  "<b>lantern</b> [l'@nt6n;-t3:n] - <B>фонарь</B>\n"
+                                  "<b>open</b> [unclosed - открытый\n"
+                                  "</pre></body></html>\n"));
+        const VocabularyView v =
+            mainList ? ParseMainVocabulary(P, false) : ParseAdditionalVocabulary(P, "111", false);
         QVERIFY2(v.text.contains(QString::fromUtf8("shore [ʃɔː, A ʃɔːr] - сущ. берег")), qPrintable(v.text));
         QVERIFY(v.text.contains(QString::fromUtf8("\n[ʃɪp] - корабль")));
         QVERIFY(v.text.contains(QString::fromUtf8("lantern [lˈæntən, -tɜːn] - фонарь")));
@@ -124,10 +124,12 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("listLine");
         QTest::newRow("main") << true << false << "        \"...TST/Demo\" - основной словник к новелле" << 4;
-        QTest::newRow("main, conspects") << true << true << "        \"...TST/Demo\" - основной словник к конспекту" << 4;
-        QTest::newRow("additional") << false << false << "        \"...TST/Demo\" - дополнительный словник к новелле" << 2;
-        QTest::newRow("additional, conspects") << false << true
-                                               << "        \"...TST/Demo\" - дополнительный словник к конспекту" << 2;
+        QTest::newRow("main, conspects")
+            << true << true << "        \"...TST/Demo\" - основной словник к конспекту" << 4;
+        QTest::newRow("additional") << false << false
+                                    << "        \"...TST/Demo\" - дополнительный словник к новелле" << 2;
+        QTest::newRow("additional, conspects")
+            << false << true << "        \"...TST/Demo\" - дополнительный словник к конспекту" << 2;
     }
     void headers()
     {
@@ -145,7 +147,8 @@ private slots:
         QCOMPARE(v.ShownTailTitle, QStringLiteral("\"...TST/Demo\""));
         QCOMPARE(v.listLine, listLine);
         const QColor titleColor = mainList ? QColor(0, 144, 144) : QColor(144, 160, 0);
-        QVERIFY(RunAt(v, 9, [&](const TextRun& r) { return r.bold && r.color == titleColor && r.length == 13; }));
+        QVERIFY(
+            RunAt(v, 9, [&](const TextRun& r) { return r.bold && r.color == titleColor && r.length == 13; }));
         QVERIFY(RunsInsideText(v));
     }
 
@@ -155,7 +158,8 @@ private slots:
         QCOMPARE(v.ShownText, 3);
         // The walk starts at the first "<b>": the first anchor is not seen.
         QCOMPARE(CellOver(v, "bank"), QStringLiteral("bank"));
-        const int second = int(v.text.indexOf(QStringLiteral("bank"), v.text.indexOf(QStringLiteral("продолжение"))));
+        const int second =
+            int(v.text.indexOf(QStringLiteral("bank"), v.text.indexOf(QStringLiteral("продолжение"))));
         QCOMPARE(CellOver(v, "bank", second), QStringLiteral("bank2"));
         // The map covers one cell after the word.
         const auto [line, col] = LineColumn(v.text, second);
@@ -188,10 +192,12 @@ private slots:
         const int h = int(v.text.indexOf(QStringLiteral("Заголовок")));
         QCOMPARE(v.text.at(h - 1), QChar(u' '));
         QCOMPARE(v.text.at(h + 9), QChar(u'\n'));
-        QVERIFY(RunAt(v, h, [](const TextRun& r) { return r.font == RunFont::Variable && r.sizeDelta == 1; }));
+        QVERIFY(
+            RunAt(v, h, [](const TextRun& r) { return r.font == RunFont::Variable && r.sizeDelta == 1; }));
         // Looks: head word, "<B>", green font.
-        QVERIFY(RunAt(v, int(v.text.indexOf(QStringLiteral("ship"))),
-                      [](const TextRun& r) { return r.bold && r.color == QColor(96, 0, 160) && r.length == 4; }));
+        QVERIFY(RunAt(v, int(v.text.indexOf(QStringLiteral("ship"))), [](const TextRun& r) {
+            return r.bold && r.color == QColor(96, 0, 160) && r.length == 4;
+        }));
         QVERIFY(RunAt(v, int(v.text.indexOf(QStringLiteral("воздух"))),
                       [](const TextRun& r) { return r.bold && r.color == QColor(96, 96, 96); }));
         QVERIFY(RunAt(v, int(v.text.indexOf(QStringLiteral("(самолёта)"))),
@@ -234,7 +240,9 @@ private slots:
         const int g = int(v.text.indexOf(QStringLiteral("Уже известные")));
         QVERIFY(RunAt(v, g, [](const TextRun& r) { return r.italic && r.color == QColor(160, 160, 160); }));
         const int arrow = int(v.text.indexOf(QStringLiteral(">>>")));
-        QVERIFY(RunAt(v, arrow, [](const TextRun& r) { return r.bold && r.color == QColor(255, 64, 64) && r.length == 3; }));
+        QVERIFY(RunAt(v, arrow, [](const TextRun& r) {
+            return r.bold && r.color == QColor(255, 64, 64) && r.length == 3;
+        }));
         // A section title after a folded line gets an empty line first.
         QVERIFY(v.text.contains(QStringLiteral(">>>\n\n Слова\n")));
         QVERIFY(RunsInsideText(v));
@@ -264,9 +272,12 @@ private slots:
         // No homonym digits in the additional list.
         QCOMPARE(CellOver(v, "note"), QStringLiteral("note"));
         const int cat = int(v.text.indexOf(QStringLiteral("cat")));
-        QVERIFY(RunAt(v, cat, [](const TextRun& r) { return r.bold && r.font == RunFont::Variable && r.sizeDelta == 0; }));
+        QVERIFY(RunAt(v, cat, [](const TextRun& r) {
+            return r.bold && r.font == RunFont::Variable && r.sizeDelta == 0;
+        }));
         const int words = int(v.text.indexOf(QStringLiteral("Слова")));
-        QVERIFY(RunAt(v, words, [](const TextRun& r) { return r.underline && r.color == QColor(128, 128, 128); }));
+        QVERIFY(RunAt(v, words,
+                      [](const TextRun& r) { return r.underline && r.color == QColor(128, 128, 128); }));
         QVERIFY(RunsInsideText(v));
     }
 
@@ -304,13 +315,14 @@ private slots:
         QString list;
         for (int k = 0; k < 1200; ++k)
             list += QStringLiteral("<i>x</i>\n");
-        const VocabularyView m = ParseMainVocabulary(QStringLiteral("<pre>\n<b>w</b> ") + list + "</pre>", false);
+        const VocabularyView m =
+            ParseMainVocabulary(QStringLiteral("<pre>\n<b>w</b> ") + list + "</pre>", false);
         int italic = 0, text = 0;
         for (const TextRun& r : m.runs) {
             italic += r.italic && r.color == QColor(112, 112, 112) ? 1 : 0;
             text += r.font == RunFont::Variable && r.sizeDelta == -1 ? 1 : 0;
         }
-        QCOMPARE(italic, 999);  // the head word took run 1
+        QCOMPARE(italic, 999);   // the head word took run 1
         QCOMPARE(text, 1000);
         QVERIFY(RunsInsideText(m));
     }

@@ -163,7 +163,7 @@ private slots:
         QFETCH(bool, lookup);
         QFETCH(QString, index);
         QFETCH(int, expected);
-        PickRule rule{inOrder, lookup, index};
+        PickRule rule {inOrder, lookup, index};
         for (int i = 0; i < 50; ++i) {
             const int n = PickNumber(5, rule);
             if (expected)
@@ -187,8 +187,8 @@ private slots:
         const QString longWord(60, 'x');
         const QString longCode(70, 'k');
         m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, "
-                  "Mark) values (1, 'ab', 7, '" + longWord + "', '" + longCode
-                  + "', 'Qx', 3, 1, 2)");
+                  "Mark) values (1, 'ab', 7, '"
+                  + longWord + "', '" + longCode + "', 'Qx', 3, 1, 2)");
         Query q(m_db);
         drill.RebuildWorkList(q, AllWords());
         QVERIFY(!drill.WorkListStale());
@@ -214,9 +214,10 @@ private slots:
     void recordByKey()
     {
         m_db.exec("Delete from voc");
-        m_db.exec("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) values "
-                  "(1, 'ab', 7, 'o''clock', 'k1', 'Dx', 3, 1, 2), (1, 'ab', 7, 'o''clock', 'k2', 'O', 4, 0, 0), "
-                  "(2, 'cd', 7, 'o''clock', 'k3', 'O', 5, 0, 1), (1, 'ab', 8, 'rock', 'k4', 'O', 0, 0, 0)");
+        m_db.exec(
+            "Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) values "
+            "(1, 'ab', 7, 'o''clock', 'k1', 'Dx', 3, 1, 2), (1, 'ab', 7, 'o''clock', 'k2', 'O', 4, 0, 0), "
+            "(2, 'cd', 7, 'o''clock', 'k3', 'O', 5, 0, 1), (1, 'ab', 8, 'rock', 'k4', 'O', 0, 0, 0)");
         const std::optional<RandomWord> r = WordRecordByKey(m_db, 1, 7, "o'clock");
         QVERIFY(r);
         QCOMPARE(r->Tail, QString("ab"));
@@ -259,7 +260,7 @@ private slots:
         Query q(m_db);
         QStringList shown;
         for (int i = 0; i < 8; ++i)
-            shown << Next(q, PickRule{true, false, {}});
+            shown << Next(q, PickRule {true, false, {}});
         QCOMPARE(shown, QStringList({"w1", "w2", "w3", "w4", "w1", "w2", "w3", "w4"}));
         QCOMPARE(drill.RoundNumber(), 3);
     }
@@ -271,7 +272,7 @@ private slots:
         store(3);
         Query q(m_db), otherQuery(m_db);
         Drill other = ClearedDrill();
-        const PickRule inOrder{true, false, {}};
+        const PickRule inOrder {true, false, {}};
         QCOMPARE(Next(q, inOrder), QString("w1"));
         QStringList shown;
         for (int i = 0; i < 4; ++i)
@@ -292,13 +293,13 @@ private slots:
         store(2);
         Query q(m_db);
         drill.RebuildWorkList(q, {"Select * from voc where", "Word='w2'"});
-        QVERIFY(drill.DrawNewWord(q, PickRule{false, true, {}}, false, true));
+        QVERIFY(drill.DrawNewWord(q, PickRule {false, true, {}}, false, true));
         QCOMPARE(drill.CurrentWord(), QString("w2"));
         QVERIFY(drill.WorkList().isEmpty());
         QCOMPARE(drill.RoundNumber(), 1);
         QVERIFY(!drill.RoundChanged());
         // Nothing left to pick until the list is built again.
-        QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, true));
+        QVERIFY(!drill.DrawNewWord(q, PickRule {}, false, true));
     }
 
     void phraseModeLeavesHistory()
@@ -306,7 +307,7 @@ private slots:
         store(2);
         Query q(m_db);
         drill.RebuildWorkList(q, AllWords());
-        QVERIFY(drill.DrawNewWord(q, PickRule{}, true, false));
+        QVERIFY(drill.DrawNewWord(q, PickRule {}, true, false));
         QVERIFY(drill.HistoryEntry(0).Word.isEmpty());
     }
 
@@ -315,7 +316,7 @@ private slots:
         store(0);
         Query q(m_db);
         drill.RebuildWorkList(q, AllWords());
-        QVERIFY(!drill.DrawNewWord(q, PickRule{}, false, false));
+        QVERIFY(!drill.DrawNewWord(q, PickRule {}, false, false));
         QCOMPARE(drill.CurrentWord(), QString());
     }
 
@@ -345,13 +346,13 @@ private slots:
     {
         store(3);
         Query q(m_db);
-        QVERIFY(!drill.HistoryBackAllowed());     // nothing shown
+        QVERIFY(!drill.HistoryBackAllowed());   // nothing shown
         Next(q);
-        QVERIFY(!drill.HistoryBackAllowed());     // no word before the current one
+        QVERIFY(!drill.HistoryBackAllowed());   // no word before the current one
         const QString first = drill.CurrentWord();
         Next(q);
         QCOMPARE(Back(), first);
-        QVERIFY(!drill.HistoryBackAllowed());     // entry -2 is empty
+        QVERIFY(!drill.HistoryBackAllowed());   // entry -2 is empty
         QCOMPARE(Back(), QString());
         QCOMPARE(drill.HistoryPos(), -1);
     }

@@ -106,13 +106,13 @@ private slots:
         QTest::addColumn<QList<int>>("perDay");
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("longest");
-        QTest::newRow("none") << QList<int>{} << 0 << 0;
-        QTest::newRow("no reviews") << QList<int>{0, 0, 0} << 0 << 0;
-        QTest::newRow("today") << QList<int>{0, 0, 4} << 1 << 1;
-        QTest::newRow("up to yesterday") << QList<int>{1, 2, 0} << 2 << 2;
-        QTest::newRow("broken before yesterday") << QList<int>{3, 3, 3, 0, 0} << 0 << 3;
-        QTest::newRow("longest earlier") << QList<int>{1, 1, 1, 1, 0, 2, 2} << 2 << 4;
-        QTest::newRow("every day") << QList<int>{5, 5, 5, 5} << 4 << 4;
+        QTest::newRow("none") << QList<int> {} << 0 << 0;
+        QTest::newRow("no reviews") << QList<int> {0, 0, 0} << 0 << 0;
+        QTest::newRow("today") << QList<int> {0, 0, 4} << 1 << 1;
+        QTest::newRow("up to yesterday") << QList<int> {1, 2, 0} << 2 << 2;
+        QTest::newRow("broken before yesterday") << QList<int> {3, 3, 3, 0, 0} << 0 << 3;
+        QTest::newRow("longest earlier") << QList<int> {1, 1, 1, 1, 0, 2, 2} << 2 << 4;
+        QTest::newRow("every day") << QList<int> {5, 5, 5, 5} << 4 << 4;
     }
     void streaks()
     {
@@ -125,7 +125,7 @@ private slots:
     void histogram()
     {
         const Histogram h = HistogramOf({0.5, 1, 1.5, 7, 8, 100, 1000}, {1, 7, 30});
-        QCOMPARE(h.counts, (QList<int>{2, 2, 1, 2}));
+        QCOMPARE(h.counts, (QList<int> {2, 2, 1, 2}));
     }
 
     void motivationFromTheStore()
@@ -139,9 +139,11 @@ private slots:
         const qint64 dayStart = Now - Now % Day;
         // Word 1: graded on the last three days; word 2: a year and more ago
         // (outside the calendar) and yesterday.
-        const QList<std::pair<int, qint64>> grades = {
-            {1, dayStart - 2 * Day + 100}, {1, dayStart - Day + 100}, {1, dayStart + 100},
-            {2, dayStart - 400 * Day}, {2, dayStart - Day + 200}};
+        const QList<std::pair<int, qint64>> grades = {{1, dayStart - 2 * Day + 100},
+                                                      {1, dayStart - Day + 100},
+                                                      {1, dayStart + 100},
+                                                      {2, dayStart - 400 * Day},
+                                                      {2, dayStart - Day + 200}};
         for (const auto& [w, t] : grades)
             Grade(db, scheduler, {1, w, QString("w%1").arg(w)}, t, Good);
         // A damaged row counts for no day.

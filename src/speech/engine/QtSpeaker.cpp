@@ -24,10 +24,9 @@ QtSpeaker::QtSpeaker(const QString& engine, QObject* parent)
                   m_tts->setRate(rate);
               m_tts->say(text);
           },
-          [this] { m_tts->stop(QTextToSpeech::BoundaryHint::Immediate); }, SpeechTurns::Pauses{})
+          [this] { m_tts->stop(QTextToSpeech::BoundaryHint::Immediate); }, SpeechTurns::Pauses {})
 {
-    const QString name =
-        engine.isEmpty() ? PreferredSpeechEngine(QTextToSpeech::availableEngines()) : engine;
+    const QString name = engine.isEmpty() ? PreferredSpeechEngine(QTextToSpeech::availableEngines()) : engine;
     if (name.isEmpty()) {
         setProblem(SpeechProblem::NoEngine, {});
         return;
@@ -166,8 +165,7 @@ int SayFromCommandLine(const QString& text, QTextStream& out, QTextStream& err)
     QtSpeaker speaker;
     const SpeechProblem problem = speaker.problem();
     if (problem == SpeechProblem::NoEngine || problem == SpeechProblem::NoVoice) {
-        err << "lexorin: " << SpeechProblemHint(problem, speaker.problemDetail(), false)
-            << Qt::endl;
+        err << "lexorin: " << SpeechProblemHint(problem, speaker.problemDetail(), false) << Qt::endl;
         return 1;
     }
     speaker.setRate(ReadSpeechPrefs(SpeechPrefsPath()).rate());

@@ -46,12 +46,9 @@ constexpr double Readable = 4.5;
 
 double Luminance(const QColor& c)
 {
-    auto channel = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4);
-    };
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
     const QColor rgb = c.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF())
-        + 0.0722 * channel(rgb.blueF());
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
 }
 
 // The colour a widget's text is drawn against: the base of the boxes that
@@ -62,13 +59,12 @@ QPalette::ColorRole BackgroundRole(const QWidget* w)
         return QPalette::Base;
     if (qobject_cast<const QComboBox*>(w))
         return static_cast<const QComboBox*>(w)->isEditable() ? QPalette::Base : QPalette::Button;
-    if (qobject_cast<const QAbstractButton*>(w) && !w->inherits("QRadioButton")
-        && !w->inherits("QCheckBox"))
+    if (qobject_cast<const QAbstractButton*>(w) && !w->inherits("QRadioButton") && !w->inherits("QCheckBox"))
         return QPalette::Button;
     return QPalette::Window;
 }
 
-} // namespace
+}   // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b)
 {
@@ -165,7 +161,7 @@ QColor Schemed(QObject* item, const char* what, const QColor& now, const QColor&
     return shown;
 }
 
-} // namespace
+}   // namespace
 
 void SchemeCharts(QWidget* window)
 {
@@ -185,11 +181,13 @@ void SchemeCharts(QWidget* window)
         if (chart->backgroundBrush() != (dark ? QBrush(ground) : designedGround))
             chart->setBackgroundBrush(dark ? QBrush(ground) : designedGround);
         chart->setTitleBrush(Schemed(chart, "Title", chart->titleBrush().color(), ground, dark));
-        chart->legend()->setLabelColor(Schemed(chart->legend(), "Labels", chart->legend()->labelColor(), ground, dark));
-        const QColor faint = dark ? QColor::fromRgbF(ground.redF() * 0.7 + app.color(QPalette::Text).redF() * 0.3,
-                                                     ground.greenF() * 0.7 + app.color(QPalette::Text).greenF() * 0.3,
-                                                     ground.blueF() * 0.7 + app.color(QPalette::Text).blueF() * 0.3)
-                                  : QColor();
+        chart->legend()->setLabelColor(
+            Schemed(chart->legend(), "Labels", chart->legend()->labelColor(), ground, dark));
+        const QColor faint = dark
+            ? QColor::fromRgbF(ground.redF() * 0.7 + app.color(QPalette::Text).redF() * 0.3,
+                               ground.greenF() * 0.7 + app.color(QPalette::Text).greenF() * 0.3,
+                               ground.blueF() * 0.7 + app.color(QPalette::Text).blueF() * 0.3)
+            : QColor();
         for (QAbstractAxis* axis : chart->axes()) {
             axis->setLabelsColor(Schemed(axis, "Labels", axis->labelsColor(), ground, dark));
             axis->setTitleBrush(Schemed(axis, "Title", axis->titleBrush().color(), ground, dark));
@@ -270,8 +268,7 @@ namespace {
 // the right with "…", the whole text then the control's hint. The whole
 // text is kept beside the shortened one, so that a later measure (another
 // language, another size) starts from it again.
-template <class Control>
-void FitText(Control* c, int room, int flags)
+template <class Control> void FitText(Control* c, int room, int flags)
 {
     const QString shown = c->text();
     const bool wasElided = !shown.isEmpty() && c->property("ElidedText").toString() == shown;
@@ -310,7 +307,7 @@ bool HasDesignedSize(const QLabel* l)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void ElideTexts(QWidget* window)
 {
@@ -324,8 +321,7 @@ void ElideTexts(QWidget* window)
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!l->isVisible() || !HasDesignedSize(l))
             continue;
-        const int room = l->contentsRect().width() - 2 * qMax(0, l->margin())
-            - qMax(0, l->indent());
+        const int room = l->contentsRect().width() - 2 * qMax(0, l->margin()) - qMax(0, l->indent());
         FitText(l, room, l->buddy() ? Qt::TextShowMnemonic : 0);
     }
 }
@@ -352,7 +348,7 @@ QColor DesignedColour(const QWidget* w, QPalette::ColorRole role, const QColor& 
     return now;
 }
 
-} // namespace
+}   // namespace
 
 void DesktopAdapter::AdaptColours(QWidget* w)
 {
@@ -410,7 +406,8 @@ void DesktopAdapter::AdaptDocument(QTextDocument* document, const QColor& backgr
                 continue;
             // A run made readable before keeps its designed colour beside.
             const QColor c = f.foreground().color();
-            const QColor designed = f.hasProperty(DesignedForeground) ? f.colorProperty(DesignedForeground) : c;
+            const QColor designed =
+                f.hasProperty(DesignedForeground) ? f.colorProperty(DesignedForeground) : c;
             const QColor fixed = dark ? ReadableColor(designed, background) : designed;
             if (fixed == c)
                 continue;
@@ -465,9 +462,9 @@ void DesktopAdapter::FitOnScreen(QWidget* window)
     const QRect frame(window->pos(), window->size() + extra);
     const QSize minimum = window->minimumSize() + extra;
     const QRect avail = screen->availableGeometry();
-    const QRect fitted = FitWithin(frame, QSize(qMin(minimum.width(), avail.width()),
-                                                qMin(minimum.height(), avail.height())),
-                                   avail);
+    const QRect fitted =
+        FitWithin(frame, QSize(qMin(minimum.width(), avail.width()), qMin(minimum.height(), avail.height())),
+                  avail);
     // A window is never made smaller than its least size (its controls
     // stand where they were designed); a larger one scrolls inside.
     if (fitted.size() != frame.size())
@@ -529,7 +526,7 @@ void DesktopAdapter::AdaptAll()
     m_allDue = false;
     const QScopedValueRollback<bool> adapting(m_adapting, true);
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        QList<QWidget*> widgets{window};
+        QList<QWidget*> widgets {window};
         widgets += window->findChildren<QWidget*>();   // each after its parent
         for (QWidget* w : widgets) {
             AdaptColours(w);

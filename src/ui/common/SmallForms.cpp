@@ -68,8 +68,7 @@ void TErrorForm::Prepare(const QString& message)
     constexpr int margin = 11, top = 12, lineHeight = 16, gap = 14, bottom = 6;
     const QSize designed = ClientSizeOf(218, 103);
     const QSize frame = QSize(218, 103) - designed;
-    const QScreen* screen =
-        app.Setting && app.Setting->screen() ? app.Setting->screen() : this->screen();
+    const QScreen* screen = app.Setting && app.Setting->screen() ? app.Setting->screen() : this->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int widest = qMax(designed.width(), avail.width() - frame.width());
 
@@ -83,12 +82,11 @@ void TErrorForm::Prepare(const QString& message)
         Label1->setWordWrap(true);
         // Too tall for the screen, the text scrolls: the area takes what is left.
         const int tallest = avail.height() - frame.height() - top - gap - OKButton->height() - bottom;
-        areaHeight = qBound(lineHeight, Label1->heightForWidth(width - 2 * margin),
-                            qMax(lineHeight, tallest));
+        areaHeight =
+            qBound(lineHeight, Label1->heightForWidth(width - 2 * margin), qMax(lineHeight, tallest));
     }
-    const int height = areaHeight == lineHeight
-                           ? designed.height()
-                           : top + areaHeight + gap + OKButton->height() + bottom;
+    const int height =
+        areaHeight == lineHeight ? designed.height() : top + areaHeight + gap + OKButton->height() + bottom;
     setFixedSize(width, height);
     if (width == designed.width() && height == designed.height()) {
         OKButton->move(65, 42);

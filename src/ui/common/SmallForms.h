@@ -19,21 +19,23 @@ class TErrorForm : public QDialog {
     Q_OBJECT
 public:
     explicit TErrorForm(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
     // Shows the message without waiting.
     void ShowMessage(const QString& message);
     // Shows the message and waits until the box is closed.
     void ShowModalMessage(const QString& message);
     QString message() const;
+
 protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+
 private:
     void Prepare(const QString& message);
     bool m_wasActive = false;
 
     // The controls (their objectNames are their names).
-    QLabel* Label1 = nullptr;          // the message, inside MessageArea
+    QLabel* Label1 = nullptr;   // the message, inside MessageArea
     QScrollArea* MessageArea = nullptr;
     QPushButton* OKButton = nullptr;
 };
@@ -56,7 +58,7 @@ class TFilesOKForm : public QWidget {
     Q_OBJECT
 public:
     explicit TFilesOKForm(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
     // Sets the window's text in the current interface language.
     void Retranslate();
 

@@ -28,6 +28,7 @@ public:
         ~Scope() { m_busy.leave(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+
     private:
         StoreBusy& m_busy;
     };

@@ -8,7 +8,7 @@ namespace {
 // The data role under which an entry keeps its tail's name.
 constexpr int TailNameRole = Qt::UserRole + 1;
 
-} // namespace
+}   // namespace
 
 QString TailNameAt(const QComboBox* box, int index)
 {

@@ -18,6 +18,7 @@ public:
     void click() { emit clicked(); }
 signals:
     void clicked();
+
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
@@ -30,6 +31,7 @@ public:
     using QComboBox::QComboBox;
     // The text the box shows for its current entry.
     QString shownText() const;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 };
@@ -39,24 +41,25 @@ class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
-    int itemIndex() const;            // -1 when none is on
-    void setItemIndex(int index);     // emits no click
+    int itemIndex() const;   // -1 when none is on
+    void setItemIndex(int index);   // emits no click
     QRadioButton* item(int index) const { return m_items.value(index); }
     int count() const { return int(m_items.size()); }
     void setItems(const QStringList& texts);   // re-captions the items
 signals:
     // The learner turned an item on (also after setItemIndex through click()).
     void clicked(int index);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
+
 private:
     QButtonGroup m_group;
     QList<QRadioButton*> m_items;
 };
 
 // A control given its objectName and its place in the parent.
-template <class T>
-T* Named(T* w, const char* name, int left, int top, int width, int height)
+template <class T> T* Named(T* w, const char* name, int left, int top, int width, int height)
 {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);

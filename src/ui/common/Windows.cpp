@@ -49,8 +49,7 @@ void ShowMessageBox(QWidget* parent, const QString& text)
 
 bool AskYesNo(QWidget* parent, const QString& text, bool russian)
 {
-    QMessageBox box(QMessageBox::Question, ProgramName, text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, ProgramName, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(Tr(russian, "Да", "Yes"));
     box.button(QMessageBox::No)->setText(Tr(russian, "Нет", "No"));

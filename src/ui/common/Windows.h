@@ -44,6 +44,7 @@ public:
     WaitCursor();
     ~WaitCursor();
     void restore();
+
 private:
     bool m_on = true;
 };

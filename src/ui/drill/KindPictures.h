@@ -16,10 +16,10 @@ public:
     KindPictures(QLabel* o, QLabel* d, QLabel* i, QLabel* q, QLabel* z, QLabel* g, QLabel* x,
                  QObject* parent);
 
-    void Retranslate(bool russian);    // the names for screen readers
-    void LayOut();                     // the designed places, after a resize
+    void Retranslate(bool russian);   // the names for screen readers
+    void LayOut();   // the designed places, after a resize
     void HideAll();
-    void Show(const QString& type);    // the picture of a word of kind `type`, if it has one
+    void Show(const QString& type);   // the picture of a word of kind `type`, if it has one
 
 private:
     // The controls (their objectNames are their names).

@@ -38,12 +38,13 @@ namespace {
 // Runs a function for chosen events of one object.
 class EventHook : public QObject {
 public:
-    EventHook(QObject* parent, std::function<bool(QEvent*)> hook)
-        : QObject(parent), m_hook(std::move(hook))
+    EventHook(QObject* parent, std::function<bool(QEvent*)> hook) : QObject(parent), m_hook(std::move(hook))
     {
     }
+
 protected:
     bool eventFilter(QObject*, QEvent* e) override { return m_hook(e); }
+
 private:
     std::function<bool(QEvent*)> m_hook;
 };
@@ -62,7 +63,7 @@ void SetSavedTailIndex(LexorinApp& app, int index)
         app.Setting->SavedTailIndex = index;
 }
 
-} // namespace
+}   // namespace
 
 bool TForm1::MaterialIsTypedWord() const
 {
@@ -71,7 +72,8 @@ bool TForm1::MaterialIsTypedWord() const
 
 void TForm1::HideMeaningFormOfOtherWord()
 {
-    if (app.MeaningForm && app.MeaningForm->isVisible() && app.MeaningForm->toolTip() != drill.CurrentWord()) {
+    if (app.MeaningForm && app.MeaningForm->isVisible()
+        && app.MeaningForm->toolTip() != drill.CurrentWord()) {
         app.MeaningForm->hide();
         drill.SetMeaningShown(false);
     }
@@ -125,7 +127,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
         aux.open();
         QList<RelatedRow> rows;
         for (aux.first(); !aux.eof(); aux.next())
-            rows << RelatedRow{aux.asInteger("WNomer"), aux.asString("Tail")};
+            rows << RelatedRow {aux.asInteger("WNomer"), aux.asString("Tail")};
         return rows;
     };
     const DrillQuery query = phrase ? PhraseQuery(f, readRelated) : WordQuery(f, readRelated);
@@ -180,8 +182,7 @@ void TForm1::ConnectDrill()
             NextButtonMouseUp(static_cast<QMouseEvent*>(e)->button());
         return false;
     }));
-    connect(this, &TForm1::historyBackRequested, this,
-            [this] { NextButtonMouseUp(Qt::RightButton); });
+    connect(this, &TForm1::historyBackRequested, this, [this] { NextButtonMouseUp(Qt::RightButton); });
     connect(ModeGroup, &RadioGroup::clicked, this, &TForm1::ModeGroupClick);
     connect(FieldGroup, &RadioGroup::clicked, this, &TForm1::FieldGroupClick);
     // Changes made by code arrive through neither signal.
@@ -189,8 +190,7 @@ void TForm1::ConnectDrill()
     connect(WordBox, &QComboBox::activated, this, [this] { WordBoxChange(); });
     connect(WordBox->lineEdit(), &QLineEdit::textEdited, this, [this] { WordBoxChange(); });
     auto enter = [this](QEvent* e) {
-        return e->type() == QEvent::KeyPress
-            && WordBoxKeyPress(static_cast<QKeyEvent*>(e)->key());
+        return e->type() == QEvent::KeyPress && WordBoxKeyPress(static_cast<QKeyEvent*>(e)->key());
     };
     WordBox->installEventFilter(new EventHook(WordBox, enter));
     WordBox->lineEdit()->installEventFilter(new EventHook(WordBox->lineEdit(), enter));
@@ -199,7 +199,7 @@ void TForm1::ConnectDrill()
 SearchField TForm1::CurrentSearchField() const
 {
     // The options window's part: its boxes and the conditions its OK built.
-    SearchField f = app.Setting ? app.Setting->SearchFieldPart() : SearchField{};
+    SearchField f = app.Setting ? app.Setting->SearchFieldPart() : SearchField {};
     f.TailBoxNames = TailBoxNames(TailBox);
     f.TailBoxIndex = TailBox->currentIndex();
     f.WordBoxText = WordBox->currentText();
@@ -366,10 +366,9 @@ void TForm1::NextWord()
             ShowWord(true);
         } else {
             // Nothing to draw: say so and start afresh next time.
-            WriteWord(MaterialIsTypedWord()
-                          ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
-                                + QString::fromUtf8("\" не найдено.")
-                          : QStringLiteral("---"),
+            WriteWord(MaterialIsTypedWord() ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
+                              + QString::fromUtf8("\" не найдено.")
+                                            : QStringLiteral("---"),
                       ToQColor(prefs.WordFont.color));
             ClearTranscriptionBox();
             KrugLabel->hide();

@@ -23,8 +23,8 @@ QString RoundText(int number, bool russian)
     if (russian)
         return QString::number(number) + QString::fromUtf8("-й круг");
     const char* suffix = number == 1 ? "-st round"
-                       : number == 2 ? "-nd round"
-                       : number == 3 ? "-rd round"
+        : number == 2                ? "-nd round"
+        : number == 3                ? "-rd round"
                                      : "-th round";
     return QString::number(number) + QString::fromLatin1(suffix);
 }
@@ -40,7 +40,7 @@ void PlaceRoundLabel(TForm1* f, QLabel* label, int number)
     label->show();
 }
 
-} // namespace
+}   // namespace
 
 void TForm1::ShowKrug(int KrugNumber)
 {
@@ -57,8 +57,8 @@ void TForm1::ShowEKrug(int EKrugNumber)
 void TForm1::ShowCountLabel(int What, int OutOfWhat)
 {
     CountLabel->setText(CountLabelText(What, OutOfWhat, prefs.RussianInterface));
-    CountLabel->setAccessibleName(Tr(prefs.RussianInterface, "%1 из %2", "%1 of %2")
-                                      .arg(What).arg(OutOfWhat));
+    CountLabel->setAccessibleName(
+        Tr(prefs.RussianInterface, "%1 из %2", "%1 of %2").arg(What).arg(OutOfWhat));
     CountLabel->adjustSize();
     // Kept for a redraw in the other language.
     CountLabel->setProperty("Tag", What);
@@ -71,7 +71,8 @@ void TForm1::SetSameWordsLabel()
 {
     if (!drill.RelatedMode()) {
         SameWordsLabel->setText("(" + QString::number(drill.DrillRowCount())
-                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord() + "')");
+                                + Tr(prefs.RussianInterface, " слова ", " words ") + "'" + drill.CurrentWord()
+                                + "')");
         SameWordsLabel->adjustSize();
     }
     PlaceSameWordsLabel();

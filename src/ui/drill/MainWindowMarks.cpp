@@ -30,7 +30,7 @@ bool Overlap(const QWidget* a, const QWidget* b)
     return a->x() < b->x() + b->width() && b->x() < a->x() + a->width();
 }
 
-} // namespace
+}   // namespace
 
 void TForm1::ConnectMarks()
 {
@@ -71,8 +71,7 @@ void TForm1::PlaceUsvoenoLabel()
     if (!ExtraOutLabel->isHidden())
         left = ExtraOutLabel->x() + ExtraOutLabel->width() + 10;
     UsvoenoLabel->move(left, UsvoenoLabel->y());
-    if (!UsvoenoLabel->isHidden() && !SameWordsLabel->isHidden()
-        && Overlap(UsvoenoLabel, SameWordsLabel))
+    if (!UsvoenoLabel->isHidden() && !SameWordsLabel->isHidden() && Overlap(UsvoenoLabel, SameWordsLabel))
         SameWordsLabel->move(UsvoenoLabel->x() + UsvoenoLabel->width() + 10, SameWordsLabel->y());
 }
 

@@ -71,7 +71,7 @@ QFont OnePointSmaller(const QString& face, const QFont& font)
 // QTextDocument's own margin around the text.
 constexpr int DefaultMargin = 4;
 
-} // namespace
+}   // namespace
 
 void TForm1::WriteAndBold()
 {
@@ -82,7 +82,8 @@ void TForm1::WriteAndBold()
     w->document()->setDocumentMargin(DefaultMargin);
 
     // What to show and what to colour.
-    const PhraseMarkup m = MarkUpPhrase(drill.CurrentPhrase(), drill.CurrentWord(), BibliographyOn(app), w->width());
+    const PhraseMarkup m =
+        MarkUpPhrase(drill.CurrentPhrase(), drill.CurrentWord(), BibliographyOn(app), w->width());
 
     QTextCharFormat chars;
     chars.setFont(prefs.PhraseFont.font);
@@ -143,7 +144,7 @@ void TForm1::NextPhrase()
     EKrugLabel->hide();
     if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         const SearchField field = CurrentSearchField();
-        const PhraseLimit limit{field.FrazeLimitBox, field.FrazeLimitNumber};
+        const PhraseLimit limit {field.FrazeLimitBox, field.FrazeLimitNumber};
         // Before every attempt: the marks hidden and an ended round announced.
         auto step2 = [this] {
             HideAllMarks();
@@ -175,11 +176,11 @@ void TForm1::NextPhrase()
             step2();
             WordWindow->clear();
             KrugLabel->hide();
-            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), prefs.PhraseFont.color);
-            const QString text = MaterialIsTypedWord()
-                                     ? QString::fromUtf8("Фразы со словом \"") + WordBox->currentText()
-                                           + QString::fromUtf8("\" не найдены.")
-                                     : QStringLiteral("-------");
+            SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true),
+                          prefs.PhraseFont.color);
+            const QString text = MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
+                    + WordBox->currentText() + QString::fromUtf8("\" не найдены.")
+                                                       : QStringLiteral("-------");
             WriteWordWindowLine(QTextCharFormat(), text, true);
             WordWindowInput();
             DisableEntryButtons();
@@ -202,6 +203,5 @@ bool TForm1::TranscriptionBoxInView() const
     if (TranscriptionWindow->isHidden())
         return false;
     // In phrase mode the widened word panel lies over the open box.
-    return WordWindow->isHidden()
-        || !WordWindow->geometry().intersects(TranscriptionWindow->geometry());
+    return WordWindow->isHidden() || !WordWindow->geometry().intersects(TranscriptionWindow->geometry());
 }

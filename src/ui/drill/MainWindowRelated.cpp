@@ -43,8 +43,9 @@ void ShowBrowseLabels(TForm1* f, bool single)
     f->OutLabel->setCursor(Qt::PointingHandCursor);
     f->OutLabelJumps = false;
     f->OutLabel->show();
-    f->ExtraOutLabel->setText(single ? Tr(f->prefs.RussianInterface, "-  родственное слово из ДС", "-  a related word from DS")
-                                     : Tr(f->prefs.RussianInterface, "-  родственные слова из ДС", "-  related words from DS"));
+    f->ExtraOutLabel->setText(
+        single ? Tr(f->prefs.RussianInterface, "-  родственное слово из ДС", "-  a related word from DS")
+               : Tr(f->prefs.RussianInterface, "-  родственные слова из ДС", "-  related words from DS"));
     SetGrey(f->ExtraOutLabel);
     f->ExtraOutLabel->adjustSize();
     f->ExtraOutLabel->move(f->OutLabel->x() + f->OutLabel->width() + 4, f->ExtraOutLabel->y());
@@ -53,7 +54,7 @@ void ShowBrowseLabels(TForm1* f, bool single)
         f->SetSameWordsLabel();
 }
 
-} // namespace
+}   // namespace
 
 void TForm1::ConnectRelated()
 {
@@ -230,4 +231,3 @@ void TForm1::EndRelatedStates()
     if (drill.EndRelated() && !(InProgonMode() && ManyTailsSpecified()))
         NextButton->setEnabled(true);
 }
-

@@ -41,7 +41,7 @@ W* Placed(W* w, const char* name, int left, int top, int width, int height, cons
 constexpr Qt::WindowFlags MaskedFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-} // namespace
+}   // namespace
 
 TMaskedForm::TMaskedForm(LexorinApp& app, QWidget* parent) : QWidget(parent, MaskedFlags), app(app)
 {
@@ -109,13 +109,31 @@ void TMaskedForm::FormCreate()
 
     // A radio's or check box's click handling runs when its state changes,
     // by the learner or by code.
-    connect(RemovedBox, &QRadioButton::toggled, this, [this](bool on) { if (on) RemovedBoxClick(); });
-    connect(StubbornBox, &QRadioButton::toggled, this, [this](bool on) { if (on) StubbornBoxClick(); });
-    connect(RemainedBox, &QRadioButton::toggled, this, [this](bool on) { if (on) RemainedBoxClick(); });
+    connect(RemovedBox, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RemovedBoxClick();
+    });
+    connect(StubbornBox, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            StubbornBoxClick();
+    });
+    connect(RemainedBox, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RemainedBoxClick();
+    });
     connect(SearchFieldOnlyBox, &QCheckBox::toggled, this, &TMaskedForm::SearchFieldOnlyBoxClick);
-    connect(PoSlovnikamButton, &QRadioButton::toggled, this, [this](bool on) { if (on) PoAlfavituButtonClick(); });
-    connect(PoAlfavituButton, &QRadioButton::toggled, this, [this](bool on) { if (on) PoAlfavituButtonClick(); });
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { if (!m_filling) ListBox1Click(); });
+    connect(PoSlovnikamButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            PoAlfavituButtonClick();
+    });
+    connect(PoAlfavituButton, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            PoAlfavituButtonClick();
+    });
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling)
+            ListBox1Click();
+    });
     connect(ListBox1, &QListWidget::clicked, this, [this] { ListBox1Click(); });
     connect(Label1, &ClickLabel::clicked, this, &TMaskedForm::FormClick);
     connect(RemoveButton, &QPushButton::clicked, this, &TMaskedForm::RemoveButtonClick);

@@ -22,7 +22,7 @@ class TMaskedForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMaskedForm(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
     ~TMaskedForm() override;
 
     static constexpr int ItemHeight = 13;
@@ -96,13 +96,13 @@ private:
 
     // The controls (their objectNames are their names).
     // --- Controls ---
-    QListWidget* ListBox1 = nullptr;        // word texts, multi-selection
-    QLabel* CountLabel = nullptr;           // lines of the last fill; hidden when none
-    QRadioButton* RemovedBox = nullptr;     // learnt (Mark=1)
-    QRadioButton* StubbornBox = nullptr;    // stubborn (Mark=2)
-    QRadioButton* RemainedBox = nullptr;    // remaining (Mark=0)
-    QPushButton* SendBackButton = nullptr;  // back to the remaining
-    QPushButton* RemoveButton = nullptr;    // to the learnt
+    QListWidget* ListBox1 = nullptr;   // word texts, multi-selection
+    QLabel* CountLabel = nullptr;   // lines of the last fill; hidden when none
+    QRadioButton* RemovedBox = nullptr;   // learnt (Mark=1)
+    QRadioButton* StubbornBox = nullptr;   // stubborn (Mark=2)
+    QRadioButton* RemainedBox = nullptr;   // remaining (Mark=0)
+    QPushButton* SendBackButton = nullptr;   // back to the remaining
+    QPushButton* RemoveButton = nullptr;   // to the learnt
     QPushButton* ToStubbornButton = nullptr;
     QPushButton* LookButton = nullptr;
     QPushButton* CloseButton = nullptr;
@@ -110,5 +110,5 @@ private:
     ClickLabel* Label1 = nullptr;
     QFrame* Panel1 = nullptr;
     QRadioButton* PoSlovnikamButton = nullptr;   // stored order
-    QRadioButton* PoAlfavituButton = nullptr;    // "Order by Word"
+    QRadioButton* PoAlfavituButton = nullptr;   // "Order by Word"
 };

@@ -22,9 +22,8 @@
 namespace {
 
 // A fixed single border with the system menu only.
-constexpr Qt::WindowFlags MaskingFlags = Qt::Window | Qt::CustomizeWindowHint
-    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-    | Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags MaskingFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 QFont PixelFont(const char* face, int px, bool bold = false)
 {
@@ -45,7 +44,7 @@ void CentreLabel(QWidget* form, QLabel* label, int top, int height)
     label->setGeometry((form->width() - width) / 2, top, width, height);
 }
 
-} // namespace
+}   // namespace
 
 TMaskingForm::TMaskingForm(LexorinApp& app, QWidget* parent) : QWidget(parent, MaskingFlags), app(app)
 {
@@ -118,12 +117,14 @@ void TMaskingForm::Retranslate()
     UbrannoeButton->setFont(browse);
     StubbornButton->setFont(browse);
 
-    Label1->setText(app.drill.CurrentMark() == MarkLearnt
-                        ? Tr(app.prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
-                        : Tr(app.prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
-    Label2->setText(app.drill.CurrentMark() == MarkStubborn
-                        ? Tr(app.prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
-                        : Tr(app.prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
+    Label1->setText(
+        app.drill.CurrentMark() == MarkLearnt
+            ? Tr(app.prefs.RussianInterface, "Убрать пометку \"усвоено\"?", "Erase the \"learnt\" mark?")
+            : Tr(app.prefs.RussianInterface, "Пометить как усвоенное?", "Mark as learnt?"));
+    Label2->setText(
+        app.drill.CurrentMark() == MarkStubborn
+            ? Tr(app.prefs.RussianInterface, "Убрать пометку \"упрямое\"?", "Erase the \"stubborn\" mark?")
+            : Tr(app.prefs.RussianInterface, "Пометить как \"упрямое\"?", "Mark as \"stubborn\"?"));
     CentreLabel(this, Label1, Row1Top - 28, 22);
     CentreLabel(this, Label2, Row2Top - 28, 22);
 }

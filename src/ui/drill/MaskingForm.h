@@ -12,7 +12,7 @@ class TMaskingForm : public QWidget {
     Q_OBJECT
 public:
     explicit TMaskingForm(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
     ~TMaskingForm() override;
 
     // Every caption in the interface language (RussianInterface); the two
@@ -20,10 +20,10 @@ public:
     void Retranslate();
 
     // --- Handlers ---
-    void FormShow();                // place, word, questions, focus
-    void DaButtonClick();           // learnt: set or take away
+    void FormShow();   // place, word, questions, focus
+    void DaButtonClick();   // learnt: set or take away
     void StubbornDaButtonClick();   // stubborn: set or take away
-    void NetButtonClick();          // both "No" buttons
+    void NetButtonClick();   // both "No" buttons
     void UbrannoeButtonClick();
     void StubbornButtonClick();
     void FormDeactivate();
@@ -40,13 +40,13 @@ private:
     bool m_wasActive = false;
 
     // The controls (their objectNames are their names).
-    QLabel* WordLabel = nullptr;            // the word, shrunk to fit
-    QLabel* Label1 = nullptr;               // the learnt question
-    QLabel* Label2 = nullptr;               // the stubborn question
+    QLabel* WordLabel = nullptr;   // the word, shrunk to fit
+    QLabel* Label1 = nullptr;   // the learnt question
+    QLabel* Label2 = nullptr;   // the stubborn question
     QPushButton* DaButton = nullptr;
     QPushButton* NetButton = nullptr;
-    QPushButton* UbrannoeButton = nullptr;  // the browser on the learnt list
+    QPushButton* UbrannoeButton = nullptr;   // the browser on the learnt list
     QPushButton* StubbornDaButton = nullptr;
     QPushButton* StubbornNetButton = nullptr;
-    QPushButton* StubbornButton = nullptr;  // the browser on the stubborn list
+    QPushButton* StubbornButton = nullptr;   // the browser on the stubborn list
 };

@@ -3,8 +3,8 @@
 #include "app/Globals.h"
 #include "ui/common/Widgets.h"
 
-RelatedArrows::RelatedArrows(ClickLabel* related, ClickLabel* count, ClickLabel* up,
-                             ClickLabel* right, QObject* parent)
+RelatedArrows::RelatedArrows(ClickLabel* related, ClickLabel* count, ClickLabel* up, ClickLabel* right,
+                             QObject* parent)
     : QObject(parent), Strelki(related), StrelkiLabel(count), UpStrelka(up), RightStrelka(right)
 {
     connect(Strelki, &ClickLabel::clicked, this, &RelatedArrows::relatedRequested);
@@ -68,10 +68,31 @@ void RelatedArrows::HideRelated()
     StrelkiLabel->hide();
 }
 
-void RelatedArrows::ShowUp(bool on) { UpStrelka->setVisible(on); }
-void RelatedArrows::ShowRight(bool on) { RightStrelka->setVisible(on); }
-bool RelatedArrows::RelatedShown() const { return !Strelki->isHidden(); }
-bool RelatedArrows::UpShown() const { return !UpStrelka->isHidden(); }
-bool RelatedArrows::RightShown() const { return !RightStrelka->isHidden(); }
-int RelatedArrows::RightLeft() const { return RightStrelka->x(); }
-int RelatedArrows::CountRight() const { return StrelkiLabel->x() + StrelkiLabel->width(); }
+void RelatedArrows::ShowUp(bool on)
+{
+    UpStrelka->setVisible(on);
+}
+void RelatedArrows::ShowRight(bool on)
+{
+    RightStrelka->setVisible(on);
+}
+bool RelatedArrows::RelatedShown() const
+{
+    return !Strelki->isHidden();
+}
+bool RelatedArrows::UpShown() const
+{
+    return !UpStrelka->isHidden();
+}
+bool RelatedArrows::RightShown() const
+{
+    return !RightStrelka->isHidden();
+}
+int RelatedArrows::RightLeft() const
+{
+    return RightStrelka->x();
+}
+int RelatedArrows::CountRight() const
+{
+    return StrelkiLabel->x() + StrelkiLabel->width();
+}

@@ -12,28 +12,27 @@ class ClickLabel;
 class RelatedArrows : public QObject {
     Q_OBJECT
 public:
-    RelatedArrows(ClickLabel* related, ClickLabel* count, ClickLabel* up, ClickLabel* right,
-                  QObject* parent);
+    RelatedArrows(ClickLabel* related, ClickLabel* count, ClickLabel* up, ClickLabel* right, QObject* parent);
 
-    void Retranslate(bool russian);    // the hints and the names for screen readers
-    void LayOut();                     // the designed places, after a resize
-    void SetPointSize(int points);     // the size rule on the count
+    void Retranslate(bool russian);   // the hints and the names for screen readers
+    void LayOut();   // the designed places, after a resize
+    void SetPointSize(int points);   // the size rule on the count
     // A main word with `count` related words: their arrow and count, no other arrow.
     void ShowRelated(int count);
-    void ShowRelatedAgain();           // the arrow and count as they were, no other arrow
+    void ShowRelatedAgain();   // the arrow and count as they were, no other arrow
     void HideRelated();
-    void ShowUp(bool on);              // the arrow to the main word
-    void ShowRight(bool on);           // the arrow that goes to the named main word
+    void ShowUp(bool on);   // the arrow to the main word
+    void ShowRight(bool on);   // the arrow that goes to the named main word
     bool RelatedShown() const;
     bool UpShown() const;
     bool RightShown() const;
-    int RightLeft() const;             // where the go-to arrow stands
-    int CountRight() const;            // the right edge of the count
+    int RightLeft() const;   // where the go-to arrow stands
+    int CountRight() const;   // the right edge of the count
 
 signals:
-    void relatedRequested();           // Strelki or StrelkiLabel
-    void mainWordRequested();          // UpStrelka
-    void jumpRequested();              // RightStrelka
+    void relatedRequested();   // Strelki or StrelkiLabel
+    void mainWordRequested();   // UpStrelka
+    void jumpRequested();   // RightStrelka
 
 private:
     // The controls (their objectNames are their names).

@@ -52,10 +52,8 @@ QString THelpForm::FindHelpPage()
     // The installed page: beside the program (bin/../share/lexorin), then the
     // system's data folders (/usr/local/share, /usr/share, $XDG_DATA_DIRS).
     QStringList installed;
-    installed << QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                 + "/../" + InstalledHelpPath);
-    installed << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                           InstalledHelpPath);
+    installed << QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../" + InstalledHelpPath);
+    installed << QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, InstalledHelpPath);
     for (const QString& path : installed)
         if (QFileInfo(path).isFile())
             return path;
@@ -70,8 +68,8 @@ void THelpForm::Navigate()
     if (!info.isFile() || !info.isReadable()) {
         // The view's own page for a file it cannot load.
         TheBrowser->setSource(QUrl());
-        TheBrowser->setHtml("<html><body><h3>Cannot open the page</h3><p>"
-                            + path.toHtmlEscaped() + "</p></body></html>");
+        TheBrowser->setHtml("<html><body><h3>Cannot open the page</h3><p>" + path.toHtmlEscaped()
+                            + "</p></body></html>");
         return;
     }
     const QUrl url = path.startsWith(':') ? QUrl("qrc" + path) : QUrl::fromLocalFile(path);

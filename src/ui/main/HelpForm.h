@@ -22,7 +22,7 @@ public:
     // Places the window by the screen's width and height (outer sizes).
     void PlaceOnScreen(int screenWidth, int screenHeight);
     // The caption is the same in both languages: nothing to rewrite.
-    void Retranslate() {}
+    void Retranslate() { }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -26,8 +26,7 @@ void ApplyQtTranslations(LexorinApp& app)
         app.qtTranslator = std::make_unique<QTranslator>();
     QCoreApplication::removeTranslator(app.qtTranslator.get());
     if (app.prefs.RussianInterface
-        && app.qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
-                                  QStringLiteral("_"),
+        && app.qtTranslator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(app.qtTranslator.get());
 }
@@ -63,8 +62,8 @@ void ChangeInterface(LexorinApp& app)
     if (app.Form1)
         app.Form1->RelabelStateLabels();
     // Texts too wide for their controls end in "…".
-    for (QWidget* w : QList<QWidget*>{app.Form1, app.Setting, app.MaskingForm, app.MaskedForm,
-                                      app.TailsForm, app.FilesOKForm, app.FontForm})
+    for (QWidget* w : QList<QWidget*> {app.Form1, app.Setting, app.MaskingForm, app.MaskedForm, app.TailsForm,
+                                       app.FilesOKForm, app.FontForm})
         if (w)
             ElideTexts(w);
 }

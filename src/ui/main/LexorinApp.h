@@ -44,11 +44,11 @@ public:
     // Creates the windows in their fixed order (the main window first).
     void CreateWindows();
 
-    Store store;        // the database, its tails and the data folder
-    Preferences prefs;  // language, fonts and colours (settings file, fonts window)
-    Drill drill{store.db};   // the current word, the work list, the history and the rounds
-    TextArea area;      // what the text area shows, and the word looked up in it
-    Review review;      // review mode: its settings, the scheduler and the queue of the sitting
+    Store store;   // the database, its tails and the data folder
+    Preferences prefs;   // language, fonts and colours (settings file, fonts window)
+    Drill drill {store.db};   // the current word, the work list, the history and the rounds
+    TextArea area;   // what the text area shows, and the word looked up in it
+    Review review;   // review mode: its settings, the scheduler and the queue of the sitting
     // The learner's last grades, marks, browser moves and erases of the sitting
     // (Ctrl+Z, Ctrl+Shift+Z). An import or a restore empties it: the rows its
     // entries name may have been replaced.
@@ -56,8 +56,8 @@ public:
     // Qt's own texts (dialogs, the file chooser) in the interface's language.
     std::unique_ptr<QTranslator> qtTranslator;
     QString packageFolder;   // where the file chooser of packages opens: the last folder used
-    QString pdfFolder;       // where a printout to a PDF file is proposed: the last folder used
-    StoreBusy busy;     // the windows while the store is busy (an import, a wait for another copy)
+    QString pdfFolder;   // where a printout to a PDF file is proposed: the last folder used
+    StoreBusy busy;   // the windows while the store is busy (an import, a wait for another copy)
     // The socket on which later starts hand over their package (null in a
     // copy that does not listen, such as a test's).
     std::unique_ptr<RunningCopy> runningCopy;

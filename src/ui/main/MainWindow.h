@@ -39,7 +39,9 @@ class KindPictures;
 class TranscriptionBars;
 class TimedNote;
 struct SpokenWordView;
-namespace review { struct WordKey; }
+namespace review {
+struct WordKey;
+}
 
 // The word window shows at most this many characters of a word or phrase,
 // then "…": a longer text without a blank (a damaged store's) would take
@@ -57,28 +59,28 @@ public:
     static constexpr int DesignedClientHeight = 442;
 
     explicit TForm1(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
     ~TForm1() override;
 
     // --- The program's owners (the application object's), used all the time ---
-    Store& store;                      // the database, its tails and the data folder
-    Preferences& prefs;                // language, fonts and colours (settings file, fonts window)
-    Drill& drill;                      // the current word, the work list, the history and the rounds
-    TextArea& area;                    // what the text area shows, and the word looked up in it
-    LearnerMessage StartupError;       // store failure of FormCreate, shown by FormShow
-                                       // in the language the settings choose
-    LearnerMessage StartupNote;        // tables FormCreate made in a damaged store
-    bool TailsLostAtStart = false;     // the store had no voc table: one was made
+    Store& store;   // the database, its tails and the data folder
+    Preferences& prefs;   // language, fonts and colours (settings file, fonts window)
+    Drill& drill;   // the current word, the work list, the history and the rounds
+    TextArea& area;   // what the text area shows, and the word looked up in it
+    LearnerMessage StartupError;   // store failure of FormCreate, shown by FormShow
+        // in the language the settings choose
+    LearnerMessage StartupNote;   // tables FormCreate made in a damaged store
+    bool TailsLostAtStart = false;   // the store had no voc table: one was made
     // false while the start could not read the tails from the store (or found
     // it without its words): the tail settings of the file are then kept at
     // exit, not overwritten with blanks.
     bool StoreReadAtStart = false;
-    bool TranscriptionBoxOpen = true;  // saved with the settings
+    bool TranscriptionBoxOpen = true;   // saved with the settings
 
     // --- Text and picture areas ---
     QTextEdit* WordWindow = nullptr;
     QLabel* TranscriptionWindow = nullptr;
-    TranscriptionBox Transcription;    // the 280 x 75 picture shown by TranscriptionWindow
+    TranscriptionBox Transcription;   // the 280 x 75 picture shown by TranscriptionWindow
     QTextEdit* TextWindow = nullptr;
     QTextEdit* ConspectWindow = nullptr;
     QTextEdit* DictWindow = nullptr;
@@ -103,12 +105,12 @@ public:
     // --- Small pictures ---
 
     // --- Selectors and buttons ---
-    RadioGroup* ModeGroup = nullptr;     // 0 word, 1 phrase, 2 run-through
-    RadioGroup* FieldGroup = nullptr;    // 0 stories, 1 conspects, 2 stubborn
+    RadioGroup* ModeGroup = nullptr;   // 0 word, 1 phrase, 2 run-through
+    RadioGroup* FieldGroup = nullptr;   // 0 stories, 1 conspects, 2 stubborn
     QGroupBox* TailGroup = nullptr;
     QComboBox* TailBox = nullptr;
     QGroupBox* WordGroup = nullptr;
-    QComboBox* WordBox = nullptr;        // editable
+    QComboBox* WordBox = nullptr;   // editable
     QPushButton* NextButton = nullptr;
     QPushButton* MeaningButton = nullptr;
     QPushButton* ExampleButton = nullptr;
@@ -126,13 +128,13 @@ public:
 
     // --- Start-up and shutdown ---
     void FormCreate();
-    void FormShow();                   // runs once, at the first showing
+    void FormShow();   // runs once, at the first showing
     void FormClose();
     // Settings file: reading returns false when the file is missing or rejected
     // (the defaults apply); writing runs at close when SaveBox is checked.
     bool ReadSettings();
     void WriteSettings();
-    void SetControlFonts();            // the size rule on the controls
+    void SetControlFonts();   // the size rule on the controls
     void TailBoxContentFromDB();
     // WhatTailsWeHave: the lines of the missing-file report; engine errors go
     // to the error box (and nothing comes back).
@@ -142,7 +144,7 @@ public:
     void OfferToRedateFutureGrades();
 
     // --- Layout and the transcription box ---
-    void AdjustAllSizes();             // from the current window size
+    void AdjustAllSizes();   // from the current window size
     void AdjustAllSizes(int outerWidth, int outerHeight);
     int TextAreaWidth() const { return m_textAreaWidth; }
     void ShowOpenBar();
@@ -150,8 +152,8 @@ public:
     void OpenBarClick();
     void CloseBarClick();
     void SetProgonLabel();
-    void ClearTranscriptionBox();      // fills the box's inside with BackColor
-    void UpdateTranscriptionWindow();  // shows Transcription.Image()
+    void ClearTranscriptionBox();   // fills the box's inside with BackColor
+    void UpdateTranscriptionWindow();   // shows Transcription.Image()
 
     // --- Clearing ---
     void ClearAll();
@@ -161,7 +163,7 @@ public:
     void DictWindowHide();
     void ClearButtonClick();
     void TextWindowEnter();
-    void HideRightStrelka();           // completed by the related-words code
+    void HideRightStrelka();   // completed by the related-words code
 
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
@@ -177,23 +179,23 @@ public:
     bool InProgonMode() const;
 
     // --- The selectors, as the other windows see them ---
-    int TailIndex() const;                  // the tail box's entry (-1: none)
+    int TailIndex() const;   // the tail box's entry (-1: none)
     int TailCount() const;
-    QStringList TailNames() const;          // one per tail box entry (empty for the leading two)
+    QStringList TailNames() const;   // one per tail box entry (empty for the leading two)
     QList<ShownTail> ActiveTails() const;   // the entries that stand for tails
     // The tails window's new set: the tail box holds `tails` in this order
     // on its first entry, after the two leading entries unless the learner
     // chose one tail alone.
     void SetActiveTails(const QList<ShownTail>& tails, bool alone);
-    void SelectTailEntry(int index);        // without running the change handler
-    void RunTailBoxChange();                // the change handler, as the learner's choice runs it
+    void SelectTailEntry(int index);   // without running the change handler
+    void RunTailBoxChange();   // the change handler, as the learner's choice runs it
     int FieldIndex() const;
-    void ChooseField(int index);            // another item, as the learner's click chooses it
-    QString MaterialText() const;           // the material box's text
-    void SetMaterial(int index);            // without running the change handler
+    void ChooseField(int index);   // another item, as the learner's click chooses it
+    QString MaterialText() const;   // the material box's text
+    void SetMaterial(int index);   // without running the change handler
     void SetTypedMaterial(const QString& text);   // a text of no entry, likewise
     void SetNextEnabled(bool on);
-    void DisableStoryButtons();             // Novella and Conspect, for a list of tails
+    void DisableStoryButtons();   // Novella and Conspect, for a list of tails
     // The marked-words browser's Look: `word` as typed material in word mode, as by Next.
     void LookUpTypedWord(const QString& word);
 
@@ -208,27 +210,27 @@ public:
     void FieldGroupClick(int index);
     void TailBoxChange();
     void WordBoxChange();
-    bool WordBoxKeyPress(int key);     // Enter: NextButtonClick; true when consumed
+    bool WordBoxKeyPress(int key);   // Enter: NextButtonClick; true when consumed
     void ShowKrug(int KrugNumber);
     void ShowEKrug(int EKrugNumber);
     void ShowCountLabel(int What, int OutOfWhat);
     void SetSameWordsLabel();
-    void PlaceSameWordsLabel();        // its place only: by the word window and the labels on show
-    void HideAllMarks();               // kind pictures, arrows and the conspect frame
+    void PlaceSameWordsLabel();   // its place only: by the word window and the labels on show
+    void HideAllMarks();   // kind pictures, arrows and the conspect frame
     void ShowMarks();
     // ProgonLabel's caption by the material box (selecting entry 1 for
     // anything but one vocabulary), with the tail; then SetProgonLabel.
     void SetProgonCaption();
-    void ConnectDrill();               // the handlers of word mode's controls
+    void ConnectDrill();   // the handlers of word mode's controls
     // The search field of the next query: the main window's selectors, the
     // options window and the drill state.
     SearchField CurrentSearchField() const;
     // Phrase mode, related words and the mark label, called by word mode.
-    void NextPhrase();                 // phrase mode: the next phrase
-    void NextStrelki(bool Vpered);     // related words: one step
+    void NextPhrase();   // phrase mode: the next phrase
+    void NextStrelki(bool Vpered);   // related words: one step
     void ShowRelatedWord(const RelatedView& view, bool stepped);   // ... and its display
-    void SetUsvoeno(int Kind);         // the mark label; enables the Mark button
-    void PlaceUsvoenoLabel();          // its place only: over the word, or after the caption
+    void SetUsvoeno(int Kind);   // the mark label; enables the Mark button
+    void PlaceUsvoenoLabel();   // its place only: over the word, or after the caption
     // The labels above the word window after a resize: those on show keep the
     // places they were given beside the arrows; the round labels, the mark
     // label and the same-words label follow the word window.
@@ -252,7 +254,7 @@ public:
     bool TextWindowMouseDown(QTextEdit* view, QPoint position);
     // The conspect grid: a click, Enter, the hand cursor over keys, focus out.
     void GridMouseUp(QPoint position);
-    bool GridKeyPress(int key);          // true when the key was swallowed
+    bool GridKeyPress(int key);   // true when the key was swallowed
     void GridMouseMove(QPoint position);
     void GridExit();
     // Word mode brings up LookupWord / LookupIndex (set by the caller); then
@@ -260,10 +262,10 @@ public:
     void ShowLookedUpWord();
     // Called with LookupWord and LookupIndex set, just before word mode runs.
     std::function<void()> LookedUpWordHook;
-    bool ConspectCoverage() const;       // FieldGroup item "Конспекты"
+    bool ConspectCoverage() const;   // FieldGroup item "Конспекты"
     // Helpers of the views.
-    void ConnectTextViews();             // run once by the constructor
-    QString TextViewTail();              // the tail a view shows; sets the hint
+    void ConnectTextViews();   // run once by the constructor
+    QString TextViewTail();   // the tail a view shows; sets the hint
     bool ReadViewFile(const QString& tail, const QString& FN, QString& P);
     void ShowVocabulary(bool mainList, const QString& GXZ);
     // The views themselves, run by the handlers above through GuardedView.
@@ -301,10 +303,10 @@ public:
     // marked-words browser on the list of the mark it shows (its "Tag").
     void UsvoenoButtonClick();
     void UsvoenoLabelClick();
-    void StrelkiClick();               // Strelki or StrelkiLabel: browse the related words
-    void UpStrelkaClick();             // name the main word of the shown word in OutLabel
-    void RightStrelkaClick();          // show the named main word in place of the related one
-    void OutLabelClick();              // back to the drilled word
+    void StrelkiClick();   // Strelki or StrelkiLabel: browse the related words
+    void UpStrelkaClick();   // name the main word of the shown word in OutLabel
+    void RightStrelkaClick();   // show the named main word in place of the related one
+    void OutLabelClick();   // back to the drilled word
     // What a click on OutLabel does: true while it names the main word
     // (RightStrelkaClick, when RightStrelka shows), otherwise OutLabelClick.
     bool OutLabelJumps = false;
@@ -315,7 +317,7 @@ public:
     void ConnectRelated();
 
     // --- Meaning and examples ---
-    void ConnectMeaningAndExamples();  // run once by the constructor
+    void ConnectMeaningAndExamples();   // run once by the constructor
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached
     // window MeaningForm.
@@ -346,13 +348,13 @@ public:
     // --- Speech (MainWindowSpeech.cpp) ---
     void SetSpeech(WordSpeech* speech);   // owned by the application object from now on
     WordSpeech* Speech() const;
-    SpokenWordView SpokenWord() const;    // the controls the speech follows
-    void SpeakCurrent();                  // the speak key: the word or phrase shown
+    SpokenWordView SpokenWord() const;   // the controls the speech follows
+    void SpeakCurrent();   // the speak key: the word or phrase shown
 
     // --- Hints, names for screen readers, the reading order (MainWindowHints.cpp) ---
     void RetranslateHints();
-    void DropFirstHint();                      // the start's hint goes with the first word
-    QLabel* FirstHint = nullptr;               // "Press Next or the space bar" until then
+    void DropFirstHint();   // the start's hint goes with the first word
+    QLabel* FirstHint = nullptr;   // "Press Next or the space bar" until then
     void NameTranscription(const QString& code);
     void SetReadingOrder();
     // A package named on the command line: the learner is asked, then the
@@ -360,19 +362,19 @@ public:
     void OfferPackage(const QString& path);
 
     // --- Review mode (MainWindowReview.cpp) ---
-    QPushButton* ReviewButton = nullptr;      // review mode on and off (key R)
+    QPushButton* ReviewButton = nullptr;   // review mode on and off (key R)
     bool InReviewMode() const;
     void SetReviewMode(bool on);
-    void ReviewNext();                        // Next in review mode
+    void ReviewNext();   // Next in review mode
     // A sync merge changed the store: the marks of the words on show and the
     // drill's list, the review queue and figures follow it (MainWindowSync.cpp).
     void FollowMerge();
-    void GradeShown(int rating);              // grades the word on show, then the next one
+    void GradeShown(int rating);   // grades the word on show, then the next one
     void ShowStatistics();
 
     // --- Undo (MainWindowUndo.cpp) ---
-    void UndoLast();               // Ctrl+Z: the learner's last action of the sitting
-    void RedoLast();               // Ctrl+Shift+Z, Ctrl+Y: the last action undone
+    void UndoLast();   // Ctrl+Z: the learner's last action of the sitting
+    void RedoLast();   // Ctrl+Shift+Z, Ctrl+Y: the last action undone
 
     // A text of another tail than `tail` leaves the text area.
     void ClearTextOfOtherTail(const QString& tail);
@@ -394,7 +396,7 @@ protected:
 
 private:
     void BuildTextAreas();
-    ClickLabel* BuildLabels();                       // returns the related words' count
+    ClickLabel* BuildLabels();   // returns the related words' count
     void BuildPictures(ClickLabel* relatedCount);
     void BuildSelectors();
     void BuildButtons();
@@ -459,14 +461,14 @@ private:
     void WaitForDueWord(qint64 due);
     void ReviewWordFallsDue();
     QTimer* m_reviewDueTimer = nullptr;
-    TranscriptionBars* m_bars = nullptr; // open and close the transcription box
-    KindPictures* m_kinds = nullptr;     // the shown word's kind left of the word window
+    TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
+    KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
     ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;
-    RandomWord m_reviewWord;        // the drill's current word as ReviewNext left it
-    QString m_reviewWindowText;     // the word window's text as ReviewNext left it
-    bool m_grading = false;         // a grade is being written
+    RandomWord m_reviewWord;   // the drill's current word as ReviewNext left it
+    QString m_reviewWindowText;   // the word window's text as ReviewNext left it
+    bool m_grading = false;   // a grade is being written
 
     // The key presses acted on whose way up through the parents may not be
     // over (an event goes on to the parents of the widget it was delivered
@@ -478,7 +480,7 @@ private:
     };
     QList<KeyInHand> m_keysInHand;
     int m_actingOnKey = 0;   // depth of FormKeyPress calls from the key filter
-    bool m_altDown = false;  // the program saw Alt go down and not yet up
+    bool m_altDown = false;   // the program saw Alt go down and not yet up
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;

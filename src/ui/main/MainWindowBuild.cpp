@@ -35,10 +35,12 @@ const ColorValue Maroon = 0x000080;
 const ColorValue Grey = 0x808080;
 const ColorValue Olive = 0x008080;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
-QFont PixelFont(const char* face, int px, bool bold = false, bool italic = false,
-                bool underline = false)
+QFont PixelFont(const char* face, int px, bool bold = false, bool italic = false, bool underline = false)
 {
     QFont f(QString::fromLatin1(face));
     f.setPixelSize(px);
@@ -79,7 +81,7 @@ QPixmap Asset(const char* file)
     return QPixmap(QStringLiteral(":/assets/") + QString::fromLatin1(file) + ".png");
 }
 
-} // namespace
+}   // namespace
 
 TForm1::TForm1(LexorinApp& app, QWidget* parent)
     : QWidget(parent), app(app), store(app.store), prefs(app.prefs), drill(app.drill), area(app.area)
@@ -202,8 +204,8 @@ void TForm1::BuildTextAreas()
 
 ClickLabel* TForm1::BuildLabels()
 {
-    auto label = [this](auto* l, const char* name, int x, int y, int w, int h, QFont f,
-                        ColorValue color, const char* text) {
+    auto label = [this](auto* l, const char* name, int x, int y, int w, int h, QFont f, ColorValue color,
+                        const char* text) {
         Named(l, name, x, y, w, h);
         l->setFont(f);
         SetTextColor(l, color);
@@ -211,12 +213,12 @@ ClickLabel* TForm1::BuildLabels()
         l->hide();
         return l;
     };
-    OutLabel = label(new ClickLabel(this), "OutLabel", 230, 5, 63, 19,
-                     PixelFont("Times New Roman", 16, true), Grey, "OutLabel");
+    OutLabel = label(new ClickLabel(this), "OutLabel", 230, 5, 63, 19, PixelFont("Times New Roman", 16, true),
+                     Grey, "OutLabel");
     ExtraOutLabel = label(new ClickLabel(this), "ExtraOutLabel", 310, 8, 80, 15,
                           PixelFont("Times New Roman", 13, true), Grey, "ExtraOutLabel");
-    CountLabel = label(new QLabel(this), "CountLabel", 600, 7, 15, 15,
-                       PixelFont("Times New Roman", 13, true), Grey, "(3)");
+    CountLabel = label(new QLabel(this), "CountLabel", 600, 7, 15, 15, PixelFont("Times New Roman", 13, true),
+                       Grey, "(3)");
     UsvoenoLabel = label(new ClickLabel(this), "UsvoenoLabel", 500, 7, 38, 15,
                          PixelFont("Times New Roman", 13, true, false, true), Grey, "упрям.");
     UsvoenoLabel->setCursor(Qt::PointingHandCursor);
@@ -224,10 +226,10 @@ ClickLabel* TForm1::BuildLabels()
     auto* related = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
                           PixelFont("Times New Roman", 13, true), Grey, "22");
     related->setCursor(Qt::PointingHandCursor);
-    ProgonLabel = label(new QLabel(this), "ProgonLabel", 571, 6, 30, 16,
-                        PixelFont("Arial", 13, true), 8795063, "Prog");
-    SameWordsLabel = label(new QLabel(this), "SameWordsLabel", 403, 9, 42, 14,
-                           PixelFont("Arial", 11, true), 11228310, "2 слова");
+    ProgonLabel =
+        label(new QLabel(this), "ProgonLabel", 571, 6, 30, 16, PixelFont("Arial", 13, true), 8795063, "Prog");
+    SameWordsLabel = label(new QLabel(this), "SameWordsLabel", 403, 9, 42, 14, PixelFont("Arial", 11, true),
+                           11228310, "2 слова");
     KrugLabel = label(new QLabel(this), "KrugLabel", 650, 4, 57, 19,
                       PixelFont("Times New Roman", 16, false, true), Maroon, "2-й круг ");
     EKrugLabel = label(new QLabel(this), "EKrugLabel", 650, 4, 57, 19,
@@ -237,8 +239,7 @@ ClickLabel* TForm1::BuildLabels()
 
 void TForm1::BuildPictures(ClickLabel* relatedCount)
 {
-    auto picture = [this](auto* l, const char* name, int x, int y, int w, int h,
-                          const char* hint) {
+    auto picture = [this](auto* l, const char* name, int x, int y, int w, int h, const char* hint) {
         Named(l, name, x, y, w, h);
         l->setPixmap(Asset(name));
         l->setToolTip(U(hint));
@@ -248,11 +249,10 @@ void TForm1::BuildPictures(ClickLabel* relatedCount)
     // The kinds' pictures, made in this order (the order of the arguments
     // is not the order of evaluation).
     auto* o = picture(new QLabel(this), "ImageO", 730, 191, 20, 22, "Слово из основного словника (ОС)");
-    auto* d = picture(new QLabel(this), "ImageD", 727, 137, 20, 22,
-                      "Слово из дополнительного словника (ДС)");
+    auto* d = picture(new QLabel(this), "ImageD", 727, 137, 20, 22, "Слово из дополнительного словника (ДС)");
     auto* i = picture(new QLabel(this), "ImageI", 726, 111, 20, 22, "Идиома");
-    auto* q = picture(new QLabel(this), "ImageQ", 731, 163, 20, 22,
-                      "Слово для самостоятельного распознавания");
+    auto* q =
+        picture(new QLabel(this), "ImageQ", 731, 163, 20, 22, "Слово для самостоятельного распознавания");
     auto* z = picture(new QLabel(this), "ImageZ", 731, 51, 20, 22,
                       "Слово не для заучивания, а просто для взятия на заметку");
     auto* g = picture(new QLabel(this), "ImageG", 714, 1, 26, 25, "Заведомо известное слово, без перевода");
@@ -262,8 +262,7 @@ void TForm1::BuildPictures(ClickLabel* relatedCount)
                             "Родственные слова из дополнительного словника");
     auto* up = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,
                        "Показать соответствующее слово из основного словника");
-    auto* right = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20,
-                          "Перейти к этому слову");
+    auto* right = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20, "Перейти к этому слову");
     for (QLabel* l : {static_cast<QLabel*>(strelki), static_cast<QLabel*>(up), static_cast<QLabel*>(right)})
         l->setCursor(Qt::PointingHandCursor);
     m_arrows = new RelatedArrows(strelki, relatedCount, up, right, this);
@@ -304,8 +303,9 @@ void TForm1::BuildSelectors()
         QAbstractItemView* list = TailBox->view();
         int widest = 0;
         for (int i = 0; i < TailBox->count(); ++i)
-            widest = qMax(widest, qMax(list->fontMetrics().horizontalAdvance(TailBox->itemText(i)),
-                                       TailBox->fontMetrics().horizontalAdvance(TailBox->itemText(i))));
+            widest = qMax(widest,
+                          qMax(list->fontMetrics().horizontalAdvance(TailBox->itemText(i)),
+                               TailBox->fontMetrics().horizontalAdvance(TailBox->itemText(i))));
         list->setMinimumWidth(widest + 2 * list->frameWidth() + 16
                               + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     };
@@ -331,8 +331,7 @@ void TForm1::BuildSelectors()
 
 void TForm1::BuildButtons()
 {
-    auto button = [this](const char* name, int x, int y, int w, int h, const char* text,
-                         bool enabled) {
+    auto button = [this](const char* name, int x, int y, int w, int h, const char* text, bool enabled) {
         auto* b = Named(new QPushButton(U(text), this), name, x, y, w, h);
         b->setEnabled(enabled);
         b->setAutoDefault(false);
@@ -379,9 +378,9 @@ void TForm1::ConnectHandlers()
     connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && (now == TextWindow || now == ConspectWindow || now == Grid
-                    || TextWindow->isAncestorOf(now) || ConspectWindow->isAncestorOf(now)
-                    || Grid->isAncestorOf(now)))
+        if (now
+            && (now == TextWindow || now == ConspectWindow || now == Grid || TextWindow->isAncestorOf(now)
+                || ConspectWindow->isAncestorOf(now) || Grid->isAncestorOf(now)))
             TextWindowEnter();
     });
     // OptionsButton: see StartUp.cpp (needs the options window).

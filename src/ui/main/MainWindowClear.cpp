@@ -27,9 +27,9 @@ bool TForm1::ManyTailsSpecified() const
 // Step 3 of the clear operations: the drill's labels and kind pictures.
 static void HideDrillLabels(TForm1* f)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->OutLabel,
-             f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*> {f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->OutLabel,
+                                          f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
         w->hide();
 }
 

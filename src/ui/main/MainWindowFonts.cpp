@@ -77,8 +77,7 @@ void TForm1::RelabelStateLabels()
     if (!EKrugLabel->isHidden())
         ShowEKrug(drill.ExampleRound());
     if (!CountLabel->isHidden())
-        ShowCountLabel(CountLabel->property("Tag").toInt(),
-                       CountLabel->property("Hint").toString().toInt());
+        ShowCountLabel(CountLabel->property("Tag").toInt(), CountLabel->property("Hint").toString().toInt());
 }
 
 void TForm1::RepaintAll()

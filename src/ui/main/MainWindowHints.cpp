@@ -45,19 +45,20 @@ void Hint(QWidget* w, const QString& hint)
 void TForm1::RetranslateHints()
 {
     const bool ru = prefs.RussianInterface;
-    Hint(NextButton, Tr(ru, "Следующее слово (пробел; назад — Backspace или правая кнопка)",
-                        "Next word (space bar; back: Backspace or the right button)"));
+    Hint(NextButton,
+         Tr(ru, "Следующее слово (пробел; назад — Backspace или правая кнопка)",
+            "Next word (space bar; back: Backspace or the right button)"));
     Hint(MeaningButton, Tr(ru, "Значение слова (M)", "Meaning of the word (M)"));
-    Hint(ExampleButton, Tr(ru, "Следующий пример (E); назад — правая кнопка",
-                           "Next example (E); back: the right button"));
+    Hint(ExampleButton,
+         Tr(ru, "Следующий пример (E); назад — правая кнопка", "Next example (E); back: the right button"));
     Hint(NovellaButton, Tr(ru, "Слово в новелле (S)", "The word in the story (S)"));
     Hint(ConspectButton, Tr(ru, "Слово в конспекте (K)", "The word in the conspect (K)"));
     Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
-    Hint(UsvoenoButton, Tr(ru, "Пометить слово усвоенным или «упрямым» (U)",
-                           "Mark the word learnt or stubborn (U)"));
+    Hint(UsvoenoButton,
+         Tr(ru, "Пометить слово усвоенным или «упрямым» (U)", "Mark the word learnt or stubborn (U)"));
     Hint(HelpButton, Tr(ru, "Справка и список клавиш (F1)", "Help and the list of keys (F1)"));
-    Hint(OptionsButton, Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)",
-                           "Options: search field, tails, fonts (F2)"));
+    Hint(OptionsButton,
+         Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)", "Options: search field, tails, fonts (F2)"));
     Hint(PrintButton, Tr(ru, "Напечатать показанный текст (Ctrl+P)", "Print the text shown (Ctrl+P)"));
     m_arrows->Retranslate(ru);
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
@@ -84,7 +85,8 @@ void TForm1::RetranslateHints()
     Describe(FileErrorMemo, Tr(ru, "Недостающие файлы", "Missing files"));
     Describe(TailBox, Tr(ru, "Хвост", "Tail"));
     Describe(WordBox, Tr(ru, "Материал", "Material"),
-             Tr(ru, "Словник, или введите слово и нажмите Enter", "A vocabulary, or type a word and press Enter"));
+             Tr(ru, "Словник, или введите слово и нажмите Enter",
+                "A vocabulary, or type a word and press Enter"));
     if (WordBox->lineEdit())
         Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
 
@@ -128,10 +130,9 @@ void TForm1::SetReadingOrder()
     for (RadioGroup* g : {ModeGroup, FieldGroup})
         for (int i = 0; i < g->count(); ++i)
             order << g->item(i);
-    order << TailBox << WordBox << WordWindow << NextButton << MeaningButton << ExampleButton
-          << NovellaButton << ConspectButton << ClearButton << UsvoenoButton << TextWindow
-          << ConspectWindow << Grid << DictWindow << HelpButton << OptionsButton << OSButton
-          << CloseButton << PrintButton << DSButton;
+    order << TailBox << WordBox << WordWindow << NextButton << MeaningButton << ExampleButton << NovellaButton
+          << ConspectButton << ClearButton << UsvoenoButton << TextWindow << ConspectWindow << Grid
+          << DictWindow << HelpButton << OptionsButton << OSButton << CloseButton << PrintButton << DSButton;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -140,8 +141,11 @@ void TForm1::OfferPackage(const QString& path)
 {
     const bool ru = prefs.RussianInterface;
     const QString name = QFileInfo(path).fileName();
-    if (!AskYesNo(this, Tr(ru, "Импортировать пакет хвоста %1 с его текстами?",
-                           "Import the tail package %1 with its texts?").arg(name), ru))
+    if (!AskYesNo(this,
+                  Tr(ru, "Импортировать пакет хвоста %1 с его текстами?",
+                     "Import the tail package %1 with its texts?")
+                      .arg(name),
+                  ru))
         return;
     if (!app.TailsForm)
         return;

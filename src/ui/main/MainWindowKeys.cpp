@@ -42,7 +42,7 @@ bool EditsText(const QWidget* w)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {

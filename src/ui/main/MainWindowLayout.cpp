@@ -83,7 +83,6 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ProgonLabel->move(ProgonLabel->x(), 6);
     m_kinds->LayOut();
 
-
     // Button row.
     const int B = (W - 92) / 7;
     const int G = (W - 7 * B - 20) / 6;
@@ -154,8 +153,7 @@ void TForm1::SetProgonLabel()
     if (!KrugLabel->isHidden())
         ProgonLabel->move(KrugLabel->x() - ProgonLabel->width() - 10, ProgonLabel->y());
     else
-        ProgonLabel->move(TranscriptionWindow->x() + TranscriptionWindow->width()
-                              - ProgonLabel->width(),
+        ProgonLabel->move(TranscriptionWindow->x() + TranscriptionWindow->width() - ProgonLabel->width(),
                           ProgonLabel->y());
     if (InProgonMode())
         ProgonLabel->show();

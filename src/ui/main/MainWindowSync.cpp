@@ -17,7 +17,7 @@ void TForm1::FollowMerge()
             if (r.Word.isEmpty())
                 continue;
             const std::optional<int> mark = syncing::StoredMark(store.db, r.Tail, r.WNomer, r.Word);
-            const review::MarkedRow row{0, r.Tail, r.WNomer, r.Word, r.Usvoeno, mark.value_or(r.Usvoeno)};
+            const review::MarkedRow row {0, r.Tail, r.WNomer, r.Word, r.Usvoeno, mark.value_or(r.Usvoeno)};
             if (row.after != row.before && !rows.contains(row))
                 rows << row;
         }

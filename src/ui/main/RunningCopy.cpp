@@ -60,7 +60,7 @@ HandOver HandTo(const QString& socketName, const QString& package)
     return socket.state() == QLocalSocket::ConnectedState ? HandOver::NoAnswer : HandOver::NobodyThere;
 }
 
-} // namespace
+}   // namespace
 
 RunningCopy::RunningCopy(std::unique_ptr<QLocalServer> server) : m_server(std::move(server))
 {

@@ -29,9 +29,9 @@ public:
     static QString LearnerSocketName();
 
     struct Claim {
-        bool handedOver = false;               // a running copy took the start: end with status 0
+        bool handedOver = false;   // a running copy took the start: end with status 0
         std::unique_ptr<RunningCopy> server;   // this start is the running copy now
-        QString problem;                       // neither: why (the program goes on alone)
+        QString problem;   // neither: why (the program goes on alone)
     };
     // Hands `package` (an absolute path, or empty) to the copy listening on
     // `socketName`, or, when none answers there, listens on it itself.
@@ -58,11 +58,11 @@ private:
 
     std::unique_ptr<QLocalServer> m_server;
     QStringList m_packages;   // packages waiting to be offered
-    int m_shows = 0;          // starts not yet answered by showing the window
+    int m_shows = 0;   // starts not yet answered by showing the window
     std::function<void()> m_show;
     std::function<bool()> m_ready;
     std::function<void(const QString&)> m_take;
-    QTimer m_retry;           // `ready` asked again while packages wait
+    QTimer m_retry;   // `ready` asked again while packages wait
     bool m_delivering = false;
 };
 

@@ -50,8 +50,7 @@ void LexorinApp::CreateWindows()
     store.db.setLockWait([this](qint64) { return busy.lockWaitStep(Form1); });
 }
 
-template <class T>
-static void Drop(T*& w)
+template <class T> static void Drop(T*& w)
 {
     delete w;
     w = nullptr;
@@ -126,9 +125,9 @@ int StartLexorin(QApplication& app, bool noDisplay)
     QCoreApplication::setApplicationName("lexorin");
     QCoreApplication::setApplicationVersion(LEXORIN_VERSION);
     QString package;
-    if (const std::optional<int> rc = RunCommandLine(app, SayFromCommandLine, &package,
-                                                     CheckFromCommandLine, ReplayKeptHistory,
-                                                     OptimizeFromCommandLine, syncing::SyncFromCommandLine))
+    if (const std::optional<int> rc =
+            RunCommandLine(app, SayFromCommandLine, &package, CheckFromCommandLine, ReplayKeptHistory,
+                           OptimizeFromCommandLine, syncing::SyncFromCommandLine))
         return *rc;
     if (noDisplay) {
         QTextStream(stderr) << NoDisplayMessage() << Qt::endl;

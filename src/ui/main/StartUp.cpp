@@ -160,10 +160,12 @@ void TForm1::SetControlFonts()
         }
     };
     sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton,
-           UsvoenoButton}, 1056);
+           UsvoenoButton},
+          1056);
     sized({HelpButton, OptionsButton, OSButton, CloseButton, PrintButton, DSButton}, 864);
-    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel,
-           ProgonLabel, CountLabel, TextWindow, FileErrorMemo}, 960);
+    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel,
+           TextWindow, FileErrorMemo},
+          960);
     sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
     sized({SameWordsLabel}, 768);
     sized({WordWindow}, 1536);
@@ -205,8 +207,8 @@ void TForm1::FormShow()
     const bool storeFailed = !StartupError.isEmpty();
 
     // Tails and the missing-file report.
-    StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this, FileErrorMemo)
-                       && !TailsLostAtStart;
+    StoreReadAtStart =
+        !storeFailed && store.db.isOpen() && ReportTails(*this, FileErrorMemo) && !TailsLostAtStart;
 
     // Settings, or the defaults.
     prefs.RussianInterface = true;
@@ -287,9 +289,8 @@ void TForm1::FormShow()
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
         const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
-        ProgonLabel->setText(ManyTailsSpecified()
-                                 ? caption
-                                 : caption + " \"" + TailBox->currentText() + "\"");
+        ProgonLabel->setText(ManyTailsSpecified() ? caption
+                                                  : caption + " \"" + TailBox->currentText() + "\"");
         ProgonLabel->adjustSize();
         SetProgonLabel();
         drill.SetPreviousWordBoxIndex(-2);
@@ -311,24 +312,27 @@ void TForm1::OfferToRedateFutureGrades()
     if (future.rows == 0)
         return;
     try {
-        const QString question = Tr(ru,
-            "В журнале повторения записей с датой позже текущего времени: %1 (последняя — %2). "
-            "Часы компьютера, видимо, были переведены вперёд, и пока записи так датированы, их "
-            "слова не придут к повторению вовремя. Перенести эти записи на текущее время, в "
-            "прежнем порядке?",
-            "Review log rows dated after now: %1 (the latest at %2). The computer's clock was "
-            "probably set ahead, and while the rows are so dated their words will not come up "
-            "for review on time. Re-date these rows to now, in their order?")
-            .arg(future.rows).arg(review::TimeText(future.latest));
+        const QString question =
+            Tr(ru,
+               "В журнале повторения записей с датой позже текущего времени: %1 (последняя — %2). "
+               "Часы компьютера, видимо, были переведены вперёд, и пока записи так датированы, их "
+               "слова не придут к повторению вовремя. Перенести эти записи на текущее время, в "
+               "прежнем порядке?",
+               "Review log rows dated after now: %1 (the latest at %2). The computer's clock was "
+               "probably set ahead, and while the rows are so dated their words will not come up "
+               "for review on time. Re-date these rows to now, in their order?")
+                .arg(future.rows)
+                .arg(review::TimeText(future.latest));
         if (!AskYesNo(this, question, ru))
             return;
         const QList<review::Redated> changes = review::RedateFuture(store.db, app.review.scheduler, now);
-        QStringList lines{Tr(ru, "Перенесено на текущее время записей журнала: %1.",
-                             "Log rows re-dated to now: %1.").arg(changes.size())};
+        QStringList lines {
+            Tr(ru, "Перенесено на текущее время записей журнала: %1.", "Log rows re-dated to now: %1.")
+                .arg(changes.size())};
         for (qsizetype i = 0; i < changes.size() && i < 20; ++i)
-            lines << QStringLiteral("%1: %2 → %3").arg(changes[i].key.word,
-                                                       review::TimeText(changes[i].from),
-                                                       review::TimeText(changes[i].to));
+            lines << QStringLiteral("%1: %2 → %3")
+                         .arg(changes[i].key.word, review::TimeText(changes[i].from),
+                              review::TimeText(changes[i].to));
         if (changes.size() > 20)
             lines << QStringLiteral("…");
         app.review.forgetQueue();

@@ -74,7 +74,8 @@ QString SyncKeeper::choose(const QString& given)
         return {};
     const QString fault = syncing::KeepSyncFolder(folder, ru);
     if (!fault.isEmpty())
-        return Tr(ru, "Папка синхронизации не сохранена: %1", "The sync folder could not be kept: %1").arg(fault);
+        return Tr(ru, "Папка синхронизации не сохранена: %1", "The sync folder could not be kept: %1")
+            .arg(fault);
     flush();
     use(folder);
     return {};
@@ -88,8 +89,7 @@ void SyncKeeper::watch()
     if (!m_watcher.directories().contains(m_folder))
         m_watcher.addPath(m_folder);
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("*.lxj")},
-                                             QDir::Files | QDir::Hidden)) {
+    for (const QString& name : dir.entryList({QStringLiteral("*.lxj")}, QDir::Files | QDir::Hidden)) {
         const QString path = dir.filePath(name);
         if (!m_watcher.files().contains(path) && path != m_sync->journalPath())
             files << path;
@@ -129,7 +129,8 @@ void SyncKeeper::follow(const syncing::MergeResult& result)
             app.review.setParameters(review::StoredParameters(app.store.db));
         } catch (const DbError&) {
         }
-    if (!result.from.isEmpty() || result.settingsChanged || result.parametersChanged || result.statesRebuilt) {
+    if (!result.from.isEmpty() || result.settingsChanged || result.parametersChanged
+        || result.statesRebuilt) {
         // The marks of the words on show, the review queue and figures, the
         // statistics: as the merged store has them.
         app.Form1->FollowMerge();
@@ -167,13 +168,16 @@ void SyncKeeper::StoreReplaced()
 QString SyncKeeper::statusText(bool ru) const
 {
     if (m_folder.isEmpty())
-        return Tr(ru, "Синхронизации нет: выберите папку, которую Syncthing держит в согласии на ваших компьютерах.",
-                  "No sync: choose a folder that Syncthing keeps in step on your computers.");
+        return Tr(
+            ru,
+            "Синхронизации нет: выберите папку, которую Syncthing держит в согласии на ваших компьютерах.",
+            "No sync: choose a folder that Syncthing keeps in step on your computers.");
     if (!m_lastMerge.isValid())
         return Tr(ru, "Синхронизации в этот раз ещё не было.", "No merge yet in this sitting.");
     QStringList lines;
     lines << Tr(ru, "Последняя синхронизация: %1", "Last merge: %1")
-                 .arg(QLocale(ru ? QLocale::Russian : QLocale::English).toString(m_lastMerge, QLocale::ShortFormat));
+                 .arg(QLocale(ru ? QLocale::Russian : QLocale::English)
+                          .toString(m_lastMerge, QLocale::ShortFormat));
     for (const LearnerMessage& line : syncing::MergeSummary(m_last))
         lines << line.text(ru);
     for (const syncing::LackingTail& tail : m_last.lacking)

@@ -55,8 +55,8 @@ public:
     TSyncForm* window();
     void Retranslate();
 
-    static constexpr int SettleMs = 2000;              // a journal changed: merged after this quiet time
-    static constexpr int PeriodMs = 5 * 60 * 1000;     // and every five minutes
+    static constexpr int SettleMs = 2000;   // a journal changed: merged after this quiet time
+    static constexpr int PeriodMs = 5 * 60 * 1000;   // and every five minutes
 
 private:
     void use(const QString& folder);

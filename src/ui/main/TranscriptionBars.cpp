@@ -61,5 +61,11 @@ void TranscriptionBars::ShowClose(int left)
     CloseBar->show();
 }
 
-void TranscriptionBars::HideClose() { CloseBar->hide(); }
-void TranscriptionBars::RaiseClose() { CloseBar->raise(); }
+void TranscriptionBars::HideClose()
+{
+    CloseBar->hide();
+}
+void TranscriptionBars::RaiseClose()
+{
+    CloseBar->raise();
+}

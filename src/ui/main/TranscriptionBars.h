@@ -13,12 +13,12 @@ class TranscriptionBars : public QObject {
 public:
     TranscriptionBars(QToolButton* open, QToolButton* openSmall, QToolButton* close, QObject* parent);
 
-    void Retranslate(bool russian);    // the hints and the names for screen readers
-    void LayOut();                     // their top and size after a resize; the left edges stay
+    void Retranslate(bool russian);   // the hints and the names for screen readers
+    void LayOut();   // their top and size after a resize; the left edges stay
     // The open bar at `left` (the small one in phrase mode), the other hidden.
     void ShowOpen(int left, bool small);
     void HideOpen();
-    void RaiseOpen();                  // over the word window
+    void RaiseOpen();   // over the word window
     void ShowClose(int left);
     void HideClose();
     void RaiseClose();

@@ -85,8 +85,7 @@ QFont PixelFont(const char* face, int px, bool bold = false)
     return f;
 }
 
-template <class W>
-W* Placed(W* w, const char* name, int left, int top, int width, int height)
+template <class W> W* Placed(W* w, const char* name, int left, int top, int width, int height)
 {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);
@@ -129,12 +128,11 @@ QTextCursor WriteCentred(QTextEdit* box, const LxFont& f, const QString& line)
     return c;
 }
 
-} // namespace
+}   // namespace
 
 // A fixed single border with the system menu only.
-static constexpr Qt::WindowFlags FontsFlags = Qt::Window | Qt::CustomizeWindowHint
-    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-    | Qt::MSWindowsFixedSizeDialogHint;
+static constexpr Qt::WindowFlags FontsFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 TFontForm::TFontForm(LexorinApp& app, QWidget* parent) : QWidget(parent, FontsFlags), app(app)
 {
@@ -216,11 +214,9 @@ void TFontForm::BuildControls()
     connect(CancelButton, &QPushButton::clicked, this, &TFontForm::CancelButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TFontForm::CloseButtonClick);
     connect(DefaultButton, &QPushButton::clicked, this, &TFontForm::DefaultButtonClick);
-    connect(ScreenVariableButton, &QPushButton::clicked, this,
-            &TFontForm::ScreenVariableButtonClick);
+    connect(ScreenVariableButton, &QPushButton::clicked, this, &TFontForm::ScreenVariableButtonClick);
     connect(ScreenFixedButton, &QPushButton::clicked, this, &TFontForm::ScreenFixedButtonClick);
-    connect(PrintVariableButton, &QPushButton::clicked, this,
-            &TFontForm::PrintVariableButtonClick);
+    connect(PrintVariableButton, &QPushButton::clicked, this, &TFontForm::PrintVariableButtonClick);
     connect(PrintFixedButton, &QPushButton::clicked, this, &TFontForm::PrintFixedButtonClick);
     connect(LanguageGroup, &RadioGroup::clicked, this, &TFontForm::LanguageGroupClick);
 }
@@ -278,8 +274,7 @@ void TFontForm::ShowSampleWord()
 
 void TFontForm::ShowSamplePhrase()
 {
-    QTextCursor c = WriteCentred(SamplePhraseWindow, WorkPhraseFont,
-                                 QString::fromLatin1(SamplePhrase));
+    QTextCursor c = WriteCentred(SamplePhraseWindow, WorkPhraseFont, QString::fromLatin1(SamplePhrase));
     const int start = c.block().position();
     QTextCharFormat highlight;
     highlight.setForeground(ToQColor(WorkHighlightColor));

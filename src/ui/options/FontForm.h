@@ -19,11 +19,11 @@ class RadioGroup;
 
 // What a font chooser offers.
 enum class FontChooserKind {
-    Screen,            // screen fonts, unrestricted
-    ScreenScalable,    // scalable (outline) screen fonts only
-    ScreenFixed,       // fixed-pitch screen fonts only
-    Printer,           // printer fonts, unrestricted
-    PrinterFixed,      // fixed-pitch printer fonts only
+    Screen,   // screen fonts, unrestricted
+    ScreenScalable,   // scalable (outline) screen fonts only
+    ScreenFixed,   // fixed-pitch screen fonts only
+    Printer,   // printer fonts, unrestricted
+    PrinterFixed,   // fixed-pitch printer fonts only
 };
 
 // Font chooser preset with `font`; returns true and the chosen font (face,
@@ -52,16 +52,16 @@ class TFontForm : public QWidget {
     Q_OBJECT
 public:
     explicit TFontForm(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
 
     // The sample phrase and its highlighted word (characters 13 to 23).
     static constexpr const char* SamplePhrase = " One word is highlighted.";
     static constexpr int HighlightFrom = 13;
     static constexpr int HighlightTo = 23;
 
-    bool Bibliography() const;              // BibliographyCheckBox: printouts carry the source line
+    bool Bibliography() const;   // BibliographyCheckBox: printouts carry the source line
     void SetBibliography(bool on);
-    void ShowLanguage(bool russian);        // LanguageGroup's item, without a click
+    void ShowLanguage(bool russian);   // LanguageGroup's item, without a click
 
     // --- Working state while the window is open ---
     LxFont WorkWordFont;
@@ -76,7 +76,7 @@ public:
     void Retranslate();
 
     // --- Operations and handlers ---
-    void FormShow();           // each showing: fresh working state, samples
+    void FormShow();   // each showing: fresh working state, samples
     void ShowSampleWord();
     void ShowSamplePhrase();
     void WordFontButtonClick();
@@ -112,7 +112,7 @@ private:
     QPushButton* PhraseColorButton = nullptr;
     QPushButton* HighlightButton = nullptr;
     QCheckBox* BibliographyCheckBox = nullptr;   // read by printing
-    RadioGroup* LanguageGroup = nullptr;         // 0 Russian, 1 English
+    RadioGroup* LanguageGroup = nullptr;   // 0 Russian, 1 English
     QGroupBox* FilesGroup = nullptr;
     QLabel* ToScreenLabel = nullptr;
     QLabel* ToPrintLabel = nullptr;

@@ -23,15 +23,15 @@ class TSetting : public QWidget {
     Q_OBJECT
 public:
     explicit TSetting(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
 
     // Sets every caption in the current interface language (RussianInterface).
     void Retranslate();
 
     // --- Search-field variables (read by the drill queries) ---
-    QString TailsCondition;       // tail condition of the " список" entry, built by OK
-    QString TypesCondition;       // type condition of a mixed choice, built by OK
-    QString ExtraTypesCondition;  // special-kind pieces, built by PreparingExtraMarks
+    QString TailsCondition;   // tail condition of the " список" entry, built by OK
+    QString TypesCondition;   // type condition of a mixed choice, built by OK
+    QString ExtraTypesCondition;   // special-kind pieces, built by PreparingExtraMarks
     bool MixedVocabulary = false;
 
     // The options-window part of the search field. Fills: ConspectBox, OSBox,
@@ -45,10 +45,10 @@ public:
     SearchField SearchFieldPart() const;
 
     // --- Options-window state ---
-    int SavedTailIndex = 0;        // tail box entry restored when closed without OK
-    bool OptionsAccepted = false;  // being closed by a successful OK
-    bool TailsTouched = false;     // TailsBox clicked since the window opened
-    bool DefaultsPressed = false;  // Default pressed since the window opened
+    int SavedTailIndex = 0;   // tail box entry restored when closed without OK
+    bool OptionsAccepted = false;   // being closed by a successful OK
+    bool TailsTouched = false;   // TailsBox clicked since the window opened
+    bool DefaultsPressed = false;   // Default pressed since the window opened
     struct TSavedOptions {
         bool OSBox = true, DSBox = true, IdiomBox = true;
         bool KromeUsvoennogoBox = true, KromeStubbornBox = false;
@@ -71,7 +71,7 @@ public:
     // applied in file order, and collected.
     void ApplySettings(const SettingsData& d);
     void CollectSettings(SettingsData& d) const;
-    bool SaveAtExit() const;                 // SaveBox: the settings are written at exit
+    bool SaveAtExit() const;   // SaveBox: the settings are written at exit
     void SetMarkButtonsPointSize(int points);   // the two buttons of the marked lists
     int checkedCount() const;
     // Brings the boxes in step with the main window's selectors.
@@ -121,27 +121,27 @@ private:
 
     // The controls (their objectNames are their names).
     // --- Controls ---
-    QGroupBox* PolePoiska = nullptr;          // frames the search-field boxes
-    QRadioButton* NovellaBox = nullptr;       // coverage by stories
-    QRadioButton* ConspectBox = nullptr;      // coverage by conspects
-    QCheckBox* OSBox = nullptr;               // type O
-    QCheckBox* DSBox = nullptr;               // type D
-    QCheckBox* IdiomBox = nullptr;            // type I
-    QCheckBox* KromeUsvoennogoBox = nullptr;  // leave out the learnt (mark 1)
-    QCheckBox* KromeStubbornBox = nullptr;    // leave out the stubborn (mark 2)
-    QCheckBox* QCheck = nullptr;              // types Q and V
-    QCheckBox* ZCheck = nullptr;              // type Z
-    QCheckBox* GCheck = nullptr;              // type G
-    QCheckBox* XCheck = nullptr;              // type X
+    QGroupBox* PolePoiska = nullptr;   // frames the search-field boxes
+    QRadioButton* NovellaBox = nullptr;   // coverage by stories
+    QRadioButton* ConspectBox = nullptr;   // coverage by conspects
+    QCheckBox* OSBox = nullptr;   // type O
+    QCheckBox* DSBox = nullptr;   // type D
+    QCheckBox* IdiomBox = nullptr;   // type I
+    QCheckBox* KromeUsvoennogoBox = nullptr;   // leave out the learnt (mark 1)
+    QCheckBox* KromeStubbornBox = nullptr;   // leave out the stubborn (mark 2)
+    QCheckBox* QCheck = nullptr;   // types Q and V
+    QCheckBox* ZCheck = nullptr;   // type Z
+    QCheckBox* GCheck = nullptr;   // type G
+    QCheckBox* XCheck = nullptr;   // type X
     QLabel* ImageQ = nullptr;
     QLabel* ImageZ = nullptr;
     QLabel* ImageG = nullptr;
     QLabel* ImageX = nullptr;
-    QListWidget* TailsBox = nullptr;          // check list, one entry per tail
+    QListWidget* TailsBox = nullptr;   // check list, one entry per tail
     QPushButton* AllButton = nullptr;
-    QPushButton* NoneButton = nullptr;        // Esc presses it
+    QPushButton* NoneButton = nullptr;   // Esc presses it
     QCheckBox* FrazeLimitBox = nullptr;
-    QComboBox* FrazeLimitNumber = nullptr;    // "1" to "5"
+    QComboBox* FrazeLimitNumber = nullptr;   // "1" to "5"
     QCheckBox* SaveBox = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -150,5 +150,5 @@ private:
     QPushButton* TailsButton = nullptr;
     QPushButton* UbrannoeButton = nullptr;
     QPushButton* StubbornButton = nullptr;
-    QPushButton* SyncButton = nullptr;        // the sync folder and the last merge
+    QPushButton* SyncButton = nullptr;   // the sync folder and the last merge
 };

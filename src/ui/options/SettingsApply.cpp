@@ -76,7 +76,7 @@ QString Flags(const QListWidget* list)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 bool TForm1::ReadSettings()
 {
@@ -103,8 +103,9 @@ void TForm1::WriteSettings()
     if (WriteSettingsFile(store.settingsPath(), data, &fault))
         return;
     // The run still ends; the old file (if any) stays as it was.
-    ShowMessageBox(this, Tr(prefs.RussianInterface, "Настройки не сохранены. ", "The settings were not saved. ")
-                             + FileFaultText(fault, prefs.RussianInterface));
+    ShowMessageBox(this,
+                   Tr(prefs.RussianInterface, "Настройки не сохранены. ", "The settings were not saved. ")
+                       + FileFaultText(fault, prefs.RussianInterface));
 }
 
 void TForm1::ApplySettings(const SettingsData& d)
@@ -117,12 +118,10 @@ void TForm1::ApplySettings(const SettingsData& d)
     const int W = screenRect.width();
     const int H = screenRect.height();
     const QRect desktop = screen()->virtualGeometry();
-    const bool sizeShown = d.width > FrameWidth && d.width <= W && d.height > FrameHeight
-                           && d.height <= H;
+    const bool sizeShown = d.width > FrameWidth && d.width <= W && d.height > FrameHeight && d.height <= H;
     const bool onSomeScreen = qint64(d.left) < qint64(desktop.x()) + desktop.width()
-                              && qint64(d.left) + d.width > desktop.x()
-                              && qint64(d.top) < qint64(desktop.y()) + desktop.height()
-                              && qint64(d.top) + d.height > desktop.y();
+        && qint64(d.left) + d.width > desktop.x() && qint64(d.top) < qint64(desktop.y()) + desktop.height()
+        && qint64(d.top) + d.height > desktop.y();
     if (!sizeShown || !onSomeScreen) {
         move(screenRect.x() + (W - (DesignedClientWidth + FrameWidth)) / 2,
              screenRect.y() + (H - (DesignedClientHeight + FrameHeight)) / 2);
@@ -323,9 +322,8 @@ void TSetting::ApplySettings(const SettingsData& d)
         QListWidget* list = TailsBox;
         const QSignalBlocker block(list);
         for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(i < d.tailChecks.size() && d.tailChecks.at(i) == '1'
-                                             ? Qt::Checked
-                                             : Qt::Unchecked);
+            list->item(i)->setCheckState(
+                i < d.tailChecks.size() && d.tailChecks.at(i) == '1' ? Qt::Checked : Qt::Unchecked);
     }
 
     // Special kinds and the phrase limit.

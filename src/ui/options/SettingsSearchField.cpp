@@ -70,8 +70,8 @@ bool TSetting::TailBoxShowsList() const
 void TSetting::PreparingExtraMarks()
 {
     const MaterialKind kind = app.Form1 ? MaterialKindOf(app.Form1->MaterialText()) : MaterialKind::All;
-    ExtraTypesCondition = ExtraTypesFor(kind, QCheck->isChecked(), ZCheck->isChecked(),
-                                        GCheck->isChecked(), XCheck->isChecked());
+    ExtraTypesCondition = ExtraTypesFor(kind, QCheck->isChecked(), ZCheck->isChecked(), GCheck->isChecked(),
+                                        XCheck->isChecked());
 }
 
 void TSetting::BuildTailsConditionFromChecks()
@@ -94,9 +94,14 @@ void TSetting::SettingTheValues()
 
     // Coverage; the stubborn item leaves the radios as they are.
     switch (app.Form1->FieldIndex()) {
-    case 0: NovellaBox->setChecked(true); break;
-    case 1: ConspectBox->setChecked(true); break;
-    default: break;
+    case 0:
+        NovellaBox->setChecked(true);
+        break;
+    case 1:
+        ConspectBox->setChecked(true);
+        break;
+    default:
+        break;
     }
 
     // Tails: none, one or all checked (an empty list counts as all) follow
@@ -130,10 +135,17 @@ void TSetting::SettingTheValues()
             DSBox->setChecked(true);
             IdiomBox->setChecked(true);
             break;
-        case MaterialKind::OS: OSBox->setChecked(true); break;
-        case MaterialKind::DS: DSBox->setChecked(true); break;
-        case MaterialKind::Idioms: IdiomBox->setChecked(true); break;
-        default: break;
+        case MaterialKind::OS:
+            OSBox->setChecked(true);
+            break;
+        case MaterialKind::DS:
+            DSBox->setChecked(true);
+            break;
+        case MaterialKind::Idioms:
+            IdiomBox->setChecked(true);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -181,10 +193,9 @@ void TSetting::OKButtonClick()
             && now.ZCheck == was.ZCheck && now.GCheck == was.GCheck && now.XCheck == was.XCheck
             && now.FrazeLimitBox == was.FrazeLimitBox && now.FrazeLimitIndex == was.FrazeLimitIndex;
         const int fg = f->FieldIndex();
-        const bool coverageSame = !(fg == 0 && ConspectBox->isChecked())
-            && !(fg == 1 && NovellaBox->isChecked());
-        if (boxesSame && coverageSame && !TailsTouched
-            && (!DefaultsPressed || f->TailIndex() == 0)) {
+        const bool coverageSame =
+            !(fg == 0 && ConspectBox->isChecked()) && !(fg == 1 && NovellaBox->isChecked());
+        if (boxesSame && coverageSame && !TailsTouched && (!DefaultsPressed || f->TailIndex() == 0)) {
             // The save-at-exit box does not touch the drill: an OK keeps the
             // learner's choice there even though nothing else changed.
             const bool save = SaveBox->isChecked();

@@ -24,16 +24,14 @@
 
 namespace {
 
-template <class W>
-W* Placed(W* w, const char* name, int left, int top, int width, int height)
+template <class W> W* Placed(W* w, const char* name, int left, int top, int width, int height)
 {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(left, top, width, height);
     return w;
 }
 
-QLabel* Picture(QWidget* parent, const char* name, int left, int top, int width, int height,
-                const char* hint)
+QLabel* Picture(QWidget* parent, const char* name, int left, int top, int width, int height, const char* hint)
 {
     auto* l = Placed(new QLabel(parent), name, left, top, width, height);
     l->setPixmap(QPixmap(QStringLiteral(":/assets/") + QString::fromLatin1(name) + ".png"));
@@ -41,12 +39,11 @@ QLabel* Picture(QWidget* parent, const char* name, int left, int top, int width,
     return l;
 }
 
-} // namespace
+}   // namespace
 
 // A fixed single border with the system menu only.
-static constexpr Qt::WindowFlags OptionsFlags = Qt::Window | Qt::CustomizeWindowHint
-    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-    | Qt::MSWindowsFixedSizeDialogHint;
+static constexpr Qt::WindowFlags OptionsFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 TSetting::TSetting(LexorinApp& app, QWidget* parent) : QWidget(parent, OptionsFlags), app(app)
 {
@@ -132,8 +129,14 @@ void TSetting::BuildControls()
     // Check boxes run their handlers also when this window's own operations
     // change them; radio buttons only when they are turned on; TailsBox only
     // for the learner's clicks (code changes are made with signals blocked).
-    connect(NovellaBox, &QRadioButton::toggled, this, [this](bool on) { if (on) NovellaBoxClick(); });
-    connect(ConspectBox, &QRadioButton::toggled, this, [this](bool on) { if (on) ConspectBoxClick(); });
+    connect(NovellaBox, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            NovellaBoxClick();
+    });
+    connect(ConspectBox, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ConspectBoxClick();
+    });
     for (QCheckBox* b : {QCheck, ZCheck, GCheck, XCheck, OSBox, DSBox, IdiomBox})
         connect(b, &QCheckBox::toggled, this, &TSetting::RenewRemovedList);
     connect(FrazeLimitBox, &QCheckBox::toggled, this, &TSetting::FrazeLimitBoxClick);

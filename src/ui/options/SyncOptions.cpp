@@ -56,7 +56,8 @@ void TSyncForm::Refresh()
 {
     const bool ru = app.prefs.RussianInterface;
     setWindowTitle(Tr(ru, "Lexorin - Синхронизация", "Lexorin - Sync"));
-    SyncFolderLabel->setText(Tr(ru, "&Папка синхронизации (её держит в согласии Syncthing или другая программа):",
+    SyncFolderLabel->setText(Tr(ru,
+                                "&Папка синхронизации (её держит в согласии Syncthing или другая программа):",
                                 "Sync &folder (kept in step by Syncthing or another program):"));
     SyncFolderButton->setText(Tr(ru, "Выбрать папку...", "Choose folder..."));
     SyncNoneButton->setText(Tr(ru, "Нет", "None"));

@@ -28,9 +28,9 @@ private:
     LexorinApp& app;
     SyncKeeper& keeper;
     QLabel* SyncFolderLabel = nullptr;
-    QLineEdit* SyncFolderEdit = nullptr;       // the folder, or "none"
+    QLineEdit* SyncFolderEdit = nullptr;   // the folder, or "none"
     QPushButton* SyncFolderButton = nullptr;   // chooses a folder
-    QPushButton* SyncNoneButton = nullptr;     // no sync folder
-    QPushButton* SyncNowButton = nullptr;      // merges now
-    QLabel* SyncStatusLabel = nullptr;         // the last merge
+    QPushButton* SyncNoneButton = nullptr;   // no sync folder
+    QPushButton* SyncNowButton = nullptr;   // merges now
+    QLabel* SyncStatusLabel = nullptr;   // the last merge
 };

@@ -59,16 +59,16 @@ QString EraseQuestion(const QString& name, int words, bool russian)
             .arg(words == 1 ? "word" : "words");
     // Russian counts in three forms: 1, 21 слово; 2, 3, 4 слова; 5, 11 слов.
     const int ones = words % 10, tens = words % 100;
-    const char* form = ones == 1 && tens != 11                             ? "слово"
-                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "слова"
-                                                                            : "слов";
+    const char* form = ones == 1 && tens != 11               ? "слово"
+        : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "слова"
+                                                             : "слов";
     return QString::fromUtf8("Удалить хвост %1 и его %2 %3? История повторения сохранится.")
         .arg(name)
         .arg(words)
         .arg(QString::fromUtf8(form));
 }
 
-} // namespace
+}   // namespace
 
 TTailsForm::TTailsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::Window), app(app)
 {
@@ -117,12 +117,12 @@ TTailsForm::TTailsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::W
     SendBackButton = button("SendBackButton", 105, 120, 27, 22, "<-", arrows);
     CheckFilesButton = button("CheckFilesButton", 236, 60, 92, 21,
                               UiText("tails.CheckFilesButton", app.prefs.RussianInterface), narrow);
-    AddButton = button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton", app.prefs.RussianInterface),
-                       narrow);
+    AddButton =
+        button("AddButton", 236, 95, 92, 21, UiText("tails.AddButton", app.prefs.RussianInterface), narrow);
     EraseButton = button("EraseButton", 236, 130, 92, 21,
                          UiText("tails.EraseButton", app.prefs.RussianInterface), narrow);
-    CloseButton = button("CloseButton", 236, 165, 92, 21, UiText("tails.CloseButton", app.prefs.RussianInterface),
-                         FontN("Arial", 768));
+    CloseButton = button("CloseButton", 236, 165, 92, 21,
+                         UiText("tails.CloseButton", app.prefs.RussianInterface), FontN("Arial", 768));
     RemoveButton->setEnabled(false);
     SendBackButton->setEnabled(false);
     EraseButton->setEnabled(false);
@@ -318,10 +318,10 @@ void TTailsForm::AddButtonClick()
     // The chooser opens where the last package was found, at first at home.
     if (app.packageFolder.isEmpty() || !QFileInfo(app.packageFolder).isDir())
         app.packageFolder = QDir::homePath();
-    const QString path = AskOpenFileName(
-        this, Tr(app.prefs.RussianInterface, "Файлы слов и фраз (*.lxw)",
-                 "Words and phrases data files (*.lxw)"),
-        app.packageFolder);
+    const QString path = AskOpenFileName(this,
+                                         Tr(app.prefs.RussianInterface, "Файлы слов и фраз (*.lxw)",
+                                            "Words and phrases data files (*.lxw)"),
+                                         app.packageFolder);
     if (path.isEmpty())
         return;
     app.packageFolder = QFileInfo(path).absolutePath();
@@ -342,8 +342,8 @@ void TTailsForm::ShowImportProgress(const ImportStep& step)
     app.busy.keepDrawing([this, &step] {
         const qint64 share = step.bytesTotal > 0 ? step.bytesRead * 1000 / step.bytesTotal : 0;
         ImportProgressBar->setValue(int(qBound(qint64(0), share, qint64(1000))));
-        ImportProgressBar->setFormat(Tr(app.prefs.RussianInterface, "Добавлено строк: %1", "Rows added: %1")
-                                         .arg(step.rows));
+        ImportProgressBar->setFormat(
+            Tr(app.prefs.RussianInterface, "Добавлено строк: %1", "Rows added: %1").arg(step.rows));
         if (ImportProgressBar->isHidden()) {
             ImportProgressBar->show();
             ImportProgressBar->raise();
@@ -367,7 +367,7 @@ void TTailsForm::ImportFile(const QString& path)
             form->m_importing = false;
             form->ImportProgressBar->hide();
         }
-    } done{this};
+    } done {this};
     // The windows are drawn while the package goes in, the progress bar with
     // them; the learner's clicks and keys wait until it is done, and so does
     // a window asked to close, until the lists are renewed.
@@ -442,8 +442,9 @@ void TTailsForm::ImportFile(const QString& path)
     if (r.outcome != ImportOutcome::Imported)
         app.ErrorForm->ShowMessage(ImportMessage(r).text(ru));
     else   // what went in, where the tail is, and which text files came with it
-        ShowMessageBox(this, ImportedMessage(r, active).text(ru)
-                                 + (texts.found || texts.fault ? u' ' + TailTextsReport(texts, ru) : QString()));
+        ShowMessageBox(this,
+                       ImportedMessage(r, active).text(ru)
+                           + (texts.found || texts.fault ? u' ' + TailTextsReport(texts, ru) : QString()));
 }
 
 void TTailsForm::EraseButtonClick()

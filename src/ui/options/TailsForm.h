@@ -16,7 +16,7 @@ class TTailsForm : public QWidget {
     Q_OBJECT
 public:
     explicit TTailsForm(LexorinApp& app, QWidget* parent = nullptr);
-    LexorinApp& app;                   // the program: its state and its other windows
+    LexorinApp& app;   // the program: its state and its other windows
 
     // Sets the window's texts in the current interface language.
     void Retranslate();
@@ -59,10 +59,10 @@ private:
     // The controls (their objectNames are their names).
     ClickLabel* Label1 = nullptr;
     ClickLabel* Label2 = nullptr;
-    QListWidget* LeftListBox = nullptr;    // active tails
+    QListWidget* LeftListBox = nullptr;   // active tails
     QListWidget* RightListBox = nullptr;   // reserve tails
     QPushButton* RemoveButton = nullptr;   // "->"
-    QPushButton* SendBackButton = nullptr; // "<-"
+    QPushButton* SendBackButton = nullptr;   // "<-"
     QPushButton* CheckFilesButton = nullptr;
     QPushButton* AddButton = nullptr;
     QPushButton* EraseButton = nullptr;

@@ -22,8 +22,7 @@
 
 // ------------------------------------------------------------ BackupKeeper
 
-BackupKeeper::BackupKeeper(LexorinApp& app)
-    : app(app)
+BackupKeeper::BackupKeeper(LexorinApp& app) : app(app)
 {
     m_timer.setInterval(IntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &BackupKeeper::backUpInBackground);
@@ -170,10 +169,12 @@ bool BackupKeeper::restore(const QString& backupPath)
         const QString dataFolder = app.store.DataFolder;
         const QString backups = folder();
         m_last = {};
-        run([this, &result, storePath, backupPath, backups] {
-            // Its backup of the store first is told with the restore.
-            result = RestoreBackup(storePath, backupPath, backups);
-        }, true);
+        run(
+            [this, &result, storePath, backupPath, backups] {
+                // Its backup of the store first is told with the restore.
+                result = RestoreBackup(storePath, backupPath, backups);
+            },
+            true);
         try {
             OpenDataFolderDatabase(app.store.db, dataFolder);
             review::EnsureReviewTables(app.store.db);
@@ -201,9 +202,10 @@ bool BackupKeeper::restore(const QString& backupPath)
             statistics->Refresh();
     if (m_window)
         m_window->Refresh();
-    ShowMessageBox(m_window, Tr(ru, "База восстановлена из резервной копии. Прежняя база сохранена в %1",
-                                "The store was restored from the backup. The store as it was is kept in %1")
-                                 .arg(result.before.path));
+    ShowMessageBox(m_window,
+                   Tr(ru, "База восстановлена из резервной копии. Прежняя база сохранена в %1",
+                      "The store was restored from the backup. The store as it was is kept in %1")
+                       .arg(result.before.path));
     return true;
 }
 
@@ -216,9 +218,7 @@ TBackupsForm* BackupKeeper::window()
 
 // ------------------------------------------------------------ the window
 
-TBackupsForm::TBackupsForm(LexorinApp& app, BackupKeeper& keeper)
-    : app(app)
-    , m_keeper(keeper)
+TBackupsForm::TBackupsForm(LexorinApp& app, BackupKeeper& keeper) : app(app), m_keeper(keeper)
 {
     setObjectName("TBackupsForm");
     resize(560, 360);
@@ -248,8 +248,9 @@ void TBackupsForm::Retranslate()
     const bool ru = app.prefs.RussianInterface;
     setWindowTitle(Tr(ru, "Резервные копии базы", "Backups of the store"));
     RestoreButton->setText(Tr(ru, "Восстановить", "Restore"));
-    RestoreButton->setToolTip(Tr(ru, "Заменить базу выбранной копией (сначала копируется нынешняя база)",
-                                 "Replace the store with the chosen backup (the store as it is is backed up first)"));
+    RestoreButton->setToolTip(
+        Tr(ru, "Заменить базу выбранной копией (сначала копируется нынешняя база)",
+           "Replace the store with the chosen backup (the store as it is is backed up first)"));
     CloseButton->setText(Tr(ru, "Закрыть", "Close"));
     Refresh();
 }
@@ -284,7 +285,8 @@ void TBackupsForm::RestoreButtonClick()
     const bool ru = app.prefs.RussianInterface;
     const QString when = m_files[row].made.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!AskYesNo(this,
-                  Tr(ru, "Заменить базу копией от %1? Нынешняя база сначала будет сохранена в резервной копии.",
+                  Tr(ru,
+                     "Заменить базу копией от %1? Нынешняя база сначала будет сохранена в резервной копии.",
                      "Replace the store with the backup of %1? The store as it is is backed up first.")
                       .arg(when),
                   ru))

@@ -62,9 +62,9 @@ private:
     LexorinApp& app;
     QTimer m_timer;
     QThread* m_worker = nullptr;
-    int m_generation = 0;       // which worker a finished signal is of
-    BackupResult m_last;        // of the worker's backup
-    bool m_told = false;        // a failure was told this sitting
+    int m_generation = 0;   // which worker a finished signal is of
+    BackupResult m_last;   // of the worker's backup
+    bool m_told = false;   // a failure was told this sitting
     TBackupsForm* m_window = nullptr;
 };
 

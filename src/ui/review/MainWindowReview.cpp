@@ -99,8 +99,8 @@ void TForm1::RetranslateReview()
 {
     const bool ru = prefs.RussianInterface;
     ReviewButton->setText(Tr(ru, "Повтор", "Review"));
-    ReviewButton->setToolTip(Tr(ru, "Повторение слов в нужное время (R)",
-                                "Review words at the right time (R)"));
+    ReviewButton->setToolTip(
+        Tr(ru, "Повторение слов в нужное время (R)", "Review words at the right time (R)"));
     m_reviewBar->Retranslate(ru);
     ShowGradeIntervals();
     ShowReviewFigures();
@@ -126,8 +126,8 @@ void TForm1::SetReviewMode(bool on)
         m_reviewBar->show();
         m_reviewBar->raise();
         ShowGradeIntervals();
-        m_reviewBar->ShowFigures(Tr(prefs.RussianInterface, "Нажмите «Вперед» или пробел",
-                                    "Press Next or the space bar"));
+        m_reviewBar->ShowFigures(
+            Tr(prefs.RussianInterface, "Нажмите «Вперед» или пробел", "Press Next or the space bar"));
     } else {
         m_reviewBar->hide();
         m_reviewDueTimer->stop();
@@ -259,16 +259,15 @@ void TForm1::GradeShown(int rating)
     });
     const WordKey key = *review.shown;
     try {
-        const GradeResult result
-            = Grade(store.db, review.scheduler, key, review.now(), rating, *review.shownCard);
+        const GradeResult result =
+            Grade(store.db, review.scheduler, key, review.now(), rating, *review.shownCard);
         if (result.graded) {
             review.queue.graded(key, result.card);
             app.undo.push(GradeEntry(key, result, rating));
-        }
-        else
-            ShowMessageBox(this, Tr(prefs.RussianInterface,
-                                    "Это слово уже оценено в другой копии программы.",
-                                    "This word was graded in another copy of the program."));
+        } else
+            ShowMessageBox(this,
+                           Tr(prefs.RussianInterface, "Это слово уже оценено в другой копии программы.",
+                              "This word was graded in another copy of the program."));
     } catch (const DbError& e) {
         ShowError(e.message(prefs.RussianInterface));
         return;
@@ -317,8 +316,8 @@ void TForm1::ShowGradeIntervals()
     for (int r = Again; r <= Easy; ++r) {
         QString caption = GradeCaption(r, ru);
         if (shown)
-            caption += QStringLiteral(" · ")
-                + IntervalText(review.scheduler.next(card, now, r).due - now, ru);
+            caption +=
+                QStringLiteral(" · ") + IntervalText(review.scheduler.next(card, now, r).due - now, ru);
         captions << caption;
     }
     m_reviewBar->ShowGrades(captions, shown);
@@ -334,7 +333,9 @@ void TForm1::ShowReviewFigures()
     const DayFigures f = queue.figures();
     QString text = Tr(ru, "К повторению: %1 · новых: %2 · повторено сегодня: %3",
                       "Due: %1 · new: %2 · reviewed today: %3")
-                       .arg(queue.dueCount()).arg(queue.newCount()).arg(f.reviewedToday);
+                       .arg(queue.dueCount())
+                       .arg(queue.newCount())
+                       .arg(f.reviewedToday);
     if (!app.review.shown) {
         qint64 next = 0;
         try {
@@ -348,10 +349,12 @@ void TForm1::ShowReviewFigures()
                 ? at.toString(QStringLiteral("HH:mm"))
                 : at.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
             text = Tr(ru, "Повторено сегодня: %1 · следующее слово — в %2",
-                      "Reviewed today: %1 · next word due at %2").arg(f.reviewedToday).arg(when);
+                      "Reviewed today: %1 · next word due at %2")
+                       .arg(f.reviewedToday)
+                       .arg(when);
         } else if (queue.dueCount() == 0 && queue.newCount() == 0) {
-            text = Tr(ru, "Повторено сегодня: %1 · больше слов нет",
-                      "Reviewed today: %1 · no more words").arg(f.reviewedToday);
+            text = Tr(ru, "Повторено сегодня: %1 · больше слов нет", "Reviewed today: %1 · no more words")
+                       .arg(f.reviewedToday);
         }
     }
     m_reviewBar->ShowFigures(text);

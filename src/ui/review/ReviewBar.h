@@ -15,9 +15,9 @@ public:
     // objectName "ReviewPanel", hidden until review mode.
     explicit ReviewBar(QWidget* parent);
 
-    void Retranslate(bool russian);      // the hints of the buttons, the statistics caption
+    void Retranslate(bool russian);   // the hints of the buttons, the statistics caption
     void LayOut(int left, int top, int width);
-    void SetPointSize(int points);       // the size rule on the panel's controls
+    void SetPointSize(int points);   // the size rule on the panel's controls
     void ShowFigures(const QString& text);
     // The grade buttons' captions (Again .. Easy), enabled while a word is on show.
     void ShowGrades(const QStringList& captions, bool enabled);
@@ -25,11 +25,11 @@ public:
 
 signals:
     void statisticsRequested();
-    void gradeRequested(int rating);     // 1 Again .. 4 Easy
+    void gradeRequested(int rating);   // 1 Again .. 4 Easy
 
 private:
     // The controls (their objectNames are their names).
-    QLabel* ReviewLabel = nullptr;            // today's figures
+    QLabel* ReviewLabel = nullptr;   // today's figures
     QPushButton* StatisticsButton = nullptr;
-    QPushButton* GradeButtons[4] = {};        // AgainButton, HardButton, GoodButton, EasyButton
+    QPushButton* GradeButtons[4] = {};   // AgainButton, HardButton, GoodButton, EasyButton
 };

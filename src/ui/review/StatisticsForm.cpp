@@ -92,8 +92,7 @@ void ShowBars(QChartView* view, const QString& title, const QList<int>& values, 
 
 }
 
-TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent)
-    : QWidget(parent, Qt::Window), app(app)
+TStatisticsForm::TStatisticsForm(LexorinApp& app, QWidget* parent) : QWidget(parent, Qt::Window), app(app)
 {
     setObjectName("StatisticsForm");
     resize(DesignedWidth, DesignedHeight);
@@ -206,8 +205,8 @@ void TStatisticsForm::Retranslate()
     ScopeBox->setToolTip(Tr(ru, "Какие хвосты считать", "Which tails to count"));
     CheckButton->setText(Tr(ru, "Проверить базу", "Check the store"));
     BackupsButton->setText(Tr(ru, "Резервные копии…", "Backups…"));
-    BackupsButton->setToolTip(Tr(ru, "Резервные копии базы и восстановление из них",
-                                 "The store's backups, and restoring one"));
+    BackupsButton->setToolTip(
+        Tr(ru, "Резервные копии базы и восстановление из них", "The store's backups, and restoring one"));
     if (app.backups && app.backups->hasWindow())
         app.backups->window()->Retranslate();
     CheckButton->setToolTip(Tr(ru, "Проверить базу и восстановить состояние повторения по журналу",
@@ -257,7 +256,8 @@ void TStatisticsForm::Refresh()
     }
     if (!failure.isEmpty()) {
         // No figures: neither zeros nor "no reviews yet".
-        const QString headline = Tr(ru, "Статистику прочитать не удалось", "The statistics could not be read");
+        const QString headline =
+            Tr(ru, "Статистику прочитать не удалось", "The statistics could not be read");
         CountsLabel->setText(headline + QLatin1Char('.'));
         EmptyLabel->setText(failure);
         EmptyLabel->setVisible(true);
@@ -266,15 +266,18 @@ void TStatisticsForm::Refresh()
         return;
     }
     const Statistics& st = m_figures;
-    CountsLabel->setText(Tr(ru, "Новых: %1 · в изучении: %2 · на повторении: %3",
-                            "New: %1 · learning: %2 · in review: %3")
-                             .arg(st.newWords).arg(st.learningWords).arg(st.reviewWords));
+    CountsLabel->setText(
+        Tr(ru, "Новых: %1 · в изучении: %2 · на повторении: %3", "New: %1 · learning: %2 · in review: %3")
+            .arg(st.newWords)
+            .arg(st.learningWords)
+            .arg(st.reviewWords));
     int reviews = 0;
     for (int n : st.reviewsPerDay)
         reviews += n;
     EmptyLabel->setVisible(reviews == 0 && st.learningWords + st.reviewWords == 0);
-    EmptyLabel->setText(Tr(ru, "Повторений ещё не было. Включите режим повторения кнопкой «Повтор» "
-                               "или клавишей R в главном окне.",
+    EmptyLabel->setText(Tr(ru,
+                           "Повторений ещё не было. Включите режим повторения кнопкой «Повтор» "
+                           "или клавишей R в главном окне.",
                            "No reviews yet. Turn review mode on with the Review button or the R key "
                            "in the main window."));
 
@@ -305,11 +308,10 @@ void TStatisticsForm::Refresh()
         chart->legend()->setFont(small);
     }
     const int days = int(st.reviewsPerDay.size());
-    ShowBars(ReviewsChart, Tr(ru, "Повторений в день (30 дней)", "Reviews a day (30 days)"),
-             st.reviewsPerDay, 1 - days, Tr(ru, "дни до сегодня", "days before today"),
-             QColor(60, 100, 170));
-    ShowBars(ForecastChart, Tr(ru, "К повторению (следующие 30 дней)", "Due (next 30 days)"),
-             st.duePerDay, 0, Tr(ru, "дни от сегодня", "days from today"), QColor(200, 90, 40));
+    ShowBars(ReviewsChart, Tr(ru, "Повторений в день (30 дней)", "Reviews a day (30 days)"), st.reviewsPerDay,
+             1 - days, Tr(ru, "дни до сегодня", "days before today"), QColor(60, 100, 170));
+    ShowBars(ForecastChart, Tr(ru, "К повторению (следующие 30 дней)", "Due (next 30 days)"), st.duePerDay, 0,
+             Tr(ru, "дни от сегодня", "days from today"), QColor(200, 90, 40));
 
     // The true retention of each day, in per cent.
     {
@@ -366,7 +368,7 @@ void TStatisticsForm::Refresh()
         chart->legend()->setVisible(true);
         chart->legend()->setAlignment(Qt::AlignBottom);
         auto* y = new QBarCategoryAxis();
-        y->append(names.isEmpty() ? QStringList{QString()} : names);
+        y->append(names.isEmpty() ? QStringList {QString()} : names);
         auto* x = new QValueAxis();
         x->setRange(0, top);
         x->setLabelFormat(QStringLiteral("%d"));
@@ -393,10 +395,13 @@ void TStatisticsForm::ShowFault(const QString& message)
     m_faults << message;
     if (m_faults.size() > 1)
         return;   // the box is on its way
-    QMetaObject::invokeMethod(this, [this] {
-        const QStringList faults = std::exchange(m_faults, {});
-        ShowMessageBox(this, faults.join(QLatin1Char('\n')));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QStringList faults = std::exchange(m_faults, {});
+            ShowMessageBox(this, faults.join(QLatin1Char('\n')));
+        },
+        Qt::QueuedConnection);
 }
 
 void TStatisticsForm::SettingsChanged()
@@ -417,9 +422,9 @@ void TStatisticsForm::SettingsChanged()
     if (!fault)
         fault = WriteFileWhole(ReviewPrefsPath(), EncodeReviewPrefs(p));
     if (fault)
-        ShowFault(Tr(ru, "Настройки повторения не сохранены: %1",
-                     "The review settings could not be saved: %1")
-                      .arg(FileFaultText(fault, ru)));
+        ShowFault(
+            Tr(ru, "Настройки повторения не сохранены: %1", "The review settings could not be saved: %1")
+                .arg(FileFaultText(fault, ru)));
     else
         try {
             // The other machines of a sync take the new settings too.

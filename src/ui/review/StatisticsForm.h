@@ -118,9 +118,9 @@ private:
 
     // The controls (their objectNames are their names).
     QTabWidget* StatisticsTabs = nullptr;   // the figures, the memory model, the past year
-    QComboBox* ScopeBox = nullptr;      // 0 the tails of the search field, 1 every tail
+    QComboBox* ScopeBox = nullptr;   // 0 the tails of the search field, 1 every tail
     QLabel* CountsLabel = nullptr;
-    QLabel* EmptyLabel = nullptr;       // no review yet, or why the figures could not be read
+    QLabel* EmptyLabel = nullptr;   // no review yet, or why the figures could not be read
     QChartView* StateChart = nullptr;
     QChartView* ReviewsChart = nullptr;
     QChartView* ForecastChart = nullptr;
@@ -137,11 +137,11 @@ private:
     QPushButton* OptimizeButton = nullptr;
     QPushButton* CancelOptimizeButton = nullptr;
     QProgressBar* OptimizeProgress = nullptr;
-    QLabel* FitLabel = nullptr;             // the fit of the current and the new parameters
-    QPushButton* KeepButton = nullptr;      // only when the new ones fit better
+    QLabel* FitLabel = nullptr;   // the fit of the current and the new parameters
+    QPushButton* KeepButton = nullptr;   // only when the new ones fit better
     QPushButton* DefaultsButton = nullptr;
-    QLabel* HistoryLabel = nullptr;         // the parameters kept before
-    QChartView* WorkloadChart = nullptr;    // reviews a day and words remembered per retention
+    QLabel* HistoryLabel = nullptr;   // the parameters kept before
+    QChartView* WorkloadChart = nullptr;   // reviews a day and words remembered per retention
     QLabel* WorkloadLabel = nullptr;
     // The past year's page.
     TReviewCalendar* ReviewCalendar = nullptr;

@@ -37,9 +37,9 @@ using namespace review;
 struct TStatisticsForm::FitShared {
     QString path;
     Parameters current;
-    std::atomic<bool> cancel{false};
-    std::atomic<int> done{0};
-    std::atomic<int> total{0};
+    std::atomic<bool> cancel {false};
+    std::atomic<int> done {0};
+    std::atomic<int> total {0};
     bool outOfMemory = false;
     OptimizeOutcome out;   // written by the worker, read once it has finished
 };
@@ -55,8 +55,8 @@ void DropAxes(QChart* chart)
 }
 
 // Bars of words per bin, each bin named.
-void ShowHistogram(QChartView* view, const QString& title, const Histogram& h,
-                   const QStringList& names, const QColor& colour)
+void ShowHistogram(QChartView* view, const QString& title, const Histogram& h, const QStringList& names,
+                   const QColor& colour)
 {
     QChart* chart = view->chart();
     DropAxes(chart);
@@ -140,9 +140,10 @@ void TReviewCalendar::paintEvent(QPaintEvent*)
     // ones the readable form of the green.
     const QColor ground = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
     const bool dark = IsDarkPalette(palette());
-    const QColor none = dark ? QColor::fromRgbF(ground.redF() * 0.8 + ink.redF() * 0.2, ground.greenF() * 0.8 + ink.greenF() * 0.2,
-                                                ground.blueF() * 0.8 + ink.blueF() * 0.2)
-                             : QColor(235, 235, 235);
+    const QColor none = dark
+        ? QColor::fromRgbF(ground.redF() * 0.8 + ink.redF() * 0.2, ground.greenF() * 0.8 + ink.greenF() * 0.2,
+                           ground.blueF() * 0.8 + ink.blueF() * 0.2)
+        : QColor(235, 235, 235);
     const QColor full = dark ? ReadableColor(QColor(30, 110, 60), ground) : QColor(30, 110, 60);
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
@@ -278,8 +279,8 @@ void TStatisticsForm::RetranslateMemoryPages()
     KeepButton->setToolTip(Tr(ru, "Планировать повторения с новыми параметрами",
                               "Schedule the reviews with the new parameters"));
     DefaultsButton->setText(Tr(ru, "Вернуть исходные", "Back to the defaults"));
-    DefaultsButton->setToolTip(Tr(ru, "Планировать с параметрами по умолчанию",
-                                  "Schedule with the default parameters"));
+    DefaultsButton->setToolTip(
+        Tr(ru, "Планировать с параметрами по умолчанию", "Schedule with the default parameters"));
     ShowFit();
 }
 
@@ -317,29 +318,36 @@ void TStatisticsForm::ShowFit()
         lines << Tr(ru, "Подобрать параметры не удалось: %1", "The parameters could not be fitted: %1")
                      .arg(f.error);
     } else if (f.cancelled) {
-        lines << Tr(ru, "Подбор прерван: ничего не изменилось.", "Optimizing was cancelled: nothing changed.");
+        lines << Tr(ru, "Подбор прерван: ничего не изменилось.",
+                    "Optimizing was cancelled: nothing changed.");
     } else if (f.done && f.fit.outcome == FitResult::Defaults) {
-        lines << Tr(ru, "Подбирать пока не по чему: нужны повторения слов в разные дни (сейчас в журнале "
-                        "%1 оценок, пригодных для проверки: %2). Повторяйте слова несколько дней и "
-                        "попробуйте снова.",
+        lines << Tr(ru,
+                    "Подбирать пока не по чему: нужны повторения слов в разные дни (сейчас в журнале "
+                    "%1 оценок, пригодных для проверки: %2). Повторяйте слова несколько дней и "
+                    "попробуйте снова.",
                     "Nothing to fit yet: the model needs reviews of words on different days (your log "
                     "has %1 grades, %2 of them usable to measure the model). Review for a few days "
                     "and try again.")
-                     .arg(f.reviews).arg(f.fit.trainItems);
+                     .arg(f.reviews)
+                     .arg(f.fit.trainItems);
     } else if (f.done) {
-        lines << Tr(ru, "Насколько предсказанное запоминание расходится с тем, что было: "
-                        "%1 сейчас, %2 с новыми параметрами.",
+        lines << Tr(ru,
+                    "Насколько предсказанное запоминание расходится с тем, что было: "
+                    "%1 сейчас, %2 с новыми параметрами.",
                     "How far the predicted recall is from what happened: %1 now, %2 with the new "
                     "parameters.")
                      .arg(Percent(f.current.rmseBins), Percent(f.fresh.rmseBins));
-        lines << Tr(ru, "Насколько ваши ответы удивляют модель (логарифмическая потеря, меньше — лучше): "
-                        "%1 сейчас, %2 с новыми.",
+        lines << Tr(ru,
+                    "Насколько ваши ответы удивляют модель (логарифмическая потеря, меньше — лучше): "
+                    "%1 сейчас, %2 с новыми.",
                     "How much your answers surprise the model (log loss, lower is better): %1 now, "
                     "%2 with the new ones.")
-                     .arg(QString::number(f.current.logLoss, 'f', 4), QString::number(f.fresh.logLoss, 'f', 4));
+                     .arg(QString::number(f.current.logLoss, 'f', 4),
+                          QString::number(f.fresh.logLoss, 'f', 4));
         lines << Tr(ru, "Измерено на %1 повторениях из %2 оценок журнала.",
                     "Measured on %1 reviews of the %2 grades in your log.")
-                     .arg(f.fresh.items).arg(f.reviews);
+                     .arg(f.fresh.items)
+                     .arg(f.reviews);
         if (f.fit.outcome == FitResult::Pretrained)
             lines << Tr(ru, "Повторений пока мало: подобраны только начальные стабильности.",
                         "Few reviews yet: only the first stabilities were fitted.");
@@ -349,8 +357,9 @@ void TStatisticsForm::ShowFit()
                       : Tr(ru, "Новые параметры не лучше: остаются прежние.",
                            "The new parameters fit no better: the current ones stay."));
     } else {
-        lines << Tr(ru, "«Подобрать» настраивает модель памяти под ваши ответы, записанные в журнале "
-                        "повторений; параметры меняются, только если вы нажмёте «Оставить».",
+        lines << Tr(ru,
+                    "«Подобрать» настраивает модель памяти под ваши ответы, записанные в журнале "
+                    "повторений; параметры меняются, только если вы нажмёте «Оставить».",
                     "Optimize fits the memory model to the answers in your review log; the parameters "
                     "change only when you press Keep.");
     }
@@ -373,7 +382,9 @@ void TStatisticsForm::ShowFit()
         history << (k.w == DefaultParameters
                         ? Tr(ru, "%1 — исходные", "%1 — the defaults").arg(when)
                         : Tr(ru, "%1 — по %2 оценкам, расхождение %3", "%1 — from %2 grades, off by %3")
-                              .arg(when).arg(k.reviews).arg(Percent(k.rmseBins)));
+                              .arg(when)
+                              .arg(k.reviews)
+                              .arg(Percent(k.rmseBins)));
     }
     HistoryLabel->setText(history.join(QLatin1Char('\n')));
 }
@@ -441,8 +452,9 @@ void TStatisticsForm::ShowWorkload()
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(yReviews, Qt::AlignLeft);
     chart->addAxis(yWords, Qt::AlignRight);
-    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(reviews), static_cast<QAbstractSeries*>(bestPoint),
-                               static_cast<QAbstractSeries*>(currentPoint)}) {
+    for (QAbstractSeries* s :
+         {static_cast<QAbstractSeries*>(reviews), static_cast<QAbstractSeries*>(bestPoint),
+          static_cast<QAbstractSeries*>(currentPoint)}) {
         s->attachAxis(x);
         s->attachAxis(yReviews);
     }
@@ -454,8 +466,9 @@ void TStatisticsForm::ShowWorkload()
                                   "Nothing to simulate: the store has no words to review."));
         return;
     }
-    QString text = Tr(ru, "Ваши слова на 365 дней вперёд с вашими параметрами. Меньше всего повторений на "
-                          "каждое запомненное слово при %1: %2 повторений в день, через год помните %3 слов.",
+    QString text = Tr(ru,
+                      "Ваши слова на 365 дней вперёд с вашими параметрами. Меньше всего повторений на "
+                      "каждое запомненное слово при %1: %2 повторений в день, через год помните %3 слов.",
                       "Your words over the next 365 days with your parameters. The least work per word "
                       "remembered is at %1: %2 reviews a day, %3 words remembered in a year.")
                        .arg(Percent(m_workloads[best].retention))
@@ -474,8 +487,7 @@ void TStatisticsForm::ShowYear()
 {
     const bool ru = app.prefs.RussianInterface;
     const Motivation& m = m_motivation;
-    ReviewCalendar->setDays(m.calendar, app.review.now(),
-                            QLocale(ru ? QLocale::Russian : QLocale::English));
+    ReviewCalendar->setDays(m.calendar, app.review.now(), QLocale(ru ? QLocale::Russian : QLocale::English));
     int reviews = 0, days = 0;
     for (int n : m.calendar) {
         reviews += n;
@@ -484,11 +496,15 @@ void TStatisticsForm::ShowYear()
     StreakLabel->setText(
         reviews == 0
             ? Tr(ru, "За последний год повторений не было.", "No reviews in the past year.")
-            : Tr(ru, "Дней подряд с повторением: %1 сейчас, %2 самое долгое за год. За год: %3 "
-                     "повторений в %4 днях.",
+            : Tr(ru,
+                 "Дней подряд с повторением: %1 сейчас, %2 самое долгое за год. За год: %3 "
+                 "повторений в %4 днях.",
                  "Days in a row with reviews: %1 now, %2 the longest this year. This year: %3 reviews "
                  "on %4 days.")
-                  .arg(m.streaks.current).arg(m.streaks.longest).arg(reviews).arg(days));
+                  .arg(m.streaks.current)
+                  .arg(m.streaks.longest)
+                  .arg(reviews)
+                  .arg(days));
     ShowHistogram(StabilityChart,
                   Tr(ru, "Стабильность слов на повторении, дней (%1 слов)",
                      "Stability of the words in review, days (%1 words)")
@@ -498,11 +514,10 @@ void TStatisticsForm::ShowYear()
                    QStringLiteral("≤180"), QStringLiteral("≤365"), QStringLiteral("≤730"),
                    QStringLiteral(">730")},
                   QColor(60, 100, 170));
-    ShowHistogram(RecallChart,
-                  Tr(ru, "Вероятность вспомнить сейчас, %", "Probability of recall now, %"), m.recall,
-                  {QStringLiteral("0+"), QStringLiteral("50+"), QStringLiteral("60+"),
-                   QStringLiteral("70+"), QStringLiteral("80+"), QStringLiteral("90+"),
-                   QStringLiteral("95+")},
+    ShowHistogram(RecallChart, Tr(ru, "Вероятность вспомнить сейчас, %", "Probability of recall now, %"),
+                  m.recall,
+                  {QStringLiteral("0+"), QStringLiteral("50+"), QStringLiteral("60+"), QStringLiteral("70+"),
+                   QStringLiteral("80+"), QStringLiteral("90+"), QStringLiteral("95+")},
                   QColor(40, 130, 70));
 }
 
@@ -599,13 +614,15 @@ void TStatisticsForm::UseParameters(const Parameters& w, const Evaluation& fit, 
         app.backups->backUpBeforeChange();
     try {
         WaitCursor wait;
-        KeepParameters(app.store.db, {w, QDateTime::currentSecsSinceEpoch(), reviews, fit.logLoss, fit.rmseBins});
+        KeepParameters(app.store.db,
+                       {w, QDateTime::currentSecsSinceEpoch(), reviews, fit.logLoss, fit.rmseBins});
         app.review.setParameters(w);
         RebuildStates(app.store.db, app.review.scheduler);
     } catch (const DbError& e) {
         // The scheduler follows what the store holds.
         app.review.setParameters(StoredParameters(app.store.db));
-        ShowFault(Tr(ru, "Параметры не сохранены: %1", "The parameters could not be kept: %1").arg(e.message()));
+        ShowFault(
+            Tr(ru, "Параметры не сохранены: %1", "The parameters could not be kept: %1").arg(e.message()));
     }
     app.review.forgetQueue();
     m_fit = OptimizeOutcome();

@@ -23,18 +23,16 @@ namespace {
 // Text spoken by the window's test button when the word window is empty.
 const char* const SampleText = "Lexorin";
 
-} // namespace
+}   // namespace
 
-WordSpeech::WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory,
-                       QString prefsPath)
+WordSpeech::WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory, QString prefsPath)
     : m_form(form), m_view(form->SpokenWord()), m_fontForm(fontForm), m_factory(std::move(factory)),
       m_prefsPath(std::move(prefsPath)), m_prefs(ReadSpeechPrefs(m_prefsPath))
 {
     m_view.transcription->installEventFilter(this);
     m_view.wordWindow->viewport()->installEventFilter(this);
     // A new word, phrase or example stops the one being spoken.
-    connect(m_view.wordWindow->document(), &QTextDocument::contentsChanged, this,
-            &WordSpeech::stop);
+    connect(m_view.wordWindow->document(), &QTextDocument::contentsChanged, this, &WordSpeech::stop);
     // Connected after the drill's own handler: the new word is shown by now.
     connect(m_view.next, &QPushButton::clicked, this, [this] {
         if (m_prefs.speakOnNext)
@@ -95,7 +93,8 @@ QString WordSpeech::hint()
 
 QString WordSpeech::currentText() const
 {
-    return WhatToSpeak(m_view.wordWindow->toPlainText(), m_form->drill.CurrentWord(), m_form->drill.CurrentPhrase());
+    return WhatToSpeak(m_view.wordWindow->toPlainText(), m_form->drill.CurrentWord(),
+                       m_form->drill.CurrentPhrase());
 }
 
 void WordSpeech::speakCurrent()
@@ -116,8 +115,9 @@ void WordSpeech::tellNoAudio()
     if (m_toldNoAudio || !m_speaker || m_speaker->problem() != SpeechProblem::NoAudio)
         return;
     m_toldNoAudio = true;   // once a sitting: the controls' hint says it from then on
-    ShowMessageBox(m_form, SpeechProblemHint(SpeechProblem::NoAudio, m_speaker->problemDetail(),
-                                             m_form->prefs.RussianInterface));
+    ShowMessageBox(m_form,
+                   SpeechProblemHint(SpeechProblem::NoAudio, m_speaker->problemDetail(),
+                                     m_form->prefs.RussianInterface));
 }
 
 void WordSpeech::stop()
@@ -145,22 +145,19 @@ void WordSpeech::setPrefs(const SpeechPrefs& prefs)
 
 bool WordSpeech::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool onWord = watched == m_view.transcription
-                        || watched == m_view.wordWindow->viewport();
+    const bool onWord = watched == m_view.transcription || watched == m_view.wordWindow->viewport();
     if (onWord && event->type() == QEvent::MouseButtonPress) {
         m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
     } else if (onWord && event->type() == QEvent::MouseButtonRelease) {
         // A click, not the end of a selection drag.
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::LeftButton
-            && (e->position().toPoint() - m_pressAt).manhattanLength()
-                   < QApplication::startDragDistance())
+            && (e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             speakCurrent();
     } else if (onWord && event->type() == QEvent::ToolTip) {
         // The hint in the language and state of the moment it is shown.
-        auto* w = watched == m_view.transcription
-                      ? static_cast<QWidget*>(m_view.transcription)
-                      : static_cast<QWidget*>(m_view.wordWindow);
+        auto* w = watched == m_view.transcription ? static_cast<QWidget*>(m_view.transcription)
+                                                  : static_cast<QWidget*>(m_view.wordWindow);
         w->setToolTip(hint());
     } else if (watched == m_fontForm && event->type() == QEvent::Show) {
         updateControls();
@@ -186,8 +183,9 @@ void WordSpeech::showWindow()
 
 void WordSpeech::buildWindow()
 {
-    m_window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    m_window = new QWidget(nullptr,
+                           Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_window->setObjectName("SpeechForm");
     m_window->setFixedSize(340, 190);
     m_stateLabel = Named(new QLabel(m_window), "SpeechStateLabel", 12, 8, 316, 62);
@@ -240,8 +238,8 @@ void WordSpeech::updateControls()
     const bool ok = canSpeak();
     m_window->setWindowTitle(m_form->prefs.tr("Lexorin - Озвучивание", "Lexorin - Speech"));
     m_stateLabel->setText(ok ? m_form->prefs.tr("Голос: ", "Voice: ") + speaker().description() : hint());
-    m_onNextBox->setText(m_form->prefs.tr("Произносить новое слово по «Вперед»",
-                            "Speak each new word (Next)"));
+    m_onNextBox->setText(
+        m_form->prefs.tr("Произносить новое слово по «Вперед»", "Speak each new word (Next)"));
     m_rateLabel->setText(m_form->prefs.tr("Скорость: ", "Rate: ") + QString::number(m_prefs.ratePercent)
                          + "%");
     m_sayButton->setText(m_form->prefs.tr("Произнести (V)", "Say it (V)"));
@@ -258,8 +256,8 @@ void WordSpeech::updateControls()
     // A voice that keeps its own pace: the stored rate stays as it is, for
     // an engine that can change it.
     const bool rateApplies = ok && speaker().canChangeRate();
-    m_rateHint->setText(m_form->prefs.tr("Этот голос говорит в своём темпе.",
-                                         "This voice speaks at its own pace."));
+    m_rateHint->setText(
+        m_form->prefs.tr("Этот голос говорит в своём темпе.", "This voice speaks at its own pace."));
     m_rateHint->setVisible(ok && !rateApplies);
     for (QWidget* w : {static_cast<QWidget*>(m_rateLabel), static_cast<QWidget*>(m_rateSlider)}) {
         w->setEnabled(rateApplies);

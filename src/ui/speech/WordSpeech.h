@@ -26,8 +26,8 @@ using SpeakerFactory = std::function<std::unique_ptr<Speaker>()>;
 // window (TForm1::SpokenWord()) for as long as the speech lives.
 struct SpokenWordView {
     QWidget* transcription = nullptr;   // a click speaks; its hint says how
-    QTextEdit* wordWindow = nullptr;    // likewise; a change of its text stops the speaking
-    QPushButton* next = nullptr;        // after Next the new word is spoken, when wanted
+    QTextEdit* wordWindow = nullptr;   // likewise; a change of its text stops the speaking
+    QPushButton* next = nullptr;   // after Next the new word is spoken, when wanted
 };
 
 class WordSpeech : public QObject {
@@ -44,8 +44,8 @@ public:
     void stop();
 
     Speaker& speaker();
-    bool canSpeak();                 // the speaker has no problem
-    QString hint();                  // the hint of the speech controls
+    bool canSpeak();   // the speaker has no problem
+    QString hint();   // the hint of the speech controls
     const SpeechPrefs& prefs() const { return m_prefs; }
     void setPrefs(const SpeechPrefs& prefs);   // applied and written at once
 
@@ -76,13 +76,13 @@ private:
     QPoint m_pressAt;
     bool m_toldNoAudio = false;
 
-    QPointer<QPushButton> m_openButton;    // in the fonts window
+    QPointer<QPushButton> m_openButton;   // in the fonts window
     QWidget* m_window = nullptr;
     QLabel* m_stateLabel = nullptr;
     QCheckBox* m_onNextBox = nullptr;
     QLabel* m_rateLabel = nullptr;
     QSlider* m_rateSlider = nullptr;
-    QLabel* m_rateHint = nullptr;          // shown when the voice keeps its own pace
+    QLabel* m_rateHint = nullptr;   // shown when the voice keeps its own pace
     QPushButton* m_sayButton = nullptr;
     QPushButton* m_closeButton = nullptr;
 };

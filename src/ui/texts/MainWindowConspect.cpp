@@ -55,8 +55,8 @@ QFont GridFont(const Preferences& prefs, bool bold, bool italic = false)
 const QColor SelectedCellColor(204, 224, 255);
 
 // GridDrawCell: one cell of the conspect table.
-void GridDrawCell(const Preferences& prefs, const TextArea& area, QPainter* p, int ACol, int ARow, const QRect& Rect,
-                  bool selected, int rowHeight)
+void GridDrawCell(const Preferences& prefs, const TextArea& area, QPainter* p, int ACol, int ARow,
+                  const QRect& Rect, bool selected, int rowHeight)
 {
     if (ARow < 0 || ARow >= area.ConspectRows.size())
         return;
@@ -68,7 +68,8 @@ void GridDrawCell(const Preferences& prefs, const TextArea& area, QPainter* p, i
     const int h = ConspectDefaultRowHeight(size);
 
     if (row.isSeparator()) {
-        p->fillRect(Rect, QBrush(SchemeColor(Qt::black, ground), ACol == 0 ? Qt::BDiagPattern : Qt::FDiagPattern));
+        p->fillRect(Rect,
+                    QBrush(SchemeColor(Qt::black, ground), ACol == 0 ? Qt::BDiagPattern : Qt::FDiagPattern));
     } else if (ACol == 0) {
         const QFont font = GridFont(prefs, true);
         const QFontMetrics fm(font);
@@ -120,13 +121,14 @@ public:
         GridDrawCell(m_prefs, m_area, p, index.column(), index.row(), option.rect, selected,
                      m_grid->rowHeight(index.row()));
     }
+
 private:
     QTableWidget* m_grid;
     const Preferences& m_prefs;   // the main window's, which owns the grid
     const TextArea& m_area;
 };
 
-} // namespace
+}   // namespace
 
 void TForm1::LayOutConspectGrid()
 {
@@ -244,7 +246,7 @@ int BelowView(const QTextEdit* box, const QTextBlock& block)
     return int(std::ceil(r.bottom())) - box->verticalScrollBar()->value() - box->viewport()->height();
 }
 
-} // namespace
+}   // namespace
 
 void TForm1::NoteNotInConspect()
 {
@@ -277,7 +279,8 @@ void TForm1::NoteNotInConspect()
     noteFont.setPointSize(ScreenSizeFromN(960));
     const QFontMetrics fm(noteFont);
     const int room = WordWindow->viewport()->width() - 2 * int(std::ceil(doc->documentMargin())) - 2;
-    const QString shown = fm.horizontalAdvance(note) > room ? fm.elidedText(note, Qt::ElideRight, room) : note;
+    const QString shown =
+        fm.horizontalAdvance(note) > room ? fm.elidedText(note, Qt::ElideRight, room) : note;
     QTextCursor c(doc);
     c.movePosition(QTextCursor::End);
     const int noteStart = c.position();
@@ -371,7 +374,7 @@ void TForm1::GridMouseMove(QPoint position)
 {
     const QModelIndex index = Grid->indexAt(position);
     const bool key = index.isValid() && index.column() == 0 && index.row() < area.ConspectRows.size()
-                     && !area.ConspectRows.at(index.row()).isSeparator();
+        && !area.ConspectRows.at(index.row()).isSeparator();
     Grid->viewport()->setCursor(key ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

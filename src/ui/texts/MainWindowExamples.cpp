@@ -30,7 +30,7 @@ void SetLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(p);
 }
 
-} // namespace
+}   // namespace
 
 // Steps 6 to 8: the example the drill made current on display.
 static void ShowExampleRow(TForm1* f, const ExampleView& view)

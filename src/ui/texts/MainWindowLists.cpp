@@ -59,8 +59,8 @@ void TForm1::OpenVocabulary(bool mainList, const QString& GXZ)
 
     // Header, list, runs and the click map; a long list takes a while.
     WaitCursor wait;
-    const VocabularyView v = mainList ? ParseMainVocabulary(P, coverage)
-                                      : ParseAdditionalVocabulary(P, GXZ, coverage);
+    const VocabularyView v =
+        mainList ? ParseMainVocabulary(P, coverage) : ParseAdditionalVocabulary(P, GXZ, coverage);
     area.ShownText = v.ShownText;
     area.ShownTailTitle = v.ShownTailTitle;
     area.ShownWordMap = v.map;

@@ -49,8 +49,9 @@ bool IsDetachedBox(const QTextEdit* box)
 MeaningHead RootHead(TForm1* f)
 {
     const int root = RootNumberOfWord(f->store.db, f->drill.CurrentWord());
-    const QString rootWord = RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
-    return MeaningHead{rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
+    const QString rootWord =
+        RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
+    return MeaningHead {rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
 }
 
 // The forms of the word as a new olive line at the end of the word window.
@@ -81,7 +82,7 @@ void ReplaceCharacter(QTextEdit* box, int index, QChar ch, const QTextCharFormat
     c.insertText(QString(ch), look ? *look : kept);
 }
 
-} // namespace
+}   // namespace
 
 void TForm1::ConnectMeaningAndExamples()
 {
@@ -118,8 +119,7 @@ void TForm1::MeaningButtonClick()
     }
     const int lines = ShowMeaning(DictWindow);
     DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DictWindow->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn
-                                                      : Qt::ScrollBarAlwaysOff);
+    DictWindow->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
@@ -147,7 +147,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     const bool detached = IsDetachedBox(box);
     // Head word, homonym number and file.
     drill.SetMeaningShown(true);
-    area.ConspectMeaningNumbers = ConspectMeaningTable{};
+    area.ConspectMeaningNumbers = ConspectMeaningTable {};
     const QChar type = TypeLetter(drill);
     MeaningHead head;
     if (MeaningUsesRootWord(type)) {
@@ -155,10 +155,11 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
             head = RootHead(this);
         } catch (const DbError& e) {
             ShowError(e.message());
-            head = MeaningHead{};
+            head = MeaningHead {};
         }
     } else {
-        head = ChooseMeaningHead(drill.CurrentWord(), type, drill.CurrentTranscription(), QString(), QString());
+        head =
+            ChooseMeaningHead(drill.CurrentWord(), type, drill.CurrentTranscription(), QString(), QString());
     }
     area.HomonymCount = head.homonym;
     const QString FN = MeaningFileName(drill.CurrentTail(), type, ConspectCoverage());
@@ -225,7 +226,8 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         } catch (const DbError& e) {
             ShowError(e.message());
         }
-        area.ConspectMeaningNumbers = NumberConspectMeanings(rows, drill.CurrentWordNumber(), drill.CurrentWord());
+        area.ConspectMeaningNumbers =
+            NumberConspectMeanings(rows, drill.CurrentWordNumber(), drill.CurrentWord());
     }
     // The meaning to mark.
     const int a = MeaningToMark(drill.CurrentMeaning(), coverage, area.ConspectMeaningNumbers);

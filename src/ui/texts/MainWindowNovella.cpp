@@ -25,17 +25,19 @@
 HeadWord TextHeadWord(TForm1* form)
 {
     if (form->drill.CurrentWord().isEmpty())
-        return HeadWord{};
-    return HeadWordOf(form->drill.CurrentType(), form->drill.CurrentWord(), form->drill.CurrentTranscription(), [form] {
-        try {
-            const QString root = RootWordByRootNumber(form->store.db, form->drill.CurrentRoot(), form->drill.CurrentTail(),
-                                                      form->area.HomonymCount);
-            return HeadWord{root, form->area.HomonymCount};
-        } catch (const DbError& e) {
-            form->ShowError(e.message());
-            return HeadWord{};
-        }
-    });
+        return HeadWord {};
+    return HeadWordOf(form->drill.CurrentType(), form->drill.CurrentWord(),
+                      form->drill.CurrentTranscription(), [form] {
+                          try {
+                              const QString root =
+                                  RootWordByRootNumber(form->store.db, form->drill.CurrentRoot(),
+                                                       form->drill.CurrentTail(), form->area.HomonymCount);
+                              return HeadWord {root, form->area.HomonymCount};
+                          } catch (const DbError& e) {
+                              form->ShowError(e.message());
+                              return HeadWord {};
+                          }
+                      });
 }
 
 void TForm1::ConnectTextViews()
@@ -222,7 +224,8 @@ bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
     if (view == TextWindow)
         TextWindow->setTextCursor(TextWindow->cursorForPosition(position));
     const CaretCell at = CaretCellOf(TextWindow);
-    const WordMapClick click = InterpretWordMapCell(area.ShownWordMap.cell(at.line, at.column), area.ShownText);
+    const WordMapClick click =
+        InterpretWordMapCell(area.ShownWordMap.cell(at.line, at.column), area.ShownText);
     switch (click.kind) {
     case WordMapClick::Nothing:
         return false;

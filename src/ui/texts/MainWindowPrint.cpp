@@ -113,5 +113,6 @@ void TForm1::PrintButtonClick()
         return;
     }
     app.pdfFolder = QFileInfo(path).absolutePath();
-    ShowMessageBox(this, Tr(ru, "Распечатка сохранена в файл %1", "The printout was saved to the file %1").arg(path));
+    ShowMessageBox(
+        this, Tr(ru, "Распечатка сохранена в файл %1", "The printout was saved to the file %1").arg(path));
 }

@@ -8,8 +8,7 @@
 #include "texts/Transcription.h"
 
 TMeaningForm::TMeaningForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("TMeaningForm");
     setWindowTitle("MeaningForm");

@@ -52,7 +52,8 @@ QTextCharFormat RunCharFormat(const Preferences& prefs, const TextRun& run)
 
 void ShowParsedText(const Preferences& prefs, QTextEdit* view, const ParsedText& parsed)
 {
-    QFont base = ScreenFontOf(prefs, parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
+    QFont base =
+        ScreenFontOf(prefs, parsed.base.font == RunFont::Unchanged ? RunFont::Fixed : parsed.base.font);
     if (parsed.base.sizeN != 0)
         base.setPointSize(ScreenSizeFromN(parsed.base.sizeN));
 
@@ -117,7 +118,7 @@ bool HasUnbrokenRun(const QString& text, int length)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
 {
@@ -135,9 +136,15 @@ void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
     base.setForeground(MeaningBaseColour());
     QTextBlockFormat block;
     switch (e.alignment) {
-    case MeaningAlignment::Left: block.setAlignment(Qt::AlignLeft); break;
-    case MeaningAlignment::Centre: block.setAlignment(Qt::AlignHCenter); break;
-    case MeaningAlignment::Unchanged: block.setAlignment(before); break;
+    case MeaningAlignment::Left:
+        block.setAlignment(Qt::AlignLeft);
+        break;
+    case MeaningAlignment::Centre:
+        block.setAlignment(Qt::AlignHCenter);
+        break;
+    case MeaningAlignment::Unchanged:
+        block.setAlignment(before);
+        break;
     }
     QTextCursor c(box->document());
     // One edit, laid out once at its end.
@@ -163,5 +170,5 @@ void ShowMeaningEntry(QTextEdit* box, const MeaningEntry& e)
 CaretCell CaretCellOf(const QTextEdit* view)
 {
     const QTextCursor c = view->textCursor();
-    return CaretCell{c.blockNumber(), c.positionInBlock()};
+    return CaretCell {c.blockNumber(), c.positionInBlock()};
 }

@@ -50,9 +50,11 @@ CaretCell CaretCellOf(const QTextEdit* view);
 class EventHook : public QObject {
 public:
     using Handler = std::function<bool(QObject*, QEvent*)>;
-    EventHook(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler)) {}
+    EventHook(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler)) { }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
+
 private:
     Handler m_handler;
 };
