@@ -87,4 +87,6 @@ public:
     // The review statistics, made when first asked for (StatisticsWindow()).
     TStatisticsForm* Statistics = nullptr;
     TStatisticsForm* StatisticsWindow();
+    // Shows the store's figures again in the statistics window, when it is open.
+    void RefreshShownStatistics();
 };

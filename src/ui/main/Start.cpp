@@ -63,6 +63,12 @@ TStatisticsForm* LexorinApp::StatisticsWindow()
     return Statistics;
 }
 
+void LexorinApp::RefreshShownStatistics()
+{
+    if (Statistics && Statistics->isVisible())
+        Statistics->Refresh();
+}
+
 LexorinApp::~LexorinApp()
 {
     sync.reset();

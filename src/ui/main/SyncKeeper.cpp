@@ -1,6 +1,5 @@
 #include "ui/main/SyncKeeper.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
@@ -14,7 +13,6 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/options/SyncOptions.h"
-#include "ui/review/StatisticsForm.h"
 
 SyncKeeper::SyncKeeper(LexorinApp& app) : app(app)
 {
@@ -134,9 +132,7 @@ void SyncKeeper::follow(const syncing::MergeResult& result)
         // The marks of the words on show, the review queue and figures, the
         // statistics: as the merged store has them.
         app.Form1->FollowMerge();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* statistics = qobject_cast<TStatisticsForm*>(w); statistics && statistics->isVisible())
-                statistics->Refresh();
+        app.RefreshShownStatistics();
     }
     if (m_window)
         m_window->Refresh();

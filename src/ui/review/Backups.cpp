@@ -1,6 +1,5 @@
 #include "ui/review/Backups.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -16,7 +15,6 @@
 #include "ui/main/SyncKeeper.h"
 #include "ui/main/MainWindow.h"
 #include "ui/common/SmallForms.h"
-#include "ui/review/StatisticsForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Windows.h"
 
@@ -197,9 +195,7 @@ bool BackupKeeper::restore(const QString& backupPath)
         app.sync->StoreReplaced();
     if (app.Form1->InReviewMode())
         app.Form1->ReviewNext();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* statistics = qobject_cast<TStatisticsForm*>(w); statistics && statistics->isVisible())
-            statistics->Refresh();
+    app.RefreshShownStatistics();
     if (m_window)
         m_window->Refresh();
     ShowMessageBox(m_window,
