@@ -26,6 +26,8 @@
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/main/TranscriptionBars.h"
+#include "ui/main/UndoPanel.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/Widgets.h"
 
@@ -97,8 +99,8 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildPictures(BuildLabels());
     BuildSelectors();
     BuildButtons();
-    BuildReview();
-    BuildUndo();
+    m_review = new ReviewMode(*this, WordWindow->document());
+    m_undo = new UndoPanel(*this);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();

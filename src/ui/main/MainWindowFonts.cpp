@@ -16,13 +16,14 @@
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
 
 void TForm1::Retranslate()
 {
-    RetranslateReview();
+    m_review->Retranslate();
     RetranslateHints();
     ModeGroup->setTitle(UiText("main.ModeGroup", prefs.RussianInterface));
     ModeGroup->setItems(UiItems("main.ModeGroup", prefs.RussianInterface));

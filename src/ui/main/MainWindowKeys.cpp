@@ -1,5 +1,7 @@
 // The keyboard: the main window sees every typed character first.
 #include "ui/main/MainWindow.h"
+#include "ui/main/UndoPanel.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QApplication>
@@ -98,9 +100,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         m_keysInHand.append({event, target});
         const QScopedValueRollback<int> acting(m_actingOnKey, m_actingOnKey + 1);
         if (y || (key->modifiers() & Qt::ShiftModifier))
-            RedoLast();
+            m_undo->RedoLast();
         else
-            UndoLast();
+            m_undo->UndoLast();
         return true;
     }
     if (target != first || target->window() != this)
@@ -135,7 +137,7 @@ bool TForm1::CommandKeyPress(int key, Qt::KeyboardModifiers modifiers)
         button = OptionsButton;
     else if (mods == Qt::NoModifier && key == Qt::Key_F3) {
         // The statistics open from the keyboard in any mode.
-        ShowStatistics();
+        m_review->ShowStatistics();
         return true;
     } else if (mods == Qt::ControlModifier && key == Qt::Key_P)
         button = PrintButton;
@@ -179,9 +181,10 @@ void TForm1::FormKeyPress(const QString& ch)
     } else if (IsOneOf(ch, "vв")) {
         SpeakCurrent();
     } else if (IsOneOf(ch, "rр")) {
-        SetReviewMode(!InReviewMode());
-    } else if (InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1') && ch[0] <= QLatin1Char('4')) {
-        GradeShown(ch[0].unicode() - '0');
+        m_review->SetReviewMode(!m_review->InReviewMode());
+    } else if (m_review->InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1')
+               && ch[0] <= QLatin1Char('4')) {
+        m_review->GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "aа")) {
         if (m_arrows->RelatedShown())
             StrelkiClick();
