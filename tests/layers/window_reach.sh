@@ -4,7 +4,9 @@
 # application object (app.Setting->TailsBox) or through a pointer to the
 # main window (app.Form1->TailBox, form->WordWindow in a file of another
 # window), and that the main window's panels keep their controls: none is
-# named outside the panel's own files. Prints each finding as FILE:LINE: what; exits 1 on any.
+# named outside the panel's own files, and that no window's accessor that
+# returns one of its controls (EntryBox() { return DictWindow; }) is used by
+# another window's file to change that control. Prints each finding as FILE:LINE: what; exits 1 on any.
 #   window_reach.sh UI_FOLDER
 set -u
 UI=${1:?folder of the windows}
@@ -77,6 +79,31 @@ for panel in "${PANEL_CLASSES[@]}"; do
                | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
   done
 done
+
+# 4. A control handed out by its window's accessor and changed by another
+#    window's file (app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy).
+ACCESSORS=$(find "$UI" -name '*.h' | sort | while read -r h; do
+  awk -v file="$h" '
+    /^class [A-Za-z_0-9]+[^;]*\{[ \t]*$/ { cls = $2; next }
+    /^};/ { cls = ""; next }
+    cls != "" && /^[ \t]*[A-Z][A-Za-z_0-9]*\*[ \t]+[A-Za-z_0-9]+\(\)[ \t]*(const)?[ \t]*\{[ \t]*return[ \t]+[A-Za-z_0-9]+;[ \t]*\}/ {
+      name = $2; sub(/\(.*/, "", name)
+      line = $0; sub(/.*return[ \t]+/, "", line); sub(/;.*/, "", line)
+      print cls, name, line
+    }' "$h"
+done)
+while read -r cls accessor member; do
+  [ -z "$cls" ] && continue
+  awk -v c="$cls" -v m="$member" '$2 == c && $4 == m { found = 1 } END { exit !found }' <<<"$LIST" || continue
+  for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
+    # The window's own files: its class, or a definition of one of its
+    # methods (a constant of the class, TMeaningForm::BoxTag, is no sign).
+    grep -qE "^class $cls\b|^[A-Za-z].*\b$cls::~?[A-Za-z_0-9]+\(" "$f" && continue
+    while IFS= read -r hit; do
+      report "$f:$hit: $cls's control $member changed through $accessor()"
+    done < <(grep -nE "\b$accessor\(\)[ \t]*->" "$f" | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
+  done
+done <<<"$ACCESSORS"
 
 [ $failures -eq 0 ] || { echo "$failures finding(s)"; exit 1; }
 echo "window controls: no reach across windows"

@@ -135,8 +135,7 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
         return;
     app.MeaningForm->setWindowTitle(drill.CurrentWord());
     app.MeaningForm->SetHeightForLines(lines);
-    app.MeaningForm->EntryBox()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    app.MeaningForm->HideScrollBars();
     app.MeaningForm->show();
     app.MeaningForm->raise();
 }
