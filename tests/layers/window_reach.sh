@@ -15,7 +15,7 @@ UI=${1:?folder of the windows}
 OPEN_CLASSES=(TForm1 LexorinApp)
 # The panels the main window is composed of: their controls are named only
 # in the panel's own files (its header and the files of its methods).
-PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures)
+PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures StudyTexts MeaningPanel)
 
 # The control members of every class: "FILE CLASS SECTION NAME".
 controls() {
@@ -68,14 +68,35 @@ fi
 
 # 3. A control of a panel named outside the panel's files: used through a
 #    pointer (x->Strelki, Strelki->hide()) or indexed (GradeButtons[0]).
+#    A window's own file may name its own control of the same name
+#    (TMeaningForm's DictWindow beside the meaning panel's).
+declare -A CLASS_NAMES=()
+while read -r file cls section name; do
+  [ -z "$file" ] && continue
+  CLASS_NAMES[$cls]+=" $name "
+done <<<"$LIST"
+declare -A FILE_OWNERS=()
+for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
+  FILE_OWNERS[$f]=" $(grep -ohE "^class [A-Za-z_0-9]+|\b[A-Za-z_0-9]+::" "$f" | sed 's/^class //; s/::$//' | sort -u | paste -sd' ') "
+done
 for panel in "${PANEL_CLASSES[@]}"; do
-  PANEL_NAMES=$(awk -v c="$panel" '$2 == c {print $4}' <<<"$LIST" | sort -u | paste -sd'|')
+  PANEL_NAMES=$(awk -v c="$panel" '$2 == c {print $4}' <<<"$LIST" | sort -u)
   [ -z "$PANEL_NAMES" ] && continue
-  for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
-    grep -qE "^class $panel\b|\b$panel::" "$f" && continue   # the panel's own files
+  for f in "${!FILE_OWNERS[@]}"; do
+    owners=${FILE_OWNERS[$f]}
+    [[ "$owners" == *" $panel "* ]] && continue   # the panel's own files
+    names=""
+    for n in $PANEL_NAMES; do
+      mine=no
+      for owner in $owners; do
+        [[ "${CLASS_NAMES[$owner]:-}" == *" $n "* ]] && { mine=yes; break; }
+      done
+      [ $mine = no ] && names+="${names:+|}$n"
+    done
+    [ -z "$names" ] && continue
     while IFS= read -r hit; do
       report "$f:$hit: a control of the panel $panel outside it"
-    done < <(grep -nE "(->|\.)($PANEL_NAMES)\b|\b($PANEL_NAMES)[ \t]*(->|\[)" "$f" \
+    done < <(grep -nE "(->|\.)($names)\b|\b($names)[ \t]*(->|\[)" "$f" \
                | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
   done
 done

@@ -165,6 +165,21 @@ void TForm1::Show()
 C
 expect accessorreach fail "accessorreach/main/MainWindowMeaning.cpp:3" "TMeaningForm's control DictWindow changed through EntryBox()"
 
+# A window's own control of the same name as a panel's is no reach.
+panel samename
+mkdir -p "$TMP/samename/texts"
+cat > "$TMP/samename/texts/Meaning.h" <<'H'
+class TMeaningForm : public QWidget {
+    Q_OBJECT
+private:
+    ClickLabel* Strelki = nullptr;
+};
+H
+cat > "$TMP/samename/texts/Meaning.cpp" <<'C'
+TMeaningForm::TMeaningForm() { Strelki->hide(); }
+C
+expect samename pass
+
 # The program's windows.
 out=$(bash "$CHECK" "$UI" 2>&1) || { echo "FAIL: the windows reach across:"; echo "$out"; failures=$((failures + 1)); }
 

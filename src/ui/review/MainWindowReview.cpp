@@ -4,6 +4,8 @@
 // 4, and the next word follows. The panel above the text area holds today's
 // figures and the grade buttons, each with the interval its grade would give.
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -88,11 +90,8 @@ void TForm1::LayOutReview(int W)
     if (!InReviewMode())
         return;
     // The text views make room for the panel.
-    for (QWidget* w : {static_cast<QWidget*>(DictWindow), static_cast<QWidget*>(TextWindow),
-                       static_cast<QWidget*>(ConspectWindow), static_cast<QWidget*>(FileErrorMemo)}) {
-        const QRect g = w->geometry();
-        w->setGeometry(g.x(), areaTop + 56, g.width(), std::max(40, g.bottom() + 1 - (areaTop + 56)));
-    }
+    m_meaning->MakeRoomAbove(areaTop + 56);
+    m_texts->MakeRoomAbove(areaTop + 56);
 }
 
 void TForm1::RetranslateReview()
@@ -174,8 +173,7 @@ void TForm1::ReviewNext()
 void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
 {
     Review& review = app.review;
-    if (!FileErrorMemo->isHidden())
-        FileErrorMemo->hide();
+    m_texts->HideFileErrors();
     if (app.Setting)
         app.Setting->SettingTheValues();
     OutLabel->hide();
@@ -227,7 +225,7 @@ void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
     m_reviewWindowText = WordWindow->toPlainText();
     ShowGradeIntervals();
     ShowReviewFigures();
-    ClearTextOfOtherTail(drill.CurrentTail());
+    m_texts->ClearTextOfOtherTail(drill.CurrentTail());
     HideMeaningFormOfOtherWord();
 }
 
