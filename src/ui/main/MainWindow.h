@@ -20,12 +20,9 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTextEdit;
 class QTimer;
-class QToolButton;
 class ClickLabel;
 class RadioGroup;
 class QColor;

@@ -155,14 +155,7 @@ void TForm1::TailBoxContentFromDB()
 
 void TForm1::SetControlFonts()
 {
-    auto sized = [](std::initializer_list<QWidget*> controls, int N) {
-        const int points = ScreenSizeFromN(N);
-        for (QWidget* w : controls) {
-            QFont f = w->font();
-            f.setPointSize(points);
-            w->setFont(f);
-        }
-    };
+    const auto sized = &SetPointSizeFromN;
     sized({NextButton, ClearButton, UsvoenoButton}, 1056);
     sized({HelpButton, OptionsButton, CloseButton}, 864);
     sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel},

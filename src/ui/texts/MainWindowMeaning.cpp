@@ -25,6 +25,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/texts/MeaningForm.h"
 #include "ui/texts/TextViews.h"
+#include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
 
 namespace {
@@ -75,9 +76,8 @@ void ReplaceCharacter(QTextEdit* box, int index, QChar ch, const QTextCharFormat
 }   // namespace
 
 MeaningPanel::MeaningPanel(TForm1& form, const MeaningControls& c)
-    : QObject(&form), form(form), app(form.app), store(form.store), prefs(form.prefs), drill(form.drill),
-      area(form.area), MeaningButton(c.meaning), ExampleButton(c.examples), DictWindow(c.box),
-      DummyGrid(c.measure)
+    : QObject(&form), TextPanelOwners(form), MeaningButton(c.meaning), ExampleButton(c.examples),
+      DictWindow(c.box), DummyGrid(c.measure)
 {
     // A left press in the panel: as in a text view (StudyTexts).
     DictWindow->viewport()->installEventFilter(new EventHook(DictWindow, [this](QObject*, QEvent* e) {
@@ -345,12 +345,8 @@ void MeaningPanel::MakeRoomAbove(int top)
 
 void MeaningPanel::SetPointSizes()
 {
-    const int buttons = ScreenSizeFromN(1056), boxes = ScreenSizeFromN(1152);
-    for (QWidget* w : std::initializer_list<QWidget*> {MeaningButton, ExampleButton, DictWindow, DummyGrid}) {
-        QFont f = w->font();
-        f.setPointSize(w == MeaningButton || w == ExampleButton ? buttons : boxes);
-        w->setFont(f);
-    }
+    SetPointSizeFromN({MeaningButton, ExampleButton}, 1056);
+    SetPointSizeFromN({DictWindow, DummyGrid}, 1152);
 }
 
 void MeaningPanel::Retranslate(bool ru)

@@ -43,9 +43,13 @@ HeadWord TextHeadWord(TForm1* form)
                       });
 }
 
+TextPanelOwners::TextPanelOwners(TForm1& form)
+    : form(form), app(form.app), store(form.store), prefs(form.prefs), drill(form.drill), area(form.area)
+{
+}
+
 StudyTexts::StudyTexts(TForm1& form, const StudyTextControls& c)
-    : QObject(&form), form(form), app(form.app), store(form.store), prefs(form.prefs), drill(form.drill),
-      area(form.area), TextWindow(c.text), ConspectWindow(c.conspect), Grid(c.grid),
+    : QObject(&form), TextPanelOwners(form), TextWindow(c.text), ConspectWindow(c.conspect), Grid(c.grid),
       FileErrorMemo(c.fileErrors), PhoneticSymbols(c.symbols), PhoneticSymbolsBW(c.symbolsBW),
       PhoneticSymbolsPrint(c.symbolsPrint), ConspectFrame(c.conspectFrame), NovellaButton(c.novella),
       ConspectButton(c.conspectButton), OSButton(c.mainList), DSButton(c.additionalList),

@@ -7,16 +7,12 @@
 #include <QObject>
 #include <QRect>
 
+#include "ui/texts/TextPanelOwners.h"
+
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
 class QWidget;
-class LexorinApp;
-class Drill;
-class Store;
-class TForm1;
-struct Preferences;
-struct TextArea;
 
 // The controls as the main window's Build functions make them.
 struct MeaningControls {
@@ -26,7 +22,7 @@ struct MeaningControls {
     QTableWidget* measure = nullptr;   // "DummyGrid": its font measures the entry's lines
 };
 
-class MeaningPanel : public QObject {
+class MeaningPanel : public QObject, private TextPanelOwners {
     Q_OBJECT
 public:
     MeaningPanel(TForm1& form, const MeaningControls& controls);
@@ -67,12 +63,6 @@ signals:
     void examplesReleased(Qt::MouseButton button);   // a button let go over Examples
 
 private:
-    TForm1& form;
-    LexorinApp& app;
-    Store& store;
-    Preferences& prefs;
-    Drill& drill;
-    TextArea& area;
     // The controls (their objectNames are their names).
     QPushButton* MeaningButton = nullptr;
     QPushButton* ExampleButton = nullptr;

@@ -51,7 +51,7 @@ void StudyTexts::HideConspect()
     BarBtn->hide();
 }
 
-void StudyTexts::TextWindowClear()
+void StudyTexts::ClearView()
 {
     HideConspect();
     TextWindow->clear();
@@ -60,6 +60,11 @@ void StudyTexts::TextWindowClear()
     TextWindow->setPalette(p);
     TextWindow->setToolTip(QString());
     area.ShownText = ShownNone;
+}
+
+void StudyTexts::TextWindowClear()
+{
+    ClearView();
     form.FollowTextCleared();
     PrintButton->setEnabled(false);
 }
@@ -75,13 +80,7 @@ void StudyTexts::ClearTextOfOtherTail(const QString& tail)
 {
     if (tail == TextWindow->toolTip())
         return;
-    HideConspect();
-    TextWindow->clear();
-    QPalette p = TextWindow->palette();
-    p.setColor(QPalette::Base, BackColor());
-    TextWindow->setPalette(p);
-    TextWindow->setToolTip(QString());
-    area.ShownText = ShownNone;
+    ClearView();
     form.Meaning().HideOfOtherWord();
     PrintButton->setEnabled(false);
 }
@@ -241,18 +240,10 @@ void StudyTexts::MakeRoomAbove(int top)
 
 void StudyTexts::SetPointSizes()
 {
-    auto sized = [](std::initializer_list<QWidget*> controls, int N) {
-        const int points = ScreenSizeFromN(N);
-        for (QWidget* w : controls) {
-            QFont f = w->font();
-            f.setPointSize(points);
-            w->setFont(f);
-        }
-    };
-    sized({NovellaButton, ConspectButton}, 1056);
-    sized({OSButton, PrintButton, DSButton}, 864);
-    sized({TextWindow, FileErrorMemo}, 960);
-    sized({Grid}, 1152);
+    SetPointSizeFromN({NovellaButton, ConspectButton}, 1056);
+    SetPointSizeFromN({OSButton, PrintButton, DSButton}, 864);
+    SetPointSizeFromN({TextWindow, FileErrorMemo}, 960);
+    SetPointSizeFromN({Grid}, 1152);
 }
 
 void StudyTexts::ApplyScreenFaces()

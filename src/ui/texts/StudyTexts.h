@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui/texts/TextPanelOwners.h"
+
 class QImage;
 class QLabel;
 class QPlainTextEdit;
@@ -19,12 +21,6 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class QWidget;
-class LexorinApp;
-class Store;
-class Drill;
-class TForm1;
-struct Preferences;
-struct TextArea;
 
 // The controls as the main window's Build functions make them.
 struct StudyTextControls {
@@ -44,7 +40,7 @@ struct StudyTextControls {
     QToolButton* bar = nullptr;   // "BarBtn": the conspect's table over the whole area
 };
 
-class StudyTexts : public QObject {
+class StudyTexts : public QObject, private TextPanelOwners {
     Q_OBJECT
 public:
     StudyTexts(TForm1& form, const StudyTextControls& controls);
@@ -134,18 +130,13 @@ signals:
     void printPressed();   // after the print dialog and the printing
 
 private:
+    void ClearView();   // the view closed, the text window emptied
     void ConnectTextViews();   // run once by the constructor
     // The views themselves, run by the handlers above through GuardedView.
     void OpenNovella();
     void OpenConspect();
     void OpenVocabulary(bool mainList, const QString& GXZ);
 
-    TForm1& form;
-    LexorinApp& app;
-    Store& store;
-    Preferences& prefs;
-    Drill& drill;
-    TextArea& area;
     // The controls (their objectNames are their names).
     QTextEdit* TextWindow = nullptr;
     QTextEdit* ConspectWindow = nullptr;
