@@ -4,7 +4,9 @@
 # application object (app.Setting->TailsBox) or through a pointer to the
 # main window (app.Form1->TailBox, form->WordWindow in a file of another
 # window), and that the main window's panels keep their controls: none is
-# named outside the panel's own files. Prints each finding as FILE:LINE: what; exits 1 on any.
+# named outside the panel's own files, and that no window's accessor that
+# returns one of its controls (EntryBox() { return DictWindow; }) is used by
+# another window's file to change that control. Prints each finding as FILE:LINE: what; exits 1 on any.
 #   window_reach.sh UI_FOLDER
 set -u
 UI=${1:?folder of the windows}
@@ -13,7 +15,7 @@ UI=${1:?folder of the windows}
 OPEN_CLASSES=(TForm1 LexorinApp)
 # The panels the main window is composed of: their controls are named only
 # in the panel's own files (its header and the files of its methods).
-PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel)
+PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel StudyTexts MeaningPanel)
 
 # The control members of every class: "FILE CLASS SECTION NAME".
 controls() {
@@ -66,17 +68,63 @@ fi
 
 # 3. A control of a panel named outside the panel's files: used through a
 #    pointer (x->Strelki, Strelki->hide()) or indexed (GradeButtons[0]).
+#    A window's own file may name its own control of the same name
+#    (TMeaningForm's DictWindow beside the meaning panel's).
+declare -A CLASS_NAMES=()
+while read -r file cls section name; do
+  [ -z "$file" ] && continue
+  CLASS_NAMES[$cls]+=" $name "
+done <<<"$LIST"
+declare -A FILE_OWNERS=()
+for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
+  FILE_OWNERS[$f]=" $(grep -ohE "^class [A-Za-z_0-9]+|\b[A-Za-z_0-9]+::" "$f" | sed 's/^class //; s/::$//' | sort -u | paste -sd' ') "
+done
 for panel in "${PANEL_CLASSES[@]}"; do
-  PANEL_NAMES=$(awk -v c="$panel" '$2 == c {print $4}' <<<"$LIST" | sort -u | paste -sd'|')
+  PANEL_NAMES=$(awk -v c="$panel" '$2 == c {print $4}' <<<"$LIST" | sort -u)
   [ -z "$PANEL_NAMES" ] && continue
-  for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
-    grep -qE "^class $panel\b|\b$panel::" "$f" && continue   # the panel's own files
+  for f in "${!FILE_OWNERS[@]}"; do
+    owners=${FILE_OWNERS[$f]}
+    [[ "$owners" == *" $panel "* ]] && continue   # the panel's own files
+    names=""
+    for n in $PANEL_NAMES; do
+      mine=no
+      for owner in $owners; do
+        [[ "${CLASS_NAMES[$owner]:-}" == *" $n "* ]] && { mine=yes; break; }
+      done
+      [ $mine = no ] && names+="${names:+|}$n"
+    done
+    [ -z "$names" ] && continue
     while IFS= read -r hit; do
       report "$f:$hit: a control of the panel $panel outside it"
-    done < <(grep -nE "(->|\.)($PANEL_NAMES)\b|\b($PANEL_NAMES)[ \t]*(->|\[)" "$f" \
+    done < <(grep -nE "(->|\.)($names)\b|\b($names)[ \t]*(->|\[)" "$f" \
                | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
   done
 done
+
+# 4. A control handed out by its window's accessor and changed by another
+#    window's file (app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy).
+ACCESSORS=$(find "$UI" -name '*.h' | sort | while read -r h; do
+  awk -v file="$h" '
+    /^class [A-Za-z_0-9]+[^;]*\{[ \t]*$/ { cls = $2; next }
+    /^};/ { cls = ""; next }
+    cls != "" && /^[ \t]*[A-Z][A-Za-z_0-9]*\*[ \t]+[A-Za-z_0-9]+\(\)[ \t]*(const)?[ \t]*\{[ \t]*return[ \t]+[A-Za-z_0-9]+;[ \t]*\}/ {
+      name = $2; sub(/\(.*/, "", name)
+      line = $0; sub(/.*return[ \t]+/, "", line); sub(/;.*/, "", line)
+      print cls, name, line
+    }' "$h"
+done)
+while read -r cls accessor member; do
+  [ -z "$cls" ] && continue
+  awk -v c="$cls" -v m="$member" '$2 == c && $4 == m { found = 1 } END { exit !found }' <<<"$LIST" || continue
+  for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
+    # The window's own files: its class, or a definition of one of its
+    # methods (a constant of the class, TMeaningForm::BoxTag, is no sign).
+    grep -qE "^class $cls\b|^[A-Za-z].*\b$cls::~?[A-Za-z_0-9]+\(" "$f" && continue
+    while IFS= read -r hit; do
+      report "$f:$hit: $cls's control $member changed through $accessor()"
+    done < <(grep -nE "\b$accessor\(\)[ \t]*->" "$f" | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
+  done
+done <<<"$ACCESSORS"
 
 [ $failures -eq 0 ] || { echo "$failures finding(s)"; exit 1; }
 echo "window controls: no reach across windows"

@@ -131,6 +131,55 @@ void TForm1::Clear() { Buttons[1]->click(); }
 C
 expect panelindex fail "panelindex/main/MainWindowDrill.cpp:1"
 
+# A window that hands out its box: filling it through a typed call passes,
+# changing the box through the accessor in another window's file fails.
+accessor() {
+  window "$1"
+  cat > "$TMP/$1/options/Meaning.h" <<'H'
+class TMeaningForm : public QWidget {
+    Q_OBJECT
+public:
+    QTextEdit* EntryBox() const { return DictWindow; }
+    void HideScrollBars();
+private:
+    QTextEdit* DictWindow = nullptr;
+};
+H
+  cat > "$TMP/$1/options/Meaning.cpp" <<'C'
+void TMeaningForm::HideScrollBars() { EntryBox()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
+C
+}
+accessor accessorcall
+cat > "$TMP/accessorcall/main/MainWindowMeaning.cpp" <<'C'
+// app.MeaningForm->EntryBox()->hide() in a comment is no reach.
+void TForm1::Show() { ShowMeaning(app.MeaningForm->EntryBox()); app.MeaningForm->HideScrollBars(); }
+C
+expect accessorcall pass
+accessor accessorreach
+cat > "$TMP/accessorreach/main/MainWindowMeaning.cpp" <<'C'
+void TForm1::Show()
+{
+    app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setProperty("Tag", TMeaningForm::BoxTag);
+}
+C
+expect accessorreach fail "accessorreach/main/MainWindowMeaning.cpp:3" "TMeaningForm's control DictWindow changed through EntryBox()"
+
+# A window's own control of the same name as a panel's is no reach.
+panel samename
+mkdir -p "$TMP/samename/texts"
+cat > "$TMP/samename/texts/Meaning.h" <<'H'
+class TMeaningForm : public QWidget {
+    Q_OBJECT
+private:
+    ClickLabel* Strelki = nullptr;
+};
+H
+cat > "$TMP/samename/texts/Meaning.cpp" <<'C'
+TMeaningForm::TMeaningForm() { Strelki->hide(); }
+C
+expect samename pass
+
 # The program's windows.
 out=$(bash "$CHECK" "$UI" 2>&1) || { echo "FAIL: the windows reach across:"; echo "$out"; failures=$((failures + 1)); }
 

@@ -248,7 +248,7 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         TypeWord(f, "anchor");
-        f->MeaningButton->click();
+        Child<QPushButton>(f, "MeaningButton")->click();
         QWidget* shown = window == "main" ? static_cast<QWidget*>(f)
             : window == "options"         ? static_cast<QWidget*>(App().Setting)
                                           : static_cast<QWidget*>(App().MaskedForm);

@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "app/Fonts.h"
 #include "drill/Drill.h"
 #include "store/Package.h"
@@ -244,7 +246,7 @@ private slots:
         TForm1* f = Start();
         QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText().left(7), QString("...DEMO"));
         if (button == "G")
-            f->ShowDS("100");
+            f->Texts().ShowDS("100");
         else
             f->findChild<QPushButton*>(button)->click();
         QCOMPARE(App().area.ShownText, shown);

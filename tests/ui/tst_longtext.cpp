@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "drill/Drill.h"
 #include "texts/ExamplesText.h"
 #include "texts/TextArea.h"
@@ -107,9 +109,9 @@ private slots:
         SetCurrent(App().drill, &RandomWord::Transcription, "b'i:k6n");
         QTextEdit* view = meaning ? Child<QTextEdit>(f, "DictWindow") : Child<QTextEdit>(f, "TextWindow");
         if (meaning)
-            f->MeaningButtonClick();
+            f->Meaning().MeaningButtonClick();
         else if (file == "nov.htm")
-            f->NovellaButtonClick();
+            f->Texts().NovellaButtonClick();
         else
             Child<QPushButton>(f, "OSButton")->click();
         f->repaint();

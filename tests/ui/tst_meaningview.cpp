@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "app/Fonts.h"
 #include "drill/Drill.h"
 #include "store/Package.h"
@@ -160,7 +162,7 @@ private slots:
         // The file of the tail is missing: the box stays hidden and a second
         // press tries again instead of marking a meaning nobody sees.
         QFile::remove(d.folder() + "demo/os.htm");
-        f->DictWindowHide();
+        f->Meaning().DictWindowHide();
         DrillPoke(App().drill).MeaningShown = false;
         QString reported;
         const auto shown = f->store.fileMissing;
@@ -241,7 +243,7 @@ private slots:
 
         // A short entry keeps the least height; a Q word's caption is the word.
         DrillPoke(App().drill).MeaningShown = false;
-        f->DictWindowHide();
+        f->Meaning().DictWindowHide();
         SetWord("rescuer", "Q", "r'eskju:6", 28, 16);
         QTest::mouseClick(Child<QPushButton>(f, "MeaningButton"), Qt::RightButton);
         QCOMPARE(App().MeaningForm->windowTitle(), QString("rescuer"));
@@ -450,7 +452,7 @@ private slots:
         MeaningFixture d;
         TForm1* f = Start();
         Child<RadioGroup>(f, "FieldGroup")->setItemIndex(1);
-        QVERIFY(f->ConspectCoverage());
+        QVERIFY(f->Texts().ConspectCoverage());
         SetWord("wreck", "O", "rek", 6);
         Child<QPushButton>(f, "MeaningButton")->click();
         QVERIFY(Box().contains(U("2. ")));

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "drill/Drill.h"
 #include "texts/TextArea.h"
 #include "store/Package.h"
@@ -66,7 +68,7 @@ private slots:
         App().area.ShownText = 3;
         App().area.ShownFile = "demo/os.htm";
         App().area.ShownTailTitle = "\"...DEMO/BEACON\"";
-        App().Form1->PrintButtonClick();
+        App().Form1->Texts().PrintButtonClick();
         QCOMPARE(QFileInfo(proposals[0]).fileName(), QString::fromUtf8("DEMO-BEACON - основной словник.pdf"));
         QVERIFY(QFileInfo(QFileInfo(proposals[0]).absolutePath()).isDir());
         QVERIFY(formats[0] != int(QPrinter::PdfFormat) || QPrinterInfo::availablePrinters().isEmpty());
@@ -79,14 +81,14 @@ private slots:
         App().area.ShownFile = "demo/nov.htm";
         App().area.ShownTailTitle = "    (\"...DEMO/BEACON\")";
         target = d.tmp.filePath("printouts/story.pdf");
-        App().Form1->PrintButtonClick();
+        App().Form1->Texts().PrintButtonClick();
         QCOMPARE(proposals[1], d.tmp.filePath("printouts/DEMO-BEACON - novella.pdf"));
         QCOMPARE(m_messages.last(), "The printout was saved to the file " + target);
         QVERIFY(QFileInfo(target).size() > 1000);
 
         // A folder that is not there: told, nothing written, no message of success.
         target = d.tmp.filePath("gone/story.pdf");
-        App().Form1->PrintButtonClick();
+        App().Form1->Texts().PrintButtonClick();
         QCOMPARE(m_messages.size(), 2);
         QVERIFY2(App().ErrorForm->message().contains(d.tmp.filePath("gone")),
                  qPrintable(App().ErrorForm->message()));
@@ -134,7 +136,7 @@ private slots:
         App().area.ShownFile = "demo/" + file;
         App().area.ShownTailTitle = shown <= 2 ? "    (\"...DEMO/BEACON\")" : "\"...DEMO/BEACON\"";
         App().area.ShownHeading = "heading";
-        App().Form1->PrintButtonClick();
+        App().Form1->Texts().PrintButtonClick();
         QCOMPARE(seenTitle, jobTitle);
         QVERIFY(QFileInfo(pdf).size() > 1000);
         const QString tool = QStandardPaths::findExecutable("pdftotext");
@@ -165,10 +167,10 @@ private slots:
         App().area.ShownText = 3;
         App().area.ShownFile = "aa/os.htm";
         App().area.ShownTailTitle = "\"AA\"";
-        App().Form1->PrintButtonClick();   // cancelled
+        App().Form1->Texts().PrintButtonClick();   // cancelled
         App().area.ShownText = ShownNone;
         accept = true;
-        App().Form1->PrintButtonClick();   // nothing printable
+        App().Form1->Texts().PrintButtonClick();   // nothing printable
         QCOMPARE(asked, 2);
         QVERIFY(!QFileInfo::exists(pdf));
     }

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "drill/Drill.h"
 #include "store/Package.h"
 #include "texts/RootWord.h"
@@ -137,7 +139,7 @@ private slots:
         QFETCH(int, link);
         DemoFixture d;
         TForm1* f = StartOn(word, type, code, root);
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
 
         QCOMPARE(App().area.ShownText, 1);
         QCOMPARE(App().area.ShownFile, QString("demo/nov.htm"));
@@ -178,7 +180,7 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         Child<QPushButton>(f, "MeaningButton")->setEnabled(true);
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
         QCOMPARE(App().area.ShownText, 1);
         QCOMPARE(Child<QTextEdit>(f, "TextWindow")->toolTip(), QString("demo"));
         QCOMPARE(Child<QTextEdit>(f, "TextWindow")->textCursor().position(), 0);
@@ -227,7 +229,7 @@ private slots:
         WriteBytes(d.folder() + "nov.htm", ReadBytes(DemoPath("demo/nov.htm")));
         TForm1* f = StartOn("wreck", "O", "rek");
         SetCurrent(App().drill, &RandomWord::Tail, "demo/..");
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
         QVERIFY(App().ErrorForm->isVisible());
         QCOMPARE(App().area.ShownText, ShownNone);
         QVERIFY(Child<QTextEdit>(f, "TextWindow")->document()->isEmpty());
@@ -238,7 +240,7 @@ private slots:
         DemoFixture d;
         TForm1* f = StartOn("wreck", "O", "rek");
         Looked* seen = WatchLookups(f);
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
 
         // A click on the second "port" (its anchor carries 2), and on the
         // cell just after "keeper".
@@ -286,7 +288,7 @@ private slots:
         QVERIFY(Child<ClickLabel>(f, "OutLabel")->isVisible()
                 && Child<ClickLabel>(f, "ExtraOutLabel")->isVisible()
                 && Child<QLabel>(f, "CountLabel")->isVisible());
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
         const NovellaLink keeper = App().area.NovellaLinks.at(1);
         QTest::mousePress(Child<QTextEdit>(f, "TextWindow")->viewport(), Qt::LeftButton, {},
                           PointOf(Child<QTextEdit>(f, "TextWindow"), keeper.position + 2));
@@ -455,7 +457,7 @@ private slots:
         if (mainList)
             Child<QPushButton>(f, "OSButton")->click();
         else
-            f->ShowDS("111");
+            f->Texts().ShowDS("111");
         const QString text = Child<QTextEdit>(f, "TextWindow")->toPlainText();
         QVERIFY2(text.contains(shown), qPrintable(text));
         QVERIFY(!text.contains("$0:") && !text.contains("k6n") && !text.contains("'@"));
@@ -560,7 +562,7 @@ private slots:
         DemoFixture d;
         TForm1* f = StartOn("gale", "O", "ge1l");
         Looked* seen = WatchLookups(f);
-        f->ConspectButtonClick();
+        f->Texts().ConspectButtonClick();
         const int h = Child<QTableWidget>(f, "Grid")->verticalHeader()->defaultSectionSize();
         int fogRow = -1, separator = -1;
         for (int r = 0; r < App().area.ConspectRows.size(); ++r) {
@@ -612,13 +614,13 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartOn("shore", "O", "$0:");
-        f->ConspectButtonClick();
+        f->Texts().ConspectButtonClick();
         QCOMPARE(App().area.SelectedConspectRow, -1);
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), U("shore\n(в конспект не входит)"));
         QVERIFY(Child<QTableWidget>(f, "Grid")->selectionModel()->selectedIndexes().isEmpty());
         // Not again once the word window holds more than two lines.
         Child<QTextEdit>(f, "WordWindow")->setPlainText("shore\n\n");
-        f->ConspectButtonClick();
+        f->Texts().ConspectButtonClick();
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->toPlainText(), QString("shore\n\n"));
     }
 
@@ -654,7 +656,7 @@ private slots:
             box->resize(width, box->height());
         const QString written = box->toPlainText();
         QVERIFY(written.endsWith("shore"));
-        f->ConspectButtonClick();
+        f->Texts().ConspectButtonClick();
         const QString note = NotInConspectNote(false, russian);
         QTextDocument* doc = box->document();
         // Every line of the box lies inside its view.
@@ -707,7 +709,7 @@ private slots:
     {
         DemoFixture d;
         TForm1* f = StartOn("keeper", "O", "k'i:p6");
-        f->ConspectButtonClick();
+        f->Texts().ConspectButtonClick();
         const int firstKeyColumn = Child<QTableWidget>(f, "Grid")->columnWidth(0);
         f->resize(f->width() + 120, f->height() + 80);
         QVERIFY(Child<QTableWidget>(f, "Grid")->isVisible());
@@ -821,21 +823,21 @@ private slots:
         TForm1* f = Start();
         f->resize(900, 640);
         SetWord("port", "O", "p0:t=2");
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
         f->grab().save(dir + "/novella.png");
-        f->OSButtonClick();
+        f->Texts().OSButtonClick();
         f->grab().save(dir + "/os.png");
-        f->DSButtonClick();
-        f->ShowDS("100");
+        f->Texts().DSButtonClick();
+        f->Texts().ShowDS("100");
         f->grab().save(dir + "/ds.png");
         SetWord("gale", "O", "ge1l");
-        f->ConspectButtonClick();
+        f->Texts().ConspectButtonClick();
         f->grab().save(dir + "/conspect.png");
-        f->BarBtnClick();
+        f->Texts().BarBtnClick();
         f->grab().save(dir + "/conspect-full.png");
-        f->TextWindowClear();
+        f->Texts().TextWindowClear();
         SetWord("tidal", "O", "t'a1dl");
-        f->NovellaButtonClick();
+        f->Texts().NovellaButtonClick();
         f->grab().save(dir + "/novella-top.png");
     }
 };

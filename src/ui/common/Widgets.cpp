@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "app/Fonts.h"
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);
@@ -97,4 +99,14 @@ void TimedNote::say(const QString& text, int ms)
     show();
     raise();
     m_timer->start(ms);
+}
+
+void SetPointSizeFromN(std::initializer_list<QWidget*> controls, int N)
+{
+    const int points = ScreenSizeFromN(N);
+    for (QWidget* w : controls) {
+        QFont f = w->font();
+        f.setPointSize(points);
+        w->setFont(f);
+    }
 }

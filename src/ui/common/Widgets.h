@@ -66,6 +66,10 @@ template <class T> T* Named(T* w, const char* name, int left, int top, int width
     return w;
 }
 
+// The size rule on controls: their fonts at the screen size of the
+// designed size N (ScreenSizeFromN).
+void SetPointSizeFromN(std::initializer_list<QWidget*> controls, int N);
+
 // A line that says something for a few seconds, then goes (the main
 // window's note of what was undone or redone).
 class TimedNote : public QLabel {

@@ -3,6 +3,8 @@
 // material controls.
 #include "ui/main/MainWindow.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -151,18 +153,14 @@ void TForm1::ShowDrilledEntry()
         m_arrows->ShowUp(false);
     }
     ShowMarks();
-    MeaningButton->setEnabled(t != "G");
+    m_meaning->SetMeaningEnabled(t != "G");
 }
 
 void TForm1::DisableEntryButtons()
 {
-    MeaningButton->setEnabled(false);
-    UsvoenoButton->setEnabled(false);
-    ExampleButton->setEnabled(false);
-    if (drill.CurrentTail().isEmpty()) {
-        OSButton->setEnabled(false);
-        DSButton->setEnabled(false);
-    }
+    DisableWordButtons();
+    if (drill.CurrentTail().isEmpty())
+        m_texts->SetListButtonsEnabled(false);
 }
 
 void TForm1::ShowHistoryRound(int PNomer)
@@ -216,23 +214,6 @@ SearchField TForm1::CurrentSearchField() const
     return f;
 }
 
-void TForm1::ClearTextOfOtherTail(const QString& tail)
-{
-    TForm1* f = this;
-    if (tail == f->TextWindow->toolTip())
-        return;
-    f->HideConspect();
-    f->TextWindow->clear();
-    QPalette p = f->TextWindow->palette();
-    p.setColor(QPalette::Base, BackColor());
-    f->TextWindow->setPalette(p);
-    f->TextWindow->setToolTip(QString());
-    f->area.ShownText = ShownNone;
-    if (!f->DictWindow->isHidden() && f->DictWindow->toolTip() != f->drill.CurrentWord())
-        f->DictWindowHide();
-    f->PrintButton->setEnabled(false);
-}
-
 void TForm1::NextButtonClick()
 {
     DropFirstHint();
@@ -241,8 +222,7 @@ void TForm1::NextButtonClick()
         return;
     }
     // The missing-file report goes; an empty material box means the main vocabulary.
-    if (!FileErrorMemo->isHidden())
-        FileErrorMemo->hide();
+    m_texts->HideFileErrors();
     if (WordBox->currentText().isEmpty())
         WordBox->setCurrentIndex(1);
     drill.HistoryStepForward();
@@ -265,7 +245,7 @@ void TForm1::NextButtonClick()
         NextPhrase();
     else
         NextWord();
-    ClearTextOfOtherTail(drill.CurrentTail());
+    m_texts->ClearTextOfOtherTail(drill.CurrentTail());
     // A typed word found fewer than twice sends the material back to the main vocabulary.
     if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital()) {
         if (drill.DrillRowCount() < 2) {
@@ -301,12 +281,10 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
     else
         NextWord();
     // A meaning box of another word goes.
-    if (!DictWindow->isHidden() && DictWindow->toolTip() != drill.CurrentWord()) {
-        DictWindowHide();
+    if (m_meaning->HideOfOtherWord())
         drill.SetMeaningShown(false);
-    }
     if (!drill.RelatedMode() && drill.HistoryPos() <= 0)
-        ClearTextOfOtherTail(drill.HistoryEntry(drill.HistoryPos()).Tail);
+        m_texts->ClearTextOfOtherTail(drill.HistoryEntry(drill.HistoryPos()).Tail);
 }
 
 void TForm1::ShowWord(bool newWord)
@@ -320,10 +298,9 @@ void TForm1::ShowWord(bool newWord)
         m_arrows->HideRelated();
     }
     ShowDrilledEntry();
-    for (QPushButton* b : {OSButton, DSButton, NovellaButton, ConspectButton})
-        b->setEnabled(true);
+    m_texts->SetTextButtonsEnabled(true);
     if (newWord)
-        ExampleButton->setEnabled(true);
+        m_meaning->SetExamplesEnabled(true);
 }
 
 void TForm1::NextWord()
@@ -403,7 +380,7 @@ void TForm1::ModeGroupClick(int index)
     else if (ManyTailsSpecified())
         NextButton->setEnabled(false);
     // The transcription box shares the word panel in word mode and run-through.
-    const int full = DictWindow->width();
+    const int full = m_meaning->PanelGeometry().width();
     if (index != 1 && TranscriptionBoxOpen) {
         WordWindow->resize(full - 280 - 22, WordWindow->height());
         TranscriptionWindow->show();
@@ -452,16 +429,15 @@ void TForm1::TailBoxChange()
             app.Setting->raise();
         }
     } else if (!several || index >= 2) {
-        TextWindowClear();
+        m_texts->TextWindowClear();
         ClearAll();
-        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton, NextButton})
-            b->setEnabled(true);
+        m_texts->SetTextButtonsEnabled(true);
+        NextButton->setEnabled(true);
         drill.SetCurrentTail(TailNameAt(TailBox, index));
         SetSavedTailIndex(app, index);
     } else {
         ClearAll();
-        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
-            b->setEnabled(false);
+        m_texts->SetTextButtonsEnabled(false);
         if (InProgonMode())
             NextButton->setEnabled(false);
         SetSavedTailIndex(app, 0);

@@ -1,6 +1,8 @@
 // Word mode's labels and pictures: round labels, the position counter, the
 // rows of a typed word, the run-through caption and the kind pictures.
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -36,7 +38,7 @@ void PlaceRoundLabel(TForm1* f, QLabel* label, int number)
     label->setText(RoundText(number, f->prefs.RussianInterface));
     label->setAccessibleName(Tr(f->prefs.RussianInterface, "круг %1", "round %1").arg(number));
     label->adjustSize();
-    label->move(f->DictWindow->x() + f->DictWindow->width() - 5 - label->width(), label->y());
+    label->move(f->Meaning().PanelGeometry().right() + 1 - 5 - label->width(), label->y());
     label->show();
 }
 
@@ -124,14 +126,12 @@ void TForm1::HideAllMarks()
     if (m_arrows->RightShown())
         HideRightStrelka();
     m_arrows->ShowUp(false);
-    ConspectFrame->hide();
+    m_texts->ShowConspectFrame(false);
 }
 
 void TForm1::ShowMarks()
 {
     m_kinds->Show(drill.CurrentType());
-    if (drill.CurrentInConspect()) {
-        ConspectFrame->show();
-        ConspectFrame->lower();
-    }
+    if (drill.CurrentInConspect())
+        m_texts->ShowConspectFrame(true);
 }

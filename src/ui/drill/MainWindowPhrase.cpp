@@ -2,6 +2,8 @@
 // history, and WriteAndBold, which writes a phrase into the word window with
 // the word highlighted and its source line below it.
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -169,8 +171,8 @@ void TForm1::NextPhrase()
         }
         if (found) {
             showPhrase();
-            for (QPushButton* b : {OSButton, DSButton, ExampleButton, NovellaButton, ConspectButton})
-                b->setEnabled(true);
+            m_texts->SetTextButtonsEnabled(true);
+            m_meaning->SetExamplesEnabled(true);
         } else {
             // Nothing to show (WorkListStale stays clear unless the query failed).
             step2();
@@ -191,8 +193,7 @@ void TForm1::NextPhrase()
         const RandomWord entry = drill.HistoryEntry(drill.HistoryPos());
         drill.MakePhraseCurrent(entry);
         showPhrase();
-        OSButton->setEnabled(true);
-        DSButton->setEnabled(true);
+        m_texts->SetListButtonsEnabled(true);
         ShowHistoryRound(entry.PNomer);
     }
     HideMeaningFormOfOtherWord();

@@ -20,11 +20,8 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QTextEdit;
-class QToolButton;
 class ClickLabel;
 class RadioGroup;
 class QColor;
@@ -37,6 +34,10 @@ class KindPictures;
 class TranscriptionBars;
 class ReviewMode;
 class UndoPanel;
+class StudyTexts;
+class MeaningPanel;
+struct StudyTextControls;
+struct MeaningControls;
 struct SpokenWordView;
 
 // The word window shows at most this many characters of a word or phrase,
@@ -77,16 +78,6 @@ public:
     QTextEdit* WordWindow = nullptr;
     QLabel* TranscriptionWindow = nullptr;
     TranscriptionBox Transcription;   // the 280 x 75 picture shown by TranscriptionWindow
-    QTextEdit* TextWindow = nullptr;
-    QTextEdit* ConspectWindow = nullptr;
-    QTextEdit* DictWindow = nullptr;
-    QTableWidget* Grid = nullptr;
-    QTableWidget* DummyGrid = nullptr;
-    QPlainTextEdit* FileErrorMemo = nullptr;
-    QLabel* PhoneticSymbols = nullptr;
-    QLabel* PhoneticSymbolsBW = nullptr;
-    QLabel* PhoneticSymbolsPrint = nullptr;
-    QLabel* ConspectFrame = nullptr;
 
     // --- Status labels ---
     ClickLabel* OutLabel = nullptr;
@@ -108,19 +99,11 @@ public:
     QGroupBox* WordGroup = nullptr;
     QComboBox* WordBox = nullptr;   // editable
     QPushButton* NextButton = nullptr;
-    QPushButton* MeaningButton = nullptr;
-    QPushButton* ExampleButton = nullptr;
-    QPushButton* NovellaButton = nullptr;
-    QPushButton* ConspectButton = nullptr;
     QPushButton* ClearButton = nullptr;
     QPushButton* UsvoenoButton = nullptr;
     QPushButton* HelpButton = nullptr;
     QPushButton* OptionsButton = nullptr;
-    QPushButton* OSButton = nullptr;
     QPushButton* CloseButton = nullptr;
-    QPushButton* PrintButton = nullptr;
-    QPushButton* DSButton = nullptr;
-    QToolButton* BarBtn = nullptr;
 
     // --- Start-up and shutdown ---
     void FormCreate();
@@ -154,19 +137,18 @@ public:
     // --- Clearing ---
     void ClearAll();
     void ClearWord();
-    void TextWindowClear();
-    void HideConspect();
-    void DictWindowHide();
     void ClearButtonClick();
-    void TextWindowEnter();
+    // For the text area: the Clear button, and Meaning, Examples and Mark
+    // off; after the text area was cleared, the buttons by what is left.
+    void SetClearEnabled(bool on);
+    void DisableWordButtons();
+    void FollowTextCleared();
     void HideRightStrelka();   // completed by the related-words code
 
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
     void FormKeyPress(const QString& ch);
     bool CommandKeyPress(int key, Qt::KeyboardModifiers modifiers);   // F1, F2, F3, Ctrl+P
-    // Enter in TextWindow / ConspectWindow: true when consumed.
-    bool TextWindowKeyPress(QTextEdit* view, int key);
     void WordWindowInput();
 
     // --- Queries on the selectors ---
@@ -232,52 +214,16 @@ public:
     // label and the same-words label follow the word window.
     void PlaceWordLabels();
 
-    // --- Study text views ---
-    // The novella, the vocabulary lists and the conspect in the text area, and
-    // the clicks that bring a word of theirs up.
-    void NovellaButtonClick();
-    void OSButtonClick();
-    void DSButtonClick();
-    // `GXZ`: three characters, "1" unfolds the section of already known words
-    // (G), unusable words (X), words just for note (Z).
-    void ShowDS(const QString& GXZ);
-    void ConspectButtonClick();
-    void BarBtnClick();
-    // A left press in TextWindow, ConspectWindow or DictWindow (Enter arrives
-    // through textWindowMouseDownRequested): the word mapped at TextWindow's caret.
-    // Returns true when the press rebuilt the text (a folded section line):
-    // the press is then spent and must not reach the rebuilt text.
-    bool TextWindowMouseDown(QTextEdit* view, QPoint position);
-    // The conspect grid: a click, Enter, the hand cursor over keys, focus out.
-    void GridMouseUp(QPoint position);
-    bool GridKeyPress(int key);   // true when the key was swallowed
-    void GridMouseMove(QPoint position);
-    void GridExit();
+    // --- The text area and the meaning (ui/texts) ---
+    StudyTexts& Texts() { return *m_texts; }
+    MeaningPanel& Meaning() { return *m_meaning; }
     // Word mode brings up LookupWord / LookupIndex (set by the caller); then
     // LookupWord is emptied and the work list marked for rebuilding.
     void ShowLookedUpWord();
     // Called with LookupWord and LookupIndex set, just before word mode runs.
     std::function<void()> LookedUpWordHook;
-    bool ConspectCoverage() const;   // FieldGroup item "Конспекты"
-    // Helpers of the views.
-    void ConnectTextViews();   // run once by the constructor
-    QString TextViewTail();   // the tail a view shows; sets the hint
-    bool ReadViewFile(const QString& tail, const QString& FN, QString& P);
-    void ShowVocabulary(bool mainList, const QString& GXZ);
-    // The views themselves, run by the handlers above through GuardedView.
-    void OpenNovella();
-    void OpenConspect();
-    void OpenVocabulary(bool mainList, const QString& GXZ);
-    // Runs a view: memory running out on the way (a text too long for the
-    // memory left) closes the view and tells the learner; nothing else changes.
-    void GuardedView(const std::function<void()>& view);
-    void LayOutConspectGrid();
-    void NoteNotInConspect();
-
-    // --- Print ---
-    // Prints the text on display (ShownText, ShownFile, ShownTailTitle and
-    // ShownHeading of the text-area state).
-    void PrintButtonClick();
+    void NoteNotInConspect();   // the head word is not in the conspect
+    void AddFormsLine(const QString& forms);   // the word's forms below it in the word window
     // --- Marks chain ---
     // The marked-words browser changed the mark of every row of Slovo: the
     // history entries of that word and the current word take Mark.
@@ -312,18 +258,6 @@ public:
     void ConnectMarks();
     void ConnectRelated();
 
-    // --- Meaning and examples ---
-    void ConnectMeaningAndExamples();   // run once by the constructor
-    // Meaning button: left click shows the entry in DictWindow (a second press
-    // marks the current example's meaning); the right button uses the detached
-    // window MeaningForm.
-    void MeaningButtonClick();
-    void MeaningButtonMouseUp(Qt::MouseButton button);
-    // Fills MeaningWindow (DictWindow or MeaningForm's box) with the current
-    // word's entry; returns the lines of the box's text (0: nothing shown).
-    int ShowMeaning(QTextEdit* MeaningWindow);
-    // Moves the "*" mark to the meaning of the current example in ThisWindow.
-    void HighlightMeaning(QTextEdit* ThisWindow);
     // Examples button: left click one example forward, the right button back.
     void ExampleButtonClick();
     void ExampleButtonMouseUp(Qt::MouseButton button);
@@ -369,17 +303,9 @@ public:
     void ShowNoWord(const QString& note);   // `note` in the word window, the word's buttons off
     void LeaveOtherWord();   // the text of another tail and the meaning of another word go
 
-    // A text of another tail than `tail` leaves the text area.
-    void ClearTextOfOtherTail(const QString& tail);
-
 signals:
     // Backspace: one word back in the history (the right button on Next).
     void historyBackRequested();
-    // Enter in a text view: a left mouse press at the caret's position.
-    void textWindowMouseDownRequested(QTextEdit* view, QPoint position);
-    // The conspect list is on show and the window was resized: clear the view as
-    // by the Clear button and show the conspect again.
-    void conspectRedrawRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -388,11 +314,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildTextAreas();
+    void BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning);
     ClickLabel* BuildLabels();   // returns the related words' count
     void BuildPictures(ClickLabel* relatedCount);
     void BuildSelectors();
-    void BuildButtons();
+    void BuildButtons(StudyTextControls& texts, MeaningControls& meaning);
     void ConnectHandlers();
 
     // Word and phrase mode (MainWindowDrill.cpp; WriteWord also serves the
@@ -427,6 +353,8 @@ private:
     TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
     KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
+    StudyTexts* m_texts = nullptr;   // the text views, their buttons and the conspect's grid
+    MeaningPanel* m_meaning = nullptr;   // the meaning panel, Meaning and Examples
 
     // The key presses acted on whose way up through the parents may not be
     // over (an event goes on to the parents of the widget it was delivered

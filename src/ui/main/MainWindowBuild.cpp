@@ -1,6 +1,8 @@
 // The main window's controls with their designed places, fonts, texts and hints.
 #include "ui/main/MainWindow.h"
 #include "ui/texts/TextViews.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -95,17 +97,19 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     setFont(PixelFont("Times New Roman", 16));
     SetTextColor(this, Maroon);
 
-    BuildTextAreas();
+    StudyTextControls texts;
+    MeaningControls meaning;
+    BuildTextAreas(texts, meaning);
     BuildPictures(BuildLabels());
     BuildSelectors();
-    BuildButtons();
+    BuildButtons(texts, meaning);
+    m_texts = new StudyTexts(*this, texts);
+    m_meaning = new MeaningPanel(*this, meaning);
     m_review = new ReviewMode(*this, WordWindow->document());
     m_undo = new UndoPanel(*this);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();
-    ConnectTextViews();
-    ConnectMeaningAndExamples();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -124,7 +128,7 @@ TForm1::~TForm1()
             delete hook;
 }
 
-void TForm1::BuildTextAreas()
+void TForm1::BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning)
 {
     WordWindow = RichBox(this, "WordWindow", 149, 28, 280, 75);
     WordWindow->setFont(PixelFont("Times New Roman", 21));
@@ -149,59 +153,59 @@ void TForm1::BuildTextAreas()
         e->setFocusPolicy(Qt::ClickFocus);   // skipped by Tab
         return e;
     };
-    TextWindow = textView("TextWindow");
-    ConspectWindow = textView("ConspectWindow");
-    ConspectWindow->hide();
+    texts.text = textView("TextWindow");
+    texts.conspect = textView("ConspectWindow");
+    texts.conspect->hide();
 
-    DictWindow = RichBox(this, "DictWindow", 149, 154, 582, 270);
-    DictWindow->setFont(PixelFont("Times New Roman", 16, true));
-    SetTextColor(DictWindow, 3289730);
-    DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DictWindow->hide();
+    meaning.box = RichBox(this, "DictWindow", 149, 154, 582, 270);
+    meaning.box->setFont(PixelFont("Times New Roman", 16, true));
+    SetTextColor(meaning.box, 3289730);
+    meaning.box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    meaning.box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    meaning.box->hide();
 
-    Grid = Named(new QTableWidget(0, 2, this), "Grid", 149, 205, 582, 138);
-    Grid->horizontalHeader()->hide();
-    Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->setDefaultSectionSize(50);
-    Grid->verticalHeader()->setDefaultSectionSize(26);
-    Grid->setShowGrid(true);
-    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Grid->setFont(PixelFont("Times New Roman", 16));
-    SetTextColor(Grid, 0x000000);
-    SetBackground(Grid, BackColor());
-    Grid->setFocusPolicy(Qt::ClickFocus);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->hide();
+    texts.grid = Named(new QTableWidget(0, 2, this), "Grid", 149, 205, 582, 138);
+    texts.grid->horizontalHeader()->hide();
+    texts.grid->verticalHeader()->hide();
+    texts.grid->horizontalHeader()->setDefaultSectionSize(50);
+    texts.grid->verticalHeader()->setDefaultSectionSize(26);
+    texts.grid->setShowGrid(true);
+    texts.grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    texts.grid->setFont(PixelFont("Times New Roman", 16));
+    SetTextColor(texts.grid, 0x000000);
+    SetBackground(texts.grid, BackColor());
+    texts.grid->setFocusPolicy(Qt::ClickFocus);
+    texts.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    texts.grid->hide();
 
-    DummyGrid = Named(new QTableWidget(1, 1, this), "DummyGrid", 149, 162, 572, 80);
-    DummyGrid->horizontalHeader()->hide();
-    DummyGrid->verticalHeader()->hide();
-    DummyGrid->setColumnWidth(0, 550);
-    DummyGrid->setRowHeight(0, 60);
-    DummyGrid->setFont(PixelFont("Times New Roman", 16, true));
-    SetTextColor(DummyGrid, Maroon);
-    DummyGrid->hide();
+    meaning.measure = Named(new QTableWidget(1, 1, this), "DummyGrid", 149, 162, 572, 80);
+    meaning.measure->horizontalHeader()->hide();
+    meaning.measure->verticalHeader()->hide();
+    meaning.measure->setColumnWidth(0, 550);
+    meaning.measure->setRowHeight(0, 60);
+    meaning.measure->setFont(PixelFont("Times New Roman", 16, true));
+    SetTextColor(meaning.measure, Maroon);
+    meaning.measure->hide();
 
-    FileErrorMemo = Named(new QPlainTextEdit(this), "FileErrorMemo", 149, 154, 582, 190);
-    FileErrorMemo->setFont(PixelFont("Arial", 13, true));
-    SetTextColor(FileErrorMemo, Maroon);
-    SetBackground(FileErrorMemo, BackColor());
-    FileErrorMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FileErrorMemo->setReadOnly(true);
-    FileErrorMemo->hide();
+    texts.fileErrors = Named(new QPlainTextEdit(this), "FileErrorMemo", 149, 154, 582, 190);
+    texts.fileErrors->setFont(PixelFont("Arial", 13, true));
+    SetTextColor(texts.fileErrors, Maroon);
+    SetBackground(texts.fileErrors, BackColor());
+    texts.fileErrors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    texts.fileErrors->setReadOnly(true);
+    texts.fileErrors->hide();
 
-    PhoneticSymbols = Named(new QLabel(this), "PhoneticSymbols", 222, 235, 240, 22);
-    PhoneticSymbols->hide();
-    PhoneticSymbolsBW = Named(new QLabel(this), "PhoneticSymbolsBW", 201, 306, 240, 22);
-    PhoneticSymbolsBW->hide();
-    PhoneticSymbolsPrint = Named(new QLabel(this), "PhoneticSymbolsPrint", 200, 186, 480, 50);
-    PhoneticSymbolsPrint->hide();
+    texts.symbols = Named(new QLabel(this), "PhoneticSymbols", 222, 235, 240, 22);
+    texts.symbols->hide();
+    texts.symbolsBW = Named(new QLabel(this), "PhoneticSymbolsBW", 201, 306, 240, 22);
+    texts.symbolsBW->hide();
+    texts.symbolsPrint = Named(new QLabel(this), "PhoneticSymbolsPrint", 200, 186, 480, 50);
+    texts.symbolsPrint->hide();
 
-    ConspectFrame = Named(new QLabel(this), "ConspectFrame", 149, 2, 19, 22);
-    ConspectFrame->setStyleSheet("QLabel { border: 1px solid rgb(168, 168, 168); "
-                                 "border-radius: 5px; background: transparent; }");
-    ConspectFrame->hide();
+    texts.conspectFrame = Named(new QLabel(this), "ConspectFrame", 149, 2, 19, 22);
+    texts.conspectFrame->setStyleSheet("QLabel { border: 1px solid rgb(168, 168, 168); "
+                                       "border-radius: 5px; background: transparent; }");
+    texts.conspectFrame->hide();
 }
 
 ClickLabel* TForm1::BuildLabels()
@@ -331,7 +335,7 @@ void TForm1::BuildSelectors()
     WordBox->setCurrentIndex(-1);
 }
 
-void TForm1::BuildButtons()
+void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
 {
     auto button = [this](const char* name, int x, int y, int w, int h, const char* text, bool enabled) {
         auto* b = Named(new QPushButton(U(text), this), name, x, y, w, h);
@@ -340,20 +344,20 @@ void TForm1::BuildButtons()
         return b;
     };
     NextButton = button("NextButton", 159, 116, 70, 25, "Вперед", true);
-    MeaningButton = button("MeaningButton", 241, 116, 70, 25, "Значение", false);
-    ExampleButton = button("ExampleButton", 323, 116, 70, 25, "Примеры", false);
-    NovellaButton = button("NovellaButton", 405, 116, 70, 25, "Новелла", false);
-    ConspectButton = button("ConspectButton", 487, 116, 70, 25, "Конспект", false);
+    meaning.meaning = button("MeaningButton", 241, 116, 70, 25, "Значение", false);
+    meaning.examples = button("ExampleButton", 323, 116, 70, 25, "Примеры", false);
+    texts.novella = button("NovellaButton", 405, 116, 70, 25, "Новелла", false);
+    texts.conspectButton = button("ConspectButton", 487, 116, 70, 25, "Конспект", false);
     ClearButton = button("ClearButton", 569, 116, 70, 25, "Очистить", false);
     UsvoenoButton = button("UsvoenoButton", 651, 116, 70, 25, "Пометить", false);
     HelpButton = button("HelpButton", 12, 378, 51, 22, "Справка", true);
     OptionsButton = button("OptionsButton", 67, 378, 41, 22, "Опции", true);
-    OSButton = button("OSButton", 112, 378, 26, 22, "ОС", false);
-    OSButton->setToolTip(U("Основной словник"));
+    texts.mainList = button("OSButton", 112, 378, 26, 22, "ОС", false);
+    texts.mainList->setToolTip(U("Основной словник"));
     CloseButton = button("CloseButton", 12, 403, 51, 22, "Закрыть", true);
-    PrintButton = button("PrintButton", 67, 403, 41, 22, "Печать", false);
-    DSButton = button("DSButton", 112, 403, 26, 22, "ДС", false);
-    DSButton->setToolTip(U("Дополнительный словник"));
+    texts.print = button("PrintButton", 67, 403, 41, 22, "Печать", false);
+    texts.additionalList = button("DSButton", 112, 403, 26, 22, "ДС", false);
+    texts.additionalList->setToolTip(U("Дополнительный словник"));
 
     auto bar = [this](const char* name, int x, int y, int w, int h, const char* hint) {
         auto* b = Named(new QToolButton(this), name, x, y, w, h);
@@ -369,7 +373,7 @@ void TForm1::BuildButtons()
     m_bars = new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
                                    bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
                                    bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this);
-    BarBtn = bar("BarBtn", 717, 194, 12, 49, nullptr);
+    texts.bar = bar("BarBtn", 717, 194, 12, 49, nullptr);
 }
 
 void TForm1::ConnectHandlers()
@@ -377,18 +381,13 @@ void TForm1::ConnectHandlers()
     connect(m_bars, &TranscriptionBars::openRequested, this, &TForm1::OpenBarClick);
     connect(m_bars, &TranscriptionBars::closeRequested, this, &TForm1::CloseBarClick);
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
-    connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now
-            && (now == TextWindow || now == ConspectWindow || now == Grid || TextWindow->isAncestorOf(now)
-                || ConspectWindow->isAncestorOf(now) || Grid->isAncestorOf(now)))
-            TextWindowEnter();
-    });
     // OptionsButton: see StartUp.cpp (needs the options window).
     ConnectDrill();
     ConnectMarks();
     ConnectRelated();
+    connect(m_meaning, &MeaningPanel::examplesRequested, this, &TForm1::ExampleButtonClick);
+    connect(m_meaning, &MeaningPanel::examplesReleased, this, &TForm1::ExampleButtonMouseUp);
 }
 
 void TForm1::UpdateTranscriptionWindow()

@@ -1,5 +1,7 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -40,17 +42,14 @@ static void ClearWordState(TForm1* f)
     HideDrillLabels(f);
     f->drill.ClearDrill();
     if (f->ManyTailsSpecified())
-        for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
-            b->setEnabled(false);
-    f->MeaningButton->setEnabled(false);
-    f->UsvoenoButton->setEnabled(false);
-    f->ExampleButton->setEnabled(false);
+        f->Texts().SetTextButtonsEnabled(false);
+    f->DisableWordButtons();
 }
 
 void TForm1::ClearAll()
 {
     WordWindow->clear();
-    DictWindowHide();
+    m_meaning->DictWindowHide();
     if (app.MeaningForm)
         app.MeaningForm->hide();
     drill.SetMeaningShown(false);
@@ -73,48 +72,30 @@ void TForm1::ClearWord()
     m_kinds->HideAll();
 }
 
-void TForm1::HideConspect()
+void TForm1::SetClearEnabled(bool on)
 {
-    Grid->hide();
-    ConspectWindow->hide();
-    BarBtn->hide();
+    ClearButton->setEnabled(on);
 }
 
-void TForm1::DictWindowHide()
+void TForm1::DisableWordButtons()
 {
-    DictWindow->setToolTip(QString());
-    DictWindow->hide();
+    m_meaning->SetMeaningEnabled(false);
+    UsvoenoButton->setEnabled(false);
+    m_meaning->SetExamplesEnabled(false);
 }
 
-void TForm1::TextWindowClear()
+void TForm1::FollowTextCleared()
 {
-    HideConspect();
-    TextWindow->clear();
-    QPalette p = TextWindow->palette();
-    p.setColor(QPalette::Base, BackColor());
-    TextWindow->setPalette(p);
-    TextWindow->setToolTip(QString());
-    area.ShownText = ShownNone;
     const bool off = ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
-    for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
-        b->setEnabled(!off);
+    m_texts->SetTextButtonsEnabled(!off);
     if (OutLabel->isHidden() && WordWindow->toPlainText().isEmpty())
         ClearButton->setEnabled(false);
-    PrintButton->setEnabled(false);
-}
-
-void TForm1::TextWindowEnter()
-{
-    DictWindowHide();
-    if (!(app.MeaningForm && app.MeaningForm->isVisible()))
-        drill.SetMeaningShown(false);
 }
 
 void TForm1::ClearButtonClick()
 {
     // The missing-file report goes together with the next layer.
-    if (!FileErrorMemo->isHidden())
-        FileErrorMemo->hide();
+    m_texts->HideFileErrors();
     // A word picked in a text view.
     if (drill.LookedUp()) {
         if (!m_arrows->RightShown() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
@@ -126,8 +107,8 @@ void TForm1::ClearButtonClick()
         return;
     }
     // The meaning.
-    if (!DictWindow->isHidden()) {
-        DictWindowHide();
+    if (m_meaning->PanelShown()) {
+        m_meaning->DictWindowHide();
         drill.SetMeaningShown(false);
         return;
     }
@@ -136,8 +117,8 @@ void TForm1::ClearButtonClick()
         return;
     }
     // The text view.
-    if (!TextWindow->document()->isEmpty() || !Grid->isHidden()) {
-        TextWindowClear();
+    if (m_texts->TextShown()) {
+        m_texts->TextWindowClear();
         return;
     }
     // Related words.

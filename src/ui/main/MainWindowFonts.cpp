@@ -17,6 +17,8 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
@@ -44,22 +46,14 @@ void TForm1::Retranslate()
             WordBox->setItemText(i, items[i]);
     }
     const QList<QPair<QPushButton*, const char*>> buttons = {
-        {HelpButton, "main.HelpButton"},
-        {CloseButton, "main.CloseButton"},
-        {OptionsButton, "main.OptionsButton"},
-        {PrintButton, "main.PrintButton"},
-        {OSButton, "main.OSButton"},
-        {DSButton, "main.DSButton"},
-        {NextButton, "main.NextButton"},
-        {MeaningButton, "main.MeaningButton"},
-        {ExampleButton, "main.ExampleButton"},
-        {NovellaButton, "main.NovellaButton"},
-        {ConspectButton, "main.ConspectButton"},
-        {ClearButton, "main.ClearButton"},
-        {UsvoenoButton, "main.UsvoenoButton"},
+        {HelpButton, "main.HelpButton"},       {CloseButton, "main.CloseButton"},
+        {OptionsButton, "main.OptionsButton"}, {NextButton, "main.NextButton"},
+        {ClearButton, "main.ClearButton"},     {UsvoenoButton, "main.UsvoenoButton"},
     };
     for (const auto& b : buttons)
         b.first->setText(UiText(b.second, prefs.RussianInterface));
+    m_texts->Retranslate(prefs.RussianInterface);
+    m_meaning->Retranslate(prefs.RussianInterface);
     if (!prefs.RussianInterface)
         UsvoenoLabel->setText(UiText("main.UsvoenoLabel", prefs.RussianInterface));
     // The next layout pass puts it back at 600.
@@ -83,36 +77,7 @@ void TForm1::RelabelStateLabels()
 
 void TForm1::RepaintAll()
 {
-    const int shown = area.ShownText;
-    // The grid's rows follow the proportional font's size.
-    const int size = prefs.ScreenVariableFont.font.pointSize();
-    const int rowHeight = int(std::nearbyint(size * 26.0 / 12.0));
-    QHeaderView* rows = Grid->verticalHeader();
-    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), rowHeight));
-    rows->setDefaultSectionSize(rowHeight);
-    QFont grid = Grid->font();
-    grid.setFamily(prefs.ScreenVariableFont.font.family());
-    grid.setPointSize(size);
-    Grid->setFont(grid);
-    for (QTextEdit* view : {TextWindow, ConspectWindow}) {
-        QFont f = view->font();
-        f.setFamily(prefs.ScreenFixedFont.font.family());
-        f.setPointSize(prefs.ScreenFixedFont.font.pointSize());
-        view->setFont(f);
-    }
-    // The view on show is closed and shown again in the new fonts.
-    if (shown != ShownNone) {
-        TextWindowClear();
-        const QString digits = QString::number(shown);
-        if (shown == 1)
-            NovellaButtonClick();
-        else if (shown == 2)
-            ConspectButtonClick();
-        else if (shown == 3)
-            OSButtonClick();
-        else if (digits.startsWith('4'))
-            ShowDS(digits.mid(1, 3));
-    }
+    m_texts->ShowInNewFonts();
     if (app.Setting && app.Setting->isVisible())
         app.Setting->raise();
     if (app.FontForm && app.FontForm->isVisible())

@@ -3,6 +3,8 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
@@ -48,24 +50,17 @@ void TForm1::RetranslateHints()
     Hint(NextButton,
          Tr(ru, "Следующее слово (пробел; назад — Backspace или правая кнопка)",
             "Next word (space bar; back: Backspace or the right button)"));
-    Hint(MeaningButton, Tr(ru, "Значение слова (M)", "Meaning of the word (M)"));
-    Hint(ExampleButton,
-         Tr(ru, "Следующий пример (E); назад — правая кнопка", "Next example (E); back: the right button"));
-    Hint(NovellaButton, Tr(ru, "Слово в новелле (S)", "The word in the story (S)"));
-    Hint(ConspectButton, Tr(ru, "Слово в конспекте (K)", "The word in the conspect (K)"));
+    m_meaning->RetranslateHints(ru);
+    m_texts->RetranslateHints(ru);
     Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
     Hint(UsvoenoButton,
          Tr(ru, "Пометить слово усвоенным или «упрямым» (U)", "Mark the word learnt or stubborn (U)"));
     Hint(HelpButton, Tr(ru, "Справка и список клавиш (F1)", "Help and the list of keys (F1)"));
     Hint(OptionsButton,
          Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)", "Options: search field, tails, fonts (F2)"));
-    Hint(PrintButton, Tr(ru, "Напечатать показанный текст (Ctrl+P)", "Print the text shown (Ctrl+P)"));
     m_arrows->Retranslate(ru);
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
-    Hint(OSButton, Tr(ru, "Основной словник", "Main vocabulary"));
-    Hint(DSButton, Tr(ru, "Дополнительный словник", "Additional vocabulary"));
     m_bars->Retranslate(ru);
-    Describe(BarBtn, Tr(ru, "Развернуть или свернуть раздел", "Unfold or fold the section"));
 
     Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),
              Tr(ru, "Слово или фраза; щелчок — произнести (V)", "The word or phrase; a click speaks it (V)"));
@@ -75,14 +70,6 @@ void TForm1::RetranslateHints()
         TranscriptionWindow->setProperty("EmptyName", true);
     }
     TranscriptionWindow->setAccessibleDescription(Tr(ru, "Транскрипция слова", "Transcription of the word"));
-    Describe(TextWindow, Tr(ru, "Текст", "Text"),
-             Tr(ru, "Новелла или словник; Enter выбирает слово под курсором",
-                "The story or a vocabulary; Enter picks the word at the cursor"));
-    Describe(ConspectWindow, Tr(ru, "Конспект", "Conspect"));
-    Describe(DictWindow, Tr(ru, "Значение", "Meaning"));
-    Describe(Grid, Tr(ru, "Слова конспекта", "Words of the conspect"));
-    Describe(DummyGrid, Tr(ru, "Слова конспекта", "Words of the conspect"));
-    Describe(FileErrorMemo, Tr(ru, "Недостающие файлы", "Missing files"));
     Describe(TailBox, Tr(ru, "Хвост", "Tail"));
     Describe(WordBox, Tr(ru, "Материал", "Material"),
              Tr(ru, "Словник, или введите слово и нажмите Enter",
@@ -92,7 +79,6 @@ void TForm1::RetranslateHints()
 
     // Pictures that say something, and the labels of the word.
     m_kinds->Retranslate(ru);
-    Describe(ConspectFrame, Tr(ru, "Слово есть в конспекте", "The word is in the conspect"));
     // The first start's hint, where the word will appear.
     if (!FirstHint) {
         FirstHint = new QLabel(this);
@@ -130,9 +116,14 @@ void TForm1::SetReadingOrder()
     for (RadioGroup* g : {ModeGroup, FieldGroup})
         for (int i = 0; i < g->count(); ++i)
             order << g->item(i);
-    order << TailBox << WordBox << WordWindow << NextButton << MeaningButton << ExampleButton << NovellaButton
-          << ConspectButton << ClearButton << UsvoenoButton << TextWindow << ConspectWindow << Grid
-          << DictWindow << HelpButton << OptionsButton << OSButton << CloseButton << PrintButton << DSButton;
+    // The text area's and the meaning's controls by their names.
+    const auto own = [this](const char* name) {
+        return findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    order << TailBox << WordBox << WordWindow << NextButton << own("MeaningButton") << own("ExampleButton")
+          << own("NovellaButton") << own("ConspectButton") << ClearButton << UsvoenoButton
+          << own("TextWindow") << own("ConspectWindow") << own("Grid") << own("DictWindow") << HelpButton
+          << OptionsButton << own("OSButton") << CloseButton << own("PrintButton") << own("DSButton");
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -2,6 +2,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QApplication>
@@ -77,8 +79,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     }
 
     // Enter in a text view acts as a click at the caret.
-    if ((watched == TextWindow || watched == ConspectWindow)
-        && TextWindowKeyPress(static_cast<QTextEdit*>(watched), key->key()))
+    if (m_texts->TextWindowKeyPress(watched, key->key()))
         return true;
 
     // A key event is delivered first to the focus widget (or the window when
@@ -139,8 +140,10 @@ bool TForm1::CommandKeyPress(int key, Qt::KeyboardModifiers modifiers)
         // The statistics open from the keyboard in any mode.
         m_review->ShowStatistics();
         return true;
-    } else if (mods == Qt::ControlModifier && key == Qt::Key_P)
-        button = PrintButton;
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_P) {
+        m_texts->PressPrint();
+        return true;
+    }
     if (!button)
         return false;
     if (button->isVisible() && button->isEnabled())
@@ -161,23 +164,19 @@ void TForm1::FormKeyPress(const QString& ch)
         if (NextButton->isEnabled())
             emit historyBackRequested();
     } else if (ch == " ") {
-        if (NextButton->isEnabled() && focus != NextButton && focus != ExampleButton)
+        if (NextButton->isEnabled() && focus != NextButton && !m_meaning->IsExamplesButton(focus))
             NextButton->click();
     } else if (IsOneOf(ch, "peпе")) {
-        if (ExampleButton->isEnabled())
-            ExampleButton->click();
+        m_meaning->PressExamples();
     } else if (IsOneOf(ch, "uу")) {
         if (UsvoenoButton->isEnabled())
             UsvoenoButton->click();
     } else if (IsOneOf(ch, "mzмз")) {
-        if (MeaningButton->isEnabled())
-            MeaningButton->click();
+        m_meaning->PressMeaning();
     } else if (IsOneOf(ch, "nsнс")) {
-        if (NovellaButton->isEnabled())
-            NovellaButton->click();
+        m_texts->PressNovella();
     } else if (IsOneOf(ch, "kcкц")) {
-        if (ConspectButton->isEnabled())
-            ConspectButton->click();
+        m_texts->PressConspect();
     } else if (IsOneOf(ch, "vв")) {
         SpeakCurrent();
     } else if (IsOneOf(ch, "rр")) {
@@ -202,22 +201,14 @@ void TForm1::FormKeyPress(const QString& ch)
 
     // The focus moves on.
     focus = QApplication::focusWidget();
-    const bool inText = Within(TextWindow, focus);
-    const bool inGrid = Within(Grid, focus);
-    if (!IsOneOf(ch, "uу") && ch != " " && focus != ExampleButton && !inText && !inGrid)
+    const bool inText = m_texts->InText(focus);
+    const bool inGrid = m_texts->InGrid(focus);
+    if (!IsOneOf(ch, "uу") && ch != " " && !m_meaning->IsExamplesButton(focus) && !inText && !inGrid)
         NextButton->setFocus();
     else if (inText && !IsOneOf(ch, "nsнсpeпе"))
         NextButton->setFocus();
     else if (inGrid && !IsOneOf(ch, "kcкц"))
         NextButton->setFocus();
-}
-
-bool TForm1::TextWindowKeyPress(QTextEdit* view, int key)
-{
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    emit textWindowMouseDownRequested(view, view->cursorRect().center());
-    return true;
 }
 
 void TForm1::WordWindowInput()

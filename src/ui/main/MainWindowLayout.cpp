@@ -2,6 +2,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
@@ -69,7 +71,6 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     }
 
     // Fixed places; a word label on show keeps its own (PlaceWordLabels).
-    ConspectFrame->setGeometry(149, 2, 19, 22);
     CountLabel->move(600, 7);
     const auto rest = [](QWidget* label, int left, int top) {
         if (label->isHidden())
@@ -93,10 +94,8 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int novella = 149 + (W - B) / 2;
     NextButton->setGeometry(159, top, B, 25);
     UsvoenoButton->setGeometry(usvoeno, top, B, 25);
-    NovellaButton->setGeometry(novella, top, B, 25);
-    MeaningButton->setGeometry(159 + B + G, top, B, 25);
-    ExampleButton->setGeometry(novella - G - B, top, B, 25);
-    ConspectButton->setGeometry(novella + B + G, top, B, 25);
+    m_texts->PlaceButtons(novella, novella + B + G, top, B);
+    m_meaning->PlaceButtons(159 + B + G, novella - G - B, top, B);
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
 
     // Bars (their left edges are set when they are shown).
@@ -105,17 +104,12 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     // Text area.
     const int areaTop = 116 + 25 + 13;
     const int areaHeight = H - 154 - 48;
-    for (QWidget* w : {static_cast<QWidget*>(DictWindow), static_cast<QWidget*>(TextWindow),
-                       static_cast<QWidget*>(ConspectWindow), static_cast<QWidget*>(FileErrorMemo)})
-        w->setGeometry(149, areaTop, W, areaHeight);
-
     // Conspect word list under the conspect text.
     const int gridHeight = areaHeight - 52;
-    Grid->setGeometry(149, areaTop + areaHeight - gridHeight, W, gridHeight);
-    Grid->verticalHeader()->setDefaultSectionSize(
-        int(std::nearbyint(prefs.ScreenVariableFont.font.pointSizeF() * 26 / 12)));
-    Grid->setColumnWidth(1, Grid->viewport()->width() - Grid->columnWidth(0) - 2);
-    DummyGrid->setGeometry(Grid->geometry());
+    const QRect textArea(149, areaTop, W, areaHeight);
+    const QRect grid(149, areaTop + areaHeight - gridHeight, W, gridHeight);
+    m_meaning->LayOut(textArea, grid);
+    m_texts->LayOut(textArea, grid);
 
     // The labels that follow the word window and the meaning panel, then the
     // run-through caption beside the round label.
@@ -129,19 +123,16 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     // text views make room for the panel.
     m_review->LayOut(W);
     m_undo->LayOut(W);
-    if (m_review->InReviewMode())
-        for (QWidget* w : {static_cast<QWidget*>(DictWindow), static_cast<QWidget*>(TextWindow),
-                           static_cast<QWidget*>(ConspectWindow), static_cast<QWidget*>(FileErrorMemo)}) {
-            const QRect g = w->geometry();
-            w->setGeometry(g.x(), areaTop + 56, g.width(), std::max(40, g.bottom() + 1 - (areaTop + 56)));
-        }
+    if (m_review->InReviewMode()) {
+        m_meaning->MakeRoomAbove(areaTop + 56);
+        m_texts->MakeRoomAbove(areaTop + 56);
+    }
 
     // BarBtn at the text area's top right.
-    BarBtn->setGeometry(149 + W - 12 - 2, (m_review->InReviewMode() ? areaTop + 56 : areaTop) + 2, 12, 49);
+    m_texts->LayOutBar(149 + W - 12 - 2, (m_review->InReviewMode() ? areaTop + 56 : areaTop) + 2);
 
     // A conspect list on show is drawn again for the new size.
-    if (!Grid->isHidden())
-        emit conspectRedrawRequested();
+    m_texts->RedrawShownConspect();
 }
 
 void TForm1::PlaceWordLabels()
@@ -151,7 +142,7 @@ void TForm1::PlaceWordLabels()
     // panel's right edge, the mark and same-words labels to the word window.
     for (QLabel* round : {KrugLabel, EKrugLabel})
         if (!round->isHidden())
-            round->move(DictWindow->x() + DictWindow->width() - 5 - round->width(), round->y());
+            round->move(m_meaning->PanelGeometry().right() + 1 - 5 - round->width(), round->y());
     if (!UsvoenoLabel->isHidden())
         PlaceUsvoenoLabel();
     if (!SameWordsLabel->isHidden())

@@ -8,6 +8,7 @@
 #include "ui/common/TailItems.h"
 #include "ui/common/Widgets.h"
 #include "ui/main/MainWindow.h"
+#include "ui/texts/StudyTexts.h"
 
 int TForm1::TailIndex() const
 {
@@ -95,8 +96,7 @@ void TForm1::SetNextEnabled(bool on)
 
 void TForm1::DisableStoryButtons()
 {
-    NovellaButton->setEnabled(false);
-    ConspectButton->setEnabled(false);
+    m_texts->SetStoryButtonsEnabled(false);
 }
 
 void TForm1::LookUpTypedWord(const QString& word)

@@ -1,5 +1,7 @@
 // Start-up and shutdown of the main window.
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include "review/OptimizeCommand.h"
@@ -91,11 +93,13 @@ void TForm1::FormCreate()
     connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
     // A button that opens a window keeps no focus: when the window is gone,
     // the space bar presses Next again, not the button.
-    for (QPushButton* b : {HelpButton, OptionsButton, PrintButton})
-        connect(b, &QPushButton::clicked, this, [this] {
-            if (NextButton->isEnabled())
-                NextButton->setFocus();
-        });
+    const auto focusNext = [this] {
+        if (NextButton->isEnabled())
+            NextButton->setFocus();
+    };
+    for (QPushButton* b : {HelpButton, OptionsButton})
+        connect(b, &QPushButton::clicked, this, focusNext);
+    connect(m_texts, &StudyTexts::printPressed, this, focusNext);
 }
 
 void TForm1::ShowError(const QString& message)
@@ -117,11 +121,11 @@ std::optional<QStringList> TForm1::RebuildTails()
 }
 
 // The missing-file report of the main window, as the start finds it.
-static bool ReportTails(TForm1& f, QPlainTextEdit* report)
+static bool ReportTails(TForm1& f)
 {
     const std::optional<QStringList> lines = f.RebuildTails();
     if (lines)
-        report->setPlainText(lines->join('\n'));
+        f.Texts().SetFileReport(lines->join('\n'));
     return lines.has_value();
 }
 
@@ -130,7 +134,7 @@ void TForm1::TailBoxContentFromDB()
     const QSignalBlocker block(TailBox);
     TailBox->addItem(QString::fromUtf8(" любой"));
     TailBox->addItem(QString::fromUtf8(" список"));
-    if (store.tails.isEmpty() && !ReportTails(*this, FileErrorMemo))
+    if (store.tails.isEmpty() && !ReportTails(*this))
         return;
     // The options window lists every active tail, a single one too (as the
     // settings file and the tails window list it): the list is where the
@@ -151,22 +155,14 @@ void TForm1::TailBoxContentFromDB()
 
 void TForm1::SetControlFonts()
 {
-    auto sized = [](std::initializer_list<QWidget*> controls, int N) {
-        const int points = ScreenSizeFromN(N);
-        for (QWidget* w : controls) {
-            QFont f = w->font();
-            f.setPointSize(points);
-            w->setFont(f);
-        }
-    };
-    sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton,
-           UsvoenoButton},
-          1056);
-    sized({HelpButton, OptionsButton, OSButton, CloseButton, PrintButton, DSButton}, 864);
-    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel,
-           TextWindow, FileErrorMemo},
+    const auto sized = &SetPointSizeFromN;
+    sized({NextButton, ClearButton, UsvoenoButton}, 1056);
+    sized({HelpButton, OptionsButton, CloseButton}, 864);
+    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel},
           960);
-    sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
+    sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel}, 1152);
+    m_texts->SetPointSizes();
+    m_meaning->SetPointSizes();
     sized({SameWordsLabel}, 768);
     sized({WordWindow}, 1536);
     sized({FirstHint}, 960);
@@ -191,9 +187,7 @@ void TForm1::FormShow()
     // (BackColor and TranscriptionColor are fixed values.)
     Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
     UpdateTranscriptionWindow();
-    PhoneticSymbols->setPixmap(QPixmap::fromImage(Transcription.PhoneticSymbols()));
-    PhoneticSymbolsBW->setPixmap(QPixmap(PhoneticSymbolsBWPath));
-    PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
+    m_texts->SetPhoneticStrips(Transcription.PhoneticSymbols());
     // No text view.
     area.ShownText = ShownNone;
     // Fonts.
@@ -206,8 +200,7 @@ void TForm1::FormShow()
     const bool storeFailed = !StartupError.isEmpty();
 
     // Tails and the missing-file report.
-    StoreReadAtStart =
-        !storeFailed && store.db.isOpen() && ReportTails(*this, FileErrorMemo) && !TailsLostAtStart;
+    StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this) && !TailsLostAtStart;
 
     // Settings, or the defaults.
     prefs.RussianInterface = true;
@@ -254,7 +247,7 @@ void TForm1::FormShow()
 
     // Empty panels.
     WordWindow->clear();
-    TextWindow->clear();
+    m_texts->EmptyText();
 
     // Drill state.
     drill.ClearWords();
@@ -271,18 +264,14 @@ void TForm1::FormShow()
 
     // Buttons of a single tail.
     if (!ManyTailsSpecified()) {
-        for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
-            b->setEnabled(true);
+        m_texts->SetTextButtonsEnabled(true);
     } else if (InProgonMode()) {
         NextButton->setEnabled(false);
     }
 
     // The missing-file report over the text area.
-    if (!FileErrorMemo->document()->isEmpty()) {
-        FileErrorMemo->show();
-        FileErrorMemo->raise();
+    if (m_texts->ShowFileErrors())
         ClearButton->setEnabled(true);
-    }
 
     // Run-through caption.
     if (InProgonMode()) {

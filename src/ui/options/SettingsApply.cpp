@@ -17,6 +17,7 @@
 #include "ui/options/FontForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/options/Settings.h"
 #include "ui/common/TailItems.h"
 #include "ui/options/TailsForm.h"
@@ -207,19 +208,9 @@ void TForm1::ApplySettings(const SettingsData& d)
     if (SaneFontSize(d.screenVariableSize))
         prefs.ScreenVariableFont.font.setPointSize(d.screenVariableSize);
     prefs.ScreenFixedFont.font.setFamily(d.screenFixedFace);
-    {
-        QFont f = Grid->font();
-        f.setFamily(prefs.ScreenVariableFont.font.family());
-        f.setPointSize(prefs.ScreenVariableFont.font.pointSize());
-        Grid->setFont(f);
-    }
     if (SaneFontSize(d.screenFixedSize))
         prefs.ScreenFixedFont.font.setPointSize(d.screenFixedSize);
-    {
-        QFont f = TextWindow->font();
-        f.setFamily(prefs.ScreenFixedFont.font.family());
-        TextWindow->setFont(f);
-    }
+    m_texts->ApplyScreenFaces();
 
     // Print faces, the bibliography line, the language.
     prefs.PrintVariableFont.font.setFamily(d.printVariableFace);

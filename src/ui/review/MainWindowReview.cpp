@@ -9,6 +9,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/options/Settings.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/common/Widgets.h"
 
 void TForm1::ChooseWordMode()
@@ -27,8 +28,7 @@ void TForm1::FocusNext()
 
 void TForm1::ClearLastWord()
 {
-    if (!FileErrorMemo->isHidden())
-        FileErrorMemo->hide();
+    m_texts->HideFileErrors();
     if (app.Setting)
         app.Setting->SettingTheValues();
     OutLabel->hide();
@@ -57,6 +57,6 @@ void TForm1::ShowNoWord(const QString& note)
 
 void TForm1::LeaveOtherWord()
 {
-    ClearTextOfOtherTail(drill.CurrentTail());
+    m_texts->ClearTextOfOtherTail(drill.CurrentTail());
     HideMeaningFormOfOtherWord();
 }

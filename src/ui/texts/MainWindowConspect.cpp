@@ -1,5 +1,6 @@
 // The conspect view: the heading in ConspectWindow and the two-column table
 // in the drawn grid Grid, with the clicks on its keys.
+#include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -130,7 +131,7 @@ private:
 
 }   // namespace
 
-void TForm1::LayOutConspectGrid()
+void StudyTexts::LayOutConspectGrid()
 {
     if (!dynamic_cast<ConspectCellDelegate*>(Grid->itemDelegate()))
         Grid->setItemDelegate(new ConspectCellDelegate(Grid, prefs, area));
@@ -163,12 +164,12 @@ void TForm1::LayOutConspectGrid()
         Grid->setRowHeight(r, layout.rowHeights.at(r));
 }
 
-void TForm1::ConspectButtonClick()
+void StudyTexts::ConspectButtonClick()
 {
     GuardedView([this] { OpenConspect(); });
 }
 
-void TForm1::OpenConspect()
+void StudyTexts::OpenConspect()
 {
     if (area.ShownText != 2) {
         // The conspect window takes the view.
@@ -181,11 +182,11 @@ void TForm1::OpenConspect()
         ConspectWindow->raise();
         const QString tail = TextViewTail();
         ConspectButton->setEnabled(false);
-        for (QPushButton* b : {NovellaButton, PrintButton, ClearButton})
+        for (QPushButton* b : {NovellaButton, PrintButton})
             b->setEnabled(true);
+        form.SetClearEnabled(true);
         if (drill.CurrentWord().isEmpty())
-            for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
-                b->setEnabled(false);
+            form.DisableWordButtons();
         // The text window under the conspect keeps no live words: a click in
         // the conspect window reads the text window's caret.
         area.ShownWordMap.clear();
@@ -222,14 +223,14 @@ void TForm1::OpenConspect()
         return;
 
     // Finding the word.
-    const HeadWord head = TextHeadWord(this);
+    const HeadWord head = TextHeadWord(&form);
     const int row = FindInConspect(area.ConspectRows, head);
     area.SelectedConspectRow = row;
     if (row >= 0) {
         Grid->setCurrentCell(row, 0);
         Grid->scrollTo(Grid->model()->index(row, 0), QAbstractItemView::PositionAtTop);
     } else if (!head.word.isEmpty()) {
-        NoteNotInConspect();
+        form.NoteNotInConspect();
     }
     Grid->setFocus();
     BarBtn->show();
@@ -328,7 +329,7 @@ void TForm1::NoteNotInConspect()
     WordWindow->setCurrentCharFormat(word);
 }
 
-void TForm1::BarBtnClick()
+void StudyTexts::BarBtnClick()
 {
     const QRect box = ConspectWindow->geometry();
     Grid->setGeometry(box.left(), box.bottom() + 1 - box.height(), box.width(), box.height());
@@ -338,7 +339,7 @@ void TForm1::BarBtnClick()
     BarBtn->hide();
 }
 
-void TForm1::GridMouseUp(QPoint position)
+void StudyTexts::GridMouseUp(QPoint position)
 {
     const QModelIndex index = Grid->indexAt(position);
     if (!index.isValid() || index.column() != 0 || index.row() >= area.ConspectRows.size())
@@ -350,10 +351,10 @@ void TForm1::GridMouseUp(QPoint position)
         return;
     area.LookupWord = lookup.LookupWord;
     area.LookupIndex = lookup.LookupIndex;
-    ShowLookedUpWord();
+    form.ShowLookedUpWord();
 }
 
-bool TForm1::GridKeyPress(int key)
+bool StudyTexts::GridKeyPress(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
@@ -364,13 +365,13 @@ bool TForm1::GridKeyPress(int key)
         if (lookup.valid) {
             area.LookupWord = lookup.LookupWord;
             area.LookupIndex = lookup.LookupIndex;
-            ShowLookedUpWord();
+            form.ShowLookedUpWord();
         }
     }
     return true;
 }
 
-void TForm1::GridMouseMove(QPoint position)
+void StudyTexts::GridMouseMove(QPoint position)
 {
     const QModelIndex index = Grid->indexAt(position);
     const bool key = index.isValid() && index.column() == 0 && index.row() < area.ConspectRows.size()
@@ -378,7 +379,7 @@ void TForm1::GridMouseMove(QPoint position)
     Grid->viewport()->setCursor(key ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TForm1::GridExit()
+void StudyTexts::GridExit()
 {
     Grid->clearSelection();
 }

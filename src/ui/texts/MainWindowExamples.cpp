@@ -3,6 +3,7 @@
 // labels above the word window tell whose examples, which one and the round.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/texts/MeaningPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +14,6 @@
 #include "texts/ExamplesText.h"
 #include "texts/TextArea.h"
 #include "ui/main/LexorinApp.h"
-#include "ui/texts/MeaningForm.h"
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
@@ -36,12 +36,7 @@ void SetLabelColour(QLabel* label, const QColor& colour)
 static void ShowExampleRow(TForm1* f, const ExampleView& view)
 {
     f->WriteAndBold();
-    if (f->area.MeaningMarkPos > 0) {
-        if (!f->DictWindow->isHidden())
-            f->HighlightMeaning(f->DictWindow);
-        else if (f->app.MeaningForm && f->app.MeaningForm->isVisible())
-            f->HighlightMeaning(f->app.MeaningForm->EntryBox());
-    }
+    f->Meaning().MarkExampleMeaning();
     f->ShowCountLabel(view.index, view.count);
 }
 

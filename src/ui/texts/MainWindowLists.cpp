@@ -1,6 +1,8 @@
 // The vocabulary lists: the main vocabulary (OS) and the additional
 // vocabulary (DS) with its foldable sections.
+#include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
 
 #include <QPushButton>
 #include <QTextCursor>
@@ -12,33 +14,34 @@
 #include "ui/texts/TextViews.h"
 #include "ui/common/Windows.h"
 
-void TForm1::OSButtonClick()
+void StudyTexts::OSButtonClick()
 {
     ShowVocabulary(true, QString());
 }
 
-void TForm1::DSButtonClick()
+void StudyTexts::DSButtonClick()
 {
     ShowDS(QStringLiteral("000"));
 }
 
-void TForm1::ShowDS(const QString& GXZ)
+void StudyTexts::ShowDS(const QString& GXZ)
 {
     ShowVocabulary(false, GXZ);
 }
 
-void TForm1::ShowVocabulary(bool mainList, const QString& GXZ)
+void StudyTexts::ShowVocabulary(bool mainList, const QString& GXZ)
 {
     GuardedView([this, mainList, &GXZ] { OpenVocabulary(mainList, GXZ); });
 }
 
-void TForm1::OpenVocabulary(bool mainList, const QString& GXZ)
+void StudyTexts::OpenVocabulary(bool mainList, const QString& GXZ)
 {
     HideConspect();
-    DictWindowHide();
+    form.Meaning().DictWindowHide();
     drill.SetMeaningShown(false);
-    for (QPushButton* b : {NovellaButton, ConspectButton, PrintButton, ClearButton})
+    for (QPushButton* b : {NovellaButton, ConspectButton, PrintButton})
         b->setEnabled(true);
+    form.SetClearEnabled(true);
 
     // The window and the view state.
     TextWindow->hide();

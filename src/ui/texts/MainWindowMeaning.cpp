@@ -2,7 +2,9 @@
 // (DictWindow) or in the detached meaning window, with the word blanked, its
 // forms lifted into the word window, and the "*" mark on the meaning of the
 // current example.
+#include "ui/texts/MeaningPanel.h"
 #include "ui/main/MainWindow.h"
+#include "ui/texts/StudyTexts.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -14,6 +16,8 @@
 #include <QTextEdit>
 
 #include "app/Fonts.h"
+#include "app/Globals.h"
+#include "app/InterfaceTexts.h"
 #include "drill/Drill.h"
 #include "texts/Meaning.h"
 #include "texts/TextArea.h"
@@ -21,6 +25,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/texts/MeaningForm.h"
 #include "ui/texts/TextViews.h"
+#include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
 
 namespace {
@@ -46,26 +51,12 @@ bool IsDetachedBox(const QTextEdit* box)
 
 // The head word of a Q or V word: its root word, by the root number of the
 // first row of the word. Sets HomonymCount from the root word's code.
-MeaningHead RootHead(TForm1* f)
+MeaningHead RootHead(const TForm1* f)
 {
     const int root = RootNumberOfWord(f->store.db, f->drill.CurrentWord());
     const QString rootWord =
         RootWordByRootNumber(f->store.db, root, f->drill.CurrentTail(), f->area.HomonymCount);
     return MeaningHead {rootWord, rootWord.isEmpty() ? 0 : f->area.HomonymCount};
-}
-
-// The forms of the word as a new olive line at the end of the word window.
-// A forms line already there (the meaning shown again) is not repeated.
-void AddFormsLine(QTextEdit* wordWindow, const QString& forms)
-{
-    if (wordWindow->document()->lastBlock().text() == forms)
-        return;
-    QTextCursor c(wordWindow->document());
-    c.movePosition(QTextCursor::End);
-    QTextCharFormat f = c.charFormat();
-    f.setForeground(MeaningFormsColour());
-    c.insertBlock();
-    c.insertText(forms, f);
 }
 
 // Overwrites one character of the box, in `look` or in the look it has.
@@ -84,10 +75,21 @@ void ReplaceCharacter(QTextEdit* box, int index, QChar ch, const QTextCharFormat
 
 }   // namespace
 
-void TForm1::ConnectMeaningAndExamples()
+MeaningPanel::MeaningPanel(TForm1& form, const MeaningControls& c)
+    : QObject(&form), TextPanelOwners(form), MeaningButton(c.meaning), ExampleButton(c.examples),
+      DictWindow(c.box), DummyGrid(c.measure)
 {
-    connect(MeaningButton, &QPushButton::clicked, this, &TForm1::MeaningButtonClick);
-    connect(ExampleButton, &QPushButton::clicked, this, &TForm1::ExampleButtonClick);
+    // A left press in the panel: as in a text view (StudyTexts).
+    DictWindow->viewport()->installEventFilter(new EventHook(DictWindow, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton)
+                return this->form.Texts().TextWindowMouseDown(DictWindow, m->position().toPoint());
+        }
+        return false;
+    }));
+    connect(MeaningButton, &QPushButton::clicked, this, &MeaningPanel::MeaningButtonClick);
+    connect(ExampleButton, &QPushButton::clicked, this, &MeaningPanel::examplesRequested);
     // The right button on Meaning and Examples.
     for (QPushButton* b : {MeaningButton, ExampleButton}) {
         b->installEventFilter(new EventHook(b, [this, b](QObject*, QEvent* e) {
@@ -97,7 +99,7 @@ void TForm1::ConnectMeaningAndExamples()
                     if (b == MeaningButton)
                         MeaningButtonMouseUp(m->button());
                     else
-                        ExampleButtonMouseUp(m->button());
+                        emit examplesReleased(m->button());
                 }
             }
             return false;
@@ -105,7 +107,7 @@ void TForm1::ConnectMeaningAndExamples()
     }
 }
 
-void TForm1::MeaningButtonClick()
+void MeaningPanel::MeaningButtonClick()
 {
     if (app.MeaningForm && app.MeaningForm->isVisible()) {
         app.MeaningForm->hide();
@@ -122,7 +124,7 @@ void TForm1::MeaningButtonClick()
     DictWindow->setVerticalScrollBarPolicy(lines > 10 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
+void MeaningPanel::MeaningButtonMouseUp(Qt::MouseButton button)
 {
     if (button != Qt::RightButton || !app.MeaningForm)
         return;
@@ -135,13 +137,12 @@ void TForm1::MeaningButtonMouseUp(Qt::MouseButton button)
         return;
     app.MeaningForm->setWindowTitle(drill.CurrentWord());
     app.MeaningForm->SetHeightForLines(lines);
-    app.MeaningForm->EntryBox()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    app.MeaningForm->EntryBox()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    app.MeaningForm->HideScrollBars();
     app.MeaningForm->show();
     app.MeaningForm->raise();
 }
 
-int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
+int MeaningPanel::ShowMeaning(QTextEdit* MeaningWindow)
 {
     QTextEdit* box = MeaningWindow;
     const bool detached = IsDetachedBox(box);
@@ -152,9 +153,9 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     MeaningHead head;
     if (MeaningUsesRootWord(type)) {
         try {
-            head = RootHead(this);
+            head = RootHead(&form);
         } catch (const DbError& e) {
-            ShowError(e.message());
+            form.ShowError(e.message());
             head = MeaningHead {};
         }
     } else {
@@ -162,22 +163,21 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
             ChooseMeaningHead(drill.CurrentWord(), type, drill.CurrentTranscription(), QString(), QString());
     }
     area.HomonymCount = head.homonym;
-    const QString FN = MeaningFileName(drill.CurrentTail(), type, ConspectCoverage());
+    const QString FN = MeaningFileName(drill.CurrentTail(), type, form.Texts().ConspectCoverage());
 
     // The panel takes the text area.
     if (!detached) {
         area.ShownText = ShownNone;
-        TextWindow->setToolTip(QString());
-        HideConspect();
+        form.Texts().ClearTextHint();
+        form.Texts().HideConspect();
         box->raise();
     }
     box->hide();
-    NovellaButton->setEnabled(true);
-    ConspectButton->setEnabled(true);
+    form.Texts().SetStoryButtonsEnabled(true);
 
     // The file (a missing one is reported by the error box).
     QString P;
-    if (!ReadViewFile(drill.CurrentTail(), FN, P)) {
+    if (!form.Texts().ReadViewFile(drill.CurrentTail(), FN, P)) {
         area.MeaningMarkPos = 0;
         // Nothing is on display.
         drill.SetMeaningShown(false);
@@ -189,7 +189,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     req.headWord = head.headWord;
     req.homonym = head.homonym;
     req.type = type;
-    req.mode = CurrentMode(this);
+    req.mode = CurrentMode(&form);
     // Examples are in the word window once a press has shown one of this word.
     drill.ExamplesFollowCurrentWord();
     req.examplesShown = drill.ExamplesShown() && !drill.ExamplesFresh();
@@ -200,7 +200,7 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
 
     ShowMeaningEntry(box, e);
     if (e.formsToWordWindow)
-        AddFormsLine(WordWindow, e.forms);
+        form.AddFormsLine(e.forms);
 
     // The box remembers whose meaning it shows.
     box->setToolTip(head.headWord);
@@ -211,11 +211,11 @@ int TForm1::ShowMeaning(QTextEdit* MeaningWindow)
     return e.boxLines();
 }
 
-void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
+void MeaningPanel::HighlightMeaning(QTextEdit* ThisWindow)
 {
     QTextEdit* box = ThisWindow;
     // Conspect numbering of the meanings, read once per display.
-    const bool coverage = ConspectCoverage();
+    const bool coverage = form.Texts().ConspectCoverage();
     if (coverage && area.ConspectMeaningNumbers[0] == 0) {
         area.ConspectMeaningNumbers[0] = 1;
         // The rows of the table from the word's first row on, while the word
@@ -224,7 +224,7 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         try {
             rows = ConspectRowsOfWord(store.db, drill.CurrentWordNumber(), drill.CurrentWord());
         } catch (const DbError& e) {
-            ShowError(e.message());
+            form.ShowError(e.message());
         }
         area.ConspectMeaningNumbers =
             NumberConspectMeanings(rows, drill.CurrentWordNumber(), drill.CurrentWord());
@@ -250,4 +250,120 @@ void TForm1::HighlightMeaning(QTextEdit* ThisWindow)
         MeaningButton->setFocus();
     }
     area.MeaningMarkPos = plan.markPos;
+}
+
+void TForm1::AddFormsLine(const QString& forms)
+{
+    if (WordWindow->document()->lastBlock().text() == forms)
+        return;
+    QTextCursor c(WordWindow->document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f = c.charFormat();
+    f.setForeground(MeaningFormsColour());
+    c.insertBlock();
+    c.insertText(forms, f);
+}
+
+void MeaningPanel::MarkExampleMeaning()
+{
+    if (area.MeaningMarkPos <= 0)
+        return;
+    if (!DictWindow->isHidden())
+        HighlightMeaning(DictWindow);
+    else if (app.MeaningForm && app.MeaningForm->isVisible())
+        HighlightMeaning(app.MeaningForm->EntryBox());
+}
+
+void MeaningPanel::DictWindowHide()
+{
+    DictWindow->setToolTip(QString());
+    DictWindow->hide();
+}
+
+bool MeaningPanel::PanelShown() const
+{
+    return !DictWindow->isHidden();
+}
+
+bool MeaningPanel::HideOfOtherWord()
+{
+    if (DictWindow->isHidden() || DictWindow->toolTip() == drill.CurrentWord())
+        return false;
+    DictWindowHide();
+    return true;
+}
+
+QRect MeaningPanel::PanelGeometry() const
+{
+    return DictWindow->geometry();
+}
+
+void MeaningPanel::SetMeaningEnabled(bool on)
+{
+    MeaningButton->setEnabled(on);
+}
+
+void MeaningPanel::SetExamplesEnabled(bool on)
+{
+    ExampleButton->setEnabled(on);
+}
+
+void MeaningPanel::PressMeaning()
+{
+    if (MeaningButton->isEnabled())
+        MeaningButton->click();
+}
+
+void MeaningPanel::PressExamples()
+{
+    if (ExampleButton->isEnabled())
+        ExampleButton->click();
+}
+
+bool MeaningPanel::IsExamplesButton(const QWidget* w) const
+{
+    return w == ExampleButton;
+}
+
+void MeaningPanel::PlaceButtons(int meaningLeft, int examplesLeft, int top, int width)
+{
+    MeaningButton->setGeometry(meaningLeft, top, width, 25);
+    ExampleButton->setGeometry(examplesLeft, top, width, 25);
+}
+
+void MeaningPanel::LayOut(const QRect& box, const QRect& grid)
+{
+    DictWindow->setGeometry(box);
+    DummyGrid->setGeometry(grid);
+}
+
+void MeaningPanel::MakeRoomAbove(int top)
+{
+    const QRect g = DictWindow->geometry();
+    DictWindow->setGeometry(g.x(), top, g.width(), std::max(40, g.bottom() + 1 - top));
+}
+
+void MeaningPanel::SetPointSizes()
+{
+    SetPointSizeFromN({MeaningButton, ExampleButton}, 1056);
+    SetPointSizeFromN({DictWindow, DummyGrid}, 1152);
+}
+
+void MeaningPanel::Retranslate(bool ru)
+{
+    MeaningButton->setText(UiText("main.MeaningButton", ru));
+    ExampleButton->setText(UiText("main.ExampleButton", ru));
+}
+
+void MeaningPanel::RetranslateHints(bool ru)
+{
+    const auto hint = [](QWidget* w, const QString& text) {
+        w->setToolTip(text);
+        w->setAccessibleDescription(text);
+    };
+    hint(MeaningButton, Tr(ru, "Значение слова (M)", "Meaning of the word (M)"));
+    hint(ExampleButton,
+         Tr(ru, "Следующий пример (E); назад — правая кнопка", "Next example (E); back: the right button"));
+    DictWindow->setAccessibleName(Tr(ru, "Значение", "Meaning"));
+    DummyGrid->setAccessibleName(Tr(ru, "Слова конспекта", "Words of the conspect"));
 }

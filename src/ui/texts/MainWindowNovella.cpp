@@ -1,7 +1,10 @@
 // The novella view, the text-area helpers the views share, and the click that
 // brings a word of a text up.
+#include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
+#include "ui/texts/MeaningPanel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -40,22 +43,45 @@ HeadWord TextHeadWord(TForm1* form)
                       });
 }
 
-void TForm1::ConnectTextViews()
+TextPanelOwners::TextPanelOwners(TForm1& form)
+    : form(form), app(form.app), store(form.store), prefs(form.prefs), drill(form.drill), area(form.area)
 {
-    connect(NovellaButton, &QPushButton::clicked, this, &TForm1::NovellaButtonClick);
-    connect(OSButton, &QPushButton::clicked, this, &TForm1::OSButtonClick);
-    connect(DSButton, &QPushButton::clicked, this, &TForm1::DSButtonClick);
-    connect(ConspectButton, &QPushButton::clicked, this, &TForm1::ConspectButtonClick);
-    connect(BarBtn, &QToolButton::clicked, this, &TForm1::BarBtnClick);
-    connect(this, &TForm1::textWindowMouseDownRequested, this, &TForm1::TextWindowMouseDown);
+}
+
+StudyTexts::StudyTexts(TForm1& form, const StudyTextControls& c)
+    : QObject(&form), TextPanelOwners(form), TextWindow(c.text), ConspectWindow(c.conspect), Grid(c.grid),
+      FileErrorMemo(c.fileErrors), PhoneticSymbols(c.symbols), PhoneticSymbolsBW(c.symbolsBW),
+      PhoneticSymbolsPrint(c.symbolsPrint), ConspectFrame(c.conspectFrame), NovellaButton(c.novella),
+      ConspectButton(c.conspectButton), OSButton(c.mainList), DSButton(c.additionalList),
+      PrintButton(c.print), BarBtn(c.bar)
+{
+    connect(PrintButton, &QPushButton::clicked, this, &StudyTexts::PrintButtonClick);
+    connect(PrintButton, &QPushButton::clicked, this, &StudyTexts::printPressed);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now
+            && (now == TextWindow || now == ConspectWindow || now == Grid || TextWindow->isAncestorOf(now)
+                || ConspectWindow->isAncestorOf(now) || Grid->isAncestorOf(now)))
+            TextWindowEnter();
+    });
+    ConnectTextViews();
+}
+
+void StudyTexts::ConnectTextViews()
+{
+    connect(NovellaButton, &QPushButton::clicked, this, &StudyTexts::NovellaButtonClick);
+    connect(OSButton, &QPushButton::clicked, this, &StudyTexts::OSButtonClick);
+    connect(DSButton, &QPushButton::clicked, this, &StudyTexts::DSButtonClick);
+    connect(ConspectButton, &QPushButton::clicked, this, &StudyTexts::ConspectButtonClick);
+    connect(BarBtn, &QToolButton::clicked, this, &StudyTexts::BarBtnClick);
+    connect(this, &StudyTexts::textWindowMouseDownRequested, this, &StudyTexts::TextWindowMouseDown);
     // The window was resized while the conspect is on show: draw it anew.
-    connect(this, &TForm1::conspectRedrawRequested, this, [this] {
+    connect(this, &StudyTexts::conspectRedrawRequested, this, [this] {
         TextWindowClear();
         ConspectButtonClick();
     });
 
-    // A left press in a text view.
-    for (QTextEdit* view : {TextWindow, ConspectWindow, DictWindow}) {
+    // A left press in a text view (the meaning panel's: MeaningPanel).
+    for (QTextEdit* view : {TextWindow, ConspectWindow}) {
         view->viewport()->installEventFilter(new EventHook(view, [this, view](QObject*, QEvent* e) {
             if (e->type() == QEvent::MouseButtonPress) {
                 auto* m = static_cast<QMouseEvent*>(e);
@@ -91,18 +117,18 @@ void TForm1::ConnectTextViews()
     }));
 }
 
-bool TForm1::ConspectCoverage() const
+bool StudyTexts::ConspectCoverage() const
 {
-    return FieldGroup->itemIndex() == 1;
+    return form.FieldIndex() == 1;
 }
 
-QString TForm1::TextViewTail()
+QString StudyTexts::TextViewTail()
 {
     if (!drill.CurrentWord().isEmpty()) {
         TextWindow->setToolTip(drill.CurrentTail());
         return drill.CurrentTail();
     }
-    const QString stem = TailNameAt(TailBox, TailBox->currentIndex());
+    const QString stem = form.TailNames().value(form.TailIndex());
     TextWindow->setToolTip(stem);
     return stem;
 }
@@ -119,7 +145,7 @@ static bool IsTailFolderName(const QString& tail)
     return true;
 }
 
-bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
+bool StudyTexts::ReadViewFile(const QString& tail, const QString& FN, QString& P)
 {
     if (IsTailFolderName(tail))
         return store.readAndMerge(FN, P);
@@ -129,7 +155,7 @@ bool TForm1::ReadViewFile(const QString& tail, const QString& FN, QString& P)
     return false;
 }
 
-void TForm1::GuardedView(const std::function<void()>& view)
+void StudyTexts::GuardedView(const std::function<void()>& view)
 {
     try {
         view();
@@ -141,17 +167,17 @@ void TForm1::GuardedView(const std::function<void()>& view)
         area.SelectedConspectRow = -1;
         TextWindowClear();
         TextWindow->hide();
-        ShowError(Tr(prefs.RussianInterface, "Не хватило памяти, чтобы показать этот текст.",
-                     "Not enough memory to show this text."));
+        form.ShowError(Tr(prefs.RussianInterface, "Не хватило памяти, чтобы показать этот текст.",
+                          "Not enough memory to show this text."));
     }
 }
 
-void TForm1::NovellaButtonClick()
+void StudyTexts::NovellaButtonClick()
 {
     GuardedView([this] { OpenNovella(); });
 }
 
-void TForm1::OpenNovella()
+void StudyTexts::OpenNovella()
 {
     if (area.ShownText != 1) {
         // The text window takes the view.
@@ -162,11 +188,11 @@ void TForm1::OpenNovella()
         const QString tail = TextViewTail();
         area.ShownText = 1;
         NovellaButton->setEnabled(false);
-        for (QPushButton* b : {ConspectButton, PrintButton, ClearButton})
+        for (QPushButton* b : {ConspectButton, PrintButton})
             b->setEnabled(true);
+        form.SetClearEnabled(true);
         if (drill.CurrentWord().isEmpty())
-            for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
-                b->setEnabled(false);
+            form.DisableWordButtons();
 
         // The file.
         area.ShownFile = NovellaFile(tail);
@@ -200,7 +226,7 @@ void TForm1::OpenNovella()
     NovellaView links;
     links.NovellaLinks = area.NovellaLinks;
     links.ShownTextLength = area.ShownTextLength;
-    const TextTarget t = FindInNovella(links, TextHeadWord(this));
+    const TextTarget t = FindInNovella(links, TextHeadWord(&form));
     TextWindow->setFocus();
     const int end = int(TextWindow->document()->characterCount()) - 1;
     QTextCursor c = TextWindow->textCursor();
@@ -216,7 +242,7 @@ void TForm1::OpenNovella()
     TextWindow->ensureCursorVisible();
 }
 
-bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
+bool StudyTexts::TextWindowMouseDown(QTextEdit* view, QPoint position)
 {
     area.LookupIndex.clear();
     // A click puts the caret where it lands; the map is read at the text
@@ -237,7 +263,7 @@ bool TForm1::TextWindowMouseDown(QTextEdit* view, QPoint position)
     case WordMapClick::Word:
         area.LookupWord = click.LookupWord;
         area.LookupIndex = click.LookupIndex;
-        ShowLookedUpWord();
+        form.ShowLookedUpWord();
         return false;
     }
     return false;

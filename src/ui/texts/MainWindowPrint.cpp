@@ -20,6 +20,7 @@
 #include "texts/TextArea.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/texts/StudyTexts.h"
 #include "ui/common/Windows.h"
 
 // Whether printouts carry the source line: the fonts window's
@@ -30,7 +31,7 @@ bool PrintBibliographyLine()
     return false;
 }
 
-void TForm1::PrintButtonClick()
+void StudyTexts::PrintButtonClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     PrintView view;
@@ -50,7 +51,7 @@ void TForm1::PrintButtonClick()
     const QString proposal = QDir(folder).filePath(PdfFileName(view, prefs.RussianInterface));
     printer.setOutputFileName(proposal);
     printer.setOutputFormat(QPrinter::NativeFormat);
-    if (!AskPrinter(&printer, this))
+    if (!AskPrinter(&printer, &form))
         return;
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     if (!toFile)
@@ -75,7 +76,7 @@ void TForm1::PrintButtonClick()
             q.close();
         } catch (const DbError& e) {
             wait.restore();
-            ShowError(e.message());
+            form.ShowError(e.message());
             return;
         }
     }
@@ -109,10 +110,10 @@ void TForm1::PrintButtonClick()
     }
     wait.restore();
     if (const FileFault fault = WriteFileWhole(path, pdf)) {
-        ShowError(FileFaultText(fault, ru));
+        form.ShowError(FileFaultText(fault, ru));
         return;
     }
     app.pdfFolder = QFileInfo(path).absolutePath();
     ShowMessageBox(
-        this, Tr(ru, "Распечатка сохранена в файл %1", "The printout was saved to the file %1").arg(path));
+        &form, Tr(ru, "Распечатка сохранена в файл %1", "The printout was saved to the file %1").arg(path));
 }

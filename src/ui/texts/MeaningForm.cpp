@@ -40,6 +40,12 @@ void TMeaningForm::SetHeightForLines(int lines)
     setFixedSize(DesignedWidth - FrameWidth, outer - FrameHeight);
 }
 
+void TMeaningForm::HideScrollBars()
+{
+    DictWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DictWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 int TMeaningForm::OuterHeight() const
 {
     return height() + FrameHeight;

@@ -26,6 +26,9 @@ public:
     // main window's meaning fills.
     QTextEdit* EntryBox() const { return DictWindow; }
 
+    // The entry box without scroll bars (an entry the window is made tall
+    // enough for).
+    void HideScrollBars();
     // Outer height for an entry of `lines` lines (at least LeastHeight); the
     // box follows, anchored on all four sides.
     void SetHeightForLines(int lines);
