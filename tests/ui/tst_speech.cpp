@@ -65,7 +65,7 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
             return std::make_unique<FakeSpeaker>(log, problem, canChangeRate);
         },
         prefsPath);
-    f->SetSpeech(speech);
+    App().speech.reset(speech);
     return speech;
 }
 
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(log->made, 0);   // nothing made before it is needed
 
         // Nothing shown: nothing said.
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         QVERIFY(log->said.isEmpty());
 
         // A drilled word of the demo tail, by the key in both layouts.
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
         Child<QPushButton>(f, "ExampleButton")->click();
         QVERIFY(!App().drill.CurrentPhrase().isEmpty());
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         QCOMPARE(log->said, QStringList {SpokenPhrase(App().drill.CurrentPhrase())});
         QVERIFY(!log->said.first().contains('#'));
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(log->said.first()));
@@ -179,7 +179,7 @@ private slots:
         auto log = std::make_shared<FakeLog>();
         WordSpeech* speech = FakeSpeech(f, log, prefsPath());
         Next(f);
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         QCOMPARE(log->said.size(), 1);
 
         // Off by default: Next stops the word and says nothing.
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(log->stops > stops);
         QCOMPARE(log->said.size(), 1);
         // History back stops it as well.
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         const int before = log->stops;
         Back(f);
         QVERIFY(log->stops > before);
@@ -419,7 +419,7 @@ private slots:
         auto log = std::make_shared<FakeLog>();
         FakeSpeech(f, log, prefsPath());
         Next(f);
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         const int stops = log->stops;
         f->close();
         EndWindowTest();

@@ -2,6 +2,7 @@
 // history, and WriteAndBold, which writes a phrase into the word window with
 // the word highlighted and its source line below it.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -178,9 +179,9 @@ void TForm1::NextPhrase()
             KrugLabel->hide();
             SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true),
                           prefs.PhraseFont.color);
-            const QString text = MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
-                    + WordBox->currentText() + QString::fromUtf8("\" не найдены.")
-                                                       : QStringLiteral("-------");
+            const QString text = m_selectors->MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
+                    + m_selectors->MaterialText() + QString::fromUtf8("\" не найдены.")
+                                                                    : QStringLiteral("-------");
             WriteWordWindowLine(QTextCharFormat(), text, true);
             WordWindowInput();
             DisableEntryButtons();

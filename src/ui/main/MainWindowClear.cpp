@@ -1,5 +1,6 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -19,11 +20,6 @@
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
 
-bool TForm1::ManyTailsSpecified() const
-{
-    return TailBox->currentIndex() < 2 && TailBox->count() > 1;
-}
-
 // Step 3 of the clear operations: the drill's labels and kind pictures.
 static void HideDrillLabels(TForm1* f)
 {
@@ -39,7 +35,7 @@ static void ClearWordState(TForm1* f)
     f->ClearTranscriptionBox();
     HideDrillLabels(f);
     f->drill.ClearDrill();
-    if (f->ManyTailsSpecified())
+    if (f->Selectors().ManyTailsSpecified())
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             b->setEnabled(false);
     f->MeaningButton->setEnabled(false);
@@ -95,7 +91,7 @@ void TForm1::TextWindowClear()
     TextWindow->setPalette(p);
     TextWindow->setToolTip(QString());
     area.ShownText = ShownNone;
-    const bool off = ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
+    const bool off = m_selectors->ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
     for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
         b->setEnabled(!off);
     if (OutLabel->isHidden() && WordWindow->toPlainText().isEmpty())
@@ -152,7 +148,7 @@ void TForm1::ClearButtonClick()
     // The word itself. A typed word is no selected item either: the box
     // keeps the index of the item chosen before it, under the typed text.
     ClearAll();
-    if (WordBox->currentIndex() < 0 || MaterialIsTypedWord())
-        WordBox->setCurrentIndex(1);
+    if (m_selectors->MaterialIndex() < 0 || m_selectors->MaterialIsTypedWord())
+        m_selectors->SetMaterial(1);
     drill.SetCurrentTail({});
 }

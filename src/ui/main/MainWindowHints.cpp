@@ -3,6 +3,7 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
@@ -83,12 +84,7 @@ void TForm1::RetranslateHints()
     Describe(Grid, Tr(ru, "Слова конспекта", "Words of the conspect"));
     Describe(DummyGrid, Tr(ru, "Слова конспекта", "Words of the conspect"));
     Describe(FileErrorMemo, Tr(ru, "Недостающие файлы", "Missing files"));
-    Describe(TailBox, Tr(ru, "Хвост", "Tail"));
-    Describe(WordBox, Tr(ru, "Материал", "Material"),
-             Tr(ru, "Словник, или введите слово и нажмите Enter",
-                "A vocabulary, or type a word and press Enter"));
-    if (WordBox->lineEdit())
-        Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
+    m_selectors->RetranslateHints(ru);
 
     // Pictures that say something, and the labels of the word.
     m_kinds->Retranslate(ru);
@@ -126,13 +122,11 @@ void TForm1::SetReadingOrder()
 {
     // The selectors on the left, top to bottom, then the word, the command
     // row, the text area and the small buttons.
+    m_selectors->SetReadingOrder(WordWindow);
     QList<QWidget*> order;
-    for (RadioGroup* g : {ModeGroup, FieldGroup})
-        for (int i = 0; i < g->count(); ++i)
-            order << g->item(i);
-    order << TailBox << WordBox << WordWindow << NextButton << MeaningButton << ExampleButton << NovellaButton
-          << ConspectButton << ClearButton << UsvoenoButton << TextWindow << ConspectWindow << Grid
-          << DictWindow << HelpButton << OptionsButton << OSButton << CloseButton << PrintButton << DSButton;
+    order << WordWindow << NextButton << MeaningButton << ExampleButton << NovellaButton << ConspectButton
+          << ClearButton << UsvoenoButton << TextWindow << ConspectWindow << Grid << DictWindow << HelpButton
+          << OptionsButton << OSButton << CloseButton << PrintButton << DSButton;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

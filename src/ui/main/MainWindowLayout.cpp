@@ -1,5 +1,6 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
@@ -18,16 +19,6 @@
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
 #include "ui/common/Widgets.h"
-
-bool TForm1::InPhraseMode() const
-{
-    return ModeGroup->itemIndex() == 1;
-}
-
-bool TForm1::InProgonMode() const
-{
-    return ModeGroup->itemIndex() == 2;
-}
 
 void TForm1::resizeEvent(QResizeEvent* e)
 {
@@ -49,7 +40,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     // Word panel and transcription box.
     WordWindow->setGeometry(149, 28, W, 75);
     TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
-    if (InPhraseMode()) {
+    if (m_selectors->InPhraseMode()) {
         WordWindow->raise();
         m_bars->RaiseOpen();
     } else {
@@ -155,14 +146,14 @@ void TForm1::SetProgonLabel()
     else
         ProgonLabel->move(TranscriptionWindow->x() + TranscriptionWindow->width() - ProgonLabel->width(),
                           ProgonLabel->y());
-    if (InProgonMode())
+    if (m_selectors->InProgonMode())
         ProgonLabel->show();
 }
 
 void TForm1::ShowOpenBar()
 {
     const int left = WordWindow->x() + WordWindow->width() - 12 - 1;
-    m_bars->ShowOpen(left, InPhraseMode());
+    m_bars->ShowOpen(left, m_selectors->InPhraseMode());
 }
 
 void TForm1::HideOpenBars()

@@ -4,6 +4,7 @@
 // 4, and the next word follows. The panel above the text area holds today's
 // figures and the grade buttons, each with the interval its grade would give.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -119,8 +120,8 @@ void TForm1::SetReviewMode(bool on)
     m_reviewWindowText.clear();
     if (on) {
         // Review shows words: the word mode's display, whatever mode was on.
-        if (ModeGroup->itemIndex() != 0) {
-            ModeGroup->setItemIndex(0);
+        if (m_selectors->Mode() != 0) {
+            m_selectors->SetMode(0);
             ModeGroupClick(0);
         }
         m_reviewBar->show();

@@ -3,6 +3,7 @@
 // forms lifted into the word window, and the "*" mark on the meaning of the
 // current example.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -32,9 +33,9 @@ QChar TypeLetter(const Drill& drill)
 
 DrillMode CurrentMode(const TForm1* f)
 {
-    if (f->InPhraseMode())
+    if (f->Selectors().InPhraseMode())
         return DrillMode::Phrase;
-    if (f->InProgonMode())
+    if (f->Selectors().InProgonMode())
         return DrillMode::RunThrough;
     return DrillMode::Word;
 }

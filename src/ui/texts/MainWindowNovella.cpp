@@ -1,6 +1,7 @@
 // The novella view, the text-area helpers the views share, and the click that
 // brings a word of a text up.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -93,7 +94,7 @@ void TForm1::ConnectTextViews()
 
 bool TForm1::ConspectCoverage() const
 {
-    return FieldGroup->itemIndex() == 1;
+    return m_selectors->FieldIndex() == 1;
 }
 
 QString TForm1::TextViewTail()
@@ -102,7 +103,7 @@ QString TForm1::TextViewTail()
         TextWindow->setToolTip(drill.CurrentTail());
         return drill.CurrentTail();
     }
-    const QString stem = TailNameAt(TailBox, TailBox->currentIndex());
+    const QString stem = m_selectors->TailName(m_selectors->TailIndex());
     TextWindow->setToolTip(stem);
     return stem;
 }
