@@ -7,6 +7,7 @@
 // lexorin --say.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -232,6 +233,30 @@ private slots:
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(0)->click();
         QCOMPARE(open->text(), QString::fromUtf8("Голос"));
         QCOMPARE(open->font(), font);
+    }
+
+    // The fonts window's Voice button belongs to the speech that put it
+    // there: a new speech (made while the old one still lives) leaves one
+    // button, which opens the new speech's window and follows the language,
+    // and the button goes with the speech.
+    void speechButtonGoesWithTheSpeech()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        FakeSpeech(f, log, prefsPath());
+        WordSpeech* second = FakeSpeech(f, log, prefsPath());
+        App().FontForm->show();
+        const QList<QPushButton*> buttons = App().FontForm->findChildren<QPushButton*>("SpeechButton");
+        QCOMPARE(buttons.size(), 1);
+        buttons[0]->click();
+        QVERIFY(second->window()->isVisible());
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
+        QCOMPARE(buttons[0]->text(), QString("Voice"));
+        const QPointer<QPushButton> button = buttons[0];
+        App().speech.reset();
+        QVERIFY(!button);
+        QVERIFY(!App().FontForm->findChild<QPushButton*>("SpeechButton"));
     }
 
     void speechWindowAndSettingsFile()
