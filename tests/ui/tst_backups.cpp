@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(before.size(), 1);
         QCOMPARE(before.first().counts.words, qint64(2));
 
-        App().Form1->ShowStatistics();
+        App().Form1->Review().ShowStatistics();
         QPushButton* button = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !button)

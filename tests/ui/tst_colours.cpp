@@ -178,7 +178,7 @@ private slots:
         } else if (window == "fonts") {
             shown = App().FontForm;
         } else if (window == "statistics") {
-            f->ShowStatistics();
+            f->Review().ShowStatistics();
             shown = App().Statistics;
         } else if (window == "marked") {
             App().MaskedForm->SelectList(0);

@@ -100,7 +100,7 @@ int ProgramChild(int argc, char** argv)
             QCoreApplication::exit(3);
             return;
         }
-        f->ShowStatistics();
+        f->Review().ShowStatistics();
         auto* stats = StatisticsWindow();
         if (stats && stats->isVisible()) {
             const review::Statistics& st = stats->Figures();
@@ -114,7 +114,7 @@ int ProgramChild(int argc, char** argv)
                     .startsWith(QString::fromUtf8("Статистику прочитать не удалось")))
                 std::printf("error %s\n", qPrintable(Child<QLabel>(stats, "EmptyLabel")->text()));
         }
-        f->SetReviewMode(true);
+        f->Review().SetReviewMode(true);
         Child<QPushButton>(f, "NextButton")->click();
         std::printf("review word %s\n",
                     qPrintable(Child<QTextEdit>(f, "WordWindow")->toPlainText().trimmed()));
@@ -242,7 +242,7 @@ private slots:
         AddLongWord(d, 60 << 20);
         TForm1* f = Start();
         App().prefs.RussianInterface = russian;
-        f->SetReviewMode(true);
+        f->Review().SetReviewMode(true);
         {
             // The engine's copies of the word fit; the word as text does not.
             AddressSpaceLimit limit(320 << 20);
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(!App().review.shown);
         QCOMPARE(d.count("select count(*) from review_log"), 0);
         QCOMPARE(d.count("select count(*) from review_state"), 0);
-        QVERIFY(f->InReviewMode());
+        QVERIFY(f->Review().InReviewMode());
     }
 
     // Memory running out while the statistics are counted (a bar for each of
@@ -268,7 +268,7 @@ private slots:
         TForm1* f = Start();
         QStringList shown;
         MessageBoxHook = [&](QWidget*, const QString& text) { shown << text; };
-        f->ShowStatistics();
+        f->Review().ShowStatistics();
         auto* stats = App().Statistics;
         QVERIFY(stats);
         QVERIFY(stats->Figures().newWords > 0);

@@ -54,7 +54,7 @@ void LoadLog(const QString& dbPath, const QString& name, qint64 back = 0)
 
 TStatisticsForm* OpenStatistics(TForm1* f)
 {
-    f->ShowStatistics();
+    f->Review().ShowStatistics();
     return App().Statistics;
 }
 

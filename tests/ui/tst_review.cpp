@@ -75,7 +75,7 @@ private slots:
         TForm1* f = Start();
         QVERIFY(!Child<QWidget>(f, "ReviewPanel")->isVisible());
         Type("r");
-        QVERIFY(f->InReviewMode());
+        QVERIFY(f->Review().InReviewMode());
         QVERIFY(Child<QWidget>(f, "ReviewPanel")->isVisible());
         QVERIFY(Child<QPushButton>(f, "ReviewButton")->isChecked());
         QVERIFY(!GradeButton(f, "GoodButton")->isEnabled());
@@ -109,7 +109,7 @@ private slots:
 
         // Keys 1 to 4 outside review mode grade nothing.
         Type("r");
-        QVERIFY(!f->InReviewMode());
+        QVERIFY(!f->Review().InReviewMode());
         QVERIFY(!Child<QWidget>(f, "ReviewPanel")->isVisible());
         const QString drilled = Next(f);
         QVERIFY(!drilled.isEmpty() && drilled != "---");
@@ -232,7 +232,7 @@ private slots:
         DemoFixture data;
         TForm1* f = Start();
         const QString word = OneNewWordGradedAgain(f);
-        QVERIFY(f->InReviewMode());
+        QVERIFY(f->Review().InReviewMode());
         QCOMPARE(Shown(f), U("Повторять пока нечего"));
         QVERIFY(!GradeButton(f, "AgainButton")->isEnabled());
         QVERIFY2(Child<QLabel>(f, "ReviewLabel")->text().contains(U("следующее слово — в ")),
@@ -487,7 +487,7 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        f->ShowStatistics();
+        f->Review().ShowStatistics();
         auto* stats = App().Statistics;
         QVERIFY(stats);
         QVERIFY(stats->isVisible());
@@ -547,7 +547,7 @@ private slots:
             shown << text;
             overTheWindow = parent && parent->objectName() == "StatisticsForm" && parent->isVisible();
         };
-        f->ShowStatistics();
+        f->Review().ShowStatistics();
         auto* stats = App().Statistics;
         QVERIFY(stats && stats->isVisible());
         QTRY_COMPARE(shown.size(), 1);
@@ -589,7 +589,7 @@ private slots:
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         TForm1* f = Start();
-        f->ShowStatistics();
+        f->Review().ShowStatistics();
         auto* stats = App().Statistics;
         Child<QSpinBox>(stats, "NewLimitBox")->setValue(7);
         emit Child<QSpinBox>(stats, "NewLimitBox")->editingFinished();

@@ -146,7 +146,7 @@ private slots:
     {
         DemoFixture data;
         TForm1* f = Start();
-        f->ShowStatistics();
+        f->Review().ShowStatistics();
         QWidget* statistics = App().Statistics;
         App().HelpForm->Open();
         App().TailsForm->Open();

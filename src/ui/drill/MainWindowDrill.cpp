@@ -3,6 +3,7 @@
 // material controls.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -219,8 +220,8 @@ void TForm1::ClearTextOfOtherTail(const QString& tail)
 void TForm1::NextButtonClick()
 {
     DropFirstHint();
-    if (InReviewMode()) {
-        ReviewNext();
+    if (m_review->InReviewMode()) {
+        m_review->ReviewNext();
         return;
     }
     // The missing-file report goes; an empty material box means the main vocabulary.
@@ -376,8 +377,8 @@ void TForm1::NextWord()
 void TForm1::ModeGroupClick(int index)
 {
     // Review shows single words: another mode ends it.
-    if (index != 0 && InReviewMode())
-        SetReviewMode(false);
+    if (index != 0 && m_review->InReviewMode())
+        m_review->SetReviewMode(false);
     if (index != drill.PreviousMode())
         ClearAll();
     drill.SetPreviousMode(index);

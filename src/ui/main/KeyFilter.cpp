@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "ui/main/MainWindow.h"
+#include "ui/main/UndoPanel.h"
 
 namespace {
 
@@ -89,9 +90,9 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         m_keysInHand.append({event, target});
         const QScopedValueRollback<int> acting(m_actingOnKey, m_actingOnKey + 1);
         if (y || (key->modifiers() & Qt::ShiftModifier))
-            m_form.RedoLast();
+            m_form.Undo().RedoLast();
         else
-            m_form.UndoLast();
+            m_form.Undo().UndoLast();
         return true;
     }
     if (target != first || target->window() != &m_form)

@@ -20,24 +20,20 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
-class QTimer;
 class QToolButton;
 class ClickLabel;
 class QColor;
 class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
-class ReviewBar;
 class RelatedArrows;
 class KindPictures;
 class TranscriptionBars;
-class TimedNote;
+class ReviewMode;
+class UndoPanel;
 class DrillSelectors;
 class KeyFilter;
 struct SpokenWordView;
-namespace review {
-struct WordKey;
-}
 
 // The word window shows at most this many characters of a word or phrase,
 // then "…": a longer text without a blank (a damaged store's) would take
@@ -326,20 +322,17 @@ public:
     // tails window imports it with its texts.
     void OfferPackage(const QString& path);
 
-    // --- Review mode (MainWindowReview.cpp) ---
-    QPushButton* ReviewButton = nullptr;   // review mode on and off (key R)
-    bool InReviewMode() const;
-    void SetReviewMode(bool on);
-    void ReviewNext();   // Next in review mode
-    // A sync merge changed the store: the marks of the words on show and the
-    // drill's list, the review queue and figures follow it (MainWindowSync.cpp).
-    void FollowMerge();
-    void GradeShown(int rating);   // grades the word on show, then the next one
-    void ShowStatistics();
-
-    // --- Undo (MainWindowUndo.cpp) ---
-    void UndoLast();   // Ctrl+Z: the learner's last action of the sitting
-    void RedoLast();   // Ctrl+Shift+Z, Ctrl+Y: the last action undone
+    // --- Review mode and undo, and the word panel for review's words (MainWindowReview.cpp) ---
+    ReviewMode& Review() { return *m_review; }
+    UndoPanel& Undo() { return *m_undo; }
+    void ChooseWordMode();   // word mode, as the learner's click chooses it
+    void FocusNext();   // Next takes the focus when enabled (the space bar presses it)
+    // Before another word: the missing-file report and the last word's labels
+    // go, the options window's values are taken, Clear is enabled.
+    void ClearLastWord();
+    void ShowCurrentWord();   // the drill's current word in the word font, as a new word
+    void ShowNoWord(const QString& note);   // `note` in the word window, the word's buttons off
+    void LeaveOtherWord();   // the text of another tail and the meaning of another word go
 
     // A text of another tail than `tail` leaves the text area.
     void ClearTextOfOtherTail(const QString& tail);
@@ -391,46 +384,11 @@ private:
     // after the first one when `blankFirstLine`.
     void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
 
-    // Undo: the label; one step; the windows after it.
-    void BuildUndo();
-    void UndoStep(bool undo);
-    void FollowUndoStep(const review::UndoEntry& entry, bool undone);
-    void FollowMarks(const QList<review::MarkedRow>& rows, bool undone);
-    void ShowUndoNote(const QString& text);
-    // An undone grade's word on show again, ready to be graded.
-    void ShowReviewWordAgain(const review::WordKey& key);
-    TimedNote* m_undoNote = nullptr;   // "UndoLabel": what was undone or redone (or why not)
-
-    // Review mode.
-    void BuildReview();
-    void LayOutReview(int W);
-    void RetranslateReview();
-    bool BuildReviewQueue(bool* rebuilt = nullptr);
-    bool ShowReviewWord(const review::WordKey& key);
-    // ReviewNext, showing `first` when it can be shown.
-    void ReviewNextFrom(const std::optional<review::WordKey>& first);
-    void ShowGradeIntervals();
-    void ShowReviewFigures();
-    // The review word is on show while the drill's current word is the one
-    // ReviewNext made current and the word window holds what ReviewNext
-    // wrote (a note may follow it); whatever else fills the word window takes
-    // the grades away until Next brings the word back.
-    bool ReviewWordOnShow() const;
-    bool ReviewOwnsWordWindow() const;
-    void FollowWordWindow();   // each change of the word window
-    // With nothing to show, the next word is shown when it falls due (at
-    // `due`, Unix seconds), without a press.
-    void WaitForDueWord(qint64 due);
-    void ReviewWordFallsDue();
-    QTimer* m_reviewDueTimer = nullptr;
+    ReviewMode* m_review = nullptr;   // the Review button, the review panel and the sitting's word on show
+    UndoPanel* m_undo = nullptr;   // undo and redo, and the line that tells of them
     TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
     KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
-    ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
-    qint64 m_reviewDueAt = 0;
-    RandomWord m_reviewWord;   // the drill's current word as ReviewNext left it
-    QString m_reviewWindowText;   // the word window's text as ReviewNext left it
-    bool m_grading = false;   // a grade is being written
 
     DrillSelectors* m_selectors = nullptr;   // mode, coverage, tail and material, left of the word
     KeyFilter* m_keys = nullptr;   // sees every key of the program first

@@ -21,6 +21,8 @@
 #include "ui/drill/RelatedArrows.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/main/TranscriptionBars.h"
+#include "ui/main/UndoPanel.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/Widgets.h"
 #include "ui/speech/WordSpeech.h"
@@ -93,8 +95,8 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildPictures(BuildLabels());
     m_selectors = new DrillSelectors(this);
     BuildButtons();
-    BuildReview();
-    BuildUndo();
+    m_review = new ReviewMode(*this, WordWindow->document());
+    m_undo = new UndoPanel(*this);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();

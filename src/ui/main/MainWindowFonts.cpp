@@ -17,13 +17,14 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
 
 void TForm1::Retranslate()
 {
-    RetranslateReview();
+    m_review->Retranslate();
     RetranslateHints();
     m_selectors->Retranslate(prefs.RussianInterface);
     const QList<QPair<QPushButton*, const char*>> buttons = {

@@ -1,6 +1,7 @@
 // The main window's keys, as the key filter (KeyFilter.h) hands them over.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ bool TForm1::CommandKeyPress(int key, Qt::KeyboardModifiers modifiers)
         button = OptionsButton;
     else if (mods == Qt::NoModifier && key == Qt::Key_F3) {
         // The statistics open from the keyboard in any mode.
-        ShowStatistics();
+        m_review->ShowStatistics();
         return true;
     } else if (mods == Qt::ControlModifier && key == Qt::Key_P)
         button = PrintButton;
@@ -83,9 +84,10 @@ void TForm1::FormKeyPress(const QString& ch)
         if (app.speech)
             app.speech->speakCurrent();
     } else if (IsOneOf(ch, "rр")) {
-        SetReviewMode(!InReviewMode());
-    } else if (InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1') && ch[0] <= QLatin1Char('4')) {
-        GradeShown(ch[0].unicode() - '0');
+        m_review->SetReviewMode(!m_review->InReviewMode());
+    } else if (m_review->InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1')
+               && ch[0] <= QLatin1Char('4')) {
+        m_review->GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "aа")) {
         if (m_arrows->RelatedShown())
             StrelkiClick();

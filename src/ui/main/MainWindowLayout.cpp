@@ -1,6 +1,8 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/main/UndoPanel.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
@@ -114,11 +116,19 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     if (FirstHint)
         FirstHint->setGeometry(WordWindow->geometry());
 
-    // The review panel over the text area's top.
-    LayOutReview(W);
+    // The review panel over the text area's top, the undo note above it; the
+    // text views make room for the panel.
+    m_review->LayOut(W);
+    m_undo->LayOut(W);
+    if (m_review->InReviewMode())
+        for (QWidget* w : {static_cast<QWidget*>(DictWindow), static_cast<QWidget*>(TextWindow),
+                           static_cast<QWidget*>(ConspectWindow), static_cast<QWidget*>(FileErrorMemo)}) {
+            const QRect g = w->geometry();
+            w->setGeometry(g.x(), areaTop + 56, g.width(), std::max(40, g.bottom() + 1 - (areaTop + 56)));
+        }
 
     // BarBtn at the text area's top right.
-    BarBtn->setGeometry(149 + W - 12 - 2, (InReviewMode() ? areaTop + 56 : areaTop) + 2, 12, 49);
+    BarBtn->setGeometry(149 + W - 12 - 2, (m_review->InReviewMode() ? areaTop + 56 : areaTop) + 2, 12, 49);
 
     // A conspect list on show is drawn again for the new size.
     if (!Grid->isHidden())

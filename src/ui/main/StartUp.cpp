@@ -31,7 +31,7 @@
 #include "store/Demo.h"
 #include "drill/Drill.h"
 #include "ui/options/FontForm.h"
-#include "ui/review/ReviewBar.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/common/Placeholders.h"
 #include "ui/options/Settings.h"
@@ -170,8 +170,7 @@ void TForm1::SetControlFonts()
     sized({FirstHint}, 960);
     // Review mode's controls: the Review button as the small buttons, the
     // panel as the command buttons.
-    sized({ReviewButton}, 864);
-    m_reviewBar->SetPointSize(ScreenSizeFromN(960));
+    m_review->SetPointSizes(ScreenSizeFromN(864), ScreenSizeFromN(960));
     m_arrows->SetPointSize(ScreenSizeFromN(960));
 }
 

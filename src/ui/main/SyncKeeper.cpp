@@ -12,6 +12,7 @@
 #include "ui/common/SmallForms.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/UndoPanel.h"
 #include "ui/options/SyncOptions.h"
 
 SyncKeeper::SyncKeeper(LexorinApp& app) : app(app)
@@ -131,7 +132,7 @@ void SyncKeeper::follow(const syncing::MergeResult& result)
         || result.statesRebuilt) {
         // The marks of the words on show, the review queue and figures, the
         // statistics: as the merged store has them.
-        app.Form1->FollowMerge();
+        app.Form1->Undo().FollowMerge();
         app.RefreshShownStatistics();
     }
     if (m_window)

@@ -14,6 +14,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/SyncKeeper.h"
 #include "ui/main/MainWindow.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/common/SmallForms.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Windows.h"
@@ -193,8 +194,8 @@ bool BackupKeeper::restore(const QString& backupPath)
     app.TailsForm->StoreReplaced();
     if (app.sync)
         app.sync->StoreReplaced();
-    if (app.Form1->InReviewMode())
-        app.Form1->ReviewNext();
+    if (app.Form1->Review().InReviewMode())
+        app.Form1->Review().ReviewNext();
     app.RefreshShownStatistics();
     if (m_window)
         m_window->Refresh();

@@ -1,20 +1,17 @@
-// Undo in the main window: Ctrl+Z takes back the learner's last grade, mark,
-// move of the marked-words browser or erase of the sitting (the history is the
-// application's UndoStack), Ctrl+Shift+Z and Ctrl+Y make it again; a line under
-// the buttons says what was undone or redone, or why it could not be.
-#include "ui/main/MainWindow.h"
+#include "ui/main/UndoPanel.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QTimer>
+#include <optional>
 
 #include "app/Globals.h"
 #include "drill/Drill.h"
 #include "review/ReviewStore.h"
 #include "review/Undo.h"
 #include "store/Database.h"
+#include "sync/Sync.h"
+#include "ui/main/LexorinApp.h"
+#include "ui/main/MainWindow.h"
+#include "ui/review/ReviewMode.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
@@ -28,40 +25,45 @@ constexpr int UndoNoteMs = 6000;
 
 }
 
-void TForm1::BuildUndo()
+UndoPanel::UndoPanel(TForm1& form) : QObject(&form), m_form(form), app(form.app)
 {
-    m_undoNote = new TimedNote(this, "UndoLabel", 149, 142, 582, 12);
+    UndoLabel = new TimedNote(&form, "UndoLabel", 149, 142, 582, 12);
 }
 
-void TForm1::ShowUndoNote(const QString& text)
+void UndoPanel::LayOut(int W)
 {
-    m_undoNote->say(text, UndoNoteMs);
+    UndoLabel->resize(W, UndoLabel->height());
 }
 
-void TForm1::UndoLast()
+void UndoPanel::ShowUndoNote(const QString& text)
+{
+    UndoLabel->say(text, UndoNoteMs);
+}
+
+void UndoPanel::UndoLast()
 {
     UndoStep(true);
 }
 
-void TForm1::RedoLast()
+void UndoPanel::RedoLast()
 {
     UndoStep(false);
 }
 
-void TForm1::UndoStep(bool undo)
+void UndoPanel::UndoStep(bool undo)
 {
     // Nothing runs on the store in the middle of its work or of a grade, nor
     // under a dialog that waits for the learner.
-    if (m_grading || app.busy.busy() || QApplication::activeModalWidget())
+    if (m_form.Review().Grading() || app.busy.busy() || QApplication::activeModalWidget())
         return;
-    const bool ru = prefs.RussianInterface;
+    const bool ru = app.prefs.RussianInterface;
     UndoStack::Step step;
     try {
         WaitCursor wait;
-        step = undo ? app.undo.undo(store.db, app.review.scheduler)
-                    : app.undo.redo(store.db, app.review.scheduler);
+        step = undo ? app.undo.undo(app.store.db, app.review.scheduler)
+                    : app.undo.redo(app.store.db, app.review.scheduler);
     } catch (const DbError& e) {
-        ShowError(e.message(ru));
+        m_form.ShowError(e.message(ru));
         return;
     }
     if (!step.any) {
@@ -77,21 +79,21 @@ void TForm1::UndoStep(bool undo)
     ShowUndoNote(UndoneText(step.entry, undo, ru));
 }
 
-void TForm1::FollowUndoStep(const UndoEntry& entry, bool undone)
+void UndoPanel::FollowUndoStep(const UndoEntry& entry, bool undone)
 {
+    ReviewMode& mode = m_form.Review();
     switch (entry.kind) {
     case UndoEntry::Kind::Grade:
         if (undone) {
-            ShowReviewWordAgain(entry.key);
+            mode.ShowWordAgain(entry.key);
         } else {
             // Redone while the word is shown again: it is graded, the next word follows.
             app.review.forgetQueue();
-            if (InReviewMode() && app.review.shown == entry.key) {
+            if (mode.InReviewMode() && app.review.shown == entry.key) {
                 app.review.shown.reset();
-                ReviewNext();
-            } else if (InReviewMode() && BuildReviewQueue()) {
-                ShowGradeIntervals();
-                ShowReviewFigures();
+                mode.ReviewNext();
+            } else if (mode.InReviewMode()) {
+                mode.Recount();
             }
         }
         break;
@@ -104,16 +106,17 @@ void TForm1::FollowUndoStep(const UndoEntry& entry, bool undone)
         app.review.forgetQueue();
         if (app.TailsForm)
             app.TailsForm->StoreReplaced();
-        if (InReviewMode() && !ReviewWordOnShow())
-            ReviewNext();
+        if (mode.InReviewMode() && !mode.ReviewWordOnShow())
+            mode.ReviewNext();
         break;
     }
 }
 
-void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
+void UndoPanel::FollowMarks(const QList<MarkedRow>& rows, bool undone)
 {
     // The drill as the mark would have it: the history's entries, the word on
     // show, the word kept while related words are browsed.
+    Drill& drill = app.drill;
     for (const MarkedRow& row : rows) {
         const int mark = undone ? row.before : row.after;
         auto same = [&](const RandomWord& r) {
@@ -123,7 +126,7 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
         if (drill.CurrentWord() == row.word && drill.CurrentWordNumber() == row.wnomer
             && drill.CurrentTail() == row.tail) {
             drill.MarkCurrent(mark);
-            SetUsvoeno(mark);
+            m_form.SetUsvoeno(mark);
         }
         if ((drill.RelatedMode() || drill.JumpedToMain()) && drill.Kept().Word == row.word
             && drill.Kept().WNomer == row.wnomer)
@@ -133,19 +136,40 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
     try {
         drill.RerunDrillQuery();
     } catch (const DbError& e) {
-        ShowError(e.message(prefs.RussianInterface));
+        m_form.ShowError(e.message(app.prefs.RussianInterface));
     }
     if (app.MaskedForm && app.MaskedForm->isVisible())
         app.MaskedForm->Refresh();
 }
 
-void TForm1::ShowReviewWordAgain(const WordKey& key)
+void UndoPanel::FollowMerge()
 {
-    if (!InReviewMode())
-        SetReviewMode(true);
-    // The queue and the day's figures are counted again without the grade.
+    // The marks of the words the drill holds (the one on show, the one kept,
+    // the history) as the store has them now.
+    QList<review::MarkedRow> rows;
+    const Drill& drill = app.drill;
+    try {
+        QVector<RandomWord> held = drill.History();
+        held << drill.Current() << drill.Kept();
+        for (const RandomWord& r : held) {
+            if (r.Word.isEmpty())
+                continue;
+            const std::optional<int> mark = syncing::StoredMark(app.store.db, r.Tail, r.WNomer, r.Word);
+            const review::MarkedRow row {0, r.Tail, r.WNomer, r.Word, r.Usvoeno, mark.value_or(r.Usvoeno)};
+            if (row.after != row.before && !rows.contains(row))
+                rows << row;
+        }
+    } catch (const DbError& e) {
+        m_form.ShowError(e.message(app.prefs.RussianInterface));
+    }
+    FollowMarks(rows, false);
+    // The queue and the day's figures are counted again with the merged log.
     app.review.forgetQueue();
-    app.review.shown.reset();
-    app.review.shownCard.reset();
-    ReviewNextFrom(key);
+    ReviewMode& mode = m_form.Review();
+    if (mode.InReviewMode()) {
+        if (!mode.ReviewWordOnShow())
+            mode.ReviewNext();
+        else
+            mode.Recount();
+    }
 }
