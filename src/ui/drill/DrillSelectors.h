@@ -5,7 +5,8 @@
 // the material box ("WordBox" in "WordGroup", editable: a vocabulary or a
 // typed word). The main window makes the panel in its stacking order; the
 // panel builds the controls there, answers what they hold and tells the
-// window of the learner's choices. Changes made by code run no handler.
+// window of the learner's choices. The Set and Select calls run no handler;
+// the Choose and Run calls run it as the learner's choice does.
 #include <QList>
 #include <QObject>
 #include <QStringList>
