@@ -19,6 +19,7 @@
 #include "drill/Drill.h"
 #include "drill/WorkList.h"
 #include "ui/common/Placeholders.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/options/Settings.h"
 #include "ui/common/SmallForms.h"
 #include "ui/options/TailsForm.h"
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(Child<QComboBox>(f, "TailBox")->currentText(), QString("...AA"));
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->count(), 1);
         QCOMPARE(Child<QListWidget>(App().Setting, "TailsBox")->item(0)->text(), QString("...AA"));
-        QVERIFY(!f->ManyTailsSpecified());
+        QVERIFY(!f->Selectors().ManyTailsSpecified());
         for (QPushButton* b :
              {Child<QPushButton>(f, "NovellaButton"), Child<QPushButton>(f, "ConspectButton"),
               Child<QPushButton>(f, "OSButton"), Child<QPushButton>(f, "DSButton")})

@@ -7,6 +7,7 @@
 // lexorin --say.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -65,7 +66,7 @@ WordSpeech* FakeSpeech(TForm1* f, const std::shared_ptr<FakeLog>& log, const QSt
             return std::make_unique<FakeSpeaker>(log, problem, canChangeRate);
         },
         prefsPath);
-    f->SetSpeech(speech);
+    App().speech.reset(speech);
     return speech;
 }
 
@@ -103,7 +104,7 @@ private slots:
         QCOMPARE(log->made, 0);   // nothing made before it is needed
 
         // Nothing shown: nothing said.
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         QVERIFY(log->said.isEmpty());
 
         // A drilled word of the demo tail, by the key in both layouts.
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(Child<QPushButton>(f, "ExampleButton")->isEnabled());
         Child<QPushButton>(f, "ExampleButton")->click();
         QVERIFY(!App().drill.CurrentPhrase().isEmpty());
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         QCOMPARE(log->said, QStringList {SpokenPhrase(App().drill.CurrentPhrase())});
         QVERIFY(!log->said.first().contains('#'));
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->toPlainText().contains(log->said.first()));
@@ -179,7 +180,7 @@ private slots:
         auto log = std::make_shared<FakeLog>();
         WordSpeech* speech = FakeSpeech(f, log, prefsPath());
         Next(f);
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         QCOMPARE(log->said.size(), 1);
 
         // Off by default: Next stops the word and says nothing.
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(log->stops > stops);
         QCOMPARE(log->said.size(), 1);
         // History back stops it as well.
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         const int before = log->stops;
         Back(f);
         QVERIFY(log->stops > before);
@@ -232,6 +233,30 @@ private slots:
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(0)->click();
         QCOMPARE(open->text(), QString::fromUtf8("Голос"));
         QCOMPARE(open->font(), font);
+    }
+
+    // The fonts window's Voice button belongs to the speech that put it
+    // there: a new speech (made while the old one still lives) leaves one
+    // button, which opens the new speech's window and follows the language,
+    // and the button goes with the speech.
+    void speechButtonGoesWithTheSpeech()
+    {
+        DemoFixture d;
+        TForm1* f = Start();
+        auto log = std::make_shared<FakeLog>();
+        FakeSpeech(f, log, prefsPath());
+        WordSpeech* second = FakeSpeech(f, log, prefsPath());
+        App().FontForm->show();
+        const QList<QPushButton*> buttons = App().FontForm->findChildren<QPushButton*>("SpeechButton");
+        QCOMPARE(buttons.size(), 1);
+        buttons[0]->click();
+        QVERIFY(second->window()->isVisible());
+        Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
+        QCOMPARE(buttons[0]->text(), QString("Voice"));
+        const QPointer<QPushButton> button = buttons[0];
+        App().speech.reset();
+        QVERIFY(!button);
+        QVERIFY(!App().FontForm->findChild<QPushButton*>("SpeechButton"));
     }
 
     void speechWindowAndSettingsFile()
@@ -419,7 +444,7 @@ private slots:
         auto log = std::make_shared<FakeLog>();
         FakeSpeech(f, log, prefsPath());
         Next(f);
-        f->SpeakCurrent();
+        App().speech->speakCurrent();
         const int stops = log->stops;
         f->close();
         EndWindowTest();

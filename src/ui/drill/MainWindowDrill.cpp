@@ -2,6 +2,7 @@
 // display of a word, and the handlers of the mode, coverage, tail and
 // material controls.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
@@ -52,12 +53,6 @@ private:
     std::function<bool(QEvent*)> m_hook;
 };
 
-void FocusModeGroup(TForm1* f)
-{
-    if (QRadioButton* b = f->ModeGroup->item(qMax(0, f->ModeGroup->itemIndex())))
-        b->setFocus();
-}
-
 // The options window's remembered tail box entry, restored when it is closed
 // without OK.
 void SetSavedTailIndex(LexorinApp& app, int index)
@@ -67,11 +62,6 @@ void SetSavedTailIndex(LexorinApp& app, int index)
 }
 
 }   // namespace
-
-bool TForm1::MaterialIsTypedWord() const
-{
-    return MaterialKindOf(WordBox->currentText()) == MaterialKind::TypedWord;
-}
 
 void TForm1::HideMeaningFormOfOtherWord()
 {
@@ -119,10 +109,10 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 {
     drill.SetWorkListStale(false);
     drill.SetCurrentTailStem({});
-    if (!ManyTailsSpecified())
-        drill.SetCurrentTailStem(TailNameAt(TailBox, TailBox->currentIndex()));
-    else if (TailBox->currentIndex() == 0 && TailBox->count() > 2)
-        drill.SetCurrentTailStem(TailNameAt(TailBox, TailBox->count() - 1));
+    if (!m_selectors->ManyTailsSpecified())
+        drill.SetCurrentTailStem(m_selectors->TailName(m_selectors->TailIndex()));
+    else if (m_selectors->TailIndex() == 0 && m_selectors->TailCount() > 2)
+        drill.SetCurrentTailStem(m_selectors->TailName(m_selectors->TailCount() - 1));
     f.CurrentTailStem = drill.CurrentTailStem();
     const RelatedRowsReader readRelated = [this](const QStringList& sql) {
         Query aux(store.db);
@@ -182,27 +172,21 @@ void TForm1::ConnectDrill()
         return false;
     }));
     connect(this, &TForm1::historyBackRequested, this, [this] { NextButtonMouseUp(Qt::RightButton); });
-    connect(ModeGroup, &RadioGroup::clicked, this, &TForm1::ModeGroupClick);
-    connect(FieldGroup, &RadioGroup::clicked, this, &TForm1::FieldGroupClick);
-    // Changes made by code arrive through neither signal.
-    connect(TailBox, &QComboBox::activated, this, [this] { TailBoxChange(); });
-    connect(WordBox, &QComboBox::activated, this, [this] { WordBoxChange(); });
-    connect(WordBox->lineEdit(), &QLineEdit::textEdited, this, [this] { WordBoxChange(); });
-    auto enter = [this](QEvent* e) {
-        return e->type() == QEvent::KeyPress && WordBoxKeyPress(static_cast<QKeyEvent*>(e)->key());
-    };
-    WordBox->installEventFilter(new EventHook(WordBox, enter));
-    WordBox->lineEdit()->installEventFilter(new EventHook(WordBox->lineEdit(), enter));
+    connect(m_selectors, &DrillSelectors::modeClicked, this, &TForm1::ModeGroupClick);
+    connect(m_selectors, &DrillSelectors::fieldClicked, this, &TForm1::FieldGroupClick);
+    connect(m_selectors, &DrillSelectors::tailChosen, this, [this] { TailBoxChange(); });
+    connect(m_selectors, &DrillSelectors::materialChanged, this, [this] { WordBoxChange(); });
+    connect(m_selectors, &DrillSelectors::materialEntered, this, &TForm1::NextButtonClick);
 }
 
 SearchField TForm1::CurrentSearchField() const
 {
     // The options window's part: its boxes and the conditions its OK built.
     SearchField f = app.Setting ? app.Setting->SearchFieldPart() : SearchField {};
-    f.TailBoxNames = TailBoxNames(TailBox);
-    f.TailBoxIndex = TailBox->currentIndex();
-    f.WordBoxText = WordBox->currentText();
-    f.Mode = ModeGroup->itemIndex();
+    f.TailBoxNames = m_selectors->TailNames();
+    f.TailBoxIndex = m_selectors->TailIndex();
+    f.WordBoxText = m_selectors->MaterialText();
+    f.Mode = m_selectors->Mode();
     // The special-kind pieces are recomputed before every step.
     PreparingExtraMarks(f);
 
@@ -223,8 +207,8 @@ void TForm1::NextButtonClick()
     }
     // The missing-file report goes; an empty material box means the main vocabulary.
     m_texts->HideFileErrors();
-    if (WordBox->currentText().isEmpty())
-        WordBox->setCurrentIndex(1);
+    if (m_selectors->MaterialText().isEmpty())
+        m_selectors->SetMaterial(1);
     drill.HistoryStepForward();
     // A new word clears the labels of the previous one.
     ClearButton->setEnabled(true);
@@ -241,15 +225,15 @@ void TForm1::NextButtonClick()
     // The next related word, phrase or word.
     if (drill.RelatedMode())
         NextStrelki(true);
-    else if (InPhraseMode())
+    else if (m_selectors->InPhraseMode())
         NextPhrase();
     else
         NextWord();
     m_texts->ClearTextOfOtherTail(drill.CurrentTail());
     // A typed word found fewer than twice sends the material back to the main vocabulary.
-    if (MaterialIsTypedWord() && ModeGroup->itemIndex() == 0 && !drill.TypedWordCapital()) {
+    if (m_selectors->MaterialIsTypedWord() && m_selectors->Mode() == 0 && !drill.TypedWordCapital()) {
         if (drill.DrillRowCount() < 2) {
-            WordBox->setCurrentIndex(1);
+            m_selectors->SetMaterial(1);
             drill.RestartRounds();
             SameWordsLabel->hide();
         } else {
@@ -276,7 +260,7 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
     // The previous related word, phrase or word.
     if (drill.RelatedMode())
         NextStrelki(false);
-    else if (InPhraseMode())
+    else if (m_selectors->InPhraseMode())
         NextPhrase();
     else
         NextWord();
@@ -325,16 +309,17 @@ void TForm1::NextWord()
                 WaitCursor wait;
                 const DrillQuery query = NewDrillQuery(CurrentSearchField(), false);
                 if (query.MaterialToOS)
-                    WordBox->setCurrentIndex(1);
+                    m_selectors->SetMaterial(1);
                 drill.RebuildWorkList(query.SQL);
             }
             // Draw the new word: in order in run-through or for a typed capital, else at random.
             PickRule rule;
-            rule.InOrder = InProgonMode()
-                || (ModeGroup->itemIndex() == 0 && MaterialIsTypedWord() && drill.TypedWordCapital());
+            rule.InOrder = m_selectors->InProgonMode()
+                || (m_selectors->Mode() == 0 && m_selectors->MaterialIsTypedWord()
+                    && drill.TypedWordCapital());
             rule.Lookup = !area.LookupWord.isEmpty();
             rule.LookupIndex = area.LookupIndex;
-            found = drill.DrawNewWord(rule, InPhraseMode(), !area.LookupWord.isEmpty());
+            found = drill.DrawNewWord(rule, m_selectors->InPhraseMode(), !area.LookupWord.isEmpty());
         } catch (const DbError& e) {
             drill.SetWorkListStale(true);
             ShowError(e.message());
@@ -344,9 +329,9 @@ void TForm1::NextWord()
             ShowWord(true);
         } else {
             // Nothing to draw: say so and start afresh next time.
-            WriteWord(MaterialIsTypedWord() ? QString::fromUtf8("Слово \"") + WordBox->currentText().toLower()
-                              + QString::fromUtf8("\" не найдено.")
-                                            : QStringLiteral("---"),
+            WriteWord(m_selectors->MaterialIsTypedWord() ? QString::fromUtf8("Слово \"")
+                              + m_selectors->MaterialText().toLower() + QString::fromUtf8("\" не найдено.")
+                                                         : QStringLiteral("---"),
                       ToQColor(prefs.WordFont.color));
             ClearTranscriptionBox();
             KrugLabel->hide();
@@ -377,7 +362,7 @@ void TForm1::ModeGroupClick(int index)
     // Run-through over several tails has no Next.
     if (index != 2)
         NextButton->setEnabled(true);
-    else if (ManyTailsSpecified())
+    else if (m_selectors->ManyTailsSpecified())
         NextButton->setEnabled(false);
     // The transcription box shares the word panel in word mode and run-through.
     const int full = m_meaning->PanelGeometry().width();
@@ -396,13 +381,13 @@ void TForm1::ModeGroupClick(int index)
     }
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {
-        drill.SetPreviousWordBoxIndex(WordBox->currentIndex());
-        WordBox->setCurrentIndex(1);
+        drill.SetPreviousWordBoxIndex(m_selectors->MaterialIndex());
+        m_selectors->SetMaterial(1);
         SetProgonCaption();
     } else {
         ProgonLabel->hide();
         if (drill.PreviousWordBoxIndex() != -2)
-            WordBox->setCurrentIndex(drill.PreviousWordBoxIndex() == -1 ? 1 : drill.PreviousWordBoxIndex());
+            m_selectors->SetMaterial(drill.PreviousWordBoxIndex() == -1 ? 1 : drill.PreviousWordBoxIndex());
     }
 }
 
@@ -416,12 +401,12 @@ void TForm1::FieldGroupClick(int index)
 void TForm1::TailBoxChange()
 {
     drill.SetCurrentTail({});
-    if (MaterialIsTypedWord())
-        WordBox->setCurrentIndex(1);
-    FocusModeGroup(this);
+    if (m_selectors->MaterialIsTypedWord())
+        m_selectors->SetMaterial(1);
+    m_selectors->FocusMode();
     // The " список" entry opens the options window; a tail entry opens its texts.
-    const bool several = TailBox->count() > 1;
-    const int index = TailBox->currentIndex();
+    const bool several = m_selectors->TailCount() > 1;
+    const int index = m_selectors->TailIndex();
     if (several && index == 1) {
         if (app.Setting) {
             app.Setting->SettingTheValues();
@@ -433,36 +418,28 @@ void TForm1::TailBoxChange()
         ClearAll();
         m_texts->SetTextButtonsEnabled(true);
         NextButton->setEnabled(true);
-        drill.SetCurrentTail(TailNameAt(TailBox, index));
+        drill.SetCurrentTail(m_selectors->TailName(index));
         SetSavedTailIndex(app, index);
     } else {
         ClearAll();
         m_texts->SetTextButtonsEnabled(false);
-        if (InProgonMode())
+        if (m_selectors->InProgonMode())
             NextButton->setEnabled(false);
         SetSavedTailIndex(app, 0);
     }
-    if (InProgonMode()) {
-        WordBox->setCurrentIndex(1);
+    if (m_selectors->InProgonMode()) {
+        m_selectors->SetMaterial(1);
         SetProgonCaption();
     }
 }
 
 void TForm1::WordBoxChange()
 {
-    if (InProgonMode())
+    if (m_selectors->InProgonMode())
         SetProgonCaption();
     ClearAll();
     // A chosen entry hands the focus back to the mode group.
-    const QString text = WordBox->currentText();
+    const QString text = m_selectors->MaterialText();
     if (WordBoxEntries(true).contains(text) || WordBoxEntries(false).contains(text))
-        FocusModeGroup(this);
-}
-
-bool TForm1::WordBoxKeyPress(int key)
-{
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    NextButtonClick();
-    return true;
+        m_selectors->FocusMode();
 }

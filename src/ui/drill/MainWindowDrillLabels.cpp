@@ -3,6 +3,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -97,7 +98,7 @@ void TForm1::PlaceSameWordsLabel()
 void TForm1::SetProgonCaption()
 {
     QString caption;
-    switch (MaterialKindOf(WordBox->currentText())) {
+    switch (MaterialKindOf(m_selectors->MaterialText())) {
     case MaterialKind::DS:
         caption = Tr(prefs.RussianInterface, "Прогон доп. словника", "Scanning extra");
         break;
@@ -109,12 +110,12 @@ void TForm1::SetProgonCaption()
         break;
     default:
         // Run-through scans one vocabulary: anything else means the main one.
-        WordBox->setCurrentIndex(1);
+        m_selectors->SetMaterial(1);
         caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
         break;
     }
-    if (!ManyTailsSpecified())
-        caption += " \"" + TailBox->currentText() + "\"";
+    if (!m_selectors->ManyTailsSpecified())
+        caption += " \"" + m_selectors->TailTitle(m_selectors->TailIndex()) + "\"";
     ProgonLabel->setText(caption);
     ProgonLabel->adjustSize();
     SetProgonLabel();

@@ -1,6 +1,7 @@
 // Marks in the main window: the mark label over the word, the Mark button
 // that opens the mark dialog, and the label's way to the marked-words browser.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +56,7 @@ void TForm1::SetUsvoeno(int Kind)
     if (Kind == MarkLearnt && !nameShown)
         UsvoenoLabel->show();
     // Under the coverage of stubborn words every word is stubborn: no label.
-    else if (Kind == MarkStubborn && !nameShown && FieldGroup->itemIndex() != 2)
+    else if (Kind == MarkStubborn && !nameShown && m_selectors->FieldIndex() != 2)
         UsvoenoLabel->show();
     else
         UsvoenoLabel->hide();

@@ -4,6 +4,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -180,9 +181,9 @@ void TForm1::NextPhrase()
             KrugLabel->hide();
             SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true),
                           prefs.PhraseFont.color);
-            const QString text = MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
-                    + WordBox->currentText() + QString::fromUtf8("\" не найдены.")
-                                                       : QStringLiteral("-------");
+            const QString text = m_selectors->MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
+                    + m_selectors->MaterialText() + QString::fromUtf8("\" не найдены.")
+                                                                    : QStringLiteral("-------");
             WriteWordWindowLine(QTextCharFormat(), text, true);
             WordWindowInput();
             DisableEntryButtons();

@@ -2,6 +2,7 @@
 // words, the naming of a related word's main word and the jump to it, and the
 // return to the drilled word.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QLabel>
@@ -151,7 +152,7 @@ void TForm1::RightStrelkaClick()
 {
     std::optional<MainWordView> view;
     try {
-        view = drill.JumpToMain(store.db, InPhraseMode());
+        view = drill.JumpToMain(store.db, m_selectors->InPhraseMode());
     } catch (const DbError& e) {
         ShowError(e.message());
         return;
@@ -180,14 +181,14 @@ void TForm1::RightStrelkaClick()
 void TForm1::OutLabelClick()
 {
     // Back from examples or a related word: the labels of the drill again.
-    if (InProgonMode())
+    if (m_selectors->InProgonMode())
         ProgonLabel->show();
     OutLabel->hide();
     ExtraOutLabel->hide();
     if (!SameWordsLabel->isHidden())
         SetSameWordsLabel();
     CountLabel->hide();
-    const KeptWordView back = drill.ReturnToKept(InPhraseMode());
+    const KeptWordView back = drill.ReturnToKept(m_selectors->InPhraseMode());
     KrugLabel->hide();
     EKrugLabel->hide();
     if (drill.RoundNumber() > 1)
@@ -201,7 +202,7 @@ void TForm1::OutLabelClick()
         SetUsvoeno(back.mark);
     // The word or phrase written again with its marks.
     HideAllMarks();
-    if (InPhraseMode()) {
+    if (m_selectors->InPhraseMode()) {
         WriteAndBold();
         ShowCurrentTranscription(this);
         ShowMarks();
@@ -228,6 +229,6 @@ void TForm1::HideRightStrelka()
 
 void TForm1::EndRelatedStates()
 {
-    if (drill.EndRelated() && !(InProgonMode() && ManyTailsSpecified()))
+    if (drill.EndRelated() && !(m_selectors->InProgonMode() && m_selectors->ManyTailsSpecified()))
         NextButton->setEnabled(true);
 }

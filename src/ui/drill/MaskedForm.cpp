@@ -20,6 +20,7 @@
 #include "store/Database.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/common/Placeholders.h"
 #include "ui/options/Settings.h"
 #include "ui/common/TailItems.h"
@@ -198,7 +199,7 @@ MarkedFilter TMaskedForm::CurrentFilter() const
         f.ConspectBox = part.ConspectBox;
     }
     if (app.Form1)
-        f.TailBoxNames = app.Form1->TailNames();
+        f.TailBoxNames = app.Form1->Selectors().TailNames();
     return f;
 }
 

@@ -56,8 +56,8 @@ void ChangeInterface(LexorinApp& app)
         app.HelpForm->Retranslate();
     if (app.sync)
         app.sync->Retranslate();
-    if (app.Form1 && app.Form1->Speech())
-        app.Form1->Speech()->retranslate();
+    if (app.speech)
+        app.speech->retranslate();
     // The labels that carry numbers or marks.
     if (app.Form1)
         app.Form1->RelabelStateLabels();

@@ -3,7 +3,6 @@
 // buttons, the text area shared by the text views, and the selectors.
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -15,20 +14,15 @@
 #include "texts/TextArea.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
-#include "ui/common/TailItems.h"
 
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTextEdit;
 class ClickLabel;
-class RadioGroup;
 class QColor;
 class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
-class WordSpeech;
 class RelatedArrows;
 class KindPictures;
 class TranscriptionBars;
@@ -38,6 +32,8 @@ class StudyTexts;
 class MeaningPanel;
 struct StudyTextControls;
 struct MeaningControls;
+class DrillSelectors;
+class KeyFilter;
 struct SpokenWordView;
 
 // The word window shows at most this many characters of a word or phrase,
@@ -91,13 +87,7 @@ public:
 
     // --- Small pictures ---
 
-    // --- Selectors and buttons ---
-    RadioGroup* ModeGroup = nullptr;   // 0 word, 1 phrase, 2 run-through
-    RadioGroup* FieldGroup = nullptr;   // 0 stories, 1 conspects, 2 stubborn
-    QGroupBox* TailGroup = nullptr;
-    QComboBox* TailBox = nullptr;
-    QGroupBox* WordGroup = nullptr;
-    QComboBox* WordBox = nullptr;   // editable
+    // --- Buttons ---
     QPushButton* NextButton = nullptr;
     QPushButton* ClearButton = nullptr;
     QPushButton* UsvoenoButton = nullptr;
@@ -151,27 +141,8 @@ public:
     bool CommandKeyPress(int key, Qt::KeyboardModifiers modifiers);   // F1, F2, F3, Ctrl+P
     void WordWindowInput();
 
-    // --- Queries on the selectors ---
-    bool ManyTailsSpecified() const;
-    bool InPhraseMode() const;
-    bool InProgonMode() const;
-
-    // --- The selectors, as the other windows see them ---
-    int TailIndex() const;   // the tail box's entry (-1: none)
-    int TailCount() const;
-    QStringList TailNames() const;   // one per tail box entry (empty for the leading two)
-    QList<ShownTail> ActiveTails() const;   // the entries that stand for tails
-    // The tails window's new set: the tail box holds `tails` in this order
-    // on its first entry, after the two leading entries unless the learner
-    // chose one tail alone.
-    void SetActiveTails(const QList<ShownTail>& tails, bool alone);
-    void SelectTailEntry(int index);   // without running the change handler
-    void RunTailBoxChange();   // the change handler, as the learner's choice runs it
-    int FieldIndex() const;
-    void ChooseField(int index);   // another item, as the learner's click chooses it
-    QString MaterialText() const;   // the material box's text
-    void SetMaterial(int index);   // without running the change handler
-    void SetTypedMaterial(const QString& text);   // a text of no entry, likewise
+    // --- The selectors (mode, coverage, tail and material), and the buttons they govern ---
+    DrillSelectors& Selectors() const { return *m_selectors; }
     void SetNextEnabled(bool on);
     void DisableStoryButtons();   // Novella and Conspect, for a list of tails
     // The marked-words browser's Look: `word` as typed material in word mode, as by Next.
@@ -188,7 +159,6 @@ public:
     void FieldGroupClick(int index);
     void TailBoxChange();
     void WordBoxChange();
-    bool WordBoxKeyPress(int key);   // Enter: NextButtonClick; true when consumed
     void ShowKrug(int KrugNumber);
     void ShowEKrug(int EKrugNumber);
     void ShowCountLabel(int What, int OutOfWhat);
@@ -275,11 +245,8 @@ public:
     void RepaintAll();
     void HelpButtonClick();
 
-    // --- Speech (MainWindowSpeech.cpp) ---
-    void SetSpeech(WordSpeech* speech);   // owned by the application object from now on
-    WordSpeech* Speech() const;
-    SpokenWordView SpokenWord() const;   // the controls the speech follows
-    void SpeakCurrent();   // the speak key: the word or phrase shown
+    // Speech (app.speech) follows these controls (MainWindowSpeech.cpp).
+    SpokenWordView SpokenWord() const;
 
     // --- Hints, names for screen readers, the reading order (MainWindowHints.cpp) ---
     void RetranslateHints();
@@ -311,19 +278,16 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning);
     ClickLabel* BuildLabels();   // returns the related words' count
     void BuildPictures(ClickLabel* relatedCount);
-    void BuildSelectors();
     void BuildButtons(StudyTextControls& texts, MeaningControls& meaning);
     void ConnectHandlers();
 
     // Word and phrase mode (MainWindowDrill.cpp; WriteWord also serves the
     // related words).
-    bool MaterialIsTypedWord() const;   // the material box holds a typed word
     // The detached meaning window keeps the head word of its entry in its hint.
     void HideMeaningFormOfOtherWord();
     // The drill query of word or phrase mode for the search field `f`: clears
@@ -356,17 +320,8 @@ private:
     StudyTexts* m_texts = nullptr;   // the text views, their buttons and the conspect's grid
     MeaningPanel* m_meaning = nullptr;   // the meaning panel, Meaning and Examples
 
-    // The key presses acted on whose way up through the parents may not be
-    // over (an event goes on to the parents of the widget it was delivered
-    // to first while none takes it): each is acted on once. Forgotten at the
-    // next key release or shortcut check outside the handling of a key.
-    struct KeyInHand {
-        const QEvent* event;
-        QPointer<QWidget> receiver;   // the widget it was delivered to first
-    };
-    QList<KeyInHand> m_keysInHand;
-    int m_actingOnKey = 0;   // depth of FormKeyPress calls from the key filter
-    bool m_altDown = false;   // the program saw Alt go down and not yet up
+    DrillSelectors* m_selectors = nullptr;   // mode, coverage, tail and material, left of the word
+    KeyFilter* m_keys = nullptr;   // sees every key of the program first
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;

@@ -6,32 +6,28 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QToolTip>
 
 #include "app/Fonts.h"
-#include "drill/WorkList.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/drill/KindPictures.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/main/KeyFilter.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/common/Desktop.h"
 #include "ui/common/Widgets.h"
+#include "ui/speech/WordSpeech.h"
 
 namespace {
 
@@ -101,7 +97,7 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     MeaningControls meaning;
     BuildTextAreas(texts, meaning);
     BuildPictures(BuildLabels());
-    BuildSelectors();
+    m_selectors = new DrillSelectors(this);
     BuildButtons(texts, meaning);
     m_texts = new StudyTexts(*this, texts);
     m_meaning = new MeaningPanel(*this, meaning);
@@ -110,18 +106,19 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();
-    qApp->installEventFilter(this);
+    m_keys = new KeyFilter(*this);
+    qApp->installEventFilter(m_keys);
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
     if (qApp)
-        qApp->removeEventFilter(this);
+        qApp->removeEventFilter(m_keys);
     // The hooks and the speech filter call into this window; the children they
     // watch outlive this destructor (focus-out while they are torn down), so
     // drop them now.
-    SetSpeech(nullptr);
+    app.speech.reset();
     const QList<QObject*> all = findChildren<QObject*>();
     for (QObject* o : all)
         if (auto* hook = dynamic_cast<EventHook*>(o))
@@ -272,67 +269,6 @@ void TForm1::BuildPictures(ClickLabel* relatedCount)
     for (QLabel* l : {static_cast<QLabel*>(strelki), static_cast<QLabel*>(up), static_cast<QLabel*>(right)})
         l->setCursor(Qt::PointingHandCursor);
     m_arrows = new RelatedArrows(strelki, relatedCount, up, right, this);
-}
-
-void TForm1::BuildSelectors()
-{
-    ModeGroup = new RadioGroup(U("Режим"), {U("Слово"), U("Фраза"), U("Прогон")}, this);
-    Named(ModeGroup, "ModeGroup", 18, 9, 109, 107);
-    ModeGroup->setItemIndex(0);
-    FieldGroup = new RadioGroup(U("Охват"), {U("Новеллы"), U("Конспекты"), U("«Упрямые»")}, this);
-    Named(FieldGroup, "FieldGroup", 18, 129, 109, 107);
-    FieldGroup->setItemIndex(0);
-
-    auto box = [this](QGroupBox* frame, const char* name, int top, bool editable) {
-        auto* b = Named(new ElidingComboBox(frame), name, 8, top, 93, 27);
-        b->setEditable(editable);
-        QFont f = font();
-        f.setBold(true);
-        b->setFont(f);
-        // White box, olive text (made readable on a dark scheme).
-        QPalette p = b->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Button, Qt::white);
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-            p.setColor(role, QColor(128, 128, 0));
-        b->setPalette(p);
-        return b;
-    };
-    TailGroup = Named(new QGroupBox(U("Хвост"), this), "TailGroup", 20, 254, 109, 52);
-    TailBox = box(TailGroup, "TailBox", 16, false);
-    TailBox->setMaxVisibleItems(15);
-    // The box is narrow for titles like "...NAME/STORY": its list opens as
-    // wide as the longest title, and the hint holds the chosen title whole.
-    // Measured when the list is about to open (a press on the box), not on
-    // every title added while the box is filled.
-    auto fitList = [this] {
-        QAbstractItemView* list = TailBox->view();
-        int widest = 0;
-        for (int i = 0; i < TailBox->count(); ++i)
-            widest = qMax(widest,
-                          qMax(list->fontMetrics().horizontalAdvance(TailBox->itemText(i)),
-                               TailBox->fontMetrics().horizontalAdvance(TailBox->itemText(i))));
-        list->setMinimumWidth(widest + 2 * list->frameWidth() + 16
-                              + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    };
-    TailBox->installEventFilter(new EventHook(TailBox, [this, fitList](QObject*, QEvent* e) {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
-            fitList();
-            return false;
-        }
-        if (e->type() != QEvent::ToolTip || TailBox->currentText().isEmpty())
-            return false;
-        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), TailBox->currentText(), TailBox);
-        return true;
-    }));
-    WordGroup = Named(new QGroupBox(U("Материал"), this), "WordGroup", 20, 314, 109, 52);
-    WordBox = box(WordGroup, "WordBox", 18, true);
-    WordBox->addItems({U(" весь"), U(" из ОС"), U(" из ДС"), U(" идиомы")});
-    WordBox->setInsertPolicy(QComboBox::NoInsert);
-    // A typed word longer than the drill's longest text (a phrase) finds
-    // nothing, and each key would cost more on an ever longer text.
-    WordBox->lineEdit()->setMaxLength(PhraseLength);
-    WordBox->setCurrentIndex(-1);
 }
 
 void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)

@@ -2,6 +2,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -21,11 +22,6 @@
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
 
-bool TForm1::ManyTailsSpecified() const
-{
-    return TailBox->currentIndex() < 2 && TailBox->count() > 1;
-}
-
 // Step 3 of the clear operations: the drill's labels and kind pictures.
 static void HideDrillLabels(TForm1* f)
 {
@@ -41,7 +37,7 @@ static void ClearWordState(TForm1* f)
     f->ClearTranscriptionBox();
     HideDrillLabels(f);
     f->drill.ClearDrill();
-    if (f->ManyTailsSpecified())
+    if (f->Selectors().ManyTailsSpecified())
         f->Texts().SetTextButtonsEnabled(false);
     f->DisableWordButtons();
 }
@@ -86,7 +82,7 @@ void TForm1::DisableWordButtons()
 
 void TForm1::FollowTextCleared()
 {
-    const bool off = ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
+    const bool off = m_selectors->ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
     m_texts->SetTextButtonsEnabled(!off);
     if (OutLabel->isHidden() && WordWindow->toPlainText().isEmpty())
         ClearButton->setEnabled(false);
@@ -133,7 +129,7 @@ void TForm1::ClearButtonClick()
     // The word itself. A typed word is no selected item either: the box
     // keeps the index of the item chosen before it, under the typed text.
     ClearAll();
-    if (WordBox->currentIndex() < 0 || MaterialIsTypedWord())
-        WordBox->setCurrentIndex(1);
+    if (m_selectors->MaterialIndex() < 0 || m_selectors->MaterialIsTypedWord())
+        m_selectors->SetMaterial(1);
     drill.SetCurrentTail({});
 }

@@ -16,6 +16,7 @@
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
@@ -27,24 +28,7 @@ void TForm1::Retranslate()
 {
     m_review->Retranslate();
     RetranslateHints();
-    ModeGroup->setTitle(UiText("main.ModeGroup", prefs.RussianInterface));
-    ModeGroup->setItems(UiItems("main.ModeGroup", prefs.RussianInterface));
-    FieldGroup->setTitle(UiText("main.FieldGroup", prefs.RussianInterface));
-    FieldGroup->setItems(UiItems("main.FieldGroup", prefs.RussianInterface));
-    TailGroup->setTitle(UiText("main.TailGroup", prefs.RussianInterface));
-    if (TailBox->count() > 1) {
-        // A single tail is left as it is; the selection stays.
-        const QSignalBlocker block(TailBox);
-        TailBox->setItemText(0, UiText("main.TailBox.0", prefs.RussianInterface));
-        TailBox->setItemText(1, UiText("main.TailBox.1", prefs.RussianInterface));
-    }
-    WordGroup->setTitle(UiText("main.WordGroup", prefs.RussianInterface));
-    {
-        const QSignalBlocker block(WordBox);
-        const QStringList items = UiItems("main.WordBox", prefs.RussianInterface);
-        for (int i = 0; i < items.size() && i < WordBox->count(); ++i)
-            WordBox->setItemText(i, items[i]);
-    }
+    m_selectors->Retranslate(prefs.RussianInterface);
     const QList<QPair<QPushButton*, const char*>> buttons = {
         {HelpButton, "main.HelpButton"},       {CloseButton, "main.CloseButton"},
         {OptionsButton, "main.OptionsButton"}, {NextButton, "main.NextButton"},

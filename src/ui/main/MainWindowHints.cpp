@@ -5,6 +5,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
@@ -70,12 +71,7 @@ void TForm1::RetranslateHints()
         TranscriptionWindow->setProperty("EmptyName", true);
     }
     TranscriptionWindow->setAccessibleDescription(Tr(ru, "Транскрипция слова", "Transcription of the word"));
-    Describe(TailBox, Tr(ru, "Хвост", "Tail"));
-    Describe(WordBox, Tr(ru, "Материал", "Material"),
-             Tr(ru, "Словник, или введите слово и нажмите Enter",
-                "A vocabulary, or type a word and press Enter"));
-    if (WordBox->lineEdit())
-        Describe(WordBox->lineEdit(), Tr(ru, "Материал или слово", "Material or a word"));
+    m_selectors->RetranslateHints(ru);
 
     // Pictures that say something, and the labels of the word.
     m_kinds->Retranslate(ru);
@@ -112,18 +108,15 @@ void TForm1::SetReadingOrder()
 {
     // The selectors on the left, top to bottom, then the word, the command
     // row, the text area and the small buttons.
+    m_selectors->SetReadingOrder(WordWindow);
     QList<QWidget*> order;
-    for (RadioGroup* g : {ModeGroup, FieldGroup})
-        for (int i = 0; i < g->count(); ++i)
-            order << g->item(i);
-    // The text area's and the meaning's controls by their names.
     const auto own = [this](const char* name) {
         return findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     };
-    order << TailBox << WordBox << WordWindow << NextButton << own("MeaningButton") << own("ExampleButton")
-          << own("NovellaButton") << own("ConspectButton") << ClearButton << UsvoenoButton
-          << own("TextWindow") << own("ConspectWindow") << own("Grid") << own("DictWindow") << HelpButton
-          << OptionsButton << own("OSButton") << CloseButton << own("PrintButton") << own("DSButton");
+    order << WordWindow << NextButton << own("MeaningButton") << own("ExampleButton") << own("NovellaButton")
+          << own("ConspectButton") << ClearButton << UsvoenoButton << own("TextWindow") << own("ConspectWindow")
+          << own("Grid") << own("DictWindow") << HelpButton << OptionsButton << own("OSButton") << CloseButton
+          << own("PrintButton") << own("DSButton");
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

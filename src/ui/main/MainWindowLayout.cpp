@@ -1,5 +1,6 @@
 // Layout of the main window on every resize, and the transcription box bars.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
@@ -23,16 +24,6 @@
 #include "texts/Transcription.h"
 #include "ui/common/Widgets.h"
 
-bool TForm1::InPhraseMode() const
-{
-    return ModeGroup->itemIndex() == 1;
-}
-
-bool TForm1::InProgonMode() const
-{
-    return ModeGroup->itemIndex() == 2;
-}
-
 void TForm1::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -53,7 +44,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     // Word panel and transcription box.
     WordWindow->setGeometry(149, 28, W, 75);
     TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
-    if (InPhraseMode()) {
+    if (m_selectors->InPhraseMode()) {
         WordWindow->raise();
         m_bars->RaiseOpen();
     } else {
@@ -156,14 +147,14 @@ void TForm1::SetProgonLabel()
     else
         ProgonLabel->move(TranscriptionWindow->x() + TranscriptionWindow->width() - ProgonLabel->width(),
                           ProgonLabel->y());
-    if (InProgonMode())
+    if (m_selectors->InProgonMode())
         ProgonLabel->show();
 }
 
 void TForm1::ShowOpenBar()
 {
     const int left = WordWindow->x() + WordWindow->width() - 12 - 1;
-    m_bars->ShowOpen(left, InPhraseMode());
+    m_bars->ShowOpen(left, m_selectors->InPhraseMode());
 }
 
 void TForm1::HideOpenBars()

@@ -2,6 +2,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include "review/OptimizeCommand.h"
@@ -131,9 +132,7 @@ static bool ReportTails(TForm1& f)
 
 void TForm1::TailBoxContentFromDB()
 {
-    const QSignalBlocker block(TailBox);
-    TailBox->addItem(QString::fromUtf8(" любой"));
-    TailBox->addItem(QString::fromUtf8(" список"));
+    m_selectors->AddTailHeads(true);
     if (store.tails.isEmpty() && !ReportTails(*this))
         return;
     // The options window lists every active tail, a single one too (as the
@@ -141,11 +140,11 @@ void TForm1::TailBoxContentFromDB()
     // learner sees which tails the search covers.
     for (const TailEntry& t : store.tails) {
         const QString title = store.tailTitle(t.name);
-        AddTailEntry(TailBox, title, t.name);
+        m_selectors->AddTail(title, t.name);
         app.Setting->AddTail(title, t.name);
         if (store.tails.size() == 1) {
-            TailBox->clear();
-            AddTailEntry(TailBox, title, t.name);
+            m_selectors->ClearTails();
+            m_selectors->AddTail(title, t.name);
             return;
         }
     }
@@ -158,9 +157,9 @@ void TForm1::SetControlFonts()
     const auto sized = &SetPointSizeFromN;
     sized({NextButton, ClearButton, UsvoenoButton}, 1056);
     sized({HelpButton, OptionsButton, CloseButton}, 864);
-    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel},
-          960);
-    sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel}, 1152);
+    m_selectors->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
+    sized({ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel}, 960);
+    sized({OutLabel, EKrugLabel, KrugLabel}, 1152);
     m_texts->SetPointSizes();
     m_meaning->SetPointSizes();
     sized({SameWordsLabel}, 768);
@@ -209,18 +208,17 @@ void TForm1::FormShow()
         move(screen.x() + (screen.width() - (DesignedClientWidth + FrameWidth)) / 2,
              screen.y() + (screen.height() - (DesignedClientHeight + FrameHeight)) / 2);
         resize(DesignedClientWidth, DesignedClientHeight);
-        const QSignalBlocker block(TailBox);
-        TailBox->clear();
+        m_selectors->ClearTails();
         app.Setting->ClearTails();
         if (store.db.isOpen())
             TailBoxContentFromDB();
-        if (TailBox->count() > 1 && TailBox->itemText(0) == QString::fromUtf8(" любой")
-            && TailBox->itemText(1) == QString::fromUtf8(" список"))
-            TailBox->setCurrentIndex(TailBox->count() > 2 ? 2 : 0);
+        if (m_selectors->TailCount() > 1 && m_selectors->TailTitle(0) == QString::fromUtf8(" любой")
+            && m_selectors->TailTitle(1) == QString::fromUtf8(" список"))
+            m_selectors->SelectTailEntry(m_selectors->TailCount() > 2 ? 2 : 0);
         else
-            TailBox->setCurrentIndex(0);
-        app.Setting->SavedTailIndex = qMax(0, TailBox->currentIndex());
-        WordBox->setCurrentIndex(1);
+            m_selectors->SelectTailEntry(0);
+        app.Setting->SavedTailIndex = qMax(0, m_selectors->TailIndex());
+        m_selectors->SetMaterial(1);
     }
 
     // Language: every window in English before the first drawing.
@@ -252,10 +250,10 @@ void TForm1::FormShow()
     // Drill state.
     drill.ClearWords();
     drill.BackForwardErase();
-    drill.SetPreviousMode(ModeGroup->itemIndex());
+    drill.SetPreviousMode(m_selectors->Mode());
     app.Setting->SettingTheValues();
     // A tail box restored on " список" needs its tail condition before any OK.
-    if (TailBox->count() > 1 && TailBox->currentIndex() == 1)
+    if (m_selectors->TailCount() > 1 && m_selectors->TailIndex() == 1)
         app.Setting->BuildTailsConditionFromChecks();
     area.LookupWord.clear();
 
@@ -263,9 +261,9 @@ void TForm1::FormShow()
     AdjustAllSizes();
 
     // Buttons of a single tail.
-    if (!ManyTailsSpecified()) {
+    if (!m_selectors->ManyTailsSpecified()) {
         m_texts->SetTextButtonsEnabled(true);
-    } else if (InProgonMode()) {
+    } else if (m_selectors->InProgonMode()) {
         NextButton->setEnabled(false);
     }
 
@@ -274,11 +272,12 @@ void TForm1::FormShow()
         ClearButton->setEnabled(true);
 
     // Run-through caption.
-    if (InProgonMode()) {
-        WordBox->setCurrentIndex(1);
+    if (m_selectors->InProgonMode()) {
+        m_selectors->SetMaterial(1);
         const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
-        ProgonLabel->setText(ManyTailsSpecified() ? caption
-                                                  : caption + " \"" + TailBox->currentText() + "\"");
+        ProgonLabel->setText(m_selectors->ManyTailsSpecified()
+                                 ? caption
+                                 : caption + " \"" + m_selectors->TailTitle(m_selectors->TailIndex()) + "\"");
         ProgonLabel->adjustSize();
         SetProgonLabel();
         drill.SetPreviousWordBoxIndex(-2);
@@ -332,7 +331,7 @@ void TForm1::OfferToRedateFutureGrades()
 
 void TForm1::FormClose()
 {
-    if (TailBox->count() == 0)
+    if (m_selectors->TailCount() == 0)
         return;
     // The settings take the normal geometry of a maximised or minimised window
     // (CollectSettings): the window system may report the restored geometry

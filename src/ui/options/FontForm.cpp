@@ -238,10 +238,35 @@ void TFontForm::Retranslate()
     ToScreenLabel->adjustSize();
     ToPrintLabel->setText(UiText("fonts.ToPrintLabel", app.prefs.RussianInterface));
     ToPrintLabel->adjustSize();
+    RetranslateVoiceButton();
+}
+
+void TFontForm::AddVoiceButton(QObject* owner, const std::function<void()>& open)
+{
+    auto* b = new QPushButton(this);
+    b->setObjectName("SpeechButton");
+    b->setGeometry(12, 215, 44, 24);
+    // The font of the command row beside it, never the desktop's default.
+    b->setFont(FontN("Arial", 960));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, owner, open);
+    connect(owner, &QObject::destroyed, this, [button = QPointer<QPushButton>(b)] { delete button.data(); });
+    m_voiceButton = b;
+    RetranslateVoiceButton();
+}
+
+void TFontForm::RetranslateVoiceButton()
+{
+    if (!m_voiceButton)
+        return;
+    m_voiceButton->setText(app.prefs.tr("Голос", "Voice"));
+    m_voiceButton->setToolTip(app.prefs.tr("Озвучивание слов", "Speaking the words"));
 }
 
 void TFontForm::showEvent(QShowEvent* e)
 {
+    emit shown();
+    RetranslateVoiceButton();
     QWidget::showEvent(e);
     if (!e->spontaneous())
         FormShow();

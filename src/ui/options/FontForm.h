@@ -3,6 +3,7 @@
 // highlight colour (edited on working copies until OK), the screen and print
 // fonts of the text files (in force at once), the bibliography switch of the
 // printouts and the interface language.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -62,6 +63,10 @@ public:
     bool Bibliography() const;   // BibliographyCheckBox: printouts carry the source line
     void SetBibliography(bool on);
     void ShowLanguage(bool russian);   // LanguageGroup's item, without a click
+    // The button that opens the speech window ("SpeechButton"), in the free
+    // corner left of the command row: `open` runs on its click, and the
+    // button goes when `owner` goes.
+    void AddVoiceButton(QObject* owner, const std::function<void()>& open);
 
     // --- Working state while the window is open ---
     LxFont WorkWordFont;
@@ -94,11 +99,15 @@ public:
     void PrintFixedButtonClick();
     void LanguageGroupClick(int index);
 
+signals:
+    void shown();   // each showing, before the window's own work on it
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void BuildControls();
+    void RetranslateVoiceButton();
 
     // The controls (their objectNames are their names).
     // --- Controls ---
@@ -124,6 +133,7 @@ private:
     QPushButton* CancelButton = nullptr;
     QPushButton* DefaultButton = nullptr;
     QPushButton* CloseButton = nullptr;
+    QPointer<QPushButton> m_voiceButton;   // the last one added
 };
 
 // Rewrites the texts of every window for the current RussianInterface.

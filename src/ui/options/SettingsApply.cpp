@@ -18,6 +18,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/options/Settings.h"
 #include "ui/common/TailItems.h"
 #include "ui/options/TailsForm.h"
@@ -139,28 +140,23 @@ void TForm1::ApplySettings(const SettingsData& d)
     }
 
     // Mode and coverage.
-    ModeGroup->setItemIndex(d.mode);
-    FieldGroup->setItemIndex(d.field);
+    m_selectors->SetMode(d.mode);
+    m_selectors->SetField(d.field);
     drill.SetCoverage(d.field == 1, d.field == 2);
     app.Setting->ShowCoverage(d.field);
 
     // Material.
-    {
-        const QSignalBlocker block(WordBox);
-        WordBox->setCurrentIndex(d.wordBoxIndex);
-    }
+    m_selectors->SetMaterial(d.wordBoxIndex);
 
     // The active tails: TailBox, the options window's list and the tails
     // window's active list, in the order of the line.
     {
-        const QSignalBlocker block(TailBox);
-        TailBox->clear();
+        m_selectors->ClearTails();
         app.Setting->ClearTails();
         app.TailsForm->ClearActiveTails();
         const QString& line = d.activeTails;
         if (line.size() >= 2 && line.startsWith('*')) {
-            TailBox->addItem(UiText("main.TailBox.0", true));
-            TailBox->addItem(UiText("main.TailBox.1", true));
+            m_selectors->AddTailHeads(true);
             const QStringList entries = line.mid(1).split(',');
             for (const QString& entry : entries) {
                 const QString name = LatinLower(entry.section('/', 0, 0));
@@ -168,28 +164,28 @@ void TForm1::ApplySettings(const SettingsData& d)
                     if (LatinLower(t.name) != name)
                         continue;
                     const QString title = "..." + entry.toUpper();
-                    AddTailEntry(TailBox, title, t.name);
+                    m_selectors->AddTail(title, t.name);
                     app.Setting->AddTail(title, t.name);
                     app.TailsForm->AddActiveTail(title, t.name);
                 }
             }
             // A single tail stands alone. (Its title is the one that was
             // matched: a dropped entry after it never names the tail.)
-            if (TailBox->count() == 3) {
-                const QString title = TailBox->itemText(2);
-                const QString name = TailNameAt(TailBox, 2);
-                TailBox->clear();
-                AddTailEntry(TailBox, title, name);
+            if (m_selectors->TailCount() == 3) {
+                const QString title = m_selectors->TailTitle(2);
+                const QString name = m_selectors->TailName(2);
+                m_selectors->ClearTails();
+                m_selectors->AddTail(title, name);
             }
         } else {
             TailBoxContentFromDB();
         }
         // An index the box cannot show (a tail gone since, or a value no
         // run wrote) selects the first tail, as a start without the file does.
-        const bool shown = d.tailIndex >= 0 && d.tailIndex < TailBox->count();
-        TailBox->setCurrentIndex(shown ? d.tailIndex : TailBox->count() > 2 ? 2 : 0);
+        const bool shown = d.tailIndex >= 0 && d.tailIndex < m_selectors->TailCount();
+        m_selectors->SelectTailEntry(shown ? d.tailIndex : m_selectors->TailCount() > 2 ? 2 : 0);
     }
-    app.Setting->SavedTailIndex = TailBox->currentIndex();
+    app.Setting->SavedTailIndex = m_selectors->TailIndex();
 
     TranscriptionBoxOpen = d.transcriptionBoxOpen;
 
@@ -237,15 +233,15 @@ SettingsData TForm1::CollectSettings() const
     d.width = client.width() + FrameWidth;
     d.height = client.height() + FrameHeight;
 
-    d.mode = ModeGroup->itemIndex();
-    d.field = FieldGroup->itemIndex();
-    d.wordBoxIndex = WordBox->currentIndex();
+    d.mode = m_selectors->Mode();
+    d.field = m_selectors->FieldIndex();
+    d.wordBoxIndex = m_selectors->MaterialIndex();
 
     QStringList entries;
-    for (int i = TailBox->count() == 1 ? 0 : 2; i < TailBox->count(); ++i)
-        entries << ActiveTailEntry(TailBox->itemText(i), TailNameAt(TailBox, i));
+    for (const ShownTail& t : m_selectors->ActiveTails())
+        entries << ActiveTailEntry(t.title, t.name);
     d.activeTails = "*" + entries.join(',');
-    d.tailIndex = TailBox->currentIndex();
+    d.tailIndex = m_selectors->TailIndex();
     d.transcriptionBoxOpen = TranscriptionBoxOpen;
 
     app.Setting->CollectSettings(d);

@@ -13,6 +13,7 @@
 #include "drill/Queries.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/common/Placeholders.h"
 #include "ui/common/SmallForms.h"
 #include "ui/common/TailItems.h"
@@ -64,12 +65,13 @@ TSetting::TSavedOptions TSetting::CurrentOptions() const
 
 bool TSetting::TailBoxShowsList() const
 {
-    return app.Form1 && app.Form1->TailCount() > 1 && app.Form1->TailIndex() == 1;
+    return app.Form1 && app.Form1->Selectors().TailCount() > 1 && app.Form1->Selectors().TailIndex() == 1;
 }
 
 void TSetting::PreparingExtraMarks()
 {
-    const MaterialKind kind = app.Form1 ? MaterialKindOf(app.Form1->MaterialText()) : MaterialKind::All;
+    const MaterialKind kind =
+        app.Form1 ? MaterialKindOf(app.Form1->Selectors().MaterialText()) : MaterialKind::All;
     ExtraTypesCondition = ExtraTypesFor(kind, QCheck->isChecked(), ZCheck->isChecked(), GCheck->isChecked(),
                                         XCheck->isChecked());
 }
@@ -93,7 +95,7 @@ void TSetting::SettingTheValues()
     move(app.Form1->pos() + QPoint(144, 26));
 
     // Coverage; the stubborn item leaves the radios as they are.
-    switch (app.Form1->FieldIndex()) {
+    switch (app.Form1->Selectors().FieldIndex()) {
     case 0:
         NovellaBox->setChecked(true);
         break;
@@ -109,7 +111,7 @@ void TSetting::SettingTheValues()
     const int n = checkedCount();
     const int count = TailsBox->count();
     if (n == 0 || n == 1 || n == count) {
-        const int k = app.Form1->TailIndex();
+        const int k = app.Form1->Selectors().TailIndex();
         if (k == 1) {
             NoneButtonClick();
         } else if (k == 0) {
@@ -129,7 +131,7 @@ void TSetting::SettingTheValues()
         OSBox->setChecked(false);
         DSBox->setChecked(false);
         IdiomBox->setChecked(false);
-        switch (MaterialKindOf(app.Form1->MaterialText())) {
+        switch (MaterialKindOf(app.Form1->Selectors().MaterialText())) {
         case MaterialKind::All:
             OSBox->setChecked(true);
             DSBox->setChecked(true);
@@ -167,12 +169,12 @@ void TSetting::showEvent(QShowEvent* e)
 
 void TSetting::RunTailBoxChange()
 {
-    app.Form1->RunTailBoxChange();
+    app.Form1->Selectors().RunTailBoxChange();
 }
 
 void TSetting::ChooseFieldGroupItem(int index)
 {
-    app.Form1->ChooseField(index);
+    app.Form1->Selectors().ChooseField(index);
 }
 
 void TSetting::OKButtonClick()
@@ -192,10 +194,11 @@ void TSetting::OKButtonClick()
             && now.KromeStubbornBox == was.KromeStubbornBox && now.QCheck == was.QCheck
             && now.ZCheck == was.ZCheck && now.GCheck == was.GCheck && now.XCheck == was.XCheck
             && now.FrazeLimitBox == was.FrazeLimitBox && now.FrazeLimitIndex == was.FrazeLimitIndex;
-        const int fg = f->FieldIndex();
+        const int fg = f->Selectors().FieldIndex();
         const bool coverageSame =
             !(fg == 0 && ConspectBox->isChecked()) && !(fg == 1 && NovellaBox->isChecked());
-        if (boxesSame && coverageSame && !TailsTouched && (!DefaultsPressed || f->TailIndex() == 0)) {
+        if (boxesSame && coverageSame && !TailsTouched
+            && (!DefaultsPressed || f->Selectors().TailIndex() == 0)) {
             // The save-at-exit box does not touch the drill: an OK keeps the
             // learner's choice there even though nothing else changed.
             const bool save = SaveBox->isChecked();
@@ -238,18 +241,18 @@ void TSetting::OKButtonClick()
 
     // The tail box.
     if (all) {
-        f->SelectTailEntry(0);
+        f->Selectors().SelectTailEntry(0);
         SavedTailIndex = 0;
     } else if (n == 1) {
-        const QStringList names = f->TailNames();
+        const QStringList names = f->Selectors().TailNames();
         for (int i = 2; i < names.size(); ++i)
             if (names.at(i) == firstChecked) {
-                f->SelectTailEntry(i);
+                f->Selectors().SelectTailEntry(i);
                 SavedTailIndex = i;
                 break;
             }
     } else if (!none) {
-        f->SelectTailEntry(1);
+        f->Selectors().SelectTailEntry(1);
         SavedTailIndex = 1;
         f->DisableStoryButtons();
         f->ClearAll();
@@ -266,17 +269,17 @@ void TSetting::OKButtonClick()
     const VocabularyChoice v = ChooseVocabularies(chosen);
     MixedVocabulary = v.MixedVocabulary;
     if (v.MixedVocabulary) {
-        f->SetTypedMaterial(v.Label);
+        f->Selectors().SetTypedMaterial(v.Label);
         TypesCondition = v.TypesCondition;
     } else {
-        f->SetMaterial(v.WordBoxIndex);
+        f->Selectors().SetMaterial(v.WordBoxIndex);
     }
 
     // Coverage (FieldGroupClick keeps ConspectField with the group).
-    if (f->FieldIndex() != 2)
+    if (f->Selectors().FieldIndex() != 2)
         ChooseFieldGroupItem(chosen.ConspectBox ? 1 : 0);
 
-    if (!f->InProgonMode())
+    if (!f->Selectors().InProgonMode())
         f->SetNextEnabled(true);
     if (app.MaskedForm)
         app.MaskedForm->close();
@@ -298,8 +301,8 @@ void TSetting::FormClose()
         app.ErrorForm->hide();
     if (OptionsAccepted)
         return;
-    if (app.Form1 && SavedTailIndex >= 0 && SavedTailIndex < app.Form1->TailCount())
-        app.Form1->SelectTailEntry(SavedTailIndex);
+    if (app.Form1 && SavedTailIndex >= 0 && SavedTailIndex < app.Form1->Selectors().TailCount())
+        app.Form1->Selectors().SelectTailEntry(SavedTailIndex);
     const TSavedOptions& s = SavedOptions;
     QCheck->setChecked(s.QCheck);
     ZCheck->setChecked(s.ZCheck);

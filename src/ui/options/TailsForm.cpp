@@ -21,6 +21,7 @@
 #include "ui/review/Backups.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/options/Settings.h"
 #include "ui/common/SmallForms.h"
@@ -177,7 +178,7 @@ void TTailsForm::Open()
     LeftListBox->clear();
     RightListBox->clear();
     QStringList active;
-    for (const ShownTail& t : app.Form1->ActiveTails()) {
+    for (const ShownTail& t : app.Form1->Selectors().ActiveTails()) {
         LeftListBox->addItem(NewTailItem(t.title, t.name));
         active << t.name;
     }
@@ -287,12 +288,12 @@ void TTailsForm::NewSetOfTails()
             tails.append({entry, t.name});
             app.Setting->AddTail(entry, t.name);
         }
-    app.Form1->SetActiveTails(tails, LeftListBox->count() == 1);
+    app.Form1->Selectors().SetActiveTails(tails, LeftListBox->count() == 1, app.prefs.RussianInterface);
     app.Setting->AllButtonClick();
 
     m_filling = true;
     LeftListBox->clear();
-    for (const ShownTail& t : app.Form1->ActiveTails())
+    for (const ShownTail& t : app.Form1->Selectors().ActiveTails())
         LeftListBox->addItem(NewTailItem(t.title, t.name));
     m_filling = false;
     // The marked-words browser's chosen list, shown or not.

@@ -8,14 +8,15 @@
 #include "app/Fonts.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 #include "ui/options/Settings.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/common/Widgets.h"
 
 void TForm1::ChooseWordMode()
 {
-    if (ModeGroup->itemIndex() != 0) {
-        ModeGroup->setItemIndex(0);
+    if (m_selectors->Mode() != 0) {
+        m_selectors->SetMode(0);
         ModeGroupClick(0);
     }
 }

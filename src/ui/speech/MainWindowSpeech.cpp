@@ -1,4 +1,5 @@
-// Speech in the main window: the speak key and the speaker handed over at start.
+// Speech in the main window: the controls the speech follows, and the
+// speaker handed over at start.
 #include "ui/main/MainWindow.h"
 
 #include <QLabel>
@@ -6,31 +7,16 @@
 #include <QTextEdit>
 
 #include "speech/engine/QtSpeaker.h"
+#include "ui/options/FontForm.h"
 #include "ui/speech/WordSpeech.h"
-
-void TForm1::SetSpeech(WordSpeech* speech)
-{
-    app.speech.reset(speech);
-}
-
-WordSpeech* TForm1::Speech() const
-{
-    return app.speech.get();
-}
 
 SpokenWordView TForm1::SpokenWord() const
 {
     return {TranscriptionWindow, WordWindow, NextButton};
 }
 
-void TForm1::SpeakCurrent()
+void InstallSpeech(TForm1* form, TFontForm* fontForm)
 {
-    if (app.speech)
-        app.speech->speakCurrent();
-}
-
-void InstallSpeech(TForm1* form, QWidget* fontForm)
-{
-    form->SetSpeech(new WordSpeech(
-        form, fontForm, [] { return std::make_unique<QtSpeaker>(); }, SpeechPrefsPath()));
+    form->app.speech = std::make_unique<WordSpeech>(
+        form, fontForm, [] { return std::make_unique<QtSpeaker>(); }, SpeechPrefsPath());
 }

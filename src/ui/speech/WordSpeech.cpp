@@ -10,13 +10,13 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/Fonts.h"
 #include "app/Globals.h"
 #include "drill/Drill.h"
 #include "texts/SpokenText.h"
 #include "ui/main/MainWindow.h"
 #include "ui/common/Widgets.h"
 #include "ui/common/Windows.h"
+#include "ui/options/FontForm.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ const char* const SampleText = "Lexorin";
 
 }   // namespace
 
-WordSpeech::WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory, QString prefsPath)
-    : m_form(form), m_view(form->SpokenWord()), m_fontForm(fontForm), m_factory(std::move(factory)),
+WordSpeech::WordSpeech(TForm1* form, TFontForm* fontForm, SpeakerFactory factory, QString prefsPath)
+    : m_form(form), m_view(form->SpokenWord()), m_factory(std::move(factory)),
       m_prefsPath(std::move(prefsPath)), m_prefs(ReadSpeechPrefs(m_prefsPath))
 {
     m_view.transcription->installEventFilter(this);
@@ -41,16 +41,10 @@ WordSpeech::WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory, 
     // The program ends while speaking: silence first.
     if (qApp)
         connect(qApp, &QCoreApplication::aboutToQuit, this, &WordSpeech::stop);
-    if (m_fontForm) {
-        // The free corner left of the fonts window's command row.
-        m_openButton = new QPushButton(m_fontForm);
-        m_openButton->setObjectName("SpeechButton");
-        m_openButton->setGeometry(12, 215, 44, 24);
-        // The font of the command row beside it, never the desktop's default.
-        m_openButton->setFont(FontN("Arial", 960));
-        m_openButton->setAutoDefault(false);
-        m_fontForm->installEventFilter(this);
-        connect(m_openButton, &QPushButton::clicked, this, &WordSpeech::showWindow);
+    if (fontForm) {
+        // The speech window opens from the fonts window.
+        fontForm->AddVoiceButton(this, [this] { showWindow(); });
+        connect(fontForm, &TFontForm::shown, this, [this] { updateControls(); });
         updateControls();
     }
 }
@@ -60,7 +54,6 @@ WordSpeech::~WordSpeech()
     if (m_speaker)
         m_speaker->stop();
     delete m_window;
-    delete m_openButton;
 }
 
 Speaker& WordSpeech::speaker()
@@ -159,8 +152,6 @@ bool WordSpeech::eventFilter(QObject* watched, QEvent* event)
         auto* w = watched == m_view.transcription ? static_cast<QWidget*>(m_view.transcription)
                                                   : static_cast<QWidget*>(m_view.wordWindow);
         w->setToolTip(hint());
-    } else if (watched == m_fontForm && event->type() == QEvent::Show) {
-        updateControls();
     } else if (watched == m_window && event->type() == QEvent::Show) {
         updateControls();
     }
@@ -229,10 +220,6 @@ void WordSpeech::buildWindow()
 
 void WordSpeech::updateControls()
 {
-    if (m_openButton) {
-        m_openButton->setText(m_form->prefs.tr("Голос", "Voice"));
-        m_openButton->setToolTip(m_form->prefs.tr("Озвучивание слов", "Speaking the words"));
-    }
     if (!m_window)
         return;
     const bool ok = canSpeak();

@@ -5,7 +5,6 @@
 // its preferences, opened from the fonts window.
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -19,6 +18,7 @@ class QSlider;
 class QWidget;
 class QTextEdit;
 class TForm1;
+class TFontForm;
 
 using SpeakerFactory = std::function<std::unique_ptr<Speaker>()>;
 
@@ -34,7 +34,7 @@ class WordSpeech : public QObject {
 public:
     // The speaker is made by `factory` when first needed; the preferences are
     // read from `prefsPath` and written back there when changed.
-    WordSpeech(TForm1* form, QWidget* fontForm, SpeakerFactory factory, QString prefsPath);
+    WordSpeech(TForm1* form, TFontForm* fontForm, SpeakerFactory factory, QString prefsPath);
     ~WordSpeech() override;
 
     // The speak key, a click on the word: speaks what the word window shows.
@@ -68,7 +68,6 @@ private:
 
     TForm1* m_form;
     SpokenWordView m_view;
-    QPointer<QWidget> m_fontForm;   // destroyed before the main window
     SpeakerFactory m_factory;
     std::unique_ptr<Speaker> m_speaker;
     QString m_prefsPath;
@@ -76,7 +75,6 @@ private:
     QPoint m_pressAt;
     bool m_toldNoAudio = false;
 
-    QPointer<QPushButton> m_openButton;   // in the fonts window
     QWidget* m_window = nullptr;
     QLabel* m_stateLabel = nullptr;
     QCheckBox* m_onNextBox = nullptr;
@@ -90,4 +88,4 @@ private:
 // Hands the main window its speech: the engine of Qt's speech module, made on
 // first use, and the preferences of SpeechPrefsPath(); the speech window's
 // button goes into the fonts window.
-void InstallSpeech(TForm1* form, QWidget* fontForm);
+void InstallSpeech(TForm1* form, TFontForm* fontForm);

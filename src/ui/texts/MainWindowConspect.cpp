@@ -2,6 +2,7 @@
 // in the drawn grid Grid, with the clicks on its keys.
 #include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -251,7 +252,7 @@ int BelowView(const QTextEdit* box, const QTextBlock& block)
 
 void TForm1::NoteNotInConspect()
 {
-    const QString note = NotInConspectNote(InPhraseMode(), prefs.RussianInterface);
+    const QString note = NotInConspectNote(m_selectors->InPhraseMode(), prefs.RussianInterface);
     // The note over the word window, red in phrase mode; in word mode, where
     // the word window cannot hold it below the word, olive.
     const auto noteAbove = [this, &note](const QColor& colour) {
@@ -264,7 +265,7 @@ void TForm1::NoteNotInConspect()
         ExtraOutLabel->move(w.left() + (w.width() - ExtraOutLabel->width()) / 2, ExtraOutLabel->y());
         ExtraOutLabel->show();
     };
-    if (InPhraseMode()) {
+    if (m_selectors->InPhraseMode()) {
         noteAbove(QColor(192, 0, 0));
         return;
     }

@@ -5,6 +5,7 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -37,9 +38,9 @@ QChar TypeLetter(const Drill& drill)
 
 DrillMode CurrentMode(const TForm1* f)
 {
-    if (f->InPhraseMode())
+    if (f->Selectors().InPhraseMode())
         return DrillMode::Phrase;
-    if (f->InProgonMode())
+    if (f->Selectors().InProgonMode())
         return DrillMode::RunThrough;
     return DrillMode::Word;
 }

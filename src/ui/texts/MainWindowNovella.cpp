@@ -3,6 +3,7 @@
 #include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
+#include "ui/drill/DrillSelectors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,7 +120,7 @@ void StudyTexts::ConnectTextViews()
 
 bool StudyTexts::ConspectCoverage() const
 {
-    return form.FieldIndex() == 1;
+    return form.Selectors().FieldIndex() == 1;
 }
 
 QString StudyTexts::TextViewTail()
@@ -128,7 +129,7 @@ QString StudyTexts::TextViewTail()
         TextWindow->setToolTip(drill.CurrentTail());
         return drill.CurrentTail();
     }
-    const QString stem = form.TailNames().value(form.TailIndex());
+    const QString stem = form.Selectors().TailName(form.Selectors().TailIndex());
     TextWindow->setToolTip(stem);
     return stem;
 }
