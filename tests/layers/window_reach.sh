@@ -13,7 +13,7 @@ UI=${1:?folder of the windows}
 OPEN_CLASSES=(TForm1 LexorinApp)
 # The panels the main window is composed of: their controls are named only
 # in the panel's own files (its header and the files of its methods).
-PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures)
+PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures RelatedWords MarkPanel DrillLabels)
 
 # The control members of every class: "FILE CLASS SECTION NAME".
 controls() {
@@ -71,9 +71,14 @@ for panel in "${PANEL_CLASSES[@]}"; do
   [ -z "$PANEL_NAMES" ] && continue
   for f in $(find "$UI" -name '*.cpp' -o -name '*.h' | sort); do
     grep -qE "^class $panel\b|\b$panel::" "$f" && continue   # the panel's own files
+    # A control of the file's own window (its header's) is its own, whatever
+    # panel has one of the same name (MaskedForm's CountLabel).
+    OWN=$(awk -v h="${f%.*}.h" '$1 == h {print $4}' <<<"$LIST" | sort -u)
+    NAMES_HERE=$(comm -23 <(tr '|' '\n' <<<"$PANEL_NAMES" | sort -u) <(printf '%s\n' $OWN) | paste -sd'|')
+    [ -z "$NAMES_HERE" ] && continue
     while IFS= read -r hit; do
       report "$f:$hit: a control of the panel $panel outside it"
-    done < <(grep -nE "(->|\.)($PANEL_NAMES)\b|\b($PANEL_NAMES)[ \t]*(->|\[)" "$f" \
+    done < <(grep -nE "(->|\.)($NAMES_HERE)\b|\b($NAMES_HERE)[ \t]*(->|\[)" "$f" \
                | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
   done
 done

@@ -66,6 +66,9 @@ template <class T> T* Named(T* w, const char* name, int left, int top, int width
     return w;
 }
 
+// A label's text in `colour`.
+void SetLabelColour(QLabel* label, const QColor& colour);
+
 // A line that says something for a few seconds, then goes (the main
 // window's note of what was undone or redone).
 class TimedNote : public QLabel {

@@ -3,7 +3,10 @@
 // material controls.
 #include "ui/main/MainWindow.h"
 #include "ui/main/TranscriptionBars.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -138,7 +141,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 
 void TForm1::ShowDrilledEntry()
 {
-    SetUsvoeno(drill.CurrentMark());
+    m_marks->SetUsvoeno(drill.CurrentMark());
     Transcription.ShowTranscription(drill.CurrentTranscription());
     UpdateTranscriptionWindow();
     NameTranscription(drill.CurrentTranscription());
@@ -149,14 +152,14 @@ void TForm1::ShowDrilledEntry()
     } else {
         m_arrows->ShowUp(false);
     }
-    ShowMarks();
+    m_labels->ShowMarks();
     MeaningButton->setEnabled(t != "G");
 }
 
 void TForm1::DisableEntryButtons()
 {
     MeaningButton->setEnabled(false);
-    UsvoenoButton->setEnabled(false);
+    m_marks->EnableButton(false);
     ExampleButton->setEnabled(false);
     if (drill.CurrentTail().isEmpty()) {
         OSButton->setEnabled(false);
@@ -167,10 +170,10 @@ void TForm1::DisableEntryButtons()
 void TForm1::ShowHistoryRound(int PNomer)
 {
     if (PNomer < 2) {
-        KrugLabel->hide();
+        m_labels->HideKrug();
     } else {
         drill.BackToRound(PNomer);
-        ShowKrug(drill.RoundNumber());
+        m_labels->ShowKrug(drill.RoundNumber());
     }
 }
 
@@ -248,9 +251,8 @@ void TForm1::NextButtonClick()
     // A new word clears the labels of the previous one.
     ClearButton->setEnabled(true);
     if (!drill.RelatedMode()) {
-        OutLabel->hide();
-        ExtraOutLabel->hide();
-        CountLabel->hide();
+        m_related->HideLabels();
+        m_labels->HideCount();
     }
     drill.RestartExampleRounds();
     // The special-kind pieces are prepared with the search field
@@ -259,7 +261,7 @@ void TForm1::NextButtonClick()
         app.Setting->SettingTheValues();
     // The next related word, phrase or word.
     if (drill.RelatedMode())
-        NextStrelki(true);
+        m_related->NextStrelki(true);
     else if (InPhraseMode())
         NextPhrase();
     else
@@ -270,12 +272,12 @@ void TForm1::NextButtonClick()
         if (drill.DrillRowCount() < 2) {
             WordBox->setCurrentIndex(1);
             drill.RestartRounds();
-            SameWordsLabel->hide();
+            m_labels->HideSameWords();
         } else {
-            SetSameWordsLabel();
+            m_labels->SetSameWordsLabel();
         }
     } else {
-        SameWordsLabel->hide();
+        m_labels->HideSameWords();
     }
 }
 
@@ -288,13 +290,12 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
     // One step back in the history.
     if (!drill.RelatedMode())
         drill.HistoryStepBack();
-    OutLabel->hide();
-    ExtraOutLabel->hide();
-    CountLabel->hide();
-    UsvoenoButton->setEnabled(true);
+    m_related->HideLabels();
+    m_labels->HideCount();
+    m_marks->EnableButton(true);
     // The previous related word, phrase or word.
     if (drill.RelatedMode())
-        NextStrelki(false);
+        m_related->NextStrelki(false);
     else if (InPhraseMode())
         NextPhrase();
     else
@@ -330,16 +331,16 @@ void TForm1::NextWord()
     // The word window in the word font, no marks.
     WordWindow->setFont(prefs.WordFont.font);
     WordWindow->setAlignment(Qt::AlignHCenter);
-    HideAllMarks();
-    EKrugLabel->hide();
+    m_labels->HideAllMarks();
+    m_labels->HideEKrug();
 
     if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         // A round that has ended is announced once.
         if (drill.RoundNumber() > 1 && drill.RoundChanged()) {
-            ShowKrug(drill.RoundNumber());
+            m_labels->ShowKrug(drill.RoundNumber());
             drill.RoundLabelShown();
         }
-        SetProgonLabel();
+        m_labels->SetProgonLabel();
         // A stale work list, a look-up or the end of a browse of related words builds the list again.
         bool found = false;
         try {
@@ -371,7 +372,7 @@ void TForm1::NextWord()
                                             : QStringLiteral("---"),
                       ToQColor(prefs.WordFont.color));
             ClearTranscriptionBox();
-            KrugLabel->hide();
+            m_labels->HideKrug();
             DisableEntryButtons();
             drill.SetWorkListStale(true);
         }
@@ -382,7 +383,7 @@ void TForm1::NextWord()
         WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         ShowWord(false);
         ShowHistoryRound(entry.PNomer);
-        SetProgonLabel();
+        m_labels->SetProgonLabel();
     }
     HideMeaningFormOfOtherWord();
     WordWindowInput();
@@ -420,9 +421,9 @@ void TForm1::ModeGroupClick(int index)
     if (index == 2) {
         drill.SetPreviousWordBoxIndex(WordBox->currentIndex());
         WordBox->setCurrentIndex(1);
-        SetProgonCaption();
+        m_labels->SetProgonCaption();
     } else {
-        ProgonLabel->hide();
+        m_labels->HideProgon();
         if (drill.PreviousWordBoxIndex() != -2)
             WordBox->setCurrentIndex(drill.PreviousWordBoxIndex() == -1 ? 1 : drill.PreviousWordBoxIndex());
     }
@@ -467,14 +468,14 @@ void TForm1::TailBoxChange()
     }
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
-        SetProgonCaption();
+        m_labels->SetProgonCaption();
     }
 }
 
 void TForm1::WordBoxChange()
 {
     if (InProgonMode())
-        SetProgonCaption();
+        m_labels->SetProgonCaption();
     ClearAll();
     // A chosen entry hands the focus back to the mode group.
     const QString text = WordBox->currentText();

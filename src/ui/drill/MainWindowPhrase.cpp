@@ -2,6 +2,7 @@
 // history, and WriteAndBold, which writes a phrase into the word window with
 // the word highlighted and its source line below it.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillLabels.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -141,15 +142,15 @@ void TForm1::NextPhrase()
         WriteAndBold();
         ShowDrilledEntry();
     };
-    EKrugLabel->hide();
+    m_labels->HideEKrug();
     if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         const SearchField field = CurrentSearchField();
         const PhraseLimit limit {field.FrazeLimitBox, field.FrazeLimitNumber};
         // Before every attempt: the marks hidden and an ended round announced.
         auto step2 = [this] {
-            HideAllMarks();
+            m_labels->HideAllMarks();
             if (drill.RoundNumber() > 1 && drill.RoundChanged()) {
-                ShowKrug(drill.RoundNumber());
+                m_labels->ShowKrug(drill.RoundNumber());
                 drill.RoundLabelShown();
             }
         };
@@ -175,7 +176,7 @@ void TForm1::NextPhrase()
             // Nothing to show (WorkListStale stays clear unless the query failed).
             step2();
             WordWindow->clear();
-            KrugLabel->hide();
+            m_labels->HideKrug();
             SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true),
                           prefs.PhraseFont.color);
             const QString text = MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
@@ -187,7 +188,7 @@ void TForm1::NextPhrase()
         }
     } else {
         // Looking back: the phrase from the history.
-        HideAllMarks();
+        m_labels->HideAllMarks();
         const RandomWord entry = drill.HistoryEntry(drill.HistoryPos());
         drill.MakePhraseCurrent(entry);
         showPhrase();

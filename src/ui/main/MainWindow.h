@@ -26,7 +26,6 @@ class QTableWidget;
 class QTextEdit;
 class QTimer;
 class QToolButton;
-class ClickLabel;
 class RadioGroup;
 class QColor;
 class QTextCharFormat;
@@ -35,6 +34,9 @@ struct SettingsData;
 class WordSpeech;
 class ReviewBar;
 class RelatedArrows;
+class RelatedWords;
+class MarkPanel;
+class DrillLabels;
 class KindPictures;
 class TranscriptionBars;
 class TimedNote;
@@ -90,17 +92,6 @@ public:
     QLabel* PhoneticSymbols = nullptr;
     QLabel* PhoneticSymbolsBW = nullptr;
     QLabel* PhoneticSymbolsPrint = nullptr;
-    QLabel* ConspectFrame = nullptr;
-
-    // --- Status labels ---
-    ClickLabel* OutLabel = nullptr;
-    ClickLabel* ExtraOutLabel = nullptr;
-    QLabel* CountLabel = nullptr;
-    ClickLabel* UsvoenoLabel = nullptr;
-    QLabel* ProgonLabel = nullptr;
-    QLabel* SameWordsLabel = nullptr;
-    QLabel* KrugLabel = nullptr;
-    QLabel* EKrugLabel = nullptr;
 
     // --- Small pictures ---
 
@@ -117,7 +108,6 @@ public:
     QPushButton* NovellaButton = nullptr;
     QPushButton* ConspectButton = nullptr;
     QPushButton* ClearButton = nullptr;
-    QPushButton* UsvoenoButton = nullptr;
     QPushButton* HelpButton = nullptr;
     QPushButton* OptionsButton = nullptr;
     QPushButton* OSButton = nullptr;
@@ -151,7 +141,6 @@ public:
     void HideOpenBars();
     void OpenBarClick();
     void CloseBarClick();
-    void SetProgonLabel();
     void ClearTranscriptionBox();   // fills the box's inside with BackColor
     void UpdateTranscriptionWindow();   // shows Transcription.Image()
 
@@ -163,7 +152,6 @@ public:
     void DictWindowHide();
     void ClearButtonClick();
     void TextWindowEnter();
-    void HideRightStrelka();   // completed by the related-words code
 
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
@@ -182,6 +170,7 @@ public:
     int TailIndex() const;   // the tail box's entry (-1: none)
     int TailCount() const;
     QStringList TailNames() const;   // one per tail box entry (empty for the leading two)
+    QString TailTitle() const;   // the tail box's entry as shown
     QList<ShownTail> ActiveTails() const;   // the entries that stand for tails
     // The tails window's new set: the tail box holds `tails` in this order
     // on its first entry, after the two leading entries unless the learner
@@ -211,30 +200,18 @@ public:
     void TailBoxChange();
     void WordBoxChange();
     bool WordBoxKeyPress(int key);   // Enter: NextButtonClick; true when consumed
-    void ShowKrug(int KrugNumber);
-    void ShowEKrug(int EKrugNumber);
-    void ShowCountLabel(int What, int OutOfWhat);
-    void SetSameWordsLabel();
-    void PlaceSameWordsLabel();   // its place only: by the word window and the labels on show
-    void HideAllMarks();   // kind pictures, arrows and the conspect frame
-    void ShowMarks();
-    // ProgonLabel's caption by the material box (selecting entry 1 for
-    // anything but one vocabulary), with the tail; then SetProgonLabel.
-    void SetProgonCaption();
     void ConnectDrill();   // the handlers of word mode's controls
     // The search field of the next query: the main window's selectors, the
     // options window and the drill state.
     SearchField CurrentSearchField() const;
-    // Phrase mode, related words and the mark label, called by word mode.
-    void NextPhrase();   // phrase mode: the next phrase
-    void NextStrelki(bool Vpered);   // related words: one step
-    void ShowRelatedWord(const RelatedView& view, bool stepped);   // ... and its display
-    void SetUsvoeno(int Kind);   // the mark label; enables the Mark button
-    void PlaceUsvoenoLabel();   // its place only: over the word, or after the caption
-    // The labels above the word window after a resize: those on show keep the
-    // places they were given beside the arrows; the round labels, the mark
-    // label and the same-words label follow the word window.
-    void PlaceWordLabels();
+    void NextPhrase();   // phrase mode: the next phrase, called by word mode
+    // The word window: WordFont in `colour`, an empty first line and `text`
+    // centred on the second.
+    void WriteWord(const QString& text, const QColor& colour);
+    // The related words, the marks, and the drill's labels and marks.
+    RelatedWords& Related() { return *m_related; }
+    MarkPanel& Marks() { return *m_marks; }
+    DrillLabels& Labels() { return *m_labels; }
 
     // --- Study text views ---
     // The novella, the vocabulary lists and the conspect in the text area, and
@@ -282,11 +259,6 @@ public:
     // Prints the text on display (ShownText, ShownFile, ShownTailTitle and
     // ShownHeading of the text-area state).
     void PrintButtonClick();
-    // --- Marks chain ---
-    // The marked-words browser changed the mark of every row of Slovo: the
-    // history entries of that word and the current word take Mark.
-    void ModifyUsvoenoChain(const QString& Slovo, int Mark);
-
     // --- Phrase mode ---
     // NextPhrase (above) is phrase mode's step. WriteAndBold writes
     // CurrentPhrase (as stored) into the word window with CurrentWord
@@ -297,24 +269,6 @@ public:
     // The transcription box is in view: shown and not covered by the word
     // panel (phrase mode widens the panel over an open box).
     bool TranscriptionBoxInView() const;
-
-    // --- Marks and related words ---
-    // The Mark button opens the mark dialog; the mark label opens the
-    // marked-words browser on the list of the mark it shows (its "Tag").
-    void UsvoenoButtonClick();
-    void UsvoenoLabelClick();
-    void StrelkiClick();   // Strelki or StrelkiLabel: browse the related words
-    void UpStrelkaClick();   // name the main word of the shown word in OutLabel
-    void RightStrelkaClick();   // show the named main word in place of the related one
-    void OutLabelClick();   // back to the drilled word
-    // What a click on OutLabel does: true while it names the main word
-    // (RightStrelkaClick, when RightStrelka shows), otherwise OutLabelClick.
-    bool OutLabelJumps = false;
-    // Ends the browse and the jump (ClearAll): Next, disabled by a browse of a
-    // single related word, is enabled again.
-    void EndRelatedStates();
-    void ConnectMarks();
-    void ConnectRelated();
 
     // --- Meaning and examples ---
     void ConnectMeaningAndExamples();   // run once by the constructor
@@ -339,8 +293,6 @@ public:
     SettingsData CollectSettings() const;
     // Every text of the window in the current interface language.
     void Retranslate();
-    // The round, position and mark labels re-captioned in the current language.
-    void RelabelStateLabels();
     // The text views take the screen fonts now in force and are shown again.
     void RepaintAll();
     void HelpButtonClick();
@@ -396,10 +348,11 @@ protected:
 
 private:
     void BuildTextAreas();
-    ClickLabel* BuildLabels();   // returns the related words' count
-    void BuildPictures(ClickLabel* relatedCount);
+    struct WordLabels;   // the labels BuildLabels makes, handed to their panels
+    WordLabels BuildLabels();
+    void BuildPictures(const WordLabels& labels);
     void BuildSelectors();
-    void BuildButtons();
+    void BuildButtons(const WordLabels& labels);
     void ConnectHandlers();
 
     // Word and phrase mode (MainWindowDrill.cpp; WriteWord also serves the
@@ -422,9 +375,6 @@ private:
     void DisableEntryButtons();
     // The round label of a history entry's round (hidden below round 2).
     void ShowHistoryRound(int PNomer);
-    // The word window: WordFont in `colour`, an empty first line and `text`
-    // centred on the second.
-    void WriteWord(const QString& text, const QColor& colour);
     // Writes `text` centred in `chars` into the word window, on a new line
     // after the first one when `blankFirstLine`.
     void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
@@ -464,6 +414,9 @@ private:
     TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
     KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
+    RelatedWords* m_related = nullptr;   // the browse and the jump, OutLabel and ExtraOutLabel
+    MarkPanel* m_marks = nullptr;   // the mark label and the Mark button
+    DrillLabels* m_labels = nullptr;   // the round, count, run-through and same-words labels
     ReviewBar* m_reviewBar = nullptr;   // above the text area in review mode (objectName "ReviewPanel")
     qint64 m_reviewDueAt = 0;
     RandomWord m_reviewWord;   // the drill's current word as ReviewNext left it

@@ -1,7 +1,10 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,10 +30,9 @@ bool TForm1::ManyTailsSpecified() const
 // Step 3 of the clear operations: the drill's labels and kind pictures.
 static void HideDrillLabels(TForm1* f)
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*> {f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->OutLabel,
-                                          f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
-        w->hide();
+    f->Marks().HideLabel();
+    f->Labels().HideAll();
+    f->Related().HideLabels();
 }
 
 // Steps shared by ClearAll and ClearWord: 2 to 7 and the first two sentences of 8.
@@ -43,7 +45,7 @@ static void ClearWordState(TForm1* f)
         for (QPushButton* b : {f->NovellaButton, f->ConspectButton, f->OSButton, f->DSButton})
             b->setEnabled(false);
     f->MeaningButton->setEnabled(false);
-    f->UsvoenoButton->setEnabled(false);
+    f->Marks().EnableButton(false);
     f->ExampleButton->setEnabled(false);
 }
 
@@ -59,8 +61,8 @@ void TForm1::ClearAll()
     m_kinds->HideAll();
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
-    EndRelatedStates();
-    SetProgonLabel();
+    m_related->EndRelatedStates();
+    m_labels->SetProgonLabel();
     if (app.MaskingForm && app.MaskingForm->isVisible())
         app.MaskingForm->close();
 }
@@ -98,7 +100,7 @@ void TForm1::TextWindowClear()
     const bool off = ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
     for (QPushButton* b : {NovellaButton, ConspectButton, OSButton, DSButton})
         b->setEnabled(!off);
-    if (OutLabel->isHidden() && WordWindow->toPlainText().isEmpty())
+    if (!m_related->NameShown() && WordWindow->toPlainText().isEmpty())
         ClearButton->setEnabled(false);
     PrintButton->setEnabled(false);
 }
@@ -117,12 +119,12 @@ void TForm1::ClearButtonClick()
         FileErrorMemo->hide();
     // A word picked in a text view.
     if (drill.LookedUp()) {
-        if (!m_arrows->RightShown() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
+        if (!m_arrows->RightShown() && !m_related->NameShown() && !m_related->CaptionShown())
             ClearWord();
         else if (m_arrows->RightShown())
-            HideRightStrelka();
+            m_related->HideRightStrelka();
         else
-            OutLabel->click();
+            m_related->ClickName();
         return;
     }
     // The meaning.
@@ -142,11 +144,11 @@ void TForm1::ClearButtonClick()
     }
     // Related words.
     if (m_arrows->RightShown()) {
-        HideRightStrelka();
+        m_related->HideRightStrelka();
         return;
     }
-    if (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) {
-        OutLabel->click();
+    if (m_related->NameShown() || m_related->CaptionShown()) {
+        m_related->ClickName();
         return;
     }
     // The word itself. A typed word is no selected item either: the box

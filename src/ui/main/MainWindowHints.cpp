@@ -3,7 +3,9 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -54,8 +56,7 @@ void TForm1::RetranslateHints()
     Hint(NovellaButton, Tr(ru, "Слово в новелле (S)", "The word in the story (S)"));
     Hint(ConspectButton, Tr(ru, "Слово в конспекте (K)", "The word in the conspect (K)"));
     Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
-    Hint(UsvoenoButton,
-         Tr(ru, "Пометить слово усвоенным или «упрямым» (U)", "Mark the word learnt or stubborn (U)"));
+    m_marks->RetranslateHint(ru);
     Hint(HelpButton, Tr(ru, "Справка и список клавиш (F1)", "Help and the list of keys (F1)"));
     Hint(OptionsButton,
          Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)", "Options: search field, tails, fonts (F2)"));
@@ -92,7 +93,7 @@ void TForm1::RetranslateHints()
 
     // Pictures that say something, and the labels of the word.
     m_kinds->Retranslate(ru);
-    Describe(ConspectFrame, Tr(ru, "Слово есть в конспекте", "The word is in the conspect"));
+    m_labels->Retranslate(ru);
     // The first start's hint, where the word will appear.
     if (!FirstHint) {
         FirstHint = new QLabel(this);
@@ -131,8 +132,10 @@ void TForm1::SetReadingOrder()
         for (int i = 0; i < g->count(); ++i)
             order << g->item(i);
     order << TailBox << WordBox << WordWindow << NextButton << MeaningButton << ExampleButton << NovellaButton
-          << ConspectButton << ClearButton << UsvoenoButton << TextWindow << ConspectWindow << Grid
-          << DictWindow << HelpButton << OptionsButton << OSButton << CloseButton << PrintButton << DSButton;
+          << ConspectButton << ClearButton;
+    m_marks->AddToReadingOrder(order);
+    order << TextWindow << ConspectWindow << Grid << DictWindow << HelpButton << OptionsButton << OSButton
+          << CloseButton << PrintButton << DSButton;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -1,6 +1,8 @@
 // The keyboard: the main window sees every typed character first.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -165,8 +167,7 @@ void TForm1::FormKeyPress(const QString& ch)
         if (ExampleButton->isEnabled())
             ExampleButton->click();
     } else if (IsOneOf(ch, "uу")) {
-        if (UsvoenoButton->isEnabled())
-            UsvoenoButton->click();
+        m_marks->ClickButton();
     } else if (IsOneOf(ch, "mzмз")) {
         if (MeaningButton->isEnabled())
             MeaningButton->click();
@@ -184,12 +185,12 @@ void TForm1::FormKeyPress(const QString& ch)
         GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "aа")) {
         if (m_arrows->RelatedShown())
-            StrelkiClick();
+            m_related->StrelkiClick();
     } else if (IsOneOf(ch, "oо")) {
         if (m_arrows->RightShown())
-            RightStrelkaClick();
+            m_related->RightStrelkaClick();
         else if (m_arrows->UpShown())
-            UpStrelkaClick();
+            m_related->UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
         if (TranscriptionBoxInView())
             CloseBarClick();

@@ -24,6 +24,11 @@ QStringList TForm1::TailNames() const
     return TailBoxNames(TailBox);
 }
 
+QString TForm1::TailTitle() const
+{
+    return TailBox->currentText();
+}
+
 QList<ShownTail> TForm1::ActiveTails() const
 {
     return TailBoxTails(TailBox);

@@ -15,6 +15,7 @@
 #include "review/ReviewStore.h"
 #include "review/Undo.h"
 #include "store/Database.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
@@ -123,7 +124,7 @@ void TForm1::FollowMarks(const QList<MarkedRow>& rows, bool undone)
         if (drill.CurrentWord() == row.word && drill.CurrentWordNumber() == row.wnomer
             && drill.CurrentTail() == row.tail) {
             drill.MarkCurrent(mark);
-            SetUsvoeno(mark);
+            m_marks->SetUsvoeno(mark);
         }
         if ((drill.RelatedMode() || drill.JumpedToMain()) && drill.Kept().Word == row.word
             && drill.Kept().WNomer == row.wnomer)

@@ -1,6 +1,9 @@
 // Start-up and shutdown of the main window.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include "review/OptimizeCommand.h"
 #include "review/ReviewPrefs.h"
@@ -159,15 +162,14 @@ void TForm1::SetControlFonts()
             w->setFont(f);
         }
     };
-    sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton,
-           UsvoenoButton},
-          1056);
+    sized({NextButton, MeaningButton, ExampleButton, NovellaButton, ConspectButton, ClearButton}, 1056);
     sized({HelpButton, OptionsButton, OSButton, CloseButton, PrintButton, DSButton}, 864);
-    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel,
-           TextWindow, FileErrorMemo},
-          960);
-    sized({TailBox, WordBox, OutLabel, EKrugLabel, KrugLabel, DictWindow, Grid, DummyGrid}, 1152);
-    sized({SameWordsLabel}, 768);
+    sized({ModeGroup, FieldGroup, TailGroup, WordGroup, TextWindow, FileErrorMemo}, 960);
+    sized({TailBox, WordBox, DictWindow, Grid, DummyGrid}, 1152);
+    // The labels above the word window and the Mark button.
+    m_related->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
+    m_marks->SetPointSizes(ScreenSizeFromN(1056), ScreenSizeFromN(960));
+    m_labels->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152), ScreenSizeFromN(768));
     sized({WordWindow}, 1536);
     sized({FirstHint}, 960);
     // Review mode's controls: the Review button as the small buttons, the
@@ -238,7 +240,7 @@ void TForm1::FormShow()
     } else {
         ChangeInterface(app);
         app.FontForm->ShowLanguage(false);
-        CountLabel->move(600, CountLabel->y());
+        m_labels->PlaceCountLabel(false);
     }
 
     // A store that failed is told in the interface's language.
@@ -289,13 +291,11 @@ void TForm1::FormShow()
     if (InProgonMode()) {
         WordBox->setCurrentIndex(1);
         const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
-        ProgonLabel->setText(ManyTailsSpecified() ? caption
-                                                  : caption + " \"" + TailBox->currentText() + "\"");
-        ProgonLabel->adjustSize();
-        SetProgonLabel();
+        m_labels->SetProgonText(ManyTailsSpecified() ? caption
+                                                     : caption + " \"" + TailBox->currentText() + "\"");
         drill.SetPreviousWordBoxIndex(-2);
     } else {
-        ProgonLabel->hide();
+        m_labels->HideProgon();
     }
 }
 

@@ -27,6 +27,8 @@
 #include "review/Undo.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/options/Settings.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/RelatedWords.h"
 #include "ui/review/ReviewBar.h"
 #include "ui/review/StatisticsForm.h"
 #include "ui/common/Widgets.h"
@@ -178,17 +180,16 @@ void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
         FileErrorMemo->hide();
     if (app.Setting)
         app.Setting->SettingTheValues();
-    OutLabel->hide();
-    ExtraOutLabel->hide();
-    CountLabel->hide();
-    KrugLabel->hide();
-    EKrugLabel->hide();
+    m_related->HideLabels();
+    m_labels->HideCount();
+    m_labels->HideKrug();
+    m_labels->HideEKrug();
     ClearButton->setEnabled(true);
     // A word put away ungraded (something else filled the word window) comes
     // back, unless the queue is built anew: then it is in it again.
     const std::optional<WordKey> away = ReviewWordOnShow() ? std::nullopt : review.shown;
     review.shown.reset();
-    EndRelatedStates();
+    m_related->EndRelatedStates();
     bool rebuilt = false;
     if (!BuildReviewQueue(&rebuilt)) {
         ShowGradeIntervals();
@@ -217,7 +218,7 @@ void TForm1::ReviewNextFrom(const std::optional<WordKey>& first)
     if (shown) {
         review.shown = key;
     } else {
-        HideAllMarks();
+        m_labels->HideAllMarks();
         WriteWord(Tr(prefs.RussianInterface, "Повторять пока нечего", "Nothing to review now"),
                   ToQColor(prefs.WordFont.color));
         ClearTranscriptionBox();
@@ -238,7 +239,7 @@ bool TForm1::ShowReviewWord(const WordKey& key)
         return false;   // the word left its tail since the queue was built
     drill.MakeCurrent(*r);
     WordWindow->setFont(prefs.WordFont.font);
-    HideAllMarks();
+    m_labels->HideAllMarks();
     WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
     ShowWord(true);
     return true;

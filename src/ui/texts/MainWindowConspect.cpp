@@ -1,6 +1,8 @@
 // The conspect view: the heading in ConspectWindow and the two-column table
 // in the drawn grid Grid, with the clicks on its keys.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -183,9 +185,11 @@ void TForm1::OpenConspect()
         ConspectButton->setEnabled(false);
         for (QPushButton* b : {NovellaButton, PrintButton, ClearButton})
             b->setEnabled(true);
-        if (drill.CurrentWord().isEmpty())
-            for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
+        if (drill.CurrentWord().isEmpty()) {
+            for (QPushButton* b : {MeaningButton, ExampleButton})
                 b->setEnabled(false);
+            Marks().EnableButton(false);
+        }
         // The text window under the conspect keeps no live words: a click in
         // the conspect window reads the text window's caret.
         area.ShownWordMap.clear();
@@ -253,16 +257,7 @@ void TForm1::NoteNotInConspect()
     const QString note = NotInConspectNote(InPhraseMode(), prefs.RussianInterface);
     // The note over the word window, red in phrase mode; in word mode, where
     // the word window cannot hold it below the word, olive.
-    const auto noteAbove = [this, &note](const QColor& colour) {
-        ExtraOutLabel->setText(note);
-        QPalette pal = ExtraOutLabel->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        ExtraOutLabel->setPalette(pal);
-        ExtraOutLabel->adjustSize();
-        const QRect w = WordWindow->geometry();
-        ExtraOutLabel->move(w.left() + (w.width() - ExtraOutLabel->width()) / 2, ExtraOutLabel->y());
-        ExtraOutLabel->show();
-    };
+    const auto noteAbove = [this, &note](const QColor& colour) { Related().ShowNote(note, colour); };
     if (InPhraseMode()) {
         noteAbove(QColor(192, 0, 0));
         return;

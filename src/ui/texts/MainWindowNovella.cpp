@@ -1,6 +1,9 @@
 // The novella view, the text-area helpers the views share, and the click that
 // brings a word of a text up.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -164,9 +167,11 @@ void TForm1::OpenNovella()
         NovellaButton->setEnabled(false);
         for (QPushButton* b : {ConspectButton, PrintButton, ClearButton})
             b->setEnabled(true);
-        if (drill.CurrentWord().isEmpty())
-            for (QPushButton* b : {MeaningButton, ExampleButton, UsvoenoButton})
+        if (drill.CurrentWord().isEmpty()) {
+            for (QPushButton* b : {MeaningButton, ExampleButton})
                 b->setEnabled(false);
+            Marks().EnableButton(false);
+        }
 
         // The file.
         area.ShownFile = NovellaFile(tail);
@@ -250,9 +255,8 @@ void TForm1::ShowLookedUpWord()
         LookedUpWordHook();
     // The header of the previous word's examples and its count go, as with Next.
     if (!drill.RelatedMode()) {
-        OutLabel->hide();
-        ExtraOutLabel->hide();
-        CountLabel->hide();
+        Related().HideLabels();
+        Labels().HideCount();
     }
     drill.RestartExampleRounds();
     NextWord();
