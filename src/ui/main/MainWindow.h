@@ -93,8 +93,6 @@ public:
     QLabel* PhoneticSymbolsBW = nullptr;
     QLabel* PhoneticSymbolsPrint = nullptr;
 
-    // --- Small pictures ---
-
     // --- Selectors and buttons ---
     RadioGroup* ModeGroup = nullptr;   // 0 word, 1 phrase, 2 run-through
     RadioGroup* FieldGroup = nullptr;   // 0 stories, 1 conspects, 2 stubborn
