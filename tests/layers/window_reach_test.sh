@@ -130,6 +130,27 @@ cat > "$TMP/panelindex/main/MainWindowDrill.cpp" <<'C'
 void TForm1::Clear() { Buttons[1]->click(); }
 C
 expect panelindex fail "panelindex/main/MainWindowDrill.cpp:1"
+# A window's own control named as a panel's is its own; the panel's, reached
+# from the same file, is not.
+panel ownname
+cat > "$TMP/ownname/main/Masked.h" <<'H'
+class TMaskedForm : public QWidget {
+    Q_OBJECT
+private:
+    QLabel* Strelki = nullptr;
+};
+H
+cat > "$TMP/ownname/main/Masked.cpp" <<'C'
+void TMaskedForm::Fill() { Strelki->show(); }
+C
+expect ownname pass
+panel ownnamereach
+cp "$TMP/ownname/main/Masked.h" "$TMP/ownnamereach/main/Masked.h"
+cat > "$TMP/ownnamereach/main/Masked.cpp" <<'C'
+void TMaskedForm::Fill() { Strelki->show(); }
+void TMaskedForm::Press() { Buttons[0]->click(); }
+C
+expect ownnamereach fail "ownnamereach/main/Masked.cpp:2"
 
 # A window that hands out its box: filling it through a typed call passes,
 # changing the box through the accessor in another window's file fails.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include "ui/drill/DrillLabels.h"
 #include "ui/options/FontForm.h"
 #include "ui/main/HelpForm.h"
 #include "ui/main/RunningCopy.h"
@@ -331,13 +332,13 @@ private slots:
                      ->text(QAccessible::Value)
                      .trimmed(),
                  App().drill.CurrentWord());
-        f->ShowKrug(2);
+        f->Labels().ShowKrug(2);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->accessibleName(), U("круг 2"));
         const QString russianName = Child<QTextEdit>(f, "WordWindow")->accessibleName();
         English(true);
         QVERIFY(Child<QTextEdit>(f, "WordWindow")->accessibleName() != russianName);
         QCOMPARE(Nameless(f).join(", "), QString());
-        f->ShowKrug(2);
+        f->Labels().ShowKrug(2);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->accessibleName(), QString("round 2"));
         Child<QPushButton>(f, "OptionsButton")->click();
         QCOMPARE(Nameless(App().Setting).join(", "), QString());

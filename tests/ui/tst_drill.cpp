@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "drill/Drill.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
 #include "../unit/drilltest.h"
@@ -142,9 +143,9 @@ private slots:
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
         App().prefs.RussianInterface = russian;
-        f->ShowKrug(number);
+        f->Labels().ShowKrug(number);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), text);
-        f->ShowEKrug(number);
+        f->Labels().ShowEKrug(number);
         QCOMPARE(Child<QLabel>(f, "EKrugLabel")->text(), text);
         QVERIFY(Child<QLabel>(f, "KrugLabel")->isHidden());
         QVERIFY(!Child<QLabel>(f, "EKrugLabel")->isHidden());
@@ -154,13 +155,13 @@ private slots:
     {
         DataFixture d;
         TForm1* f = StartWith(d, {"ab"}, Words("ab", 1));
-        f->ShowCountLabel(2, 0);
+        f->Labels().ShowCountLabel(2, 0);
         QVERIFY(Child<QLabel>(f, "CountLabel")->isHidden());
-        f->ShowCountLabel(2, 5);
+        f->Labels().ShowCountLabel(2, 5);
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), U("(2 из 5)"));
         QVERIFY(!Child<QLabel>(f, "CountLabel")->isHidden());
         App().prefs.RussianInterface = false;
-        f->ShowCountLabel(3, 5);
+        f->Labels().ShowCountLabel(3, 5);
         QCOMPARE(Child<QLabel>(f, "CountLabel")->text(), QString("(3 of  5)"));
         QCOMPARE(Child<QLabel>(f, "CountLabel")->property("Tag").toInt(), 3);
     }

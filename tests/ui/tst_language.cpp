@@ -9,6 +9,7 @@
 #include "app/InterfaceTexts.h"
 #include "app/SettingsFile.h"
 #include "drill/Drill.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/options/FontForm.h"
 #include "ui/main/HelpForm.h"
 #include "ui/common/Placeholders.h"
@@ -160,8 +161,8 @@ private slots:
         Child<QComboBox>(f, "TailBox")->setCurrentIndex(3);
         Child<QComboBox>(f, "WordBox")->setCurrentIndex(2);
         DrillPoke(App().drill).RoundNumber = 2;
-        f->ShowKrug(App().drill.RoundNumber());
-        f->ShowCountLabel(3, 10);
+        f->Labels().ShowKrug(App().drill.RoundNumber());
+        f->Labels().ShowCountLabel(3, 10);
         QCOMPARE(Child<QLabel>(f, "KrugLabel")->text(), U("2-й круг"));
         Child<RadioGroup>(App().FontForm, "LanguageGroup")->item(1)->click();
         QVERIFY(!App().prefs.RussianInterface);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "drill/Drill.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/drill/MaskingForm.h"
 #include "ui/common/SmallForms.h"
@@ -298,14 +299,14 @@ private slots:
         Mark(f, "StubbornDaButton");
         Child<QPushButton>(f, "UsvoenoButton")->setEnabled(false);
         App().prefs.RussianInterface = false;
-        f->SetUsvoeno(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt());
+        f->Marks().SetUsvoeno(Child<ClickLabel>(f, "UsvoenoLabel")->property("Tag").toInt());
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), QString("stubborn"));
         App().prefs.RussianInterface = true;
-        f->ModifyUsvoenoChain("shore", 1);
+        f->Marks().ModifyUsvoenoChain("shore", 1);
         QCOMPARE(App().drill.CurrentMark(), 1);
         QCOMPARE(App().drill.HistoryEntry(0).Usvoeno, 1);
         QCOMPARE(Child<ClickLabel>(f, "UsvoenoLabel")->text(), U("усвоено"));
-        f->ModifyUsvoenoChain("shore", 0);
+        f->Marks().ModifyUsvoenoChain("shore", 0);
         QVERIFY(Child<ClickLabel>(f, "UsvoenoLabel")->isHidden());
     }
 

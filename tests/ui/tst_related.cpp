@@ -6,6 +6,7 @@
 
 #include "drill/Drill.h"
 #include "app/Fonts.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/MaskingForm.h"
 #include "ui/common/Widgets.h"
 #include "demofixture.h"
@@ -165,7 +166,7 @@ private slots:
         Child<ClickLabel>(f, "Strelki")->click();
         QCOMPARE(Shown(f), QString("tidal"));
         d.exec("update voc set Mark=1 where Word='tide'");
-        f->ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
+        f->Marks().ModifyUsvoenoChain("tide", 1);   // as the browser does after its UPDATE
         Child<ClickLabel>(f, "OutLabel")->click();
         QCOMPARE(Shown(f), QString("tide"));
         QCOMPARE(App().drill.CurrentMark(), 1);
@@ -177,7 +178,7 @@ private slots:
         Child<ClickLabel>(f, "OutLabel")->click();   // jumps to "fog"
         QVERIFY(App().drill.JumpedToMain());
         d.exec("update voc set Mark=2 where Word='foggy'");
-        f->ModifyUsvoenoChain("foggy", 2);
+        f->Marks().ModifyUsvoenoChain("foggy", 2);
         Child<ClickLabel>(f, "OutLabel")->click();   // back to "foggy"
         QCOMPARE(Shown(f), QString("foggy"));
         QCOMPARE(App().drill.CurrentMark(), 2);

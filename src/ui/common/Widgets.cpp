@@ -79,6 +79,13 @@ void ElidingComboBox::paintEvent(QPaintEvent*)
     painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
+void SetLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
 TimedNote::TimedNote(QWidget* parent, const char* name, int left, int top, int width, int height)
     : QLabel(parent)
 {

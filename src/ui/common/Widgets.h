@@ -69,6 +69,8 @@ template <class T> T* Named(T* w, const char* name, int left, int top, int width
 // The size rule on controls: their fonts at the screen size of the
 // designed size N (ScreenSizeFromN).
 void SetPointSizeFromN(std::initializer_list<QWidget*> controls, int N);
+// A label's text in `colour`.
+void SetLabelColour(QLabel* label, const QColor& colour);
 
 // A line that says something for a few seconds, then goes (the main
 // window's note of what was undone or redone).

@@ -7,7 +7,10 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/main/TranscriptionBars.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -131,7 +134,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 
 void TForm1::ShowDrilledEntry()
 {
-    SetUsvoeno(drill.CurrentMark());
+    m_marks->SetUsvoeno(drill.CurrentMark());
     Transcription.ShowTranscription(drill.CurrentTranscription());
     UpdateTranscriptionWindow();
     NameTranscription(drill.CurrentTranscription());
@@ -142,7 +145,7 @@ void TForm1::ShowDrilledEntry()
     } else {
         m_arrows->ShowUp(false);
     }
-    ShowMarks();
+    m_labels->ShowMarks();
     m_meaning->SetMeaningEnabled(t != "G");
 }
 
@@ -156,10 +159,10 @@ void TForm1::DisableEntryButtons()
 void TForm1::ShowHistoryRound(int PNomer)
 {
     if (PNomer < 2) {
-        KrugLabel->hide();
+        m_labels->HideKrug();
     } else {
         drill.BackToRound(PNomer);
-        ShowKrug(drill.RoundNumber());
+        m_labels->ShowKrug(drill.RoundNumber());
     }
 }
 
@@ -213,9 +216,8 @@ void TForm1::NextButtonClick()
     // A new word clears the labels of the previous one.
     ClearButton->setEnabled(true);
     if (!drill.RelatedMode()) {
-        OutLabel->hide();
-        ExtraOutLabel->hide();
-        CountLabel->hide();
+        m_related->HideLabels();
+        m_labels->HideCount();
     }
     drill.RestartExampleRounds();
     // The special-kind pieces are prepared with the search field
@@ -224,7 +226,7 @@ void TForm1::NextButtonClick()
         app.Setting->SettingTheValues();
     // The next related word, phrase or word.
     if (drill.RelatedMode())
-        NextStrelki(true);
+        m_related->NextStrelki(true);
     else if (m_selectors->InPhraseMode())
         NextPhrase();
     else
@@ -235,12 +237,12 @@ void TForm1::NextButtonClick()
         if (drill.DrillRowCount() < 2) {
             m_selectors->SetMaterial(1);
             drill.RestartRounds();
-            SameWordsLabel->hide();
+            m_labels->HideSameWords();
         } else {
-            SetSameWordsLabel();
+            m_labels->SetSameWordsLabel();
         }
     } else {
-        SameWordsLabel->hide();
+        m_labels->HideSameWords();
     }
 }
 
@@ -253,13 +255,12 @@ void TForm1::NextButtonMouseUp(Qt::MouseButton button)
     // One step back in the history.
     if (!drill.RelatedMode())
         drill.HistoryStepBack();
-    OutLabel->hide();
-    ExtraOutLabel->hide();
-    CountLabel->hide();
-    UsvoenoButton->setEnabled(true);
+    m_related->HideLabels();
+    m_labels->HideCount();
+    m_marks->EnableButton(true);
     // The previous related word, phrase or word.
     if (drill.RelatedMode())
-        NextStrelki(false);
+        m_related->NextStrelki(false);
     else if (m_selectors->InPhraseMode())
         NextPhrase();
     else
@@ -292,16 +293,16 @@ void TForm1::NextWord()
     // The word window in the word font, no marks.
     WordWindow->setFont(prefs.WordFont.font);
     WordWindow->setAlignment(Qt::AlignHCenter);
-    HideAllMarks();
-    EKrugLabel->hide();
+    m_labels->HideAllMarks();
+    m_labels->HideEKrug();
 
     if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         // A round that has ended is announced once.
         if (drill.RoundNumber() > 1 && drill.RoundChanged()) {
-            ShowKrug(drill.RoundNumber());
+            m_labels->ShowKrug(drill.RoundNumber());
             drill.RoundLabelShown();
         }
-        SetProgonLabel();
+        m_labels->SetProgonLabel();
         // A stale work list, a look-up or the end of a browse of related words builds the list again.
         bool found = false;
         try {
@@ -334,7 +335,7 @@ void TForm1::NextWord()
                                                          : QStringLiteral("---"),
                       ToQColor(prefs.WordFont.color));
             ClearTranscriptionBox();
-            KrugLabel->hide();
+            m_labels->HideKrug();
             DisableEntryButtons();
             drill.SetWorkListStale(true);
         }
@@ -345,7 +346,7 @@ void TForm1::NextWord()
         WriteWord(entry.Word, ToQColor(prefs.WordFont.color));
         ShowWord(false);
         ShowHistoryRound(entry.PNomer);
-        SetProgonLabel();
+        m_labels->SetProgonLabel();
     }
     HideMeaningFormOfOtherWord();
     WordWindowInput();
@@ -383,9 +384,9 @@ void TForm1::ModeGroupClick(int index)
     if (index == 2) {
         drill.SetPreviousWordBoxIndex(m_selectors->MaterialIndex());
         m_selectors->SetMaterial(1);
-        SetProgonCaption();
+        m_labels->SetProgonCaption();
     } else {
-        ProgonLabel->hide();
+        m_labels->HideProgon();
         if (drill.PreviousWordBoxIndex() != -2)
             m_selectors->SetMaterial(drill.PreviousWordBoxIndex() == -1 ? 1 : drill.PreviousWordBoxIndex());
     }
@@ -429,14 +430,14 @@ void TForm1::TailBoxChange()
     }
     if (m_selectors->InProgonMode()) {
         m_selectors->SetMaterial(1);
-        SetProgonCaption();
+        m_labels->SetProgonCaption();
     }
 }
 
 void TForm1::WordBoxChange()
 {
     if (m_selectors->InProgonMode())
-        SetProgonCaption();
+        m_labels->SetProgonCaption();
     ClearAll();
     // A chosen entry hands the focus back to the mode group.
     const QString text = m_selectors->MaterialText();

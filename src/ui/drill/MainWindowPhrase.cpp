@@ -5,6 +5,7 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/drill/DrillLabels.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -144,15 +145,15 @@ void TForm1::NextPhrase()
         WriteAndBold();
         ShowDrilledEntry();
     };
-    EKrugLabel->hide();
+    m_labels->HideEKrug();
     if (drill.HistoryPos() >= 1 || !area.LookupWord.isEmpty()) {
         const SearchField field = CurrentSearchField();
         const PhraseLimit limit {field.FrazeLimitBox, field.FrazeLimitNumber};
         // Before every attempt: the marks hidden and an ended round announced.
         auto step2 = [this] {
-            HideAllMarks();
+            m_labels->HideAllMarks();
             if (drill.RoundNumber() > 1 && drill.RoundChanged()) {
-                ShowKrug(drill.RoundNumber());
+                m_labels->ShowKrug(drill.RoundNumber());
                 drill.RoundLabelShown();
             }
         };
@@ -178,7 +179,7 @@ void TForm1::NextPhrase()
             // Nothing to show (WorkListStale stays clear unless the query failed).
             step2();
             WordWindow->clear();
-            KrugLabel->hide();
+            m_labels->HideKrug();
             SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true),
                           prefs.PhraseFont.color);
             const QString text = m_selectors->MaterialIsTypedWord() ? QString::fromUtf8("Фразы со словом \"")
@@ -190,7 +191,7 @@ void TForm1::NextPhrase()
         }
     } else {
         // Looking back: the phrase from the history.
-        HideAllMarks();
+        m_labels->HideAllMarks();
         const RandomWord entry = drill.HistoryEntry(drill.HistoryPos());
         drill.MakePhraseCurrent(entry);
         showPhrase();

@@ -18,6 +18,7 @@
 #include "app/Globals.h"
 #include "drill/MarkedQuery.h"
 #include "store/Database.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
@@ -357,7 +358,7 @@ bool TMaskedForm::MoveSelected(int Mark)
         return false;
     }
     for (const QString& word : words)
-        app.Form1->ModifyUsvoenoChain(word, Mark);
+        app.Form1->Marks().ModifyUsvoenoChain(word, Mark);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "drill/Drill.h"
 #include "drill/MarksQuery.h"
 #include "store/Database.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/drill/MaskedForm.h"
@@ -243,5 +244,5 @@ void TMaskingForm::ChangeMark(int kind)
 
     app.drill.MarkShownHistoryEntry(K);
     app.drill.MarkCurrent(K);
-    app.Form1->SetUsvoeno(K);
+    app.Form1->Marks().SetUsvoeno(K);
 }

@@ -9,6 +9,7 @@
 #include "app/Globals.h"
 #include "ui/common/Desktop.h"
 #include "ui/options/FontForm.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/SyncKeeper.h"
@@ -60,7 +61,7 @@ void ChangeInterface(LexorinApp& app)
         app.speech->retranslate();
     // The labels that carry numbers or marks.
     if (app.Form1)
-        app.Form1->RelabelStateLabels();
+        app.Form1->Labels().RelabelStateLabels();
     // Texts too wide for their controls end in "…".
     for (QWidget* w : QList<QWidget*> {app.Form1, app.Setting, app.MaskingForm, app.MaskedForm, app.TailsForm,
                                        app.FilesOKForm, app.FontForm})

@@ -18,12 +18,14 @@
 class QLabel;
 class QPushButton;
 class QTextEdit;
-class ClickLabel;
 class QColor;
 class QTextCharFormat;
 struct DrillQuery;
 struct SettingsData;
 class RelatedArrows;
+class RelatedWords;
+class MarkPanel;
+class DrillLabels;
 class KindPictures;
 class TranscriptionBars;
 class ReviewMode;
@@ -75,22 +77,9 @@ public:
     QLabel* TranscriptionWindow = nullptr;
     TranscriptionBox Transcription;   // the 280 x 75 picture shown by TranscriptionWindow
 
-    // --- Status labels ---
-    ClickLabel* OutLabel = nullptr;
-    ClickLabel* ExtraOutLabel = nullptr;
-    QLabel* CountLabel = nullptr;
-    ClickLabel* UsvoenoLabel = nullptr;
-    QLabel* ProgonLabel = nullptr;
-    QLabel* SameWordsLabel = nullptr;
-    QLabel* KrugLabel = nullptr;
-    QLabel* EKrugLabel = nullptr;
-
-    // --- Small pictures ---
-
     // --- Buttons ---
     QPushButton* NextButton = nullptr;
     QPushButton* ClearButton = nullptr;
-    QPushButton* UsvoenoButton = nullptr;
     QPushButton* HelpButton = nullptr;
     QPushButton* OptionsButton = nullptr;
     QPushButton* CloseButton = nullptr;
@@ -120,7 +109,6 @@ public:
     void HideOpenBars();
     void OpenBarClick();
     void CloseBarClick();
-    void SetProgonLabel();
     void ClearTranscriptionBox();   // fills the box's inside with BackColor
     void UpdateTranscriptionWindow();   // shows Transcription.Image()
 
@@ -133,7 +121,6 @@ public:
     void SetClearEnabled(bool on);
     void DisableWordButtons();
     void FollowTextCleared();
-    void HideRightStrelka();   // completed by the related-words code
 
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
@@ -159,30 +146,18 @@ public:
     void FieldGroupClick(int index);
     void TailBoxChange();
     void WordBoxChange();
-    void ShowKrug(int KrugNumber);
-    void ShowEKrug(int EKrugNumber);
-    void ShowCountLabel(int What, int OutOfWhat);
-    void SetSameWordsLabel();
-    void PlaceSameWordsLabel();   // its place only: by the word window and the labels on show
-    void HideAllMarks();   // kind pictures, arrows and the conspect frame
-    void ShowMarks();
-    // ProgonLabel's caption by the material box (selecting entry 1 for
-    // anything but one vocabulary), with the tail; then SetProgonLabel.
-    void SetProgonCaption();
     void ConnectDrill();   // the handlers of word mode's controls
     // The search field of the next query: the main window's selectors, the
     // options window and the drill state.
     SearchField CurrentSearchField() const;
-    // Phrase mode, related words and the mark label, called by word mode.
-    void NextPhrase();   // phrase mode: the next phrase
-    void NextStrelki(bool Vpered);   // related words: one step
-    void ShowRelatedWord(const RelatedView& view, bool stepped);   // ... and its display
-    void SetUsvoeno(int Kind);   // the mark label; enables the Mark button
-    void PlaceUsvoenoLabel();   // its place only: over the word, or after the caption
-    // The labels above the word window after a resize: those on show keep the
-    // places they were given beside the arrows; the round labels, the mark
-    // label and the same-words label follow the word window.
-    void PlaceWordLabels();
+    void NextPhrase();   // phrase mode: the next phrase, called by word mode
+    // The word window: WordFont in `colour`, an empty first line and `text`
+    // centred on the second.
+    void WriteWord(const QString& text, const QColor& colour);
+    // The related words, the marks, and the drill's labels and marks.
+    RelatedWords& Related() { return *m_related; }
+    MarkPanel& Marks() { return *m_marks; }
+    DrillLabels& Labels() { return *m_labels; }
 
     // --- The text area and the meaning (ui/texts) ---
     StudyTexts& Texts() { return *m_texts; }
@@ -194,10 +169,6 @@ public:
     std::function<void()> LookedUpWordHook;
     void NoteNotInConspect();   // the head word is not in the conspect
     void AddFormsLine(const QString& forms);   // the word's forms below it in the word window
-    // --- Marks chain ---
-    // The marked-words browser changed the mark of every row of Slovo: the
-    // history entries of that word and the current word take Mark.
-    void ModifyUsvoenoChain(const QString& Slovo, int Mark);
 
     // --- Phrase mode ---
     // NextPhrase (above) is phrase mode's step. WriteAndBold writes
@@ -210,23 +181,6 @@ public:
     // panel (phrase mode widens the panel over an open box).
     bool TranscriptionBoxInView() const;
 
-    // --- Marks and related words ---
-    // The Mark button opens the mark dialog; the mark label opens the
-    // marked-words browser on the list of the mark it shows (its "Tag").
-    void UsvoenoButtonClick();
-    void UsvoenoLabelClick();
-    void StrelkiClick();   // Strelki or StrelkiLabel: browse the related words
-    void UpStrelkaClick();   // name the main word of the shown word in OutLabel
-    void RightStrelkaClick();   // show the named main word in place of the related one
-    void OutLabelClick();   // back to the drilled word
-    // What a click on OutLabel does: true while it names the main word
-    // (RightStrelkaClick, when RightStrelka shows), otherwise OutLabelClick.
-    bool OutLabelJumps = false;
-    // Ends the browse and the jump (ClearAll): Next, disabled by a browse of a
-    // single related word, is enabled again.
-    void EndRelatedStates();
-    void ConnectMarks();
-    void ConnectRelated();
 
     // Examples button: left click one example forward, the right button back.
     void ExampleButtonClick();
@@ -239,8 +193,6 @@ public:
     SettingsData CollectSettings() const;
     // Every text of the window in the current interface language.
     void Retranslate();
-    // The round, position and mark labels re-captioned in the current language.
-    void RelabelStateLabels();
     // The text views take the screen fonts now in force and are shown again.
     void RepaintAll();
     void HelpButtonClick();
@@ -281,9 +233,10 @@ protected:
 
 private:
     void BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning);
-    ClickLabel* BuildLabels();   // returns the related words' count
-    void BuildPictures(ClickLabel* relatedCount);
-    void BuildButtons(StudyTextControls& texts, MeaningControls& meaning);
+    struct WordLabels;   // the labels BuildLabels makes, handed to their panels
+    WordLabels BuildLabels();
+    void BuildPictures(const WordLabels& labels);
+    void BuildButtons(StudyTextControls& texts, MeaningControls& meaning, const WordLabels& labels);
     void ConnectHandlers();
 
     // Word and phrase mode (MainWindowDrill.cpp; WriteWord also serves the
@@ -305,9 +258,6 @@ private:
     void DisableEntryButtons();
     // The round label of a history entry's round (hidden below round 2).
     void ShowHistoryRound(int PNomer);
-    // The word window: WordFont in `colour`, an empty first line and `text`
-    // centred on the second.
-    void WriteWord(const QString& text, const QColor& colour);
     // Writes `text` centred in `chars` into the word window, on a new line
     // after the first one when `blankFirstLine`.
     void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
@@ -317,6 +267,9 @@ private:
     TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
     KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
+    RelatedWords* m_related = nullptr;   // the browse and the jump, OutLabel and ExtraOutLabel
+    MarkPanel* m_marks = nullptr;   // the mark label and the Mark button
+    DrillLabels* m_labels = nullptr;   // the round, count, run-through and same-words labels
     StudyTexts* m_texts = nullptr;   // the text views, their buttons and the conspect's grid
     MeaningPanel* m_meaning = nullptr;   // the meaning panel, Meaning and Examples
 

@@ -18,10 +18,13 @@
 #include "app/Fonts.h"
 #include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/main/KeyFilter.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
@@ -83,6 +86,21 @@ QPixmap Asset(const char* file)
 
 }   // namespace
 
+// The labels above the word window, made in this order (the stacking order),
+// and the frame of a word in the conspect made just before them.
+struct TForm1::WordLabels {
+    QLabel* conspectFrame;
+    ClickLabel* out;
+    ClickLabel* extraOut;
+    QLabel* count;
+    ClickLabel* usvoeno;
+    ClickLabel* related;   // the count of the related words, handed to their arrows
+    QLabel* progon;
+    QLabel* sameWords;
+    QLabel* krug;
+    QLabel* eKrug;
+};
+
 TForm1::TForm1(LexorinApp& app, QWidget* parent)
     : QWidget(parent), app(app), store(app.store), prefs(app.prefs), drill(app.drill), area(app.area)
 {
@@ -96,9 +114,10 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     StudyTextControls texts;
     MeaningControls meaning;
     BuildTextAreas(texts, meaning);
-    BuildPictures(BuildLabels());
+    const WordLabels labels = BuildLabels();
+    BuildPictures(labels);
     m_selectors = new DrillSelectors(this);
-    BuildButtons(texts, meaning);
+    BuildButtons(texts, meaning, labels);
     m_texts = new StudyTexts(*this, texts);
     m_meaning = new MeaningPanel(*this, meaning);
     m_review = new ReviewMode(*this, WordWindow->document());
@@ -198,15 +217,15 @@ void TForm1::BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning)
     texts.symbolsBW->hide();
     texts.symbolsPrint = Named(new QLabel(this), "PhoneticSymbolsPrint", 200, 186, 480, 50);
     texts.symbolsPrint->hide();
-
-    texts.conspectFrame = Named(new QLabel(this), "ConspectFrame", 149, 2, 19, 22);
-    texts.conspectFrame->setStyleSheet("QLabel { border: 1px solid rgb(168, 168, 168); "
-                                       "border-radius: 5px; background: transparent; }");
-    texts.conspectFrame->hide();
 }
 
-ClickLabel* TForm1::BuildLabels()
+TForm1::WordLabels TForm1::BuildLabels()
 {
+    WordLabels made {};
+    made.conspectFrame = Named(new QLabel(this), "ConspectFrame", 149, 2, 19, 22);
+    made.conspectFrame->setStyleSheet("QLabel { border: 1px solid rgb(168, 168, 168); "
+                                      "border-radius: 5px; background: transparent; }");
+    made.conspectFrame->hide();
     auto label = [this](auto* l, const char* name, int x, int y, int w, int h, QFont f, ColorValue color,
                         const char* text) {
         Named(l, name, x, y, w, h);
@@ -216,31 +235,31 @@ ClickLabel* TForm1::BuildLabels()
         l->hide();
         return l;
     };
-    OutLabel = label(new ClickLabel(this), "OutLabel", 230, 5, 63, 19, PixelFont("Times New Roman", 16, true),
+    made.out = label(new ClickLabel(this), "OutLabel", 230, 5, 63, 19, PixelFont("Times New Roman", 16, true),
                      Grey, "OutLabel");
-    ExtraOutLabel = label(new ClickLabel(this), "ExtraOutLabel", 310, 8, 80, 15,
+    made.extraOut = label(new ClickLabel(this), "ExtraOutLabel", 310, 8, 80, 15,
                           PixelFont("Times New Roman", 13, true), Grey, "ExtraOutLabel");
-    CountLabel = label(new QLabel(this), "CountLabel", 600, 7, 15, 15, PixelFont("Times New Roman", 13, true),
+    made.count = label(new QLabel(this), "CountLabel", 600, 7, 15, 15, PixelFont("Times New Roman", 13, true),
                        Grey, "(3)");
-    UsvoenoLabel = label(new ClickLabel(this), "UsvoenoLabel", 500, 7, 38, 15,
+    made.usvoeno = label(new ClickLabel(this), "UsvoenoLabel", 500, 7, 38, 15,
                          PixelFont("Times New Roman", 13, true, false, true), Grey, "упрям.");
-    UsvoenoLabel->setCursor(Qt::PointingHandCursor);
+    made.usvoeno->setCursor(Qt::PointingHandCursor);
     // The count of the related words, handed to their arrows with them.
-    auto* related = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
-                          PixelFont("Times New Roman", 13, true), Grey, "22");
-    related->setCursor(Qt::PointingHandCursor);
-    ProgonLabel =
+    made.related = label(new ClickLabel(this), "StrelkiLabel", 203, 12, 14, 15,
+                         PixelFont("Times New Roman", 13, true), Grey, "22");
+    made.related->setCursor(Qt::PointingHandCursor);
+    made.progon =
         label(new QLabel(this), "ProgonLabel", 571, 6, 30, 16, PixelFont("Arial", 13, true), 8795063, "Prog");
-    SameWordsLabel = label(new QLabel(this), "SameWordsLabel", 403, 9, 42, 14, PixelFont("Arial", 11, true),
+    made.sameWords = label(new QLabel(this), "SameWordsLabel", 403, 9, 42, 14, PixelFont("Arial", 11, true),
                            11228310, "2 слова");
-    KrugLabel = label(new QLabel(this), "KrugLabel", 650, 4, 57, 19,
+    made.krug = label(new QLabel(this), "KrugLabel", 650, 4, 57, 19,
                       PixelFont("Times New Roman", 16, false, true), Maroon, "2-й круг ");
-    EKrugLabel = label(new QLabel(this), "EKrugLabel", 650, 4, 57, 19,
+    made.eKrug = label(new QLabel(this), "EKrugLabel", 650, 4, 57, 19,
                        PixelFont("Times New Roman", 16, false, true), 9210880, "2-й круг ");
-    return related;
+    return made;
 }
 
-void TForm1::BuildPictures(ClickLabel* relatedCount)
+void TForm1::BuildPictures(const WordLabels& labels)
 {
     auto picture = [this](auto* l, const char* name, int x, int y, int w, int h, const char* hint) {
         Named(l, name, x, y, w, h);
@@ -268,10 +287,14 @@ void TForm1::BuildPictures(ClickLabel* relatedCount)
     auto* right = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20, "Перейти к этому слову");
     for (QLabel* l : {static_cast<QLabel*>(strelki), static_cast<QLabel*>(up), static_cast<QLabel*>(right)})
         l->setCursor(Qt::PointingHandCursor);
-    m_arrows = new RelatedArrows(strelki, relatedCount, up, right, this);
+    m_arrows = new RelatedArrows(strelki, labels.related, up, right, this);
+    m_related = new RelatedWords(labels.out, labels.extraOut, WordWindow, *m_arrows, *this);
+    m_labels = new DrillLabels(labels.count, labels.progon, labels.sameWords, labels.krug, labels.eKrug,
+                               labels.conspectFrame, {WordWindow, TranscriptionWindow}, *m_kinds,
+                               *m_arrows, *this);
 }
 
-void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
+void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, const WordLabels& labels)
 {
     auto button = [this](const char* name, int x, int y, int w, int h, const char* text, bool enabled) {
         auto* b = Named(new QPushButton(U(text), this), name, x, y, w, h);
@@ -285,7 +308,8 @@ void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
     texts.novella = button("NovellaButton", 405, 116, 70, 25, "Новелла", false);
     texts.conspectButton = button("ConspectButton", 487, 116, 70, 25, "Конспект", false);
     ClearButton = button("ClearButton", 569, 116, 70, 25, "Очистить", false);
-    UsvoenoButton = button("UsvoenoButton", 651, 116, 70, 25, "Пометить", false);
+    m_marks = new MarkPanel(labels.usvoeno, button("UsvoenoButton", 651, 116, 70, 25, "Пометить", false),
+                            WordWindow, *this);
     HelpButton = button("HelpButton", 12, 378, 51, 22, "Справка", true);
     OptionsButton = button("OptionsButton", 67, 378, 41, 22, "Опции", true);
     texts.mainList = button("OSButton", 112, 378, 26, 22, "ОС", false);
@@ -320,8 +344,6 @@ void TForm1::ConnectHandlers()
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     // OptionsButton: see StartUp.cpp (needs the options window).
     ConnectDrill();
-    ConnectMarks();
-    ConnectRelated();
     connect(m_meaning, &MeaningPanel::examplesRequested, this, &TForm1::ExampleButtonClick);
     connect(m_meaning, &MeaningPanel::examplesReleased, this, &TForm1::ExampleButtonMouseUp);
 }

@@ -3,8 +3,11 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,10 +28,9 @@
 // Step 3 of the clear operations: the drill's labels and kind pictures.
 static void HideDrillLabels(TForm1* f)
 {
-    for (QWidget* w :
-         std::initializer_list<QWidget*> {f->UsvoenoLabel, f->KrugLabel, f->EKrugLabel, f->OutLabel,
-                                          f->SameWordsLabel, f->ExtraOutLabel, f->CountLabel})
-        w->hide();
+    f->Marks().HideLabel();
+    f->Labels().HideAll();
+    f->Related().HideLabels();
 }
 
 // Steps shared by ClearAll and ClearWord: 2 to 7 and the first two sentences of 8.
@@ -54,8 +56,8 @@ void TForm1::ClearAll()
     m_kinds->HideAll();
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
-    EndRelatedStates();
-    SetProgonLabel();
+    m_related->EndRelatedStates();
+    m_labels->SetProgonLabel();
     if (app.MaskingForm && app.MaskingForm->isVisible())
         app.MaskingForm->close();
 }
@@ -76,7 +78,7 @@ void TForm1::SetClearEnabled(bool on)
 void TForm1::DisableWordButtons()
 {
     m_meaning->SetMeaningEnabled(false);
-    UsvoenoButton->setEnabled(false);
+    m_marks->EnableButton(false);
     m_meaning->SetExamplesEnabled(false);
 }
 
@@ -84,7 +86,7 @@ void TForm1::FollowTextCleared()
 {
     const bool off = m_selectors->ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
     m_texts->SetTextButtonsEnabled(!off);
-    if (OutLabel->isHidden() && WordWindow->toPlainText().isEmpty())
+    if (!m_related->NameShown() && WordWindow->toPlainText().isEmpty())
         ClearButton->setEnabled(false);
 }
 
@@ -94,12 +96,12 @@ void TForm1::ClearButtonClick()
     m_texts->HideFileErrors();
     // A word picked in a text view.
     if (drill.LookedUp()) {
-        if (!m_arrows->RightShown() && OutLabel->isHidden() && ExtraOutLabel->isHidden())
+        if (!m_arrows->RightShown() && !m_related->NameShown() && !m_related->CaptionShown())
             ClearWord();
         else if (m_arrows->RightShown())
-            HideRightStrelka();
+            m_related->HideRightStrelka();
         else
-            OutLabel->click();
+            m_related->ClickName();
         return;
     }
     // The meaning.
@@ -119,11 +121,11 @@ void TForm1::ClearButtonClick()
     }
     // Related words.
     if (m_arrows->RightShown()) {
-        HideRightStrelka();
+        m_related->HideRightStrelka();
         return;
     }
-    if (!OutLabel->isHidden() || !ExtraOutLabel->isHidden()) {
-        OutLabel->click();
+    if (m_related->NameShown() || m_related->CaptionShown()) {
+        m_related->ClickName();
         return;
     }
     // The word itself. A typed word is no selected item either: the box

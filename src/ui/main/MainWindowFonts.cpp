@@ -12,6 +12,8 @@
 #include "app/Globals.h"
 #include "app/InterfaceTexts.h"
 #include "drill/Drill.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/options/FontForm.h"
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
@@ -32,31 +34,15 @@ void TForm1::Retranslate()
     const QList<QPair<QPushButton*, const char*>> buttons = {
         {HelpButton, "main.HelpButton"},       {CloseButton, "main.CloseButton"},
         {OptionsButton, "main.OptionsButton"}, {NextButton, "main.NextButton"},
-        {ClearButton, "main.ClearButton"},     {UsvoenoButton, "main.UsvoenoButton"},
+        {ClearButton, "main.ClearButton"},
     };
     for (const auto& b : buttons)
         b.first->setText(UiText(b.second, prefs.RussianInterface));
     m_texts->Retranslate(prefs.RussianInterface);
     m_meaning->Retranslate(prefs.RussianInterface);
-    if (!prefs.RussianInterface)
-        UsvoenoLabel->setText(UiText("main.UsvoenoLabel", prefs.RussianInterface));
+    m_marks->Retranslate(prefs.RussianInterface);
     // The next layout pass puts it back at 600.
-    CountLabel->move(prefs.RussianInterface ? 610 : 600, CountLabel->y());
-}
-
-void TForm1::RelabelStateLabels()
-{
-    // The mark label from its stored mark; the Mark button stays as it was.
-    const bool markEnabled = UsvoenoButton->isEnabled();
-    SetUsvoeno(UsvoenoLabel->property("Tag").toInt());
-    UsvoenoButton->setEnabled(markEnabled);
-    // The round labels and the counter, shown again with their numbers.
-    if (!KrugLabel->isHidden())
-        ShowKrug(drill.RoundNumber());
-    if (!EKrugLabel->isHidden())
-        ShowEKrug(drill.ExampleRound());
-    if (!CountLabel->isHidden())
-        ShowCountLabel(CountLabel->property("Tag").toInt(), CountLabel->property("Hint").toString().toInt());
+    m_labels->PlaceCountLabel(prefs.RussianInterface);
 }
 
 void TForm1::RepaintAll()

@@ -6,7 +6,9 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -54,8 +56,7 @@ void TForm1::RetranslateHints()
     m_meaning->RetranslateHints(ru);
     m_texts->RetranslateHints(ru);
     Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
-    Hint(UsvoenoButton,
-         Tr(ru, "Пометить слово усвоенным или «упрямым» (U)", "Mark the word learnt or stubborn (U)"));
+    m_marks->RetranslateHint(ru);
     Hint(HelpButton, Tr(ru, "Справка и список клавиш (F1)", "Help and the list of keys (F1)"));
     Hint(OptionsButton,
          Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)", "Options: search field, tails, fonts (F2)"));
@@ -75,6 +76,7 @@ void TForm1::RetranslateHints()
 
     // Pictures that say something, and the labels of the word.
     m_kinds->Retranslate(ru);
+    m_labels->Retranslate(ru);
     // The first start's hint, where the word will appear.
     if (!FirstHint) {
         FirstHint = new QLabel(this);
@@ -114,9 +116,10 @@ void TForm1::SetReadingOrder()
         return findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     };
     order << WordWindow << NextButton << own("MeaningButton") << own("ExampleButton") << own("NovellaButton")
-          << own("ConspectButton") << ClearButton << UsvoenoButton << own("TextWindow") << own("ConspectWindow")
-          << own("Grid") << own("DictWindow") << HelpButton << OptionsButton << own("OSButton") << CloseButton
-          << own("PrintButton") << own("DSButton");
+          << own("ConspectButton") << ClearButton;
+    m_marks->AddToReadingOrder(order);
+    order << own("TextWindow") << own("ConspectWindow") << own("Grid") << own("DictWindow") << HelpButton
+          << OptionsButton << own("OSButton") << CloseButton << own("PrintButton") << own("DSButton");
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -5,6 +5,8 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,8 +69,7 @@ void TForm1::FormKeyPress(const QString& ch)
     } else if (IsOneOf(ch, "peпе")) {
         m_meaning->PressExamples();
     } else if (IsOneOf(ch, "uу")) {
-        if (UsvoenoButton->isEnabled())
-            UsvoenoButton->click();
+        m_marks->ClickButton();
     } else if (IsOneOf(ch, "mzмз")) {
         m_meaning->PressMeaning();
     } else if (IsOneOf(ch, "nsнс")) {
@@ -85,12 +86,12 @@ void TForm1::FormKeyPress(const QString& ch)
         m_review->GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "aа")) {
         if (m_arrows->RelatedShown())
-            StrelkiClick();
+            m_related->StrelkiClick();
     } else if (IsOneOf(ch, "oо")) {
         if (m_arrows->RightShown())
-            RightStrelkaClick();
+            m_related->RightStrelkaClick();
         else if (m_arrows->UpShown())
-            UpStrelkaClick();
+            m_related->UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
         if (TranscriptionBoxInView())
             CloseBarClick();

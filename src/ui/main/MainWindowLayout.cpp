@@ -5,9 +5,12 @@
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -62,19 +65,9 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     }
 
     // Fixed places; a word label on show keeps its own (PlaceWordLabels).
-    CountLabel->move(600, 7);
-    const auto rest = [](QWidget* label, int left, int top) {
-        if (label->isHidden())
-            label->move(left, top);
-    };
-    rest(EKrugLabel, 650, 4);
-    rest(KrugLabel, 650, 4);
-    rest(ExtraOutLabel, 310, 7);
-    rest(OutLabel, 180, 4);
-    rest(SameWordsLabel, 403, 8);
+    m_labels->LayOut();
+    m_related->LayOut();
     m_arrows->LayOut();
-    UsvoenoLabel->move(UsvoenoLabel->x(), 7);
-    ProgonLabel->move(ProgonLabel->x(), 6);
     m_kinds->LayOut();
 
     // Button row.
@@ -84,7 +77,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int usvoeno = 149 + W - B - 10;
     const int novella = 149 + (W - B) / 2;
     NextButton->setGeometry(159, top, B, 25);
-    UsvoenoButton->setGeometry(usvoeno, top, B, 25);
+    m_marks->LayOut(QRect(usvoeno, top, B, 25));
     m_texts->PlaceButtons(novella, novella + B + G, top, B);
     m_meaning->PlaceButtons(159 + B + G, novella - G - B, top, B);
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
@@ -104,8 +97,8 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
 
     // The labels that follow the word window and the meaning panel, then the
     // run-through caption beside the round label.
-    PlaceWordLabels();
-    SetProgonLabel();
+    m_labels->PlaceWordLabels();
+    m_labels->SetProgonLabel();
 
     if (FirstHint)
         FirstHint->setGeometry(WordWindow->geometry());
@@ -124,31 +117,6 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
 
     // A conspect list on show is drawn again for the new size.
     m_texts->RedrawShownConspect();
-}
-
-void TForm1::PlaceWordLabels()
-{
-    // The word's name and its caption were placed right of the arrows when
-    // shown (the arrows do not move); the round labels keep to the meaning
-    // panel's right edge, the mark and same-words labels to the word window.
-    for (QLabel* round : {KrugLabel, EKrugLabel})
-        if (!round->isHidden())
-            round->move(m_meaning->PanelGeometry().right() + 1 - 5 - round->width(), round->y());
-    if (!UsvoenoLabel->isHidden())
-        PlaceUsvoenoLabel();
-    if (!SameWordsLabel->isHidden())
-        PlaceSameWordsLabel();
-}
-
-void TForm1::SetProgonLabel()
-{
-    if (!KrugLabel->isHidden())
-        ProgonLabel->move(KrugLabel->x() - ProgonLabel->width() - 10, ProgonLabel->y());
-    else
-        ProgonLabel->move(TranscriptionWindow->x() + TranscriptionWindow->width() - ProgonLabel->width(),
-                          ProgonLabel->y());
-    if (m_selectors->InProgonMode())
-        ProgonLabel->show();
 }
 
 void TForm1::ShowOpenBar()

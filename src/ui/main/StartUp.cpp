@@ -3,7 +3,10 @@
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/RelatedWords.h"
 
 #include "review/OptimizeCommand.h"
 #include "review/ReviewPrefs.h"
@@ -155,14 +158,15 @@ void TForm1::TailBoxContentFromDB()
 void TForm1::SetControlFonts()
 {
     const auto sized = &SetPointSizeFromN;
-    sized({NextButton, ClearButton, UsvoenoButton}, 1056);
+    sized({NextButton, ClearButton}, 1056);
     sized({HelpButton, OptionsButton, CloseButton}, 864);
     m_selectors->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
-    sized({ExtraOutLabel, UsvoenoLabel, ProgonLabel, CountLabel}, 960);
-    sized({OutLabel, EKrugLabel, KrugLabel}, 1152);
     m_texts->SetPointSizes();
     m_meaning->SetPointSizes();
-    sized({SameWordsLabel}, 768);
+    // The labels above the word window and the Mark button.
+    m_related->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
+    m_marks->SetPointSizes(ScreenSizeFromN(1056), ScreenSizeFromN(960));
+    m_labels->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152), ScreenSizeFromN(768));
     sized({WordWindow}, 1536);
     sized({FirstHint}, 960);
     // Review mode's controls: the Review button as the small buttons, the
@@ -228,7 +232,7 @@ void TForm1::FormShow()
     } else {
         ChangeInterface(app);
         app.FontForm->ShowLanguage(false);
-        CountLabel->move(600, CountLabel->y());
+        m_labels->PlaceCountLabel(false);
     }
 
     // A store that failed is told in the interface's language.
@@ -275,14 +279,12 @@ void TForm1::FormShow()
     if (m_selectors->InProgonMode()) {
         m_selectors->SetMaterial(1);
         const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
-        ProgonLabel->setText(m_selectors->ManyTailsSpecified()
-                                 ? caption
-                                 : caption + " \"" + m_selectors->TailTitle(m_selectors->TailIndex()) + "\"");
-        ProgonLabel->adjustSize();
-        SetProgonLabel();
+        m_labels->SetProgonText(m_selectors->ManyTailsSpecified()
+                                    ? caption
+                                    : caption + " \"" + m_selectors->TailTitle(m_selectors->TailIndex()) + "\"");
         drill.SetPreviousWordBoxIndex(-2);
     } else {
-        ProgonLabel->hide();
+        m_labels->HideProgon();
     }
 }
 

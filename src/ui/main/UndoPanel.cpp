@@ -12,6 +12,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/drill/MarkPanel.h"
 #include "ui/drill/MaskedForm.h"
 #include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
@@ -126,7 +127,7 @@ void UndoPanel::FollowMarks(const QList<MarkedRow>& rows, bool undone)
         if (drill.CurrentWord() == row.word && drill.CurrentWordNumber() == row.wnomer
             && drill.CurrentTail() == row.tail) {
             drill.MarkCurrent(mark);
-            m_form.SetUsvoeno(mark);
+            m_form.Marks().SetUsvoeno(mark);
         }
         if ((drill.RelatedMode() || drill.JumpedToMain()) && drill.Kept().Word == row.word
             && drill.Kept().WNomer == row.wnomer)

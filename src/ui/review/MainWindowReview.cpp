@@ -11,6 +11,10 @@
 #include "ui/drill/DrillSelectors.h"
 #include "ui/options/Settings.h"
 #include "ui/texts/StudyTexts.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/RelatedWords.h"
+#include "ui/review/ReviewBar.h"
+#include "ui/review/StatisticsForm.h"
 #include "ui/common/Widgets.h"
 
 void TForm1::ChooseWordMode()
@@ -32,25 +36,24 @@ void TForm1::ClearLastWord()
     m_texts->HideFileErrors();
     if (app.Setting)
         app.Setting->SettingTheValues();
-    OutLabel->hide();
-    ExtraOutLabel->hide();
-    CountLabel->hide();
-    KrugLabel->hide();
-    EKrugLabel->hide();
+    m_related->HideLabels();
+    m_labels->HideCount();
+    m_labels->HideKrug();
+    m_labels->HideEKrug();
     ClearButton->setEnabled(true);
 }
 
 void TForm1::ShowCurrentWord()
 {
     WordWindow->setFont(prefs.WordFont.font);
-    HideAllMarks();
+    m_labels->HideAllMarks();
     WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
     ShowWord(true);
 }
 
 void TForm1::ShowNoWord(const QString& note)
 {
-    HideAllMarks();
+    m_labels->HideAllMarks();
     WriteWord(note, ToQColor(prefs.WordFont.color));
     ClearTranscriptionBox();
     DisableEntryButtons();

@@ -17,6 +17,7 @@
 #include "review/ReviewStore.h"
 #include "review/Undo.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/drill/RelatedWords.h"
 #include "ui/main/MainWindow.h"
 #include "ui/review/ReviewBar.h"
 #include "ui/review/StatisticsForm.h"
@@ -184,7 +185,7 @@ void ReviewMode::ReviewNextFrom(const std::optional<WordKey>& first)
     // back, unless the queue is built anew: then it is in it again.
     const std::optional<WordKey> away = ReviewWordOnShow() ? std::nullopt : review.shown;
     review.shown.reset();
-    m_form.EndRelatedStates();
+    m_form.Related().EndRelatedStates();
     bool rebuilt = false;
     if (!BuildReviewQueue(&rebuilt)) {
         ShowGradeIntervals();

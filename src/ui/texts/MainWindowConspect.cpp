@@ -3,6 +3,8 @@
 #include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -255,16 +257,7 @@ void TForm1::NoteNotInConspect()
     const QString note = NotInConspectNote(m_selectors->InPhraseMode(), prefs.RussianInterface);
     // The note over the word window, red in phrase mode; in word mode, where
     // the word window cannot hold it below the word, olive.
-    const auto noteAbove = [this, &note](const QColor& colour) {
-        ExtraOutLabel->setText(note);
-        QPalette pal = ExtraOutLabel->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        ExtraOutLabel->setPalette(pal);
-        ExtraOutLabel->adjustSize();
-        const QRect w = WordWindow->geometry();
-        ExtraOutLabel->move(w.left() + (w.width() - ExtraOutLabel->width()) / 2, ExtraOutLabel->y());
-        ExtraOutLabel->show();
-    };
+    const auto noteAbove = [this, &note](const QColor& colour) { Related().ShowNote(note, colour); };
     if (m_selectors->InPhraseMode()) {
         noteAbove(QColor(192, 0, 0));
         return;

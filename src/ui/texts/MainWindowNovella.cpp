@@ -4,6 +4,9 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/drill/DrillLabels.h"
+#include "ui/drill/MarkPanel.h"
+#include "ui/drill/RelatedWords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,9 +55,8 @@ TextPanelOwners::TextPanelOwners(TForm1& form)
 StudyTexts::StudyTexts(TForm1& form, const StudyTextControls& c)
     : QObject(&form), TextPanelOwners(form), TextWindow(c.text), ConspectWindow(c.conspect), Grid(c.grid),
       FileErrorMemo(c.fileErrors), PhoneticSymbols(c.symbols), PhoneticSymbolsBW(c.symbolsBW),
-      PhoneticSymbolsPrint(c.symbolsPrint), ConspectFrame(c.conspectFrame), NovellaButton(c.novella),
-      ConspectButton(c.conspectButton), OSButton(c.mainList), DSButton(c.additionalList),
-      PrintButton(c.print), BarBtn(c.bar)
+      PhoneticSymbolsPrint(c.symbolsPrint), NovellaButton(c.novella), ConspectButton(c.conspectButton),
+      OSButton(c.mainList), DSButton(c.additionalList), PrintButton(c.print), BarBtn(c.bar)
 {
     connect(PrintButton, &QPushButton::clicked, this, &StudyTexts::PrintButtonClick);
     connect(PrintButton, &QPushButton::clicked, this, &StudyTexts::printPressed);
@@ -277,9 +279,8 @@ void TForm1::ShowLookedUpWord()
         LookedUpWordHook();
     // The header of the previous word's examples and its count go, as with Next.
     if (!drill.RelatedMode()) {
-        OutLabel->hide();
-        ExtraOutLabel->hide();
-        CountLabel->hide();
+        Related().HideLabels();
+        Labels().HideCount();
     }
     drill.RestartExampleRounds();
     NextWord();

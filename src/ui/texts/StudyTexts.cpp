@@ -189,16 +189,6 @@ void StudyTexts::SetPhoneticStrips(const QImage& screen)
     PhoneticSymbolsPrint->setPixmap(QPixmap(PhoneticSymbolsPrintPath));
 }
 
-void StudyTexts::ShowConspectFrame(bool on)
-{
-    if (!on) {
-        ConspectFrame->hide();
-        return;
-    }
-    ConspectFrame->show();
-    ConspectFrame->lower();
-}
-
 void StudyTexts::PlaceButtons(int novellaLeft, int conspectLeft, int top, int width)
 {
     NovellaButton->setGeometry(novellaLeft, top, width, 25);
@@ -207,7 +197,6 @@ void StudyTexts::PlaceButtons(int novellaLeft, int conspectLeft, int top, int wi
 
 void StudyTexts::LayOut(const QRect& box, const QRect& grid)
 {
-    ConspectFrame->setGeometry(149, 2, 19, 22);
     for (QWidget* w : {static_cast<QWidget*>(TextWindow), static_cast<QWidget*>(ConspectWindow),
                        static_cast<QWidget*>(FileErrorMemo)})
         w->setGeometry(box);
@@ -322,5 +311,4 @@ void StudyTexts::RetranslateHints(bool ru)
     Describe(ConspectWindow, Tr(ru, "Конспект", "Conspect"));
     Describe(Grid, Tr(ru, "Слова конспекта", "Words of the conspect"));
     Describe(FileErrorMemo, Tr(ru, "Недостающие файлы", "Missing files"));
-    Describe(ConspectFrame, Tr(ru, "Слово есть в конспекте", "The word is in the conspect"));
 }

@@ -31,7 +31,6 @@ struct StudyTextControls {
     QLabel* symbols = nullptr;   // "PhoneticSymbols", "PhoneticSymbolsBW", "PhoneticSymbolsPrint"
     QLabel* symbolsBW = nullptr;
     QLabel* symbolsPrint = nullptr;
-    QLabel* conspectFrame = nullptr;   // "ConspectFrame": the word is in the conspect
     QPushButton* novella = nullptr;   // "NovellaButton"
     QPushButton* conspectButton = nullptr;   // "ConspectButton"
     QPushButton* mainList = nullptr;   // "OSButton"
@@ -145,7 +144,6 @@ private:
     QLabel* PhoneticSymbols = nullptr;
     QLabel* PhoneticSymbolsBW = nullptr;
     QLabel* PhoneticSymbolsPrint = nullptr;
-    QLabel* ConspectFrame = nullptr;
     QPushButton* NovellaButton = nullptr;
     QPushButton* ConspectButton = nullptr;
     QPushButton* OSButton = nullptr;
