@@ -148,10 +148,16 @@ public:
         const auto it = m_known.find(key);
         if (it != m_known.end())
             return it->second;
+        const bool in = ask(key);
+        m_known.emplace(key, in);
+        return in;
+    }
+    // The same, asked of the engine each time (a word asked once).
+    bool ask(const RawKey& key)
+    {
         m_q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
         const bool in = m_q.step();
         m_q.reset();
-        m_known.emplace(key, in);
         return in;
     }
 
@@ -772,21 +778,23 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     clear();
     m_wordQuery = wordQuery;
     m_now = now;
-    const QByteArray words = wordQuery.join(QLatin1Char('\n')).toUtf8();
+
+    // One statement over the search field, prepared once (a field of many
+    // tails costs about a millisecond to prepare): whether a word is one of
+    // its words. The day's grades, the due words and the new words are each
+    // walked by a statement of their own and asked of it.
+    WordScope scope(db, wordQuery);
 
     // The grades of today up to now: their count for the search field's
     // words; for the limits, the words graded today, and of them those whose
     // first grade was today.
     std::set<RawKey> gradedToday;
     int reviewedToday = 0;
-    {
-        WordScope scope(db, wordQuery);
-        ForEachGradeBetween(db, dayStart, now, [&](const SpanGrade& g) {
-            if (scope.contains(g.key))
-                ++reviewedToday;
-            gradedToday.insert(g.key);
-        });
-    }
+    ForEachGradeBetween(db, dayStart, now, [&](const SpanGrade& g) {
+        if (scope.contains(g.key))
+            ++reviewedToday;
+        gradedToday.insert(g.key);
+    });
     int newToday = 0;
     {
         Statement earlier(db,
@@ -806,28 +814,28 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     // due times), each looked up among the search field's words, until the
     // day's limit is reached: the engine would otherwise walk every word of
     // the search field and sort all the due ones.
-    const QByteArray due = "Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
-        + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
-          "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit ?2";
-    Statement dueRows(db, due.constData());
-    dueRows.bind(1, now).bind(2, qint64(reviewsLeft));
-    while (dueRows.step())
-        m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
+    if (reviewsLeft > 0) {
+        Statement dueRows(db,
+                          "Select TN, WNomer, Word from review_state where Due<=?1 "
+                          "order by Due, TN, WNomer");
+        dueRows.bind(1, now);
+        while (int(m_due.size()) < reviewsLeft && dueRows.step())
+            if (scope.ask({dueRows.integer(0), dueRows.integer(1), dueRows.utf8(2)}))
+                m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
+    }
 
     // The words are walked in stored order (TN, WNomer), each without a state
     // looked up in the search field, until enough are found: the engine
     // would otherwise gather every word of the search field and sort them.
-    const QByteArray fresh =
-        "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
-        "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
-        "(Select 1 from ("
-        + words
-        + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) "
-          "order by o.TN, o.WNomer limit ?1";
-    Statement newRows(db, fresh.constData());
-    newRows.bind(1, qint64(newLeft));
-    while (newRows.step())
-        m_new.push_back({int(newRows.integer(0)), int(newRows.integer(1)), newRows.text(2)});
+    if (newLeft > 0) {
+        Statement newRows(db,
+                          "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
+                          "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) "
+                          "order by o.TN, o.WNomer");
+        while (int(m_new.size()) < newLeft && newRows.step())
+            if (scope.ask({newRows.integer(0), newRows.integer(1), newRows.utf8(2)}))
+                m_new.push_back({int(newRows.integer(0)), int(newRows.integer(1)), newRows.text(2)});
+    }
 
     m_figures.reviewedToday = reviewedToday;
     m_figures.newLeft = int(m_new.size());
