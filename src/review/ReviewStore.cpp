@@ -43,20 +43,6 @@ const char* const UpsertState =
 
 const char* const DropState = "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3";
 
-Card CardOf(const Statement& q, int first)
-{
-    Card c;
-    c.state = int(q.integer(first));
-    c.step = int(q.integer(first + 1));
-    c.stability = q.real(first + 2);
-    c.difficulty = q.real(first + 3);
-    c.due = q.integer(first + 4);
-    c.lastReview = q.integer(first + 5);
-    c.reps = int(q.integer(first + 6));
-    c.lapses = int(q.integer(first + 7));
-    return c;
-}
-
 // A log row's time and grade as a replay takes them: an integer time that a
 // clock can give and a grade of 1 .. 4. Any other row is damaged.
 bool UsableLogRow(const Statement& q, int at, int rating)
@@ -79,13 +65,11 @@ bool UsableKey(const Statement& q, int first)
 // The state row's card from column `first` on, when it is one: a known
 // state past new, integers where integers belong, a stability and a
 // difficulty the model can give, times a clock can give.
-bool ReadCard(const Statement& q, int first, Card& c)
+// The card of a state row's values from column `first` on, whose storage
+// classes are known to be right (integers, and numbers for the stability
+// and the difficulty), when the values are ones a card can hold.
+bool CardOfValues(const Statement& q, int first, Card& c)
 {
-    for (int i : {0, 1, 4, 5, 6, 7})
-        if (!q.isInteger(first + i))
-            return false;
-    if (!q.isNumber(first + 2) || !q.isNumber(first + 3))
-        return false;
     const qint64 state = q.integer(first), step = q.integer(first + 1);
     const qint64 reps = q.integer(first + 6), lapses = q.integer(first + 7);
     const double stability = q.real(first + 2), difficulty = q.real(first + 3);
@@ -95,8 +79,37 @@ bool ReadCard(const Statement& q, int first, Card& c)
         || !(difficulty >= 1 && difficulty <= 10) || !PossibleTime(last) || due < last || reps < 1
         || reps > std::numeric_limits<int>::max() || lapses < 0 || lapses > reps)
         return false;
-    c = CardOf(q, first);
+    c.state = int(state);
+    c.step = int(step);
+    c.stability = stability;
+    c.difficulty = difficulty;
+    c.due = due;
+    c.lastReview = last;
+    c.reps = int(reps);
+    c.lapses = int(lapses);
     return true;
+}
+
+bool ReadCard(const Statement& q, int first, Card& c)
+{
+    for (int i : {0, 1, 4, 5, 6, 7})
+        if (!q.isInteger(first + i))
+            return false;
+    if (!q.isNumber(first + 2) || !q.isNumber(first + 3))
+        return false;
+    return CardOfValues(q, first, c);
+}
+
+// The key from column `first` on, when it is one (as UsableKey), each
+// column read once; the word's bytes stay the engine's until the next step.
+bool ReadKey(const Statement& q, int first, qint64& tn, qint64& wnomer, QByteArrayView& word)
+{
+    if (!q.isInteger(first) || !q.isInteger(first + 1) || !q.isText(first + 2))
+        return false;
+    tn = q.integer(first);
+    wnomer = q.integer(first + 1);
+    word = q.textView(first + 2);
+    return tn == qint64(int(tn)) && wnomer == qint64(int(wnomer));
 }
 
 // A key as the engine orders it: numbers, then the word's UTF-8 bytes.
@@ -446,6 +459,51 @@ bool StateTableAsMade(Database& db)
 
 }
 
+namespace {
+
+// Keys of a table read in one pass and sorted as the engine orders them:
+// the words kept end to end in one buffer, each key a slice of it.
+class SortedKeys {
+public:
+    struct Key {
+        qint64 tn, wnomer;
+        qsizetype at, size;
+        size_t tag;   // the caller's number of the key's row
+    };
+    void add(qint64 tn, qint64 wnomer, QByteArrayView word, size_t tag = 0)
+    {
+        m_keys.push_back({tn, wnomer, m_words.size(), word.size(), tag});
+        m_words.append(word);
+    }
+    // Sorts the keys, those alike kept in the order they were added.
+    void sort()
+    {
+        std::stable_sort(m_keys.begin(), m_keys.end(),
+                         [&](const Key& a, const Key& b) { return compare(a, b.tn, b.wnomer, word(b)) < 0; });
+    }
+    size_t size() const { return m_keys.size(); }
+    const Key& operator[](size_t i) const { return m_keys[i]; }
+    QByteArrayView word(const Key& k) const { return QByteArrayView(m_words.constData() + k.at, k.size); }
+    int compare(const Key& a, qint64 tn, qint64 wnomer, QByteArrayView w) const
+    {
+        if (a.tn != tn)
+            return a.tn < tn ? -1 : 1;
+        if (a.wnomer != wnomer)
+            return a.wnomer < wnomer ? -1 : 1;
+        const QByteArrayView aw = word(a);
+        const int c = memcmp(aw.data(), w.data(), size_t(std::min(aw.size(), w.size())));
+        if (c != 0)
+            return c;
+        return aw.size() == w.size() ? 0 : aw.size() < w.size() ? -1 : 1;
+    }
+
+private:
+    std::vector<Key> m_keys;
+    QByteArray m_words;
+};
+
+}
+
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
 {
     CheckReport report;
@@ -459,35 +517,83 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             EnsureReviewTables(db);
             report.stateTableRemade = true;
         }
-        // The tail numbers of the store: the history of other numbers is kept
-        // (an erased tail's), without states.
+        // The words of the store, read in one pass of voc and sorted (a
+        // lookup of each state in voc would cost a search of its index
+        // each): the tail numbers of the store (the history of other
+        // numbers is kept, an erased tail's, without states) and the words
+        // with log rows and no voc row (orphans).
         std::vector<qint64> tailNumbers;
+        SortedKeys vocKeys;
         {
-            Statement tns(db, "Select distinct TN from voc where typeof(TN)='integer' order by TN");
-            while (tns.step())
-                tailNumbers.push_back(tns.integer(0));
+            Statement voc(db, "Select TN, WNomer, Word from voc");
+            qint64 tn = 0, wnomer = 0;
+            QByteArrayView word;
+            while (voc.step()) {
+                if (!voc.isInteger(0))
+                    continue;
+                if (ReadKey(voc, 0, tn, wnomer, word))
+                    vocKeys.add(tn, wnomer, word);
+                else
+                    tn = voc.integer(0);
+                if (tailNumbers.empty() || tailNumbers.back() != tn)
+                    tailNumbers.push_back(tn);
+            }
+            std::sort(tailNumbers.begin(), tailNumbers.end());
+            tailNumbers.erase(std::unique(tailNumbers.begin(), tailNumbers.end()), tailNumbers.end());
+            vocKeys.sort();
         }
         auto tailInStore = [&](qint64 tn) {
             return std::binary_search(tailNumbers.begin(), tailNumbers.end(), tn);
         };
+        size_t vocAt = 0;
+        auto inVoc = [&](qint64 tn, qint64 wnomer, QByteArrayView word) {
+            while (vocAt < vocKeys.size() && vocKeys.compare(vocKeys[vocAt], tn, wnomer, word) < 0)
+                ++vocAt;
+            return vocAt < vocKeys.size() && vocKeys.compare(vocKeys[vocAt], tn, wnomer, word) == 0;
+        };
         std::vector<qint64> keptTails;
 
-        // The log and the states, both in key order, walked side by side.
+        // The states, read in stored order (a walk in key order would look
+        // each row up from the key's index) and sorted by key; the log in
+        // key order; both walked side by side.
         // A row whose key is not two integers within int and a text, or whose
         // time or grade is not one a clock or a learner gives, is damaged:
         // it is kept and counted, never replayed.
-        Statement log(db,
-                      "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
-                      "order by TN, WNomer, Word, ReviewedAt, Id");
-        Statement states(db,
-                         "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
-                         "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
         struct Change {
             qint64 rowid;   // the row to remove (0: none)
             WordKey key;   // ... or the state to write
             Card card;
         };
         std::vector<Change> changes;
+        SortedKeys stateKeys;
+        struct StateRow {
+            qint64 rowid;
+            bool usable;
+            Card card;
+        };
+        std::vector<StateRow> stateRows;
+        {
+            Statement states(db,
+                             "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
+                             "Due, LastReview, Reps, Lapses from review_state");
+            qint64 tn = 0, wnomer = 0;
+            QByteArrayView word;
+            while (states.step()) {
+                StateRow r {states.integer(0), false, {}};
+                if (!ReadKey(states, 1, tn, wnomer, word)) {
+                    changes.push_back({r.rowid, {}, {}});
+                    ++report.statesRemoved;
+                    continue;
+                }
+                r.usable = ReadCard(states, 4, r.card);
+                stateKeys.add(tn, wnomer, word, stateRows.size());
+                stateRows.push_back(r);
+            }
+        }
+        stateKeys.sort();
+        Statement log(db,
+                      "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
+                      "order by TN, WNomer, Word, ReviewedAt, Id");
         auto damaged = [&] {
             ++report.damagedRows;
             if (report.damagedSample.size() < 20)
@@ -529,37 +635,37 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             row.before = ((types >> BeforeShift) & 7) == T::Integer ? log.integer(6) : -1;
         };
         stepLog();
-        bool haveState = states.step();
+        size_t stateAt = 0;
         // Walks the states up to `key` (all that are left without one):
         // those before it have no log rows and go; its own is compared.
         auto walkStates = [&](const RawKey* key, const Card* wanted) {
             bool met = false;
-            while (haveState) {
-                if (!UsableKey(states, 1)) {
-                    changes.push_back({states.integer(0), {}, {}});
-                    ++report.statesRemoved;
-                    haveState = states.step();
-                    continue;
-                }
-                const RawKey s {states.integer(1), states.integer(2), states.utf8(3)};
-                const int c = key ? s.compare(*key) : -1;
+            while (stateAt < stateKeys.size()) {
+                const SortedKeys::Key& k = stateKeys[stateAt];
+                const StateRow& r = stateRows[k.tag];
+                const int c = key ? stateKeys.compare(k, key->tn, key->wnomer, key->word) : -1;
                 if (c > 0)
                     break;
-                Card card;
                 if (c < 0 || !wanted || met) {
-                    changes.push_back({states.integer(0), {}, {}});
+                    changes.push_back({r.rowid, {}, {}});
                     ++report.statesRemoved;
-                } else if (!ReadCard(states, 4, card) || !SameCard(card, *wanted)) {
-                    changes.push_back({0, {int(s.tn), int(s.wnomer), QString::fromUtf8(s.word)}, *wanted});
+                } else if (!r.usable || !SameCard(r.card, *wanted)) {
+                    changes.push_back({0, {int(k.tn), int(k.wnomer), QString::fromUtf8(stateKeys.word(k))}, *wanted});
                     ++report.statesChanged;
                 }
                 met = met || c == 0;
-                haveState = states.step();
+                ++stateAt;
             }
             return met;
         };
+        RawKey key;   // the word of the log rows walked, its bytes' room kept
         while (haveLog) {
-            const RawKey key {row.tn, row.wnomer, log.utf8(2)};
+            key.tn = row.tn;
+            key.wnomer = row.wnomer;
+            const QByteArrayView word = log.textView(2);
+            key.word.resize(word.size());
+            if (!word.isEmpty())
+                memcpy(key.word.data(), word.data(), size_t(word.size()));
             Card card;
             int usable = 0;
             do {
@@ -587,9 +693,15 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                 changes.push_back({0, {int(key.tn), int(key.wnomer), QString::fromUtf8(key.word)}, card});
                 ++report.statesAdded;
             }
+            // A word given a state with no voc row: its log rows are kept.
+            if (wanted && !inVoc(key.tn, key.wnomer, key.word)) {
+                ++report.orphanWords;
+                report.orphanRows += card.reps;
+                if (report.orphanSample.size() < 20)
+                    report.orphanSample << WordKey {int(key.tn), int(key.wnomer), QString::fromUtf8(key.word)};
+            }
         }
         walkStates(nullptr, nullptr);
-        states.reset();
         log.reset();
         report.keptTails = int(keptTails.size());
         for (qint64 tn : keptTails)
@@ -745,6 +857,9 @@ void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& ke
 
 void FindOrphans(Database& db, CheckReport& report)
 {
+    report.orphanWords = 0;
+    report.orphanRows = 0;
+    report.orphanSample.clear();
     // Words with log rows and no voc row: every such word has its state
     // row now, so the states are looked up, not the log rows.
     Statement orphans(db,

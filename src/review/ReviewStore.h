@@ -93,7 +93,8 @@ struct CheckReport {
 // Replays the whole log into review_state at the scheduler's retention, in one
 // transaction: a state for every word of the store's tails with usable log
 // rows, none for others. A review_state without its key is made anew. Log
-// rows are never altered or deleted. A second run changes nothing. Throws DbError.
+// rows are never altered or deleted. A second run changes nothing. The
+// report's orphan figures are filled as FindOrphans fills them. Throws DbError.
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
 // Replays the states of the words with log rows of tail number `tn` (a tail
 // imported again gets its kept history back), as RebuildStates would. Throws DbError.
@@ -127,8 +128,9 @@ QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now
 // A time as the learner reads it (local, to the second).
 QString TimeText(qint64 t);
 
-// Fills the report's orphan figures: the words with log rows and no voc row
-// (their state rows, which every word with log rows has after a rebuild).
+// Fills the report's orphan figures afresh: the words with log rows and no
+// voc row (their state rows, which every word with log rows has after a
+// rebuild).
 void FindOrphans(Database& db, CheckReport& report);
 
 // The learner's daily limits.
