@@ -608,9 +608,49 @@ void Report(qint64 rows, int runs)
 
 }
 
+// The first start after the update on a store whose log has no StateBefore
+// (`old`, a store of an earlier version): EnsureReviewTables on a fresh copy
+// of it, `runs` times (the copy not timed), best wall and CPU time.
+int Upgrade(const QString& old, int runs)
+{
+    const QString copy = old + QStringLiteral(".upgrading");
+    double bestWall = 1e9, bestCpu = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(copy);
+        if (!QFile::copy(old, copy)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(old));
+            return 1;
+        }
+        Database db;
+        db.open(copy);
+        timespec w0 {}, w1 {};
+        clock_gettime(CLOCK_MONOTONIC, &w0);
+        const double c0 = CpuSeconds();
+        EnsureReviewTables(db);
+        const double cpu = CpuSeconds() - c0;
+        clock_gettime(CLOCK_MONOTONIC, &w1);
+        const double wall = double(w1.tv_sec - w0.tv_sec) + double(w1.tv_nsec - w0.tv_nsec) * 1e-9;
+        bestWall = std::min(bestWall, wall);
+        bestCpu = std::min(bestCpu, cpu);
+        std::printf("  upgrade: %.2f s wall, %.2f s CPU\n", wall, cpu);
+        std::fflush(stdout);
+    }
+    QFile::remove(copy);
+    std::printf("upgrade of %s: best %.2f s wall, %.2f s CPU\n", qPrintable(old), bestWall, bestCpu);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--upgrade")) {
+            int runs = 3;
+            for (int j = 1; j + 1 < argc; ++j)
+                if (!std::strcmp(argv[j], "--runs"))
+                    runs = std::max(1, std::atoi(argv[j + 1]));
+            return Upgrade(QString::fromLocal8Bit(argv[i + 1]), runs);
+        }
     std::vector<qint64> sizes {100000, 1000000, 5000000};
     int runs = 5;
     for (int i = 1; i < argc; ++i) {

@@ -223,11 +223,26 @@ bool HasIndex(Database& db, const char* name)
 // the row, from a replay of the word's usable rows in replay order. The
 // states a replay passes through follow from the grades and the learning
 // steps alone, never from the parameters or the retention, so the default
-// scheduler gives them. The rows are written in Id order.
-void FillStatesBefore(Database& db)
+// scheduler gives them. The log is read in replay order (through the index
+// of an older store's log of words, which holds it, when it is there) and
+// the rows are written in Id order. `progress` is told the rows read and
+// written (of `total`).
+void FillStatesBefore(Database& db, qint64 rows, qint64 total, const UpgradeProgress& progress)
 {
+    constexpr qint64 Every = 4096;   // rows between two words of progress
+    auto tell = [&](qint64 done) {
+        if (progress && done % Every == 0)
+            progress(done, total);
+    };
+    // Each row's Id and the state before it, in one number (the state in
+    // the lowest three bits): sorted, they are in Id order. An Id too far
+    // from zero for that is kept beside.
+    constexpr qint64 Packable = qint64(1) << 59;
+    std::vector<qint64> states;
+    std::vector<std::pair<qint64, int>> wide;
+    states.reserve(size_t(rows));
     const Scheduler scheduler;
-    std::vector<std::pair<qint64, qint8>> states;
+    qint64 read = 0;
     {
         Statement q(db,
                     "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
@@ -237,6 +252,7 @@ void FillStatesBefore(Database& db)
         bool any = false;
         Card card;
         while (q.step()) {
+            tell(++read);
             if (!UsableKey(q, 0) || !UsableLogRow(q, 3, 4))
                 continue;
             if (!any || q.integer(0) != tn || q.integer(1) != wnomer || !q.textEquals(2, word)) {
@@ -246,17 +262,69 @@ void FillStatesBefore(Database& db)
                 any = true;
                 card = Card();
             }
-            states.push_back({q.integer(5), qint8(card.state)});
+            const qint64 id = q.integer(5);
+            if (id > -Packable && id < Packable)
+                states.push_back(id * 8 + card.state);
+            else
+                wide.push_back({id, card.state});
             card = scheduler.next(card, q.integer(3), int(q.integer(4)));
         }
     }
     std::sort(states.begin(), states.end());
     Statement set(db, "Update review_log set StateBefore=?2 where Id=?1");
-    for (const auto& [id, state] : states) {
+    qint64 written = rows;
+    for (const qint64 v : states) {
+        // The arithmetic shift rounds down: the Id of a negative one too.
+        set.bind(1, v >> 3).bind(2, v & 7);
+        set.run();
+        tell(++written);
+    }
+    for (const auto& [id, state] : wide) {
         set.bind(1, id).bind(2, qint64(state));
         set.run();
     }
 }
+
+// While one lives: the engine's sorts may use helper threads, and `tick`
+// runs every so often during a statement.
+class IndexBuild {
+public:
+    IndexBuild(Database& db, std::function<void()> tick) : m_db(db), m_tick(std::move(tick))
+    {
+        {
+            Statement threads(db, "Pragma threads");
+            m_before = threads.step() ? threads.integer(0) : 0;
+        }
+        Statement set(db, "Pragma threads=4");
+        set.step();
+        sqlite3_progress_handler(db.handle(), 1000000, &IndexBuild::onTick, this);
+    }
+    ~IndexBuild()
+    {
+        sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+        try {
+            Statement set(m_db, QByteArray("Pragma threads=") + QByteArray::number(m_before));
+            set.step();
+        } catch (const DbError&) {
+        }
+    }
+    IndexBuild(const IndexBuild&) = delete;
+    IndexBuild& operator=(const IndexBuild&) = delete;
+
+private:
+    // Called by the engine: nothing may be thrown through it.
+    static int onTick(void* self) noexcept
+    {
+        try {
+            static_cast<IndexBuild*>(self)->m_tick();
+        } catch (...) {
+        }
+        return 0;
+    }
+    Database& m_db;
+    std::function<void()> m_tick;
+    qint64 m_before = 0;
+};
 
 // Runs `change` in a write transaction, or inside the one under way.
 void InWriteTransaction(Database& db, const std::function<void()>& change)
@@ -269,7 +337,7 @@ void InWriteTransaction(Database& db, const std::function<void()>& change)
 
 }
 
-void EnsureReviewTables(Database& db)
+void EnsureReviewTables(Database& db, const UpgradeProgress& progress)
 {
     db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
@@ -288,16 +356,33 @@ void EnsureReviewTables(Database& db)
     // column is added and filled from a replay of every word, and the index
     // of replay order is made with it, all in one transaction.
     InWriteTransaction(db, [&] {
+        qint64 rows = 0;
+        {
+            Statement count(db, "Select count(*) from review_log");
+            if (count.step())
+                rows = count.integer(0);
+        }
+        // The work in rows: read and written for the column, read for the index.
+        const qint64 total = 3 * rows;
         if (!HasColumn(db, "review_log", "StateBefore")) {
             db.exec(QStringLiteral("ALTER TABLE review_log ADD COLUMN StateBefore integer"));
-            db.exec(QStringLiteral("DROP INDEX IF EXISTS review_log_word"));
-            FillStatesBefore(db);
+            FillStatesBefore(db, rows, total, progress);
         }
+        if (progress)
+            progress(2 * rows, total);
         db.exec(QStringLiteral("DROP INDEX IF EXISTS review_log_word"));
-        // A word's reviews in replay order, with what a replay and its check read.
+        // A word's reviews in replay order, with what a replay and its check
+        // read. The engine's sort may use helper threads (the learner waits
+        // for it); the windows are drawn meanwhile.
+        IndexBuild build(db, [&] {
+            if (progress)
+                progress(2 * rows, total);
+        });
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS review_log_replay ON "
                                "review_log(TN, WNomer, Word, ReviewedAt, Id, Rating, StateBefore)"));
     });
+    if (progress)
+        progress(1, 1);
 }
 
 LearnerMessage ImpossibleClockMessage(qint64 now)

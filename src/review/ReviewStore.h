@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "review/Fsrs.h"
@@ -23,9 +24,15 @@ struct WordKey {
     bool operator==(const WordKey&) const = default;
 };
 
+// What a long piece of work has done of its whole (in its own units), told
+// every few thousand rows; the caller may draw its windows meanwhile.
+using UpgradeProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Makes review_log and review_state, with their indexes, when missing; a
-// store of any age. Never touches voc or phrases. Throws DbError.
-void EnsureReviewTables(Database& db);
+// store of any age. Never touches voc or phrases. A log of an older store
+// gets the state before each row, in one transaction (all or nothing),
+// telling `progress` how far it is. Throws DbError.
+void EnsureReviewTables(Database& db, const UpgradeProgress& progress = {});
 
 // The times a clock can give: from 2000-01-01 to the end of the year 9999
 // (UTC). A log row dated outside them is damaged, and a grade at such a
