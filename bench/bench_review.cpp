@@ -6,7 +6,8 @@
 //   the word's card and its voc row read as the main window reads them)
 //   against the same steps with the queue replaced by one bare statement that
 //   finds the same first word (the words graded today counted through the
-//   index of times, the day's limits applied, the most overdue due word);
+//   index of times, the day's limits applied, the most overdue due word) and
+//   counts the review panel's figures shown with it;
 // - grade: a grade with the next word read for the screen (Grade, the queue
 //   told, the next key, its card and voc row, the card again for the grade
 //   buttons' intervals) against a bare insert + upsert in one transaction and
@@ -23,6 +24,10 @@
 // left out of both, so their ratios are upper bounds of the window's.
 //
 //   build-bench/bench_review [--sizes 100000,1000000,5000000] [--runs 5]
+//   build-bench/bench_review --upgrade OLD.db [--runs 3]
+//
+// --upgrade times the first start after the update (EnsureReviewTables) on
+// fresh copies of a store whose log has no StateBefore yet.
 //
 // The stores are made once (a few seconds to a minute for 5 M rows) and kept
 // beside the executable in review-stores/; the grades a run adds are removed
