@@ -6,7 +6,8 @@
 //   the word's card and its voc row read as the main window reads them)
 //   against the same steps with the queue replaced by one bare statement that
 //   finds the same first word (the words graded today counted through the
-//   index of times, the day's limits applied, the most overdue due word);
+//   index of times, the day's limits applied, the most overdue due word) and
+//   counts the review panel's figures shown with it;
 // - grade: a grade with the next word read for the screen (Grade, the queue
 //   told, the next key, its card and voc row, the card again for the grade
 //   buttons' intervals) against a bare insert + upsert in one transaction and
@@ -23,6 +24,10 @@
 // left out of both, so their ratios are upper bounds of the window's.
 //
 //   build-bench/bench_review [--sizes 100000,1000000,5000000] [--runs 5]
+//   build-bench/bench_review --upgrade OLD.db [--runs 3]
+//
+// --upgrade times the first start after the update (EnsureReviewTables) on
+// fresh copies of a store whose log has no StateBefore yet.
 //
 // The stores are made once (a few seconds to a minute for 5 M rows) and kept
 // beside the executable in review-stores/; the grades a run adds are removed
@@ -233,51 +238,86 @@ sqlite3_stmt* Prepare(sqlite3* h, const QByteArray& sql)
 
 // ------------------------------------------------------------ first word
 
-WordKey ProgramFirstWord(BenchStore& s, ReviewQueue& q, const Scheduler& sched)
-{
-    q.build(s.db, s.wordQuery, Now, DayStart, Limits {});
+// The first word and the review panel's figures shown with it.
+struct FirstWord {
     WordKey key;
-    q.next(Now, key);
-    benchmark::DoNotOptimize(LoadCard(s.db, key, sched));
-    benchmark::DoNotOptimize(ReadShownWord(s.db, key));
-    return key;
+    int due = 0, fresh = 0, reviewedToday = 0;
+    bool operator==(const FirstWord&) const = default;
+};
+
+FirstWord ProgramFirstWord(BenchStore& s, const Scheduler& sched)
+{
+    ReviewQueue q;
+    q.build(s.db, s.wordQuery, Now, DayStart, Limits {});
+    FirstWord w;
+    w.due = q.dueCount();
+    w.fresh = q.newCount();
+    w.reviewedToday = q.figures().reviewedToday;
+    q.next(Now, w.key);
+    benchmark::DoNotOptimize(LoadCard(s.db, w.key, sched));
+    benchmark::DoNotOptimize(ReadShownWord(s.db, w.key));
+    return w;
 }
 
 // One statement: the day's grades up to now through the index of times
 // (the words graded, those first graded today, the grades of the search
-// field's words), the limits applied, and the most overdue due word of the
-// search field (a new word when no review is left for today).
-WordKey BareFirstWord(BenchStore& s, const Scheduler& sched)
+// field's words), the limits applied, the due words of the search field up
+// to the reviews left and the new ones up to the new words left, counted for
+// the panel, and the first of them: the most overdue due word, or the first
+// new word when none is due. With `counts` false, only what finds the first
+// word (the floor before the panel's figures were counted on both sides).
+FirstWord BareFirstWord(BenchStore& s, const Scheduler& sched, bool counts)
 {
     const QByteArray words = s.wordQuery.join('\n').toUtf8();
-    static QByteArray sql;
-    if (sql.isEmpty())
-        sql = "With d as (Select TN, WNomer, Word, count(*) as n from review_log "
-              "where ReviewedAt>=?1 and ReviewedAt<=?2 group by TN, WNomer, Word), "
-              "f as (Select count(*) as graded, coalesce(sum(not exists (Select 1 from review_log e "
-              "where e.TN=d.TN and e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) "
-              "as fresh, coalesce(sum(n * exists (Select 1 from ("
-            + words
-            + ") v where v.TN=d.TN "
-              "and v.WNomer=d.WNomer and v.Word=d.Word)), 0) as inField from d) "
-              "Select (Select inField from f), s.TN, s.WNomer, s.Word from review_state s cross join ("
-            + words
-            + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
-              "and (Select graded - fresh from f) < ?3 order by s.Due, s.TN, s.WNomer limit 1";
+    static QByteArray withCounts, wordOnly;
+    QByteArray& sql = counts ? withCounts : wordOnly;
+    if (sql.isEmpty()) {
+        const QByteArray day =
+            "With d as (Select TN, WNomer, Word, count(*) as n from review_log "
+            "where ReviewedAt>=?1 and ReviewedAt<=?2 group by TN, WNomer, Word), "
+            "f as (Select count(*) as graded, coalesce(sum(not exists (Select 1 from review_log e "
+            "where e.TN=d.TN and e.WNomer=d.WNomer and e.Word=d.Word and e.ReviewedAt<?1)), 0) "
+            "as fresh, coalesce(sum(n * exists (Select 1 from ("
+            + words + ") v where v.TN=d.TN and v.WNomer=d.WNomer and v.Word=d.Word)), 0) as inField from d)";
+        if (counts)
+            sql = day
+                + ", due as (Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
+                + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
+                  "order by s.Due, s.TN, s.WNomer limit max(0, ?3 - (Select graded - fresh from f))), "
+                  "new as (Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 from "
+                  "review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
+                  "(Select 1 from ("
+                + words
+                + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) order by o.TN, o.WNomer "
+                  "limit max(0, ?4 - (Select fresh from f))) "
+                  "Select (Select inField from f), (Select count(*) from due), (Select count(*) from new), "
+                  "w.TN, w.WNomer, w.Word from (Select * from (Select * from due limit 1) union all "
+                  "Select * from (Select * from new limit 1)) w limit 1";
+        else
+            sql = day + " Select (Select inField from f), 0, 0, s.TN, s.WNomer, s.Word from review_state s "
+                        "cross join ("
+                + words
+                + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
+                  "and (Select graded - fresh from f) < ?3 order by s.Due, s.TN, s.WNomer limit 1";
+    }
     sqlite3_stmt* st = Prepare(s.db.handle(), sql);
     sqlite3_bind_int64(st, 1, DayStart);
     sqlite3_bind_int64(st, 2, Now);
     sqlite3_bind_int(st, 3, Limits {}.reviewsPerDay);
-    WordKey key;
+    if (counts)
+        sqlite3_bind_int(st, 4, Limits {}.newPerDay);
+    FirstWord w;
     if (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
-        key = {sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
-               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)))};
+        w.reviewedToday = sqlite3_column_int(st, 0);
+        w.due = sqlite3_column_int(st, 1);
+        w.fresh = sqlite3_column_int(st, 2);
+        w.key = {sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
+                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)))};
     }
     sqlite3_finalize(st);
-    benchmark::DoNotOptimize(LoadCard(s.db, key, sched));
-    benchmark::DoNotOptimize(ReadShownWord(s.db, key));
-    return key;
+    benchmark::DoNotOptimize(LoadCard(s.db, w.key, sched));
+    benchmark::DoNotOptimize(ReadShownWord(s.db, w.key));
+    return w;
 }
 
 // ------------------------------------------------------------ grade
@@ -475,20 +515,23 @@ void Report(qint64 rows, int runs)
     std::printf("%d words, %lld log rows:\n", Words, (long long)s.logRows);
     std::fflush(stdout);
 
-    Best firstBare, first;
-    ReviewQueue queue;
+    Best firstBare, firstWordOnly, first;
     for (int i = 0; i < runs * 2; ++i) {
-        WordKey a, b;
-        firstBare.measure([&] { a = BareFirstWord(s, sched); });
-        first.measure([&] { b = ProgramFirstWord(s, queue, sched); });
-        if (!(a == b)) {
-            std::fprintf(stderr, "the floor found %s, the queue %s\n", qPrintable(a.word),
-                         qPrintable(b.word));
+        FirstWord a, b, c;
+        firstBare.measure([&] { a = BareFirstWord(s, sched, true); });
+        first.measure([&] { b = ProgramFirstWord(s, sched); });
+        firstWordOnly.measure([&] { c = BareFirstWord(s, sched, false); });
+        if (!(a == b) || !(c.key == b.key) || c.reviewedToday != b.reviewedToday) {
+            std::fprintf(stderr, "the floor found %s (due %d, new %d, reviewed %d), the queue %s (%d, %d, %d)\n",
+                         qPrintable(a.key.word), a.due, a.fresh, a.reviewedToday, qPrintable(b.key.word), b.due,
+                         b.fresh, b.reviewedToday);
             std::exit(1);
         }
     }
-    std::printf("  first word: ratio=%.2f (Review + Next %.2f ms / bare query %.2f ms; target 1.5)\n",
-                first.cpu / firstBare.cpu, first.cpu * 1e3, firstBare.cpu * 1e3);
+    std::printf("  first word: ratio=%.2f (Review + Next %.2f ms / bare query with the panel's counts %.2f ms; "
+                "target 1.5; against the bare query of the first word alone %.2f ms: %.2f)\n",
+                first.cpu / firstBare.cpu, first.cpu * 1e3, firstBare.cpu * 1e3, firstWordOnly.cpu * 1e3,
+                first.cpu / firstWordOnly.cpu);
     std::fflush(stdout);
 
     // Grades at Now + 1 on, each of the word on show; the floor grades the
@@ -570,9 +613,49 @@ void Report(qint64 rows, int runs)
 
 }
 
+// The first start after the update on a store whose log has no StateBefore
+// (`old`, a store of an earlier version): EnsureReviewTables on a fresh copy
+// of it, `runs` times (the copy not timed), best wall and CPU time.
+int Upgrade(const QString& old, int runs)
+{
+    const QString copy = old + QStringLiteral(".upgrading");
+    double bestWall = 1e9, bestCpu = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QFile::remove(copy);
+        if (!QFile::copy(old, copy)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(old));
+            return 1;
+        }
+        Database db;
+        db.open(copy);
+        timespec w0 {}, w1 {};
+        clock_gettime(CLOCK_MONOTONIC, &w0);
+        const double c0 = CpuSeconds();
+        EnsureReviewTables(db);
+        const double cpu = CpuSeconds() - c0;
+        clock_gettime(CLOCK_MONOTONIC, &w1);
+        const double wall = double(w1.tv_sec - w0.tv_sec) + double(w1.tv_nsec - w0.tv_nsec) * 1e-9;
+        bestWall = std::min(bestWall, wall);
+        bestCpu = std::min(bestCpu, cpu);
+        std::printf("  upgrade: %.2f s wall, %.2f s CPU\n", wall, cpu);
+        std::fflush(stdout);
+    }
+    QFile::remove(copy);
+    std::printf("upgrade of %s: best %.2f s wall, %.2f s CPU\n", qPrintable(old), bestWall, bestCpu);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--upgrade")) {
+            int runs = 3;
+            for (int j = 1; j + 1 < argc; ++j)
+                if (!std::strcmp(argv[j], "--runs"))
+                    runs = std::max(1, std::atoi(argv[j + 1]));
+            return Upgrade(QString::fromLocal8Bit(argv[i + 1]), runs);
+        }
     std::vector<qint64> sizes {100000, 1000000, 5000000};
     int runs = 5;
     for (int i = 1; i < argc; ++i) {

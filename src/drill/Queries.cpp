@@ -90,16 +90,21 @@ QStringList TailCondition(const SearchField& f)
 {
     const QStringList& box = f.TailBoxNames;
     const int n = box.size();
+    // A condition no word meets (every tail has a name): the query of a tail
+    // box that names no tail still runs and selects nothing.
+    const QString noTail = QStringLiteral("((Tail=''))");
     if (n == 0)
         return {};
     if (n > 1 && f.TailBoxIndex == 1)
-        return {f.TailsCondition};
+        return {f.TailsCondition.isEmpty() ? noTail : f.TailsCondition};
     if (f.TailBoxIndex >= 2 && f.TailBoxIndex < n)
         return {QStringLiteral("Tail=") + Quoted(box[f.TailBoxIndex])};
     if (n == 1)
         return {QStringLiteral("(Tail=") + Quoted(box[0]) + QStringLiteral(")")};
 
-    // " любой": every tail entry, 2 .. n-1.
+    // " любой": every tail entry, 2 .. n-1 (none in a store without tails).
+    if (n == 2)
+        return {noTail};
     QStringList lines;
     for (int k = 2; k < n; ++k) {
         const QString piece = QStringLiteral("(Tail=") + Quoted(box[k]) + QStringLiteral(")");

@@ -43,20 +43,6 @@ const char* const UpsertState =
 
 const char* const DropState = "Delete from review_state where TN=?1 and WNomer=?2 and Word=?3";
 
-Card CardOf(const Statement& q, int first)
-{
-    Card c;
-    c.state = int(q.integer(first));
-    c.step = int(q.integer(first + 1));
-    c.stability = q.real(first + 2);
-    c.difficulty = q.real(first + 3);
-    c.due = q.integer(first + 4);
-    c.lastReview = q.integer(first + 5);
-    c.reps = int(q.integer(first + 6));
-    c.lapses = int(q.integer(first + 7));
-    return c;
-}
-
 // A log row's time and grade as a replay takes them: an integer time that a
 // clock can give and a grade of 1 .. 4. Any other row is damaged.
 bool UsableLogRow(const Statement& q, int at, int rating)
@@ -79,13 +65,11 @@ bool UsableKey(const Statement& q, int first)
 // The state row's card from column `first` on, when it is one: a known
 // state past new, integers where integers belong, a stability and a
 // difficulty the model can give, times a clock can give.
-bool ReadCard(const Statement& q, int first, Card& c)
+// The card of a state row's values from column `first` on, whose storage
+// classes are known to be right (integers, and numbers for the stability
+// and the difficulty), when the values are ones a card can hold.
+bool CardOfValues(const Statement& q, int first, Card& c)
 {
-    for (int i : {0, 1, 4, 5, 6, 7})
-        if (!q.isInteger(first + i))
-            return false;
-    if (!q.isNumber(first + 2) || !q.isNumber(first + 3))
-        return false;
     const qint64 state = q.integer(first), step = q.integer(first + 1);
     const qint64 reps = q.integer(first + 6), lapses = q.integer(first + 7);
     const double stability = q.real(first + 2), difficulty = q.real(first + 3);
@@ -95,8 +79,37 @@ bool ReadCard(const Statement& q, int first, Card& c)
         || !(difficulty >= 1 && difficulty <= 10) || !PossibleTime(last) || due < last || reps < 1
         || reps > std::numeric_limits<int>::max() || lapses < 0 || lapses > reps)
         return false;
-    c = CardOf(q, first);
+    c.state = int(state);
+    c.step = int(step);
+    c.stability = stability;
+    c.difficulty = difficulty;
+    c.due = due;
+    c.lastReview = last;
+    c.reps = int(reps);
+    c.lapses = int(lapses);
     return true;
+}
+
+bool ReadCard(const Statement& q, int first, Card& c)
+{
+    for (int i : {0, 1, 4, 5, 6, 7})
+        if (!q.isInteger(first + i))
+            return false;
+    if (!q.isNumber(first + 2) || !q.isNumber(first + 3))
+        return false;
+    return CardOfValues(q, first, c);
+}
+
+// The key from column `first` on, when it is one (as UsableKey), each
+// column read once; the word's bytes stay the engine's until the next step.
+bool ReadKey(const Statement& q, int first, qint64& tn, qint64& wnomer, QByteArrayView& word)
+{
+    if (!q.isInteger(first) || !q.isInteger(first + 1) || !q.isText(first + 2))
+        return false;
+    tn = q.integer(first);
+    wnomer = q.integer(first + 1);
+    word = q.textView(first + 2);
+    return tn == qint64(int(tn)) && wnomer == qint64(int(wnomer));
 }
 
 // A key as the engine orders it: numbers, then the word's UTF-8 bytes.
@@ -148,10 +161,16 @@ public:
         const auto it = m_known.find(key);
         if (it != m_known.end())
             return it->second;
+        const bool in = ask(key);
+        m_known.emplace(key, in);
+        return in;
+    }
+    // The same, asked of the engine each time (a word asked once).
+    bool ask(const RawKey& key)
+    {
         m_q.bind(1, key.tn).bind(2, key.wnomer).bind(3, key.word);
         const bool in = m_q.step();
         m_q.reset();
-        m_known.emplace(key, in);
         return in;
     }
 
@@ -204,11 +223,26 @@ bool HasIndex(Database& db, const char* name)
 // the row, from a replay of the word's usable rows in replay order. The
 // states a replay passes through follow from the grades and the learning
 // steps alone, never from the parameters or the retention, so the default
-// scheduler gives them. The rows are written in Id order.
-void FillStatesBefore(Database& db)
+// scheduler gives them. The log is read in replay order (through the index
+// of an older store's log of words, which holds it, when it is there) and
+// the rows are written in Id order. `progress` is told the rows read and
+// written (of `total`).
+void FillStatesBefore(Database& db, qint64 rows, qint64 total, const UpgradeProgress& progress)
 {
+    constexpr qint64 Every = 4096;   // rows between two words of progress
+    auto tell = [&](qint64 done) {
+        if (progress && done % Every == 0)
+            progress(done, total);
+    };
+    // Each row's Id and the state before it, in one number (the state in
+    // the lowest three bits): sorted, they are in Id order. An Id too far
+    // from zero for that is kept beside.
+    constexpr qint64 Packable = qint64(1) << 59;
+    std::vector<qint64> states;
+    std::vector<std::pair<qint64, int>> wide;
+    states.reserve(size_t(rows));
     const Scheduler scheduler;
-    std::vector<std::pair<qint64, qint8>> states;
+    qint64 read = 0;
     {
         Statement q(db,
                     "Select TN, WNomer, Word, ReviewedAt, Rating, Id from review_log "
@@ -218,6 +252,7 @@ void FillStatesBefore(Database& db)
         bool any = false;
         Card card;
         while (q.step()) {
+            tell(++read);
             if (!UsableKey(q, 0) || !UsableLogRow(q, 3, 4))
                 continue;
             if (!any || q.integer(0) != tn || q.integer(1) != wnomer || !q.textEquals(2, word)) {
@@ -227,17 +262,69 @@ void FillStatesBefore(Database& db)
                 any = true;
                 card = Card();
             }
-            states.push_back({q.integer(5), qint8(card.state)});
+            const qint64 id = q.integer(5);
+            if (id > -Packable && id < Packable)
+                states.push_back(id * 8 + card.state);
+            else
+                wide.push_back({id, card.state});
             card = scheduler.next(card, q.integer(3), int(q.integer(4)));
         }
     }
     std::sort(states.begin(), states.end());
     Statement set(db, "Update review_log set StateBefore=?2 where Id=?1");
-    for (const auto& [id, state] : states) {
+    qint64 written = rows;
+    for (const qint64 v : states) {
+        // The arithmetic shift rounds down: the Id of a negative one too.
+        set.bind(1, v >> 3).bind(2, v & 7);
+        set.run();
+        tell(++written);
+    }
+    for (const auto& [id, state] : wide) {
         set.bind(1, id).bind(2, qint64(state));
         set.run();
     }
 }
+
+// While one lives: the engine's sorts may use helper threads, and `tick`
+// runs every so often during a statement.
+class IndexBuild {
+public:
+    IndexBuild(Database& db, std::function<void()> tick) : m_db(db), m_tick(std::move(tick))
+    {
+        {
+            Statement threads(db, "Pragma threads");
+            m_before = threads.step() ? threads.integer(0) : 0;
+        }
+        Statement set(db, "Pragma threads=4");
+        set.step();
+        sqlite3_progress_handler(db.handle(), 1000000, &IndexBuild::onTick, this);
+    }
+    ~IndexBuild()
+    {
+        sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
+        try {
+            Statement set(m_db, QByteArray("Pragma threads=") + QByteArray::number(m_before));
+            set.step();
+        } catch (const DbError&) {
+        }
+    }
+    IndexBuild(const IndexBuild&) = delete;
+    IndexBuild& operator=(const IndexBuild&) = delete;
+
+private:
+    // Called by the engine: nothing may be thrown through it.
+    static int onTick(void* self) noexcept
+    {
+        try {
+            static_cast<IndexBuild*>(self)->m_tick();
+        } catch (...) {
+        }
+        return 0;
+    }
+    Database& m_db;
+    std::function<void()> m_tick;
+    qint64 m_before = 0;
+};
 
 // Runs `change` in a write transaction, or inside the one under way.
 void InWriteTransaction(Database& db, const std::function<void()>& change)
@@ -250,7 +337,7 @@ void InWriteTransaction(Database& db, const std::function<void()>& change)
 
 }
 
-void EnsureReviewTables(Database& db)
+void EnsureReviewTables(Database& db, const UpgradeProgress& progress)
 {
     db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
@@ -269,16 +356,33 @@ void EnsureReviewTables(Database& db)
     // column is added and filled from a replay of every word, and the index
     // of replay order is made with it, all in one transaction.
     InWriteTransaction(db, [&] {
+        qint64 rows = 0;
+        {
+            Statement count(db, "Select count(*) from review_log");
+            if (count.step())
+                rows = count.integer(0);
+        }
+        // The work in rows: read and written for the column, read for the index.
+        const qint64 total = 3 * rows;
         if (!HasColumn(db, "review_log", "StateBefore")) {
             db.exec(QStringLiteral("ALTER TABLE review_log ADD COLUMN StateBefore integer"));
-            db.exec(QStringLiteral("DROP INDEX IF EXISTS review_log_word"));
-            FillStatesBefore(db);
+            FillStatesBefore(db, rows, total, progress);
         }
+        if (progress)
+            progress(2 * rows, total);
         db.exec(QStringLiteral("DROP INDEX IF EXISTS review_log_word"));
-        // A word's reviews in replay order, with what a replay and its check read.
+        // A word's reviews in replay order, with what a replay and its check
+        // read. The engine's sort may use helper threads (the learner waits
+        // for it); the windows are drawn meanwhile.
+        IndexBuild build(db, [&] {
+            if (progress)
+                progress(2 * rows, total);
+        });
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS review_log_replay ON "
                                "review_log(TN, WNomer, Word, ReviewedAt, Id, Rating, StateBefore)"));
     });
+    if (progress)
+        progress(1, 1);
 }
 
 LearnerMessage ImpossibleClockMessage(qint64 now)
@@ -440,6 +544,51 @@ bool StateTableAsMade(Database& db)
 
 }
 
+namespace {
+
+// Keys of a table read in one pass and sorted as the engine orders them:
+// the words kept end to end in one buffer, each key a slice of it.
+class SortedKeys {
+public:
+    struct Key {
+        qint64 tn, wnomer;
+        qsizetype at, size;
+        size_t tag;   // the caller's number of the key's row
+    };
+    void add(qint64 tn, qint64 wnomer, QByteArrayView word, size_t tag = 0)
+    {
+        m_keys.push_back({tn, wnomer, m_words.size(), word.size(), tag});
+        m_words.append(word);
+    }
+    // Sorts the keys, those alike kept in the order they were added.
+    void sort()
+    {
+        std::stable_sort(m_keys.begin(), m_keys.end(),
+                         [&](const Key& a, const Key& b) { return compare(a, b.tn, b.wnomer, word(b)) < 0; });
+    }
+    size_t size() const { return m_keys.size(); }
+    const Key& operator[](size_t i) const { return m_keys[i]; }
+    QByteArrayView word(const Key& k) const { return QByteArrayView(m_words.constData() + k.at, k.size); }
+    int compare(const Key& a, qint64 tn, qint64 wnomer, QByteArrayView w) const
+    {
+        if (a.tn != tn)
+            return a.tn < tn ? -1 : 1;
+        if (a.wnomer != wnomer)
+            return a.wnomer < wnomer ? -1 : 1;
+        const QByteArrayView aw = word(a);
+        const int c = memcmp(aw.data(), w.data(), size_t(std::min(aw.size(), w.size())));
+        if (c != 0)
+            return c;
+        return aw.size() == w.size() ? 0 : aw.size() < w.size() ? -1 : 1;
+    }
+
+private:
+    std::vector<Key> m_keys;
+    QByteArray m_words;
+};
+
+}
+
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
 {
     CheckReport report;
@@ -453,35 +602,83 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             EnsureReviewTables(db);
             report.stateTableRemade = true;
         }
-        // The tail numbers of the store: the history of other numbers is kept
-        // (an erased tail's), without states.
+        // The words of the store, read in one pass of voc and sorted (a
+        // lookup of each state in voc would cost a search of its index
+        // each): the tail numbers of the store (the history of other
+        // numbers is kept, an erased tail's, without states) and the words
+        // with log rows and no voc row (orphans).
         std::vector<qint64> tailNumbers;
+        SortedKeys vocKeys;
         {
-            Statement tns(db, "Select distinct TN from voc where typeof(TN)='integer' order by TN");
-            while (tns.step())
-                tailNumbers.push_back(tns.integer(0));
+            Statement voc(db, "Select TN, WNomer, Word from voc");
+            qint64 tn = 0, wnomer = 0;
+            QByteArrayView word;
+            while (voc.step()) {
+                if (!voc.isInteger(0))
+                    continue;
+                if (ReadKey(voc, 0, tn, wnomer, word))
+                    vocKeys.add(tn, wnomer, word);
+                else
+                    tn = voc.integer(0);
+                if (tailNumbers.empty() || tailNumbers.back() != tn)
+                    tailNumbers.push_back(tn);
+            }
+            std::sort(tailNumbers.begin(), tailNumbers.end());
+            tailNumbers.erase(std::unique(tailNumbers.begin(), tailNumbers.end()), tailNumbers.end());
+            vocKeys.sort();
         }
         auto tailInStore = [&](qint64 tn) {
             return std::binary_search(tailNumbers.begin(), tailNumbers.end(), tn);
         };
+        size_t vocAt = 0;
+        auto inVoc = [&](qint64 tn, qint64 wnomer, QByteArrayView word) {
+            while (vocAt < vocKeys.size() && vocKeys.compare(vocKeys[vocAt], tn, wnomer, word) < 0)
+                ++vocAt;
+            return vocAt < vocKeys.size() && vocKeys.compare(vocKeys[vocAt], tn, wnomer, word) == 0;
+        };
         std::vector<qint64> keptTails;
 
-        // The log and the states, both in key order, walked side by side.
+        // The states, read in stored order (a walk in key order would look
+        // each row up from the key's index) and sorted by key; the log in
+        // key order; both walked side by side.
         // A row whose key is not two integers within int and a text, or whose
         // time or grade is not one a clock or a learner gives, is damaged:
         // it is kept and counted, never replayed.
-        Statement log(db,
-                      "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
-                      "order by TN, WNomer, Word, ReviewedAt, Id");
-        Statement states(db,
-                         "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
-                         "Due, LastReview, Reps, Lapses from review_state order by TN, WNomer, Word");
         struct Change {
             qint64 rowid;   // the row to remove (0: none)
             WordKey key;   // ... or the state to write
             Card card;
         };
         std::vector<Change> changes;
+        SortedKeys stateKeys;
+        struct StateRow {
+            qint64 rowid;
+            bool usable;
+            Card card;
+        };
+        std::vector<StateRow> stateRows;
+        {
+            Statement states(db,
+                             "Select rowid, TN, WNomer, Word, State, Step, Stability, Difficulty, "
+                             "Due, LastReview, Reps, Lapses from review_state");
+            qint64 tn = 0, wnomer = 0;
+            QByteArrayView word;
+            while (states.step()) {
+                StateRow r {states.integer(0), false, {}};
+                if (!ReadKey(states, 1, tn, wnomer, word)) {
+                    changes.push_back({r.rowid, {}, {}});
+                    ++report.statesRemoved;
+                    continue;
+                }
+                r.usable = ReadCard(states, 4, r.card);
+                stateKeys.add(tn, wnomer, word, stateRows.size());
+                stateRows.push_back(r);
+            }
+        }
+        stateKeys.sort();
+        Statement log(db,
+                      "Select TN, WNomer, Word, ReviewedAt, Rating, Id, StateBefore from review_log "
+                      "order by TN, WNomer, Word, ReviewedAt, Id");
         auto damaged = [&] {
             ++report.damagedRows;
             if (report.damagedSample.size() < 20)
@@ -523,37 +720,37 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
             row.before = ((types >> BeforeShift) & 7) == T::Integer ? log.integer(6) : -1;
         };
         stepLog();
-        bool haveState = states.step();
+        size_t stateAt = 0;
         // Walks the states up to `key` (all that are left without one):
         // those before it have no log rows and go; its own is compared.
         auto walkStates = [&](const RawKey* key, const Card* wanted) {
             bool met = false;
-            while (haveState) {
-                if (!UsableKey(states, 1)) {
-                    changes.push_back({states.integer(0), {}, {}});
-                    ++report.statesRemoved;
-                    haveState = states.step();
-                    continue;
-                }
-                const RawKey s {states.integer(1), states.integer(2), states.utf8(3)};
-                const int c = key ? s.compare(*key) : -1;
+            while (stateAt < stateKeys.size()) {
+                const SortedKeys::Key& k = stateKeys[stateAt];
+                const StateRow& r = stateRows[k.tag];
+                const int c = key ? stateKeys.compare(k, key->tn, key->wnomer, key->word) : -1;
                 if (c > 0)
                     break;
-                Card card;
                 if (c < 0 || !wanted || met) {
-                    changes.push_back({states.integer(0), {}, {}});
+                    changes.push_back({r.rowid, {}, {}});
                     ++report.statesRemoved;
-                } else if (!ReadCard(states, 4, card) || !SameCard(card, *wanted)) {
-                    changes.push_back({0, {int(s.tn), int(s.wnomer), QString::fromUtf8(s.word)}, *wanted});
+                } else if (!r.usable || !SameCard(r.card, *wanted)) {
+                    changes.push_back({0, {int(k.tn), int(k.wnomer), QString::fromUtf8(stateKeys.word(k))}, *wanted});
                     ++report.statesChanged;
                 }
                 met = met || c == 0;
-                haveState = states.step();
+                ++stateAt;
             }
             return met;
         };
+        RawKey key;   // the word of the log rows walked, its bytes' room kept
         while (haveLog) {
-            const RawKey key {row.tn, row.wnomer, log.utf8(2)};
+            key.tn = row.tn;
+            key.wnomer = row.wnomer;
+            const QByteArrayView word = log.textView(2);
+            key.word.resize(word.size());
+            if (!word.isEmpty())
+                memcpy(key.word.data(), word.data(), size_t(word.size()));
             Card card;
             int usable = 0;
             do {
@@ -581,9 +778,15 @@ CheckReport RebuildStates(Database& db, const Scheduler& scheduler)
                 changes.push_back({0, {int(key.tn), int(key.wnomer), QString::fromUtf8(key.word)}, card});
                 ++report.statesAdded;
             }
+            // A word given a state with no voc row: its log rows are kept.
+            if (wanted && !inVoc(key.tn, key.wnomer, key.word)) {
+                ++report.orphanWords;
+                report.orphanRows += card.reps;
+                if (report.orphanSample.size() < 20)
+                    report.orphanSample << WordKey {int(key.tn), int(key.wnomer), QString::fromUtf8(key.word)};
+            }
         }
         walkStates(nullptr, nullptr);
-        states.reset();
         log.reset();
         report.keptTails = int(keptTails.size());
         for (qint64 tn : keptTails)
@@ -739,6 +942,9 @@ void ReplayWordState(Database& db, const Scheduler& scheduler, const WordKey& ke
 
 void FindOrphans(Database& db, CheckReport& report)
 {
+    report.orphanWords = 0;
+    report.orphanRows = 0;
+    report.orphanSample.clear();
     // Words with log rows and no voc row: every such word has its state
     // row now, so the states are looked up, not the log rows.
     Statement orphans(db,
@@ -772,21 +978,23 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     clear();
     m_wordQuery = wordQuery;
     m_now = now;
-    const QByteArray words = wordQuery.join(QLatin1Char('\n')).toUtf8();
+
+    // One statement over the search field, prepared once (a field of many
+    // tails costs about a millisecond to prepare): whether a word is one of
+    // its words. The day's grades, the due words and the new words are each
+    // walked by a statement of their own and asked of it.
+    WordScope scope(db, wordQuery);
 
     // The grades of today up to now: their count for the search field's
     // words; for the limits, the words graded today, and of them those whose
     // first grade was today.
     std::set<RawKey> gradedToday;
     int reviewedToday = 0;
-    {
-        WordScope scope(db, wordQuery);
-        ForEachGradeBetween(db, dayStart, now, [&](const SpanGrade& g) {
-            if (scope.contains(g.key))
-                ++reviewedToday;
-            gradedToday.insert(g.key);
-        });
-    }
+    ForEachGradeBetween(db, dayStart, now, [&](const SpanGrade& g) {
+        if (scope.contains(g.key))
+            ++reviewedToday;
+        gradedToday.insert(g.key);
+    });
     int newToday = 0;
     {
         Statement earlier(db,
@@ -806,28 +1014,28 @@ void ReviewQueue::build(Database& db, const QStringList& wordQuery, qint64 now, 
     // due times), each looked up among the search field's words, until the
     // day's limit is reached: the engine would otherwise walk every word of
     // the search field and sort all the due ones.
-    const QByteArray due = "Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
-        + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word "
-          "where s.Due<=?1 order by s.Due, s.TN, s.WNomer limit ?2";
-    Statement dueRows(db, due.constData());
-    dueRows.bind(1, now).bind(2, qint64(reviewsLeft));
-    while (dueRows.step())
-        m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
+    if (reviewsLeft > 0) {
+        Statement dueRows(db,
+                          "Select TN, WNomer, Word from review_state where Due<=?1 "
+                          "order by Due, TN, WNomer");
+        dueRows.bind(1, now);
+        while (int(m_due.size()) < reviewsLeft && dueRows.step())
+            if (scope.ask({dueRows.integer(0), dueRows.integer(1), dueRows.utf8(2)}))
+                m_due.push_back({int(dueRows.integer(0)), int(dueRows.integer(1)), dueRows.text(2)});
+    }
 
     // The words are walked in stored order (TN, WNomer), each without a state
     // looked up in the search field, until enough are found: the engine
     // would otherwise gather every word of the search field and sort them.
-    const QByteArray fresh =
-        "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
-        "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) and exists "
-        "(Select 1 from ("
-        + words
-        + ") v where v.TN=o.TN and v.WNomer=o.WNomer and v.Word=o.Word) "
-          "order by o.TN, o.WNomer limit ?1";
-    Statement newRows(db, fresh.constData());
-    newRows.bind(1, qint64(newLeft));
-    while (newRows.step())
-        m_new.push_back({int(newRows.integer(0)), int(newRows.integer(1)), newRows.text(2)});
+    if (newLeft > 0) {
+        Statement newRows(db,
+                          "Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 "
+                          "from review_state s where s.TN=o.TN and s.WNomer=o.WNomer and s.Word=o.Word) "
+                          "order by o.TN, o.WNomer");
+        while (int(m_new.size()) < newLeft && newRows.step())
+            if (scope.ask({newRows.integer(0), newRows.integer(1), newRows.utf8(2)}))
+                m_new.push_back({int(newRows.integer(0)), int(newRows.integer(1)), newRows.text(2)});
+    }
 
     m_figures.reviewedToday = reviewedToday;
     m_figures.newLeft = int(m_new.size());

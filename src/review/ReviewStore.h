@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "review/Fsrs.h"
@@ -23,9 +24,15 @@ struct WordKey {
     bool operator==(const WordKey&) const = default;
 };
 
+// What a long piece of work has done of its whole (in its own units), told
+// every few thousand rows; the caller may draw its windows meanwhile.
+using UpgradeProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Makes review_log and review_state, with their indexes, when missing; a
-// store of any age. Never touches voc or phrases. Throws DbError.
-void EnsureReviewTables(Database& db);
+// store of any age. Never touches voc or phrases. A log of an older store
+// gets the state before each row, in one transaction (all or nothing),
+// telling `progress` how far it is. Throws DbError.
+void EnsureReviewTables(Database& db, const UpgradeProgress& progress = {});
 
 // The times a clock can give: from 2000-01-01 to the end of the year 9999
 // (UTC). A log row dated outside them is damaged, and a grade at such a
@@ -93,7 +100,8 @@ struct CheckReport {
 // Replays the whole log into review_state at the scheduler's retention, in one
 // transaction: a state for every word of the store's tails with usable log
 // rows, none for others. A review_state without its key is made anew. Log
-// rows are never altered or deleted. A second run changes nothing. Throws DbError.
+// rows are never altered or deleted. A second run changes nothing. The
+// report's orphan figures are filled as FindOrphans fills them. Throws DbError.
 CheckReport RebuildStates(Database& db, const Scheduler& scheduler);
 // Replays the states of the words with log rows of tail number `tn` (a tail
 // imported again gets its kept history back), as RebuildStates would. Throws DbError.
@@ -127,8 +135,9 @@ QList<Redated> RedateFuture(Database& db, const Scheduler& scheduler, qint64 now
 // A time as the learner reads it (local, to the second).
 QString TimeText(qint64 t);
 
-// Fills the report's orphan figures: the words with log rows and no voc row
-// (their state rows, which every word with log rows has after a rebuild).
+// Fills the report's orphan figures afresh: the words with log rows and no
+// voc row (their state rows, which every word with log rows has after a
+// rebuild).
 void FindOrphans(Database& db, CheckReport& report);
 
 // The learner's daily limits.

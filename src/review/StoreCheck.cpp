@@ -55,10 +55,9 @@ StoreCheck CheckStore(Database& db, const review::Scheduler& scheduler, const Ch
             check.review = review::CheckReport();
             return check;
         }
-        if (check.vocTable) {
-            review::FindOrphans(db, check.review);
+        // The rebuild has found the words with log rows and no voc row.
+        if (check.vocTable)
             check.future = review::CountFutureRows(db, check.now);
-        }
     } catch (const DbError& e) {
         check.error = e.message();
     }

@@ -217,7 +217,7 @@ private slots:
         QVERIFY2(!out.contains("error"), qPrintable(out));
     }
 
-    // Memory running out while review gathers its words (a word of 60 MB
+    // Memory running out while review gathers its words (a word of 120 MB
     // among them): told in the interface's language, no queue, nothing
     // written; review goes on once there is memory again.
     void reviewQueueOutOfMemory_data()
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QString, message);
         DemoFixture d;
         QVERIFY(d.imported);
-        AddLongWord(d, 60 << 20);
+        AddLongWord(d, 120 << 20);
         TForm1* f = Start();
         App().prefs.RussianInterface = russian;
         f->Review().SetReviewMode(true);

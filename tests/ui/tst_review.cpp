@@ -65,6 +65,39 @@ private slots:
         EndWindowTest();
     }
 
+    // The first start on an older store with a long log: the log gets the
+    // state before each row while a progress window is on the screen; then
+    // the program starts as usual.
+    void olderLogUpgradedWithProgressShown()
+    {
+        DemoFixture data;
+        QVERIFY(data.imported);
+        data.exec("CREATE TABLE review_log (Id integer PRIMARY KEY, TN integer NOT NULL, "
+                  "WNomer integer NOT NULL, Word text NOT NULL, ReviewedAt integer NOT NULL, "
+                  "Rating integer NOT NULL)");
+        data.exec("CREATE INDEX review_log_word ON review_log(TN, WNomer, Word, ReviewedAt, Id, Rating)");
+        data.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599999) "
+                  "INSERT INTO review_log (TN, WNomer, Word, ReviewedAt, Rating) "
+                  "SELECT 1, i % 3000, 'w' || (i % 3000), 1700000000 + i * 60, 1 + i % 4 FROM n");
+        struct Watch : QObject {
+            bool shown = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show && o->objectName() == QLatin1String("UpgradeProgress"))
+                    shown = true;
+                return false;
+            }
+        } watch;
+        qApp->installEventFilter(&watch);
+        TForm1* f = Start();
+        qApp->removeEventFilter(&watch);
+        QVERIFY(watch.shown);
+        QVERIFY(f->isVisible());
+        QCOMPARE(data.count("select count(*) from review_log where StateBefore is null"), 0);
+        QCOMPARE(data.count("select count(*) from sqlite_master where name='review_log_replay'"), 1);
+        QCOMPARE(data.count("select count(*) from sqlite_master where name='review_log_word'"), 0);
+    }
+
     // R turns review on; Next shows a new word; the keys grade it and the
     // next word follows; the log and state rows are the word's; R turns it off
     // and word mode goes on as before.

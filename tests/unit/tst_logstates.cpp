@@ -3,15 +3,24 @@
 // show: the column filled in an older store, kept true by a grade, by every
 // replay and by the rebuild; the statistics equal those of a replay of every
 // word's whole history, on a log with damaged rows, rows of an older copy
-// (no state kept) and rows outside the window.
+// (no state kept) and rows outside the window; the first start after the
+// update killed while it fills the column.
+//
+// Run with the arguments --upgrade DB, this executable is the child that
+// opens the store, says so on its output and makes its review tables.
 #include <QtTest>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstring>
 
 #include "review/Fsrs.h"
 #include "review/ReviewStore.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 #include "reviewtest.h"
 #include "testutil.h"
 
@@ -170,6 +179,55 @@ int WrongStates(Database& db)
 
 }
 
+// A large log of an older store: `words` words of tail 1 with `reviews`
+// reviews each, a day apart, in time order, without StateBefore.
+void WriteLargeOldLog(Database& db, int words, int reviews)
+{
+    db.transaction([&] {
+        Statement voc(db,
+                      "Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) "
+                      "values (1, 'ab', ?1, ?2, 'tr', 'O', 0, 0, 0)");
+        for (int w = 1; w <= words; ++w) {
+            voc.bind(1, w).bind(2, QString("big%1").arg(w));
+            voc.run();
+        }
+        Statement log(db,
+                      "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (1, ?1, ?2, ?3, ?4)");
+        for (int r = 0; r < reviews; ++r)
+            for (int w = 1; w <= words; ++w) {
+                log.bind(1, w).bind(2, QString("big%1").arg(w)).bind(3, Now - (reviews - r) * Day + w)
+                    .bind(4, 1 + (w * 7 + r * 3) % 4);
+                log.run();
+            }
+    });
+}
+
+// Every log row's Id and StateBefore, in Id order.
+QList<QPair<qint64, qint64>> StatesOf(Database& db)
+{
+    QList<QPair<qint64, qint64>> out;
+    Statement q(db, "Select Id, coalesce(StateBefore, -1) from review_log order by Id");
+    while (q.step())
+        out.append({q.integer(0), q.integer(1)});
+    return out;
+}
+
+bool HasStateColumn(Database& db)
+{
+    return Count(db, "select count(*) from pragma_table_info('review_log') where name='StateBefore'") > 0;
+}
+
+int UpgradeMain(const QString& path)
+{
+    Database db;
+    db.open(path);
+    fputs("open\n", stdout);
+    fflush(stdout);
+    EnsureReviewTables(db);
+    fputs("done\n", stdout);
+    return 0;
+}
+
 class TestLogStates : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -212,6 +270,71 @@ private slots:
         QVERIFY(Count(db, "select count(*) from review_log where StateBefore=2") > 100);
         EnsureReviewTables(db);
         QCOMPARE(WrongStates(db), 0);
+    }
+
+    // The first start after the update on a large log: the column is filled
+    // in one transaction, its progress told as it goes; a copy killed at
+    // random moments meanwhile leaves the older store as it was (the next
+    // start fills it) or the whole work done, never a part.
+    void upgradeKilledIsAllOrNothing()
+    {
+        const QString old = m_dir.filePath("large-old.db");
+        qint64 rows = 0;
+        {
+            Database d;
+            d.open(old);
+            MakeOldStore(d, 1);
+            MakeOldLogTable(d);
+            WriteLargeOldLog(d, 2000, 100);
+            rows = Count(d, "select count(*) from review_log");
+        }
+        const QString whole = m_dir.filePath("large-whole.db");
+        QVERIFY(QFile::copy(old, whole));
+        QList<QPair<qint64, qint64>> expected;
+        qint64 ms = 0;
+        {
+            Database d;
+            d.open(whole);
+            QList<QPair<qint64, qint64>> told;
+            QElapsedTimer t;
+            t.start();
+            EnsureReviewTables(d, [&](qint64 done, qint64 total) { told.append({done, total}); });
+            ms = t.elapsed();
+            QVERIFY(told.size() > 10);
+            for (int i = 1; i < told.size(); ++i)
+                QVERIFY(told[i].first * told[i - 1].second >= told[i - 1].first * told[i].second);
+            QCOMPARE(told.back().first, told.back().second);
+            expected = StatesOf(d);
+            QCOMPARE(qint64(expected.size()), rows);
+            QCOMPARE(WrongStates(d), 0);
+        }
+        QRandomGenerator rng(29);
+        int interrupted = 0;
+        for (int k = 0; k < 6; ++k) {
+            const QString path = m_dir.filePath(QString("large-kill%1.db").arg(k));
+            QVERIFY(QFile::copy(old, path));
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"--upgrade", path});
+            QVERIFY(child.waitForReadyRead(10000));
+            QThread::msleep(rng.bounded(quint32(ms * 5 / 4 + 1)));
+            child.kill();
+            child.waitForFinished(10000);
+            Database d;
+            d.open(path);
+            QCOMPARE(Count(d, "select count(*) from pragma_integrity_check where integrity_check<>'ok'"), 0);
+            QCOMPARE(Count(d, "select count(*) from review_log"), rows);
+            if (!HasStateColumn(d)) {
+                ++interrupted;
+                QCOMPARE(Count(d, "select count(*) from sqlite_master where name='review_log_word'"), 1);
+                QCOMPARE(Count(d, "select count(*) from sqlite_master where name='review_log_replay'"), 0);
+            } else {
+                QCOMPARE(StatesOf(d), expected);
+            }
+            EnsureReviewTables(d);   // the next start
+            QCOMPARE(StatesOf(d), expected);
+            QCOMPARE(Count(d, "select count(*) from sqlite_master where name='review_log_replay'"), 1);
+        }
+        QVERIFY2(interrupted > 0, "no kill came while the column was filled");
     }
 
     // The statistics of the window equal those of a replay of every word's
@@ -285,5 +408,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogStates)
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--upgrade") == 0)
+        return UpgradeMain(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestLogStates test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_logstates.moc"

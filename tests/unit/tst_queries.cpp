@@ -118,12 +118,15 @@ const QHash<QString, QString> WordQueryRows = {
     {"conspects, except stubborn", "abOc"},
     {"stubborn coverage overrides except-stubborn", "abO2c"},
     {"quote in a tail entry is doubled", "cdO kO"},
+    {"any tail of a store without tails", ""},
+    {"list of no checked tails, never built", ""},
 };
 const QHash<QString, QString> PhraseQueryRows = {
     {"default field", "abD abO abO2c abQ cdD"},
     {"conspect box, except stubborn", "abO"},
     {"stubborn coverage", "abO2c"},
     {"list, DS with Q and X", "abD abQ abX cdD"},
+    {"any tail of a store without tails", ""},
 };
 
 }   // namespace
@@ -352,6 +355,16 @@ private slots:
                 << Prepared(f)
                 << QStringList {kSel, "((Tail='''k') or ", "(Tail='cd'))", "and Type='O'", "and Mark<>1"};
         }
+        // A store whose tails are all in reserve (or gone): the tail box holds
+        // its two special entries only, and the query selects no word.
+        QTest::newRow("any tail of a store without tails")
+            << Prepared(Field({" любой", " список"}, 0))
+            << QStringList {kSel, "((Tail=''))", "and Type<>'Z'", "and Type<>'G'", "and Type<>'X'",
+                            "and Mark<>1"};
+        QTest::newRow("list of no checked tails, never built")
+            << Prepared(Field(kTwoTails, 1))
+            << QStringList {kSel, "((Tail=''))", "and Type<>'Z'", "and Type<>'G'", "and Type<>'X'",
+                            "and Mark<>1"};
     }
     void wordQuery()
     {
@@ -567,6 +580,14 @@ private slots:
                 << Prepared(f)
                 << QStringList {kPhraseSel, "((Tail='ab') or (Tail='cd'))",
                                 "and ((Type='D') or (Type='Q') or (Type='X'))"};
+        }
+        {
+            SearchField f = Field({" любой", " список"}, 0);
+            f.Mode = 1;
+            QTest::newRow("any tail of a store without tails")
+                << Prepared(f)
+                << QStringList {kPhraseSel, "((Tail=''))", "and Type<>'Z'", "and Type<>'G'",
+                                "and Type<>'X'", "and Mark<>1"};
         }
     }
     void phraseQuery()

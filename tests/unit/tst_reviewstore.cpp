@@ -613,6 +613,53 @@ private slots:
         QCOMPARE(back.words, 4);
     }
 
+    // The rebuild reads the states in stored order, whatever order their
+    // keys have: rows written in reverse key order, a wrong one, a stray
+    // one, one whose key is no key, words alike but for their case or an
+    // empty word, and words of no voc row; its orphan figures are
+    // FindOrphans's.
+    void rebuildOfStatesStoredOutOfKeyOrder()
+    {
+        db.exec("Insert into voc (TN, Tail, WNomer, Word, Transcription, Type, Root, Conspect, Mark) "
+                "values (1, 'ab', 7, '', 'tr', 'O', 0, 0, 0), (1, 'ab', 7, 'W''7', 'tr', 'O', 0, 0, 0)");
+        std::vector<WordKey> keys;
+        for (int i = 1; i <= 30; ++i)
+            keys.push_back({1 + i % 2, i, QString("w'%1").arg(i)});
+        keys.push_back({1, 7, ""});
+        keys.push_back({1, 7, "W'7"});
+        keys.push_back({2, 99, "gone"});
+        keys.push_back({1, 98, "gone too"});
+        for (const WordKey& k : keys)
+            for (int r = 0; r < 3; ++r)
+                Grade(db, s, k, T0 + r * 86400 + k.wnomer, Hard + (k.wnomer + r) % 3);
+        // Every state row written again in reverse key order.
+        db.exec("Create table keep as select * from review_state order by TN desc, WNomer desc, Word desc;"
+                "Delete from review_state; Insert into review_state select * from keep; Drop table keep;"
+                "Update review_state set Stability=Stability + 1 where WNomer=5;"
+                "Insert into review_state values (2, 40, 'stray', 2, 0, 3, 5, 1, 1, 1, 0);"
+                "Insert into review_state values ('x', 41, 'no key', 2, 0, 3, 5, 1, 1, 1, 0)");
+        const CheckReport r = RebuildStates(db, s);
+        QCOMPARE(r.words, int(keys.size()));
+        QCOMPARE(r.statesAdded, 0);
+        QCOMPARE(r.statesChanged, 1);
+        QCOMPARE(r.statesRemoved, 2);
+        QCOMPARE(r.orphanWords, 2);
+        QCOMPARE(r.orphanRows, qint64(6));
+        QCOMPARE(r.orphanSample, (QList<WordKey> {{1, 98, "gone too"}, {2, 99, "gone"}}));
+        CheckReport again = RebuildStates(db, s);
+        QCOMPARE(again.statesAdded + again.statesChanged + again.statesRemoved, 0);
+        FindOrphans(db, again);
+        QCOMPARE(again.orphanWords, r.orphanWords);
+        QCOMPARE(again.orphanRows, r.orphanRows);
+        QCOMPARE(again.orphanSample, r.orphanSample);
+        for (const WordKey& k : keys) {
+            Card c;
+            for (int g = 0; g < 3; ++g)
+                c = s.next(c, T0 + g * 86400 + k.wnomer, Hard + (k.wnomer + g) % 3);
+            QCOMPARE(LoadCard(db, k), c);
+        }
+    }
+
     // A package that replaces its tail keeps the tail's review rows, also
     // under a new tail number; rows of words the new package lacks are kept
     // and reported, never deleted.

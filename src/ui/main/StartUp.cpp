@@ -22,12 +22,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "app/Fonts.h"
@@ -73,10 +76,37 @@ void TForm1::FormCreate()
                         QStringLiteral("Not enough memory to open the database.")};
     }
     // The review tables, in a store of any age; review mode reports a store
-    // that cannot take them.
+    // that cannot take them. An older store's log gets the state before each
+    // row once (seconds for millions of rows, all or nothing): its progress
+    // is shown when it takes longer than a moment.
     try {
-        if (store.db.isOpen())
-            review::EnsureReviewTables(store.db);
+        if (store.db.isOpen()) {
+            std::unique_ptr<QProgressDialog> shown;
+            QElapsedTimer since;
+            since.start();
+            const StoreBusy::Scope busy(app.busy);
+            review::EnsureReviewTables(store.db, [&](qint64 done, qint64 total) {
+                if (!shown && since.elapsed() < 300)
+                    return;
+                app.busy.keepDrawing([&] {
+                    if (!shown) {
+                        shown = std::make_unique<QProgressDialog>();
+                        shown->setObjectName(QStringLiteral("UpgradeProgress"));
+                        shown->setWindowTitle(QStringLiteral("Lexorin"));
+                        shown->setLabelText(Tr(prefs.RussianInterface,
+                                               "База обновляется для этой версии программы: журнал "
+                                               "повторений (один раз)…",
+                                               "The store is being updated for this version of the "
+                                               "program: the review log (once)…"));
+                        shown->setCancelButton(nullptr);
+                        shown->setRange(0, 1000);
+                        shown->setMinimumDuration(0);
+                        shown->show();
+                    }
+                    shown->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
+                });
+            });
+        }
     } catch (const DbError&) {
     }
     if (store.db.isOpen())
