@@ -3,7 +3,7 @@
 // material controls.
 #include "ui/main/MainWindow.h"
 #include "ui/review/ReviewMode.h"
-#include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -140,9 +140,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 void TForm1::ShowDrilledEntry()
 {
     SetUsvoeno(drill.CurrentMark());
-    Transcription.ShowTranscription(drill.CurrentTranscription());
-    UpdateTranscriptionWindow();
-    NameTranscription(drill.CurrentTranscription());
+    m_transcription->ShowTranscription(drill.CurrentTranscription());
     const QString t = drill.CurrentType();
     if (IsRelatedType(t) && drill.CurrentRoot() != 0) {
         m_arrows->ShowUp(true);
@@ -371,7 +369,7 @@ void TForm1::NextWord()
                               + QString::fromUtf8("\" не найдено.")
                                             : QStringLiteral("---"),
                       ToQColor(prefs.WordFont.color));
-            ClearTranscriptionBox();
+            m_transcription->ClearTranscriptionBox();
             KrugLabel->hide();
             DisableEntryButtons();
             drill.SetWorkListStale(true);
@@ -403,20 +401,7 @@ void TForm1::ModeGroupClick(int index)
     else if (ManyTailsSpecified())
         NextButton->setEnabled(false);
     // The transcription box shares the word panel in word mode and run-through.
-    const int full = DictWindow->width();
-    if (index != 1 && TranscriptionBoxOpen) {
-        WordWindow->resize(full - 280 - 22, WordWindow->height());
-        TranscriptionWindow->show();
-        m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
-        m_bars->RaiseClose();
-        HideOpenBars();
-    } else {
-        WordWindow->resize(full, WordWindow->height());
-        WordWindow->raise();
-        m_bars->HideClose();
-        ShowOpenBar();
-        m_bars->RaiseOpen();
-    }
+    m_transcription->FollowMode(index != 1, DictWindow->width());
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {
         drill.SetPreviousWordBoxIndex(WordBox->currentIndex());

@@ -2,6 +2,7 @@
 // words, the naming of a related word's main word and the jump to it, and the
 // return to the drilled word.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QLabel>
@@ -28,9 +29,7 @@ void SetGrey(QLabel* label)
 
 void ShowCurrentTranscription(TForm1* f)
 {
-    f->Transcription.ShowTranscription(f->drill.CurrentTranscription());
-    f->UpdateTranscriptionWindow();
-    f->NameTranscription(f->drill.CurrentTranscription());
+    f->Transcription().ShowTranscription(f->drill.CurrentTranscription());
 }
 
 // OutLabel with the quoted drilled word (its hint) at x = 180, clickable

@@ -26,6 +26,7 @@
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/common/Desktop.h"
@@ -134,8 +135,9 @@ void TForm1::BuildTextAreas()
     WordWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WordWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    TranscriptionWindow = Named(new QLabel(this), "TranscriptionWindow", 450, 28, 280, 75);
-    UpdateTranscriptionWindow();
+    m_transcription =
+        new TranscriptionPanel(*this, Named(new QLabel(this), "TranscriptionWindow", 450, 28, 280, 75),
+                               WordWindow);
 
     auto textView = [this](const char* name) {
         QTextEdit* e = RichBox(this, name, 149, 154, 582, 270);
@@ -366,16 +368,15 @@ void TForm1::BuildButtons()
         b->hide();
         return b;
     };
-    m_bars = new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
-                                   bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
-                                   bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this);
+    m_transcription->HoldBars(
+        new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
+                              bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
+                              bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this));
     BarBtn = bar("BarBtn", 717, 194, 12, 49, nullptr);
 }
 
 void TForm1::ConnectHandlers()
 {
-    connect(m_bars, &TranscriptionBars::openRequested, this, &TForm1::OpenBarClick);
-    connect(m_bars, &TranscriptionBars::closeRequested, this, &TForm1::CloseBarClick);
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(PrintButton, &QPushButton::clicked, this, &TForm1::PrintButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
@@ -389,9 +390,4 @@ void TForm1::ConnectHandlers()
     ConnectDrill();
     ConnectMarks();
     ConnectRelated();
-}
-
-void TForm1::UpdateTranscriptionWindow()
-{
-    SetSchemePicture(TranscriptionWindow, Transcription.Image());
 }

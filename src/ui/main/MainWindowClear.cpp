@@ -1,5 +1,6 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -36,7 +37,7 @@ static void HideDrillLabels(TForm1* f)
 // Steps shared by ClearAll and ClearWord: 2 to 7 and the first two sentences of 8.
 static void ClearWordState(TForm1* f)
 {
-    f->ClearTranscriptionBox();
+    f->Transcription().ClearTranscriptionBox();
     HideDrillLabels(f);
     f->drill.ClearDrill();
     if (f->ManyTailsSpecified())

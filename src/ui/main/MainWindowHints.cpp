@@ -4,7 +4,7 @@
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/KindPictures.h"
-#include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -64,17 +64,11 @@ void TForm1::RetranslateHints()
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
     Hint(OSButton, Tr(ru, "Основной словник", "Main vocabulary"));
     Hint(DSButton, Tr(ru, "Дополнительный словник", "Additional vocabulary"));
-    m_bars->Retranslate(ru);
     Describe(BarBtn, Tr(ru, "Развернуть или свернуть раздел", "Unfold or fold the section"));
 
     Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),
              Tr(ru, "Слово или фраза; щелчок — произнести (V)", "The word or phrase; a click speaks it (V)"));
-    if (TranscriptionWindow->accessibleName().isEmpty()
-        || TranscriptionWindow->property("EmptyName").toBool()) {
-        Describe(TranscriptionWindow, Tr(ru, "Транскрипция", "Transcription"));
-        TranscriptionWindow->setProperty("EmptyName", true);
-    }
-    TranscriptionWindow->setAccessibleDescription(Tr(ru, "Транскрипция слова", "Transcription of the word"));
+    m_transcription->Retranslate(ru);
     Describe(TextWindow, Tr(ru, "Текст", "Text"),
              Tr(ru, "Новелла или словник; Enter выбирает слово под курсором",
                 "The story or a vocabulary; Enter picks the word at the cursor"));
@@ -112,14 +106,6 @@ void TForm1::DropFirstHint()
 {
     if (FirstHint)
         FirstHint->hide();
-}
-
-void TForm1::NameTranscription(const QString& code)
-{
-    const QString text = TranscriptionText(code);
-    TranscriptionWindow->setProperty("EmptyName", text.isEmpty());
-    TranscriptionWindow->setAccessibleName(
-        text.isEmpty() ? Tr(prefs.RussianInterface, "Транскрипция", "Transcription") : text);
 }
 
 void TForm1::SetReadingOrder()

@@ -1,5 +1,6 @@
 // The keyboard: the main window sees every typed character first.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/drill/RelatedArrows.h"
@@ -194,10 +195,7 @@ void TForm1::FormKeyPress(const QString& ch)
         else if (m_arrows->UpShown())
             UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
-        if (TranscriptionBoxInView())
-            CloseBarClick();
-        else
-            OpenBarClick();
+        m_transcription->Toggle();
     }
 
     // The focus moves on.

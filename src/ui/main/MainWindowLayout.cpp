@@ -1,9 +1,9 @@
-// Layout of the main window on every resize, and the transcription box bars.
+// Layout of the main window on every resize.
 #include "ui/main/MainWindow.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/drill/KindPictures.h"
-#include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QHeaderView>
@@ -50,23 +50,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
 
     // Word panel and transcription box.
     WordWindow->setGeometry(149, 28, W, 75);
-    TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
-    if (InPhraseMode()) {
-        WordWindow->raise();
-        m_bars->RaiseOpen();
-    } else {
-        if (TranscriptionBoxOpen) {
-            WordWindow->resize(W - 302, 75);
-            TranscriptionWindow->show();
-            m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
-            HideOpenBars();
-        } else {
-            WordWindow->resize(W, 75);
-            TranscriptionWindow->hide();
-            m_bars->HideClose();
-            ShowOpenBar();
-        }
-    }
+    m_transcription->LayOut(W);
 
     // Fixed places; a word label on show keeps its own (PlaceWordLabels).
     ConspectFrame->setGeometry(149, 2, 19, 22);
@@ -98,9 +82,6 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     ExampleButton->setGeometry(novella - G - B, top, B, 25);
     ConspectButton->setGeometry(novella + B + G, top, B, 25);
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
-
-    // Bars (their left edges are set when they are shown).
-    m_bars->LayOut();
 
     // Text area.
     const int areaTop = 116 + 25 + 13;
@@ -163,46 +144,7 @@ void TForm1::SetProgonLabel()
     if (!KrugLabel->isHidden())
         ProgonLabel->move(KrugLabel->x() - ProgonLabel->width() - 10, ProgonLabel->y());
     else
-        ProgonLabel->move(TranscriptionWindow->x() + TranscriptionWindow->width() - ProgonLabel->width(),
-                          ProgonLabel->y());
+        ProgonLabel->move(m_transcription->BoxRight() - ProgonLabel->width(), ProgonLabel->y());
     if (InProgonMode())
         ProgonLabel->show();
-}
-
-void TForm1::ShowOpenBar()
-{
-    const int left = WordWindow->x() + WordWindow->width() - 12 - 1;
-    m_bars->ShowOpen(left, InPhraseMode());
-}
-
-void TForm1::HideOpenBars()
-{
-    m_bars->HideOpen();
-}
-
-void TForm1::OpenBarClick()
-{
-    TranscriptionBoxOpen = true;
-    TranscriptionWindow->show();
-    m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
-    m_bars->RaiseClose();
-    WordWindow->resize(TextAreaWidth() - 280 - 22, WordWindow->height());
-    HideOpenBars();
-}
-
-void TForm1::CloseBarClick()
-{
-    TranscriptionBoxOpen = false;
-    TranscriptionWindow->hide();
-    m_bars->HideClose();
-    WordWindow->resize(TextAreaWidth(), WordWindow->height());
-    ShowOpenBar();
-    m_bars->RaiseOpen();
-}
-
-void TForm1::ClearTranscriptionBox()
-{
-    Transcription.Clear();
-    UpdateTranscriptionWindow();
-    NameTranscription(QString());
 }

@@ -8,6 +8,7 @@
 #include "app/Fonts.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/options/Settings.h"
 #include "ui/common/Widgets.h"
 
@@ -51,7 +52,7 @@ void TForm1::ShowNoWord(const QString& note)
 {
     HideAllMarks();
     WriteWord(note, ToQColor(prefs.WordFont.color));
-    ClearTranscriptionBox();
+    m_transcription->ClearTranscriptionBox();
     DisableEntryButtons();
 }
 

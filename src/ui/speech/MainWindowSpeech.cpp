@@ -1,5 +1,6 @@
 // Speech in the main window: the speak key and the speaker handed over at start.
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +21,7 @@ WordSpeech* TForm1::Speech() const
 
 SpokenWordView TForm1::SpokenWord() const
 {
-    return {TranscriptionWindow, WordWindow, NextButton};
+    return {m_transcription->SpokenBox(), WordWindow, NextButton};
 }
 
 void TForm1::SpeakCurrent()
