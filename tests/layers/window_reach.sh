@@ -15,7 +15,7 @@ UI=${1:?folder of the windows}
 OPEN_CLASSES=(TForm1 LexorinApp)
 # The panels the main window is composed of: their controls are named only
 # in the panel's own files (its header and the files of its methods).
-PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel StudyTexts MeaningPanel DrillSelectors RelatedWords MarkPanel DrillLabels)
+PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel StudyTexts MeaningPanel DrillSelectors RelatedWords MarkPanel DrillLabels TranscriptionPanel)
 
 # The control members of every class: "FILE CLASS SECTION NAME".
 controls() {
@@ -94,9 +94,10 @@ for panel in "${PANEL_CLASSES[@]}"; do
       [ $mine = no ] && names+="${names:+|}$n"
     done
     [ -z "$names" ] && continue
+    # A call of the same name (x.PhoneticSymbols()) is another class's method.
     while IFS= read -r hit; do
       report "$f:$hit: a control of the panel $panel outside it"
-    done < <(grep -nE "(->|\.)($names)\b|\b($names)[ \t]*(->|\[)" "$f" \
+    done < <(grep -nE "(->|\.)($names)([^A-Za-z_0-9(]|$)|\b($names)[ \t]*(->|\[)" "$f" \
                | grep -vE '^[0-9]+:\s*//' | cut -d: -f1)
   done
 done

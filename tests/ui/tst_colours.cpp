@@ -270,7 +270,7 @@ private slots:
             return low;
         };
         const auto greyShare = [f] {
-            const QImage box = f->TranscriptionWindow->pixmap().toImage();
+            const QImage box = Child<QLabel>(f, "TranscriptionWindow")->pixmap().toImage();
             int grey = 0;
             for (int y = 0; y < box.height(); ++y)
                 for (int x = 0; x < box.width(); ++x)

@@ -397,13 +397,13 @@ private slots:
         const int W = f->TextAreaWidth();
         Child<QPushButton>(f, "NextButton")->setFocus();
         Type("t", Qt::Key_T);
-        QVERIFY(!f->TranscriptionBoxOpen);
+        QVERIFY(!f->Transcription().BoxOpen());
         QVERIFY(Child<QLabel>(f, "TranscriptionWindow")->isHidden());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W);   // widened by 302
         QVERIFY(!Child<QToolButton>(f, "OpenBar")->isHidden());
         QCOMPARE(Child<QToolButton>(f, "OpenBar")->x(), 149 + W - 13);
         Type(U("т"));
-        QVERIFY(f->TranscriptionBoxOpen);
+        QVERIFY(f->Transcription().BoxOpen());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
         // Phrase mode: the panel covers the box; back in word mode it is narrowed again.
         Child<RadioGroup>(f, "ModeGroup")->setItemIndex(1);

@@ -249,7 +249,7 @@ private slots:
         DemoFixture d;
         TForm1* f = Start();
         f->ClearAll();
-        QVERIFY(f->TranscriptionBoxOpen);
+        QVERIFY(f->Transcription().BoxOpen());
         const int W = f->TextAreaWidth();
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
         Child<RadioGroup>(f, "ModeGroup")->item(1)->click();
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(Child<QToolButton>(f, "OpenBar")->isHidden());
         QVERIFY(Child<QToolButton>(f, "CloseBar")->isHidden());
         QCOMPARE(Child<QToolButton>(f, "OpenBarSmall")->x(), Child<QTextEdit>(f, "WordWindow")->x() + W - 13);
-        QVERIFY(!f->TranscriptionBoxInView());
+        QVERIFY(!f->Transcription().InView());
 
         Child<QPushButton>(f, "NextButton")->click();
         QTest::qWait(10);
@@ -266,18 +266,18 @@ private slots:
 
         Child<QPushButton>(f, "NextButton")->setFocus();
         Type("t", Qt::Key_T);
-        QVERIFY(f->TranscriptionBoxOpen);
+        QVERIFY(f->Transcription().BoxOpen());
         QVERIFY(!Child<QLabel>(f, "TranscriptionWindow")->isHidden());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W - 302);
         QVERIFY(Child<QToolButton>(f, "OpenBarSmall")->isHidden());
         QVERIFY(!Child<QToolButton>(f, "CloseBar")->isHidden());
-        QVERIFY(f->TranscriptionBoxInView());
+        QVERIFY(f->Transcription().InView());
         Child<QPushButton>(f, "NextButton")->click();
         QTest::qWait(10);
         f->grab(QRect(140, 0, f->width() - 140, 110)).save("/tmp/phrase_box.png");
 
         Type("t", Qt::Key_T);
-        QVERIFY(!f->TranscriptionBoxOpen);
+        QVERIFY(!f->Transcription().BoxOpen());
         QVERIFY(Child<QLabel>(f, "TranscriptionWindow")->isHidden());
         QCOMPARE(Child<QTextEdit>(f, "WordWindow")->width(), W);
         QVERIFY(!Child<QToolButton>(f, "OpenBarSmall")->isHidden());

@@ -123,7 +123,7 @@ private slots:
         Child<QListWidget>(App().Setting, "TailsBox")->item(0)->setCheckState(Qt::Checked);
         Child<QListWidget>(App().Setting, "TailsBox")->item(1)->setCheckState(Qt::Unchecked);
         Child<QListWidget>(App().Setting, "TailsBox")->item(2)->setCheckState(Qt::Checked);
-        f->TranscriptionBoxOpen = false;
+        f->Transcription().SetBoxOpen(false);
         // The vocabularies that go with " весь".
         Child<QCheckBox>(App().Setting, "OSBox")->setChecked(true);
         Child<QCheckBox>(App().Setting, "DSBox")->setChecked(true);
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(App().Setting->TailsCondition.contains("aa", Qt::CaseInsensitive));
         QVERIFY(App().Setting->TailsCondition.contains("cc", Qt::CaseInsensitive));
         QVERIFY(!App().Setting->TailsCondition.contains("bb", Qt::CaseInsensitive));
-        QVERIFY(!f->TranscriptionBoxOpen);
+        QVERIFY(!f->Transcription().BoxOpen());
         QVERIFY(Child<QCheckBox>(App().Setting, "OSBox")->isChecked());
         QVERIFY(Child<QCheckBox>(App().Setting, "DSBox")->isChecked());
         QVERIFY(Child<QCheckBox>(App().Setting, "IdiomBox")->isChecked());

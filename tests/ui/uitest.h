@@ -15,6 +15,7 @@
 #include "childwidget.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/main/Start.h"
 #include "ui/common/Windows.h"

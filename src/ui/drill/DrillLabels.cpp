@@ -15,6 +15,7 @@
 #include "ui/drill/RelatedArrows.h"
 #include "ui/drill/RelatedWords.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/texts/MeaningPanel.h"
 
 namespace {
@@ -155,12 +156,10 @@ void DrillLabels::SetProgonText(const QString& caption)
 
 void DrillLabels::SetProgonLabel()
 {
-    if (!KrugLabel->isHidden()) {
+    if (!KrugLabel->isHidden())
         ProgonLabel->move(KrugLabel->x() - ProgonLabel->width() - 10, ProgonLabel->y());
-    } else {
-        const QWidget* box = m_places.transcription;
-        ProgonLabel->move(box->x() + box->width() - ProgonLabel->width(), ProgonLabel->y());
-    }
+    else
+        ProgonLabel->move(m_form.Transcription().BoxRight() - ProgonLabel->width(), ProgonLabel->y());
     if (m_form.Selectors().InProgonMode())
         ProgonLabel->show();
 }

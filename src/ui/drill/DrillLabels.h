@@ -6,8 +6,8 @@
 // and the marks of the shown word: its kind picture (KindPictures), the
 // arrows (RelatedArrows) and the conspect frame ("ConspectFrame"). The main
 // window builds the labels in its stacking order and hands them over, with
-// the word window and the transcription box they are placed by (the
-// meaning panel through the window).
+// the word window they are placed by (the meaning panel and the
+// transcription box through the window).
 #include <QObject>
 
 class QLabel;
@@ -23,7 +23,6 @@ class DrillLabels : public QObject {
 public:
     struct Places {
         const QWidget* wordWindow;
-        const QWidget* transcription;   // the run-through caption without a round label
     };
     DrillLabels(QLabel* count, QLabel* progon, QLabel* sameWords, QLabel* krug, QLabel* eKrug,
                 QLabel* conspectFrame, Places places, KindPictures& kinds, RelatedArrows& arrows,

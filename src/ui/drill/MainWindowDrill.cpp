@@ -6,7 +6,7 @@
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
-#include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/DrillLabels.h"
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
@@ -135,9 +135,7 @@ DrillQuery TForm1::NewDrillQuery(SearchField f, bool phrase)
 void TForm1::ShowDrilledEntry()
 {
     m_marks->SetUsvoeno(drill.CurrentMark());
-    Transcription.ShowTranscription(drill.CurrentTranscription());
-    UpdateTranscriptionWindow();
-    NameTranscription(drill.CurrentTranscription());
+    m_transcription->ShowTranscription(drill.CurrentTranscription());
     const QString t = drill.CurrentType();
     if (IsRelatedType(t) && drill.CurrentRoot() != 0) {
         m_arrows->ShowUp(true);
@@ -334,7 +332,7 @@ void TForm1::NextWord()
                               + m_selectors->MaterialText().toLower() + QString::fromUtf8("\" не найдено.")
                                                          : QStringLiteral("---"),
                       ToQColor(prefs.WordFont.color));
-            ClearTranscriptionBox();
+            m_transcription->ClearTranscriptionBox();
             m_labels->HideKrug();
             DisableEntryButtons();
             drill.SetWorkListStale(true);
@@ -366,20 +364,7 @@ void TForm1::ModeGroupClick(int index)
     else if (m_selectors->ManyTailsSpecified())
         NextButton->setEnabled(false);
     // The transcription box shares the word panel in word mode and run-through.
-    const int full = m_meaning->PanelGeometry().width();
-    if (index != 1 && TranscriptionBoxOpen) {
-        WordWindow->resize(full - 280 - 22, WordWindow->height());
-        TranscriptionWindow->show();
-        m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
-        m_bars->RaiseClose();
-        HideOpenBars();
-    } else {
-        WordWindow->resize(full, WordWindow->height());
-        WordWindow->raise();
-        m_bars->HideClose();
-        ShowOpenBar();
-        m_bars->RaiseOpen();
-    }
+    m_transcription->FollowMode(index != 1, m_meaning->PanelGeometry().width());
     // Run-through works on the main vocabulary; leaving it restores the material.
     if (index == 2) {
         drill.SetPreviousWordBoxIndex(m_selectors->MaterialIndex());

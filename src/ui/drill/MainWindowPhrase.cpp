@@ -200,11 +200,3 @@ void TForm1::NextPhrase()
     }
     HideMeaningFormOfOtherWord();
 }
-
-bool TForm1::TranscriptionBoxInView() const
-{
-    if (TranscriptionWindow->isHidden())
-        return false;
-    // In phrase mode the widened word panel lies over the open box.
-    return WordWindow->isHidden() || !WordWindow->geometry().intersects(TranscriptionWindow->geometry());
-}

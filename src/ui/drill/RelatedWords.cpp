@@ -19,6 +19,7 @@
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/TranscriptionPanel.h"
 
 RelatedWords::RelatedWords(ClickLabel* name, ClickLabel* caption, QTextEdit* wordWindow,
                            RelatedArrows& arrows, TForm1& form)
@@ -39,9 +40,7 @@ RelatedWords::RelatedWords(ClickLabel* name, ClickLabel* caption, QTextEdit* wor
 
 void RelatedWords::ShowCurrentTranscription()
 {
-    m_form.Transcription.ShowTranscription(m_form.drill.CurrentTranscription());
-    m_form.UpdateTranscriptionWindow();
-    m_form.NameTranscription(m_form.drill.CurrentTranscription());
+    m_form.Transcription().ShowTranscription(m_form.drill.CurrentTranscription());
 }
 
 // OutLabel with the quoted drilled word (its hint) at x = 180, clickable

@@ -12,8 +12,8 @@
 #include "app/Preferences.h"
 #include "store/Store.h"
 #include "texts/TextArea.h"
-#include "texts/Transcription.h"
 #include "ui/main/LexorinApp.h"
+#include "ui/main/StartUp.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +27,7 @@ class RelatedWords;
 class MarkPanel;
 class DrillLabels;
 class KindPictures;
-class TranscriptionBars;
+class TranscriptionPanel;
 class ReviewMode;
 class UndoPanel;
 class StudyTexts;
@@ -62,20 +62,9 @@ public:
     Preferences& prefs;   // language, fonts and colours (settings file, fonts window)
     Drill& drill;   // the current word, the work list, the history and the rounds
     TextArea& area;   // what the text area shows, and the word looked up in it
-    LearnerMessage StartupError;   // store failure of FormCreate, shown by FormShow
-        // in the language the settings choose
-    LearnerMessage StartupNote;   // tables FormCreate made in a damaged store
-    bool TailsLostAtStart = false;   // the store had no voc table: one was made
-    // false while the start could not read the tails from the store (or found
-    // it without its words): the tail settings of the file are then kept at
-    // exit, not overwritten with blanks.
-    bool StoreReadAtStart = false;
-    bool TranscriptionBoxOpen = true;   // saved with the settings
 
     // --- Text and picture areas ---
     QTextEdit* WordWindow = nullptr;
-    QLabel* TranscriptionWindow = nullptr;
-    TranscriptionBox Transcription;   // the 280 x 75 picture shown by TranscriptionWindow
 
     // --- Buttons ---
     QPushButton* NextButton = nullptr;
@@ -84,33 +73,15 @@ public:
     QPushButton* OptionsButton = nullptr;
     QPushButton* CloseButton = nullptr;
 
-    // --- Start-up and shutdown ---
-    void FormCreate();
-    void FormShow();   // runs once, at the first showing
-    void FormClose();
-    // Settings file: reading returns false when the file is missing or rejected
-    // (the defaults apply); writing runs at close when SaveBox is checked.
-    bool ReadSettings();
-    void WriteSettings();
-    void SetControlFonts();   // the size rule on the controls
-    void TailBoxContentFromDB();
     // WhatTailsWeHave: the lines of the missing-file report; engine errors go
     // to the error box (and nothing comes back).
     std::optional<QStringList> RebuildTails();
-    // At the start: log rows dated after now (a clock that was set ahead) are
-    // told, with the offer to re-date them to now.
-    void OfferToRedateFutureGrades();
 
-    // --- Layout and the transcription box ---
+    // --- Layout ---
     void AdjustAllSizes();   // from the current window size
     void AdjustAllSizes(int outerWidth, int outerHeight);
     int TextAreaWidth() const { return m_textAreaWidth; }
-    void ShowOpenBar();
-    void HideOpenBars();
-    void OpenBarClick();
-    void CloseBarClick();
-    void ClearTranscriptionBox();   // fills the box's inside with BackColor
-    void UpdateTranscriptionWindow();   // shows Transcription.Image()
+    TranscriptionPanel& Transcription() { return *m_transcription; }   // the box beside the word window
 
     // --- Clearing ---
     void ClearAll();
@@ -177,9 +148,6 @@ public:
     // phrase as shown, LastPhrase the phrase as stored, HighlightDone is set
     // when something was coloured.
     void WriteAndBold();
-    // The transcription box is in view: shown and not covered by the word
-    // panel (phrase mode widens the panel over an open box).
-    bool TranscriptionBoxInView() const;
 
 
     // Examples button: left click one example forward, the right button back.
@@ -200,12 +168,6 @@ public:
     // Speech (app.speech) follows these controls (MainWindowSpeech.cpp).
     SpokenWordView SpokenWord() const;
 
-    // --- Hints, names for screen readers, the reading order (MainWindowHints.cpp) ---
-    void RetranslateHints();
-    void DropFirstHint();   // the start's hint goes with the first word
-    QLabel* FirstHint = nullptr;   // "Press Next or the space bar" until then
-    void NameTranscription(const QString& code);
-    void SetReadingOrder();
     // A package named on the command line: the learner is asked, then the
     // tails window imports it with its texts.
     void OfferPackage(const QString& path);
@@ -232,6 +194,21 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Start-up and shutdown (StartUp.cpp; the settings file: SettingsApply.cpp).
+    void FormCreate();
+    void FormShow();   // runs once, at the first showing
+    void FormClose();
+    bool ReadSettings();
+    void WriteSettings();
+    void SetControlFonts();   // the size rule on the controls
+    void TailBoxContentFromDB();
+    StartState m_start;   // what the start learnt, for the steps after it
+    // Hints, names for screen readers, the reading order (MainWindowHints.cpp).
+    void RetranslateHints();
+    void DropFirstHint();   // the start's hint goes with the first word
+    void SetReadingOrder();
+    QLabel* FirstHint = nullptr;   // "Press Next or the space bar" until then
+
     void BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning);
     struct WordLabels;   // the labels BuildLabels makes, handed to their panels
     WordLabels BuildLabels();
@@ -264,7 +241,7 @@ private:
 
     ReviewMode* m_review = nullptr;   // the Review button, the review panel and the sitting's word on show
     UndoPanel* m_undo = nullptr;   // undo and redo, and the line that tells of them
-    TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
+    TranscriptionPanel* m_transcription = nullptr;   // the transcription box and its bars
     KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
     RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
     RelatedWords* m_related = nullptr;   // the browse and the jump, OutLabel and ExtraOutLabel

@@ -26,6 +26,7 @@
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedWords.h"
 #include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/common/Desktop.h"
@@ -154,8 +155,9 @@ void TForm1::BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning)
     WordWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WordWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    TranscriptionWindow = Named(new QLabel(this), "TranscriptionWindow", 450, 28, 280, 75);
-    UpdateTranscriptionWindow();
+    m_transcription =
+        new TranscriptionPanel(*this, Named(new QLabel(this), "TranscriptionWindow", 450, 28, 280, 75),
+                               WordWindow);
 
     auto textView = [this](const char* name) {
         QTextEdit* e = RichBox(this, name, 149, 154, 582, 270);
@@ -290,7 +292,7 @@ void TForm1::BuildPictures(const WordLabels& labels)
     m_arrows = new RelatedArrows(strelki, labels.related, up, right, this);
     m_related = new RelatedWords(labels.out, labels.extraOut, WordWindow, *m_arrows, *this);
     m_labels = new DrillLabels(labels.count, labels.progon, labels.sameWords, labels.krug, labels.eKrug,
-                               labels.conspectFrame, {WordWindow, TranscriptionWindow}, *m_kinds,
+                               labels.conspectFrame, {WordWindow}, *m_kinds,
                                *m_arrows, *this);
 }
 
@@ -330,25 +332,19 @@ void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, co
         b->hide();
         return b;
     };
-    m_bars = new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
-                                   bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
-                                   bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this);
+    m_transcription->HoldBars(
+        new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
+                              bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
+                              bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this));
     texts.bar = bar("BarBtn", 717, 194, 12, 49, nullptr);
 }
 
 void TForm1::ConnectHandlers()
 {
-    connect(m_bars, &TranscriptionBars::openRequested, this, &TForm1::OpenBarClick);
-    connect(m_bars, &TranscriptionBars::closeRequested, this, &TForm1::CloseBarClick);
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     // OptionsButton: see StartUp.cpp (needs the options window).
     ConnectDrill();
     connect(m_meaning, &MeaningPanel::examplesRequested, this, &TForm1::ExampleButtonClick);
     connect(m_meaning, &MeaningPanel::examplesReleased, this, &TForm1::ExampleButtonMouseUp);
-}
-
-void TForm1::UpdateTranscriptionWindow()
-{
-    SetSchemePicture(TranscriptionWindow, Transcription.Image());
 }

@@ -4,6 +4,7 @@
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/DrillLabels.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
@@ -36,7 +37,7 @@ static void HideDrillLabels(TForm1* f)
 // Steps shared by ClearAll and ClearWord: 2 to 7 and the first two sentences of 8.
 static void ClearWordState(TForm1* f)
 {
-    f->ClearTranscriptionBox();
+    f->Transcription().ClearTranscriptionBox();
     HideDrillLabels(f);
     f->drill.ClearDrill();
     if (f->Selectors().ManyTailsSpecified())

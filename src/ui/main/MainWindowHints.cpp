@@ -9,7 +9,7 @@
 #include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/MarkPanel.h"
-#include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
@@ -62,16 +62,10 @@ void TForm1::RetranslateHints()
          Tr(ru, "Опции: поле поиска, хвосты, шрифты (F2)", "Options: search field, tails, fonts (F2)"));
     m_arrows->Retranslate(ru);
     Hint(CloseButton, Tr(ru, "Закрыть программу", "Close the program"));
-    m_bars->Retranslate(ru);
 
     Describe(WordWindow, Tr(ru, "Показанное слово", "Word shown"),
              Tr(ru, "Слово или фраза; щелчок — произнести (V)", "The word or phrase; a click speaks it (V)"));
-    if (TranscriptionWindow->accessibleName().isEmpty()
-        || TranscriptionWindow->property("EmptyName").toBool()) {
-        Describe(TranscriptionWindow, Tr(ru, "Транскрипция", "Transcription"));
-        TranscriptionWindow->setProperty("EmptyName", true);
-    }
-    TranscriptionWindow->setAccessibleDescription(Tr(ru, "Транскрипция слова", "Transcription of the word"));
+    m_transcription->Retranslate(ru);
     m_selectors->RetranslateHints(ru);
 
     // Pictures that say something, and the labels of the word.
@@ -96,14 +90,6 @@ void TForm1::DropFirstHint()
 {
     if (FirstHint)
         FirstHint->hide();
-}
-
-void TForm1::NameTranscription(const QString& code)
-{
-    const QString text = TranscriptionText(code);
-    TranscriptionWindow->setProperty("EmptyName", text.isEmpty());
-    TranscriptionWindow->setAccessibleName(
-        text.isEmpty() ? Tr(prefs.RussianInterface, "Транскрипция", "Transcription") : text);
 }
 
 void TForm1::SetReadingOrder()

@@ -1,6 +1,8 @@
 // The main window's keys, as the key filter (KeyFilter.h) hands them over.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/main/TranscriptionPanel.h"
+#include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
@@ -93,10 +95,7 @@ void TForm1::FormKeyPress(const QString& ch)
         else if (m_arrows->UpShown())
             m_related->UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
-        if (TranscriptionBoxInView())
-            CloseBarClick();
-        else
-            OpenBarClick();
+        m_transcription->Toggle();
     }
 
     // The focus moves on.

@@ -1,4 +1,4 @@
-// Layout of the main window on every resize, and the transcription box bars.
+// Layout of the main window on every resize.
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/main/UndoPanel.h"
@@ -8,7 +8,7 @@
 #include "ui/drill/DrillLabels.h"
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/MarkPanel.h"
-#include "ui/main/TranscriptionBars.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/drill/RelatedWords.h"
 
@@ -46,23 +46,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
 
     // Word panel and transcription box.
     WordWindow->setGeometry(149, 28, W, 75);
-    TranscriptionWindow->setGeometry(149 + W - 280, 28, 280, 75);
-    if (m_selectors->InPhraseMode()) {
-        WordWindow->raise();
-        m_bars->RaiseOpen();
-    } else {
-        if (TranscriptionBoxOpen) {
-            WordWindow->resize(W - 302, 75);
-            TranscriptionWindow->show();
-            m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
-            HideOpenBars();
-        } else {
-            WordWindow->resize(W, 75);
-            TranscriptionWindow->hide();
-            m_bars->HideClose();
-            ShowOpenBar();
-        }
-    }
+    m_transcription->LayOut(W);
 
     // Fixed places; a word label on show keeps its own (PlaceWordLabels).
     m_labels->LayOut();
@@ -81,9 +65,6 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     m_texts->PlaceButtons(novella, novella + B + G, top, B);
     m_meaning->PlaceButtons(159 + B + G, novella - G - B, top, B);
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
-
-    // Bars (their left edges are set when they are shown).
-    m_bars->LayOut();
 
     // Text area.
     const int areaTop = 116 + 25 + 13;
@@ -117,42 +98,4 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
 
     // A conspect list on show is drawn again for the new size.
     m_texts->RedrawShownConspect();
-}
-
-void TForm1::ShowOpenBar()
-{
-    const int left = WordWindow->x() + WordWindow->width() - 12 - 1;
-    m_bars->ShowOpen(left, m_selectors->InPhraseMode());
-}
-
-void TForm1::HideOpenBars()
-{
-    m_bars->HideOpen();
-}
-
-void TForm1::OpenBarClick()
-{
-    TranscriptionBoxOpen = true;
-    TranscriptionWindow->show();
-    m_bars->ShowClose(TranscriptionWindow->x() + 280 - 12 - 1);
-    m_bars->RaiseClose();
-    WordWindow->resize(TextAreaWidth() - 280 - 22, WordWindow->height());
-    HideOpenBars();
-}
-
-void TForm1::CloseBarClick()
-{
-    TranscriptionBoxOpen = false;
-    TranscriptionWindow->hide();
-    m_bars->HideClose();
-    WordWindow->resize(TextAreaWidth(), WordWindow->height());
-    ShowOpenBar();
-    m_bars->RaiseOpen();
-}
-
-void TForm1::ClearTranscriptionBox()
-{
-    Transcription.Clear();
-    UpdateTranscriptionWindow();
-    NameTranscription(QString());
 }

@@ -5,6 +5,7 @@
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/DrillLabels.h"
 #include "ui/drill/MarkPanel.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/drill/RelatedWords.h"
 
@@ -61,19 +62,19 @@ void TForm1::FormCreate()
         if (OpenDataFolderDatabase(store.db, store.DataFolder, &repaired)) {
             LearnerMessage error;
             if (!InstallDemoTail(store.db, store.DataFolder, error))
-                StartupError = error;
+                m_start.StartupError = error;
         }
         // A store that lost a table is told so; one that lost its words
         // keeps the tails the settings file names, for a store put right again.
         if (!repaired.isEmpty()) {
-            TailsLostAtStart = repaired.contains(QStringLiteral("voc"));
-            StartupNote = RepairedStoreMessage(store.db.path(), repaired);
+            m_start.TailsLostAtStart = repaired.contains(QStringLiteral("voc"));
+            m_start.StartupNote = RepairedStoreMessage(store.db.path(), repaired);
         }
     } catch (const DbError& e) {
-        StartupError = e.learnerMessage();
+        m_start.StartupError = e.learnerMessage();
     } catch (const std::bad_alloc&) {
-        StartupError = {QString::fromUtf8("Не хватило памяти, чтобы открыть базу."),
-                        QStringLiteral("Not enough memory to open the database.")};
+        m_start.StartupError = {QString::fromUtf8("Не хватило памяти, чтобы открыть базу."),
+                                QStringLiteral("Not enough memory to open the database.")};
     }
     // The review tables, in a store of any age; review mode reports a store
     // that cannot take them. An older store's log gets the state before each
@@ -141,7 +142,7 @@ void TForm1::ShowError(const QString& message)
     if (app.ErrorForm)
         app.ErrorForm->ShowMessage(message);
     else
-        StartupError = LearnerMessage::same(message);
+        m_start.StartupError = LearnerMessage::same(message);
 }
 
 std::optional<QStringList> TForm1::RebuildTails()
@@ -185,6 +186,10 @@ void TForm1::TailBoxContentFromDB()
 
 // ReadSettings and WriteSettings: SettingsApply.cpp.
 
+// At the start: log rows dated after now (a clock that was set ahead) are
+// told, with the offer to re-date them to now.
+static void OfferToRedateFutureGrades(TForm1& f);
+
 void TForm1::SetControlFonts()
 {
     const auto sized = &SetPointSizeFromN;
@@ -218,9 +223,8 @@ void TForm1::FormShow()
 {
     // Colours, the transcription box and its glyph strip.
     // (BackColor and TranscriptionColor are fixed values.)
-    Transcription = TranscriptionBox(int(std::lround(ScreenPixelsPerInch())));
-    UpdateTranscriptionWindow();
-    m_texts->SetPhoneticStrips(Transcription.PhoneticSymbols());
+    m_transcription->SetPixelsPerInch(int(std::lround(ScreenPixelsPerInch())));
+    m_texts->SetPhoneticStrips(m_transcription->PhoneticSymbols());
     // No text view.
     area.ShownText = ShownNone;
     // Fonts.
@@ -230,10 +234,10 @@ void TForm1::FormShow()
     WordWindow->setPalette(p);
     prefs.CreateFontSet(ScreenPixelsPerInch());
 
-    const bool storeFailed = !StartupError.isEmpty();
+    const bool storeFailed = !m_start.StartupError.isEmpty();
 
     // Tails and the missing-file report.
-    StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this) && !TailsLostAtStart;
+    m_start.StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this) && !m_start.TailsLostAtStart;
 
     // Settings, or the defaults.
     prefs.RussianInterface = true;
@@ -267,15 +271,15 @@ void TForm1::FormShow()
 
     // A store that failed is told in the interface's language.
     if (storeFailed) {
-        ShowError(StartupError.text(prefs.RussianInterface));
-        StartupError = {};
-    } else if (!StartupNote.isEmpty()) {
-        ShowError(StartupNote.text(prefs.RussianInterface));
-        StartupNote = {};
+        ShowError(m_start.StartupError.text(prefs.RussianInterface));
+        m_start.StartupError = {};
+    } else if (!m_start.StartupNote.isEmpty()) {
+        ShowError(m_start.StartupNote.text(prefs.RussianInterface));
+        m_start.StartupNote = {};
     }
 
     if (!storeFailed && store.db.isOpen())
-        OfferToRedateFutureGrades();
+        OfferToRedateFutureGrades(*this);
 
     // Empty panels.
     WordWindow->clear();
@@ -318,13 +322,13 @@ void TForm1::FormShow()
     }
 }
 
-void TForm1::OfferToRedateFutureGrades()
+static void OfferToRedateFutureGrades(TForm1& f)
 {
-    const bool ru = prefs.RussianInterface;
-    const qint64 now = app.review.now();
+    const bool ru = f.prefs.RussianInterface;
+    const qint64 now = f.app.review.now();
     review::FutureRows future;
     try {
-        future = review::CountFutureRows(store.db, now);
+        future = review::CountFutureRows(f.store.db, now);
     } catch (const DbError&) {
         return;   // no review tables: review mode tells of it
     }
@@ -342,9 +346,9 @@ void TForm1::OfferToRedateFutureGrades()
                "for review on time. Re-date these rows to now, in their order?")
                 .arg(future.rows)
                 .arg(review::TimeText(future.latest));
-        if (!AskYesNo(this, question, ru))
+        if (!AskYesNo(&f, question, ru))
             return;
-        const QList<review::Redated> changes = review::RedateFuture(store.db, app.review.scheduler, now);
+        const QList<review::Redated> changes = review::RedateFuture(f.store.db, f.app.review.scheduler, now);
         QStringList lines {
             Tr(ru, "Перенесено на текущее время записей журнала: %1.", "Log rows re-dated to now: %1.")
                 .arg(changes.size())};
@@ -354,10 +358,10 @@ void TForm1::OfferToRedateFutureGrades()
                               review::TimeText(changes[i].to));
         if (changes.size() > 20)
             lines << QStringLiteral("…");
-        app.review.forgetQueue();
-        ShowMessageBox(this, lines.join(QLatin1Char('\n')));
+        f.app.review.forgetQueue();
+        ShowMessageBox(&f, lines.join(QLatin1Char('\n')));
     } catch (const DbError& e) {
-        ShowError(e.message(ru));
+        f.ShowError(e.message(ru));
     }
 }
 

@@ -2,8 +2,8 @@
 // The bars at the right end of the word panel that open ("OpenBar", and
 // "OpenBarSmall" in phrase mode) and close ("CloseBar") the transcription
 // box. The main window builds them among its buttons, in its stacking
-// order, and hands them over; the panel places and shows them and tells the
-// window of the learner's presses.
+// order, and hands them to the box's panel (TranscriptionPanel); they are
+// placed and shown as it asks and tell it of the learner's presses.
 #include <QObject>
 
 class QToolButton;

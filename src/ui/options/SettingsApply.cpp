@@ -19,6 +19,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/options/Settings.h"
 #include "ui/common/TailItems.h"
 #include "ui/options/TailsForm.h"
@@ -80,6 +81,8 @@ QString Flags(const QListWidget* list)
 
 }   // namespace
 
+// Settings file: reading returns false when the file is missing or rejected
+// (the defaults apply); writing runs at close when SaveBox is checked.
 bool TForm1::ReadSettings()
 {
     const std::optional<SettingsData> data = ReadSettingsFile(store.settingsPath());
@@ -94,7 +97,7 @@ void TForm1::WriteSettings()
     SettingsData data = CollectSettings();
     // A start that could not read the store shows no tails: the file keeps
     // the tail selection it had.
-    if (!StoreReadAtStart) {
+    if (!m_start.StoreReadAtStart) {
         if (const std::optional<SettingsData> before = ReadSettingsFile(store.settingsPath())) {
             data.activeTails = before->activeTails;
             data.tailIndex = before->tailIndex;
@@ -187,7 +190,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     }
     app.Setting->SavedTailIndex = m_selectors->TailIndex();
 
-    TranscriptionBoxOpen = d.transcriptionBoxOpen;
+    m_transcription->SetBoxOpen(d.transcriptionBoxOpen);
 
     // The options window's boxes, the check marks of its tail list, the
     // special kinds and the phrase limit.
@@ -242,7 +245,7 @@ SettingsData TForm1::CollectSettings() const
         entries << ActiveTailEntry(t.title, t.name);
     d.activeTails = "*" + entries.join(',');
     d.tailIndex = m_selectors->TailIndex();
-    d.transcriptionBoxOpen = TranscriptionBoxOpen;
+    d.transcriptionBoxOpen = m_transcription->BoxOpen();
 
     app.Setting->CollectSettings(d);
 

@@ -9,6 +9,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillSelectors.h"
+#include "ui/main/TranscriptionPanel.h"
 #include "ui/options/Settings.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillLabels.h"
@@ -55,7 +56,7 @@ void TForm1::ShowNoWord(const QString& note)
 {
     m_labels->HideAllMarks();
     WriteWord(note, ToQColor(prefs.WordFont.color));
-    ClearTranscriptionBox();
+    m_transcription->ClearTranscriptionBox();
     DisableEntryButtons();
 }
 
