@@ -16,6 +16,8 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/drill/WordMode.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/main/Start.h"
 #include "ui/common/Windows.h"
 

@@ -2,6 +2,7 @@
 // words, the naming of a related word's main word and the jump to it, and the
 // return to the drilled word.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
 
@@ -120,8 +121,8 @@ void TForm1::ShowRelatedWord(const RelatedView& view, bool stepped)
     m_arrows->HideRelated();
     SetUsvoeno(view.word.Usvoeno);
     // Shown in olive.
-    WriteWord(view.word.Word, QColor(144, 144, 48));
-    WordWindowInput();
+    m_word->WriteWord(view.word.Word, QColor(144, 144, 48));
+    m_word->WordWindowInput();
     ShowMarks();
     ShowCurrentTranscription(this);
     ShowCountLabel(view.pos, view.count);
@@ -162,7 +163,7 @@ void TForm1::RightStrelkaClick()
     WaitCursor wait;
     HideAllMarks();
     // The main word in red.
-    WriteWord(view->word.Word, QColor(208, 0, 0));
+    m_word->WriteWord(view->word.Word, QColor(208, 0, 0));
     ShowMarks();
     ShowCurrentTranscription(this);
     // The kept word's name leads back.
@@ -175,7 +176,7 @@ void TForm1::RightStrelkaClick()
     // The main word cannot be marked from here.
     SetUsvoeno(view->word.Usvoeno);
     UsvoenoButton->setEnabled(false);
-    WordWindowInput();
+    m_word->WordWindowInput();
 }
 
 void TForm1::OutLabelClick()
@@ -203,12 +204,12 @@ void TForm1::OutLabelClick()
     // The word or phrase written again with its marks.
     HideAllMarks();
     if (m_selectors->InPhraseMode()) {
-        WriteAndBold();
+        m_word->WriteAndBold();
         ShowCurrentTranscription(this);
         ShowMarks();
     } else {
-        WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
-        WordWindowInput();
+        m_word->WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
+        m_word->WordWindowInput();
         ShowCurrentTranscription(this);
         ShowMarks();
     }

@@ -20,6 +20,7 @@
 #include "store/Database.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/common/Placeholders.h"
 #include "ui/options/Settings.h"
@@ -405,7 +406,7 @@ void TMaskedForm::LookButtonClick()
         return;
     QListWidgetItem* current = ListBox1->currentItem();
     const QString word = current ? current->text() : QString();
-    app.Form1->LookUpTypedWord(word);
+    app.Form1->Words().LookUpTypedWord(word);
     close();
     // A window that is not open is left alone: closing the options window
     // would put the tail box back on the entry of its last opening.

@@ -19,9 +19,6 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 class ClickLabel;
-class QColor;
-class QTextCharFormat;
-struct DrillQuery;
 struct SettingsData;
 class RelatedArrows;
 class KindPictures;
@@ -34,13 +31,9 @@ struct StudyTextControls;
 struct MeaningControls;
 class DrillSelectors;
 class KeyFilter;
+class WordMode;
+class WordPanel;
 struct SpokenWordView;
-
-// The word window shows at most this many characters of a word or phrase,
-// then "…": a longer text without a blank (a damaged store's) would take
-// minutes to lay out. The whole stays the current word or phrase.
-constexpr int WordWindowChars = 3000;
-QString WordWindowText(const QString& text);
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -139,26 +132,17 @@ public:
     // The window's view of a typed character; returns nothing, never consumes it.
     void FormKeyPress(const QString& ch);
     bool CommandKeyPress(int key, Qt::KeyboardModifiers modifiers);   // F1, F2, F3, Ctrl+P
-    void WordWindowInput();
 
     // --- The selectors (mode, coverage, tail and material), and the buttons they govern ---
     DrillSelectors& Selectors() const { return *m_selectors; }
-    void SetNextEnabled(bool on);
     void DisableStoryButtons();   // Novella and Conspect, for a list of tails
-    // The marked-words browser's Look: `word` as typed material in word mode, as by Next.
-    void LookUpTypedWord(const QString& word);
 
     // Shows a message in the error box without waiting.
     void ShowError(const QString& message);
 
-    // --- Word mode ---
-    void NextButtonClick();
-    void NextButtonMouseUp(Qt::MouseButton button);
-    void NextWord();
-    void ModeGroupClick(int index);
-    void FieldGroupClick(int index);
-    void TailBoxChange();
-    void WordBoxChange();
+    // --- Word mode and phrase mode, the word window (ui/drill) ---
+    WordMode& Words() { return *m_words; }
+    WordPanel& Word() { return *m_word; }
     void ShowKrug(int KrugNumber);
     void ShowEKrug(int EKrugNumber);
     void ShowCountLabel(int What, int OutOfWhat);
@@ -169,12 +153,7 @@ public:
     // ProgonLabel's caption by the material box (selecting entry 1 for
     // anything but one vocabulary), with the tail; then SetProgonLabel.
     void SetProgonCaption();
-    void ConnectDrill();   // the handlers of word mode's controls
-    // The search field of the next query: the main window's selectors, the
-    // options window and the drill state.
-    SearchField CurrentSearchField() const;
-    // Phrase mode, related words and the mark label, called by word mode.
-    void NextPhrase();   // phrase mode: the next phrase
+    // Related words and the mark label, called by word mode.
     void NextStrelki(bool Vpered);   // related words: one step
     void ShowRelatedWord(const RelatedView& view, bool stepped);   // ... and its display
     void SetUsvoeno(int Kind);   // the mark label; enables the Mark button
@@ -187,25 +166,11 @@ public:
     // --- The text area and the meaning (ui/texts) ---
     StudyTexts& Texts() { return *m_texts; }
     MeaningPanel& Meaning() { return *m_meaning; }
-    // Word mode brings up LookupWord / LookupIndex (set by the caller); then
-    // LookupWord is emptied and the work list marked for rebuilding.
-    void ShowLookedUpWord();
-    // Called with LookupWord and LookupIndex set, just before word mode runs.
-    std::function<void()> LookedUpWordHook;
-    void NoteNotInConspect();   // the head word is not in the conspect
-    void AddFormsLine(const QString& forms);   // the word's forms below it in the word window
     // --- Marks chain ---
     // The marked-words browser changed the mark of every row of Slovo: the
     // history entries of that word and the current word take Mark.
     void ModifyUsvoenoChain(const QString& Slovo, int Mark);
 
-    // --- Phrase mode ---
-    // NextPhrase (above) is phrase mode's step. WriteAndBold writes
-    // CurrentPhrase (as stored) into the word window with CurrentWord
-    // highlighted and the source line below it; CurrentPhrase becomes the
-    // phrase as shown, LastPhrase the phrase as stored, HighlightDone is set
-    // when something was coloured.
-    void WriteAndBold();
     // The transcription box is in view: shown and not covered by the word
     // panel (phrase mode widens the panel over an open box).
     bool TranscriptionBoxInView() const;
@@ -258,21 +223,9 @@ public:
     // tails window imports it with its texts.
     void OfferPackage(const QString& path);
 
-    // --- Review mode and undo, and the word panel for review's words (MainWindowReview.cpp) ---
+    // --- Review mode and undo ---
     ReviewMode& Review() { return *m_review; }
     UndoPanel& Undo() { return *m_undo; }
-    void ChooseWordMode();   // word mode, as the learner's click chooses it
-    void FocusNext();   // Next takes the focus when enabled (the space bar presses it)
-    // Before another word: the missing-file report and the last word's labels
-    // go, the options window's values are taken, Clear is enabled.
-    void ClearLastWord();
-    void ShowCurrentWord();   // the drill's current word in the word font, as a new word
-    void ShowNoWord(const QString& note);   // `note` in the word window, the word's buttons off
-    void LeaveOtherWord();   // the text of another tail and the meaning of another word go
-
-signals:
-    // Backspace: one word back in the history (the right button on Next).
-    void historyBackRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -286,32 +239,6 @@ private:
     void BuildButtons(StudyTextControls& texts, MeaningControls& meaning);
     void ConnectHandlers();
 
-    // Word and phrase mode (MainWindowDrill.cpp; WriteWord also serves the
-    // related words).
-    // The detached meaning window keeps the head word of its entry in its hint.
-    void HideMeaningFormOfOtherWord();
-    // The drill query of word or phrase mode for the search field `f`: clears
-    // WorkListStale, sets CurrentTailStem by the tail box and remembers a typed
-    // word's capital.
-    DrillQuery NewDrillQuery(SearchField f, bool phrase);
-    // The mark label, transcription, up arrow of a related word, kind picture
-    // and Meaning button of the current word or phrase.
-    void ShowDrilledEntry();
-    // Word mode's display of the current word: its main word's arrows, then
-    // ShowDrilledEntry and the buttons.
-    void ShowWord(bool newWord);
-    // Nothing drawn: the buttons of a shown word go, and with no tail chosen
-    // those of the vocabulary lists too.
-    void DisableEntryButtons();
-    // The round label of a history entry's round (hidden below round 2).
-    void ShowHistoryRound(int PNomer);
-    // The word window: WordFont in `colour`, an empty first line and `text`
-    // centred on the second.
-    void WriteWord(const QString& text, const QColor& colour);
-    // Writes `text` centred in `chars` into the word window, on a new line
-    // after the first one when `blankFirstLine`.
-    void WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine);
-
     ReviewMode* m_review = nullptr;   // the Review button, the review panel and the sitting's word on show
     UndoPanel* m_undo = nullptr;   // undo and redo, and the line that tells of them
     TranscriptionBars* m_bars = nullptr;   // open and close the transcription box
@@ -321,6 +248,8 @@ private:
     MeaningPanel* m_meaning = nullptr;   // the meaning panel, Meaning and Examples
 
     DrillSelectors* m_selectors = nullptr;   // mode, coverage, tail and material, left of the word
+    WordMode* m_words = nullptr;   // the Next button's steps of word and phrase mode
+    WordPanel* m_word = nullptr;   // what the word window shows
     KeyFilter* m_keys = nullptr;   // sees every key of the program first
     bool m_shown = false;
     bool m_closed = false;

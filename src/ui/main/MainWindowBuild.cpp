@@ -21,6 +21,8 @@
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/WordMode.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/main/TranscriptionBars.h"
 #include "ui/main/UndoPanel.h"
@@ -103,6 +105,8 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     m_meaning = new MeaningPanel(*this, meaning);
     m_review = new ReviewMode(*this, WordWindow->document());
     m_undo = new UndoPanel(*this);
+    m_word = new WordPanel(*this);
+    m_words = new WordMode(*this, *m_arrows, *m_bars);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();
@@ -319,7 +323,6 @@ void TForm1::ConnectHandlers()
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     // OptionsButton: see StartUp.cpp (needs the options window).
-    ConnectDrill();
     ConnectMarks();
     ConnectRelated();
     connect(m_meaning, &MeaningPanel::examplesRequested, this, &TForm1::ExampleButtonClick);

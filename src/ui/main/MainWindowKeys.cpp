@@ -1,5 +1,6 @@
 // The main window's keys, as the key filter (KeyFilter.h) hands them over.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
@@ -60,7 +61,7 @@ void TForm1::FormKeyPress(const QString& ch)
             ClearButtonClick();
     } else if (ch == QChar(8)) {
         if (NextButton->isEnabled())
-            emit historyBackRequested();
+            emit m_words->historyBackRequested();
     } else if (ch == " ") {
         if (NextButton->isEnabled() && focus != NextButton && !m_meaning->IsExamplesButton(focus))
             NextButton->click();
@@ -108,16 +109,4 @@ void TForm1::FormKeyPress(const QString& ch)
         NextButton->setFocus();
     else if (inGrid && !IsOneOf(ch, "kcкц"))
         NextButton->setFocus();
-}
-
-void TForm1::WordWindowInput()
-{
-    QTextCursor c(WordWindow->document());
-    c.select(QTextCursor::Document);
-    QTextCharFormat f;
-    f.setFont(WordWindow->font());
-    f.setForeground(WordWindow->palette().color(QPalette::Text));
-    c.mergeCharFormat(f);
-    c.clearSelection();
-    WordWindow->setTextCursor(c);
 }

@@ -188,3 +188,11 @@ void TForm1::ClearTranscriptionBox()
     UpdateTranscriptionWindow();
     NameTranscription(QString());
 }
+
+bool TForm1::TranscriptionBoxInView() const
+{
+    if (TranscriptionWindow->isHidden())
+        return false;
+    // In phrase mode the widened word panel lies over the open box.
+    return WordWindow->isHidden() || !WordWindow->geometry().intersects(TranscriptionWindow->geometry());
+}

@@ -2,6 +2,7 @@
 // phrase of the word into the word window, the right button steps back; the
 // labels above the word window tell whose examples, which one and the round.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/texts/MeaningPanel.h"
 
@@ -35,7 +36,7 @@ void SetLabelColour(QLabel* label, const QColor& colour)
 // Steps 6 to 8: the example the drill made current on display.
 static void ShowExampleRow(TForm1* f, const ExampleView& view)
 {
-    f->WriteAndBold();
+    f->Word().WriteAndBold();
     f->Meaning().MarkExampleMeaning();
     f->ShowCountLabel(view.index, view.count);
 }
