@@ -2,6 +2,7 @@
 // words, the naming of a related word's main word and the jump to it, and the
 // return to the drilled word.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/WordPanel.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
@@ -93,7 +94,7 @@ void TForm1::StrelkiClick()
     ShowBrowseLabels(this, single);
     // A word whose related words are all shown has no Next.
     if (single)
-        NextButton->setEnabled(false);
+        m_words->SetNextEnabled(false);
     const RelatedView view = drill.StartRelated(std::move(rows));
     HideAllMarks();
     ShowRelatedWord(view, false);
@@ -215,7 +216,7 @@ void TForm1::OutLabelClick()
     }
     if (back.upArrow)
         m_arrows->ShowUp(true);
-    NextButton->setEnabled(true);
+    m_words->SetNextEnabled(true);
 }
 
 void TForm1::HideRightStrelka()
@@ -231,5 +232,5 @@ void TForm1::HideRightStrelka()
 void TForm1::EndRelatedStates()
 {
     if (drill.EndRelated() && !(m_selectors->InProgonMode() && m_selectors->ManyTailsSpecified()))
-        NextButton->setEnabled(true);
+        m_words->SetNextEnabled(true);
 }

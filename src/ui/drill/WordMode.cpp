@@ -30,6 +30,7 @@
 
 #include "app/Fonts.h"
 #include "app/Globals.h"
+#include "app/InterfaceTexts.h"
 #include "drill/Drill.h"
 #include "drill/Queries.h"
 #include "texts/Transcription.h"
@@ -133,11 +134,11 @@ void WordMode::ShowHistoryRound(int PNomer)
     }
 }
 
-WordMode::WordMode(TForm1& form, RelatedArrows& arrows, TranscriptionBars& bars)
-    : QObject(&form), TextPanelOwners(form), m_arrows(arrows), m_bars(bars)
+WordMode::WordMode(TForm1& form, QPushButton* next, RelatedArrows& arrows, TranscriptionBars& bars)
+    : QObject(&form), TextPanelOwners(form), NextButton(next), m_arrows(arrows), m_bars(bars)
 {
-    connect(form.NextButton, &QPushButton::clicked, this, &WordMode::NextButtonClick);
-    form.NextButton->installEventFilter(new EventHook(form.NextButton, [this](QEvent* e) {
+    connect(NextButton, &QPushButton::clicked, this, &WordMode::NextButtonClick);
+    NextButton->installEventFilter(new EventHook(NextButton, [this](QEvent* e) {
         if (e->type() == QEvent::MouseButtonRelease)
             NextButtonMouseUp(static_cast<QMouseEvent*>(e)->button());
         return false;
@@ -194,12 +195,7 @@ void WordMode::NextButtonClick()
     if (app.Setting)
         app.Setting->SettingTheValues();
     // The next related word, phrase or word.
-    if (drill.RelatedMode())
-        form.NextStrelki(true);
-    else if (form.Selectors().InPhraseMode())
-        NextPhrase();
-    else
-        NextWord();
+    Step(true);
     form.Texts().ClearTextOfOtherTail(drill.CurrentTail());
     // A typed word found fewer than twice sends the material back to the main vocabulary.
     if (form.Selectors().MaterialIsTypedWord() && form.Selectors().Mode() == 0 && !drill.TypedWordCapital()) {
@@ -213,6 +209,16 @@ void WordMode::NextButtonClick()
     } else {
         form.SameWordsLabel->hide();
     }
+}
+
+void WordMode::Step(bool forward)
+{
+    if (drill.RelatedMode())
+        form.NextStrelki(forward);
+    else if (form.Selectors().InPhraseMode())
+        NextPhrase();
+    else
+        NextWord();
 }
 
 void WordMode::NextButtonMouseUp(Qt::MouseButton button)
@@ -229,12 +235,7 @@ void WordMode::NextButtonMouseUp(Qt::MouseButton button)
     form.CountLabel->hide();
     form.UsvoenoButton->setEnabled(true);
     // The previous related word, phrase or word.
-    if (drill.RelatedMode())
-        form.NextStrelki(false);
-    else if (form.Selectors().InPhraseMode())
-        NextPhrase();
-    else
-        NextWord();
+    Step(false);
     // A meaning box of another word goes.
     if (form.Meaning().HideOfOtherWord())
         drill.SetMeaningShown(false);
@@ -333,9 +334,9 @@ void WordMode::ModeGroupClick(int index)
     drill.SetPreviousMode(index);
     // Run-through over several tails has no Next.
     if (index != 2)
-        form.NextButton->setEnabled(true);
+        NextButton->setEnabled(true);
     else if (form.Selectors().ManyTailsSpecified())
-        form.NextButton->setEnabled(false);
+        NextButton->setEnabled(false);
     // The transcription box shares the word panel in word mode and run-through.
     const int full = form.Meaning().PanelGeometry().width();
     if (index != 1 && form.TranscriptionBoxOpen) {
@@ -390,14 +391,14 @@ void WordMode::TailBoxChange()
         form.Texts().TextWindowClear();
         form.ClearAll();
         form.Texts().SetTextButtonsEnabled(true);
-        form.NextButton->setEnabled(true);
+        NextButton->setEnabled(true);
         drill.SetCurrentTail(form.Selectors().TailName(index));
         SetSavedTailIndex(app, index);
     } else {
         form.ClearAll();
         form.Texts().SetTextButtonsEnabled(false);
         if (form.Selectors().InProgonMode())
-            form.NextButton->setEnabled(false);
+            NextButton->setEnabled(false);
         SetSavedTailIndex(app, 0);
     }
     if (form.Selectors().InProgonMode()) {
@@ -482,7 +483,7 @@ void WordMode::NextPhrase()
 
 void WordMode::SetNextEnabled(bool on)
 {
-    form.NextButton->setEnabled(on);
+    NextButton->setEnabled(on);
 }
 
 void WordMode::LookUpTypedWord(const QString& word)
@@ -495,7 +496,7 @@ void WordMode::LookUpTypedWord(const QString& word)
     // looked-up form of the texts would take only one vocabulary's row).
     form.Selectors().SetTypedMaterial(word);
     // As if Next had been pressed (whether or not the button is enabled).
-    emit form.NextButton->clicked();
+    emit NextButton->clicked();
     form.activateWindow();
     form.setFocus();
 }
@@ -527,8 +528,8 @@ void WordMode::ChooseWordMode()
 
 void WordMode::FocusNext()
 {
-    if (form.NextButton->isEnabled())
-        form.NextButton->setFocus();
+    if (NextButton->isEnabled())
+        NextButton->setFocus();
 }
 
 void WordMode::ClearLastWord()
@@ -564,4 +565,52 @@ void WordMode::LeaveOtherWord()
 {
     form.Texts().ClearTextOfOtherTail(drill.CurrentTail());
     HideMeaningFormOfOtherWord();
+}
+
+void WordMode::PlaceNext(int left, int top, int width)
+{
+    NextButton->setGeometry(left, top, width, 25);
+}
+
+void WordMode::SetPointSizes()
+{
+    SetPointSizeFromN({NextButton}, 1056);
+}
+
+void WordMode::Retranslate(bool russian)
+{
+    NextButton->setText(UiText("main.NextButton", russian));
+}
+
+void WordMode::RetranslateHints(bool russian)
+{
+    const QString hint = Tr(russian, "Следующее слово (пробел; назад — Backspace или правая кнопка)",
+                            "Next word (space bar; back: Backspace or the right button)");
+    NextButton->setToolTip(hint);
+    NextButton->setAccessibleDescription(hint);
+}
+
+bool WordMode::NextEnabled() const
+{
+    return NextButton->isEnabled();
+}
+
+bool WordMode::IsNextButton(const QWidget* w) const
+{
+    return w == NextButton;
+}
+
+void WordMode::ClickNext()
+{
+    NextButton->click();
+}
+
+void WordMode::TakeFocus()
+{
+    NextButton->setFocus();
+}
+
+QPushButton* WordMode::NextForSpeech() const
+{
+    return NextButton;
 }

@@ -12,6 +12,8 @@
 #include "drill/SearchField.h"
 #include "ui/texts/TextPanelOwners.h"
 
+class QPushButton;
+class QWidget;
 class RelatedArrows;
 class TranscriptionBars;
 struct DrillQuery;
@@ -19,7 +21,19 @@ struct DrillQuery;
 class WordMode : public QObject, private TextPanelOwners {
     Q_OBJECT
 public:
-    WordMode(TForm1& form, RelatedArrows& arrows, TranscriptionBars& bars);
+    // `next`: the Next button ("NextButton"), built by the main window in its place.
+    WordMode(TForm1& form, QPushButton* next, RelatedArrows& arrows, TranscriptionBars& bars);
+
+    // --- The Next button ---
+    void PlaceNext(int left, int top, int width);
+    void SetPointSizes();   // the size rule on the Next button
+    void Retranslate(bool russian);   // its caption
+    void RetranslateHints(bool russian);   // its hint, which names its keys
+    bool NextEnabled() const;
+    bool IsNextButton(const QWidget* w) const;
+    void ClickNext();   // a key's press of the button
+    void TakeFocus();   // the focus on Next, enabled or not
+    QPushButton* NextForSpeech() const;   // speech speaks the new word after Next
 
     void NextButtonClick();
     void NextButtonMouseUp(Qt::MouseButton button);
@@ -56,6 +70,9 @@ signals:
     void historyBackRequested();
 
 private:
+    // A step of the mode in force: a related word (`forward` or back), else
+    // the phrase or word the history or the draw gives.
+    void Step(bool forward);
     // The detached meaning window keeps the head word of its entry in its hint.
     void HideMeaningFormOfOtherWord();
     // The drill query of word or phrase mode for the search field `f`: clears
@@ -73,6 +90,9 @@ private:
     void DisableEntryButtons();
     // The round label of a history entry's round (hidden below round 2).
     void ShowHistoryRound(int PNomer);
+
+    // The control (its objectName is its name).
+    QPushButton* NextButton = nullptr;
 
     RelatedArrows& m_arrows;   // the related words' arrows left of the word window
     TranscriptionBars& m_bars;   // open and close the transcription box

@@ -81,7 +81,6 @@ public:
     // --- Small pictures ---
 
     // --- Buttons ---
-    QPushButton* NextButton = nullptr;
     QPushButton* ClearButton = nullptr;
     QPushButton* UsvoenoButton = nullptr;
     QPushButton* HelpButton = nullptr;
@@ -236,7 +235,7 @@ private:
     void BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning);
     ClickLabel* BuildLabels();   // returns the related words' count
     void BuildPictures(ClickLabel* relatedCount);
-    void BuildButtons(StudyTextControls& texts, MeaningControls& meaning);
+    QPushButton* BuildButtons(StudyTextControls& texts, MeaningControls& meaning);   // returns Next
     void ConnectHandlers();
 
     ReviewMode* m_review = nullptr;   // the Review button, the review panel and the sitting's word on show

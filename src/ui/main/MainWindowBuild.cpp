@@ -100,13 +100,13 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildTextAreas(texts, meaning);
     BuildPictures(BuildLabels());
     m_selectors = new DrillSelectors(this);
-    BuildButtons(texts, meaning);
+    QPushButton* next = BuildButtons(texts, meaning);
     m_texts = new StudyTexts(*this, texts);
     m_meaning = new MeaningPanel(*this, meaning);
     m_review = new ReviewMode(*this, WordWindow->document());
     m_undo = new UndoPanel(*this);
     m_word = new WordPanel(*this);
-    m_words = new WordMode(*this, *m_arrows, *m_bars);
+    m_words = new WordMode(*this, next, *m_arrows, *m_bars);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();
@@ -275,7 +275,7 @@ void TForm1::BuildPictures(ClickLabel* relatedCount)
     m_arrows = new RelatedArrows(strelki, relatedCount, up, right, this);
 }
 
-void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
+QPushButton* TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
 {
     auto button = [this](const char* name, int x, int y, int w, int h, const char* text, bool enabled) {
         auto* b = Named(new QPushButton(U(text), this), name, x, y, w, h);
@@ -283,7 +283,7 @@ void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
         b->setAutoDefault(false);
         return b;
     };
-    NextButton = button("NextButton", 159, 116, 70, 25, "Вперед", true);
+    QPushButton* next = button("NextButton", 159, 116, 70, 25, "Вперед", true);
     meaning.meaning = button("MeaningButton", 241, 116, 70, 25, "Значение", false);
     meaning.examples = button("ExampleButton", 323, 116, 70, 25, "Примеры", false);
     texts.novella = button("NovellaButton", 405, 116, 70, 25, "Новелла", false);
@@ -314,6 +314,7 @@ void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning)
                                    bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
                                    bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this);
     texts.bar = bar("BarBtn", 717, 194, 12, 49, nullptr);
+    return next;
 }
 
 void TForm1::ConnectHandlers()

@@ -60,11 +60,11 @@ void TForm1::FormKeyPress(const QString& ch)
         if (ClearButton->isEnabled())
             ClearButtonClick();
     } else if (ch == QChar(8)) {
-        if (NextButton->isEnabled())
+        if (m_words->NextEnabled())
             emit m_words->historyBackRequested();
     } else if (ch == " ") {
-        if (NextButton->isEnabled() && focus != NextButton && !m_meaning->IsExamplesButton(focus))
-            NextButton->click();
+        if (m_words->NextEnabled() && !m_words->IsNextButton(focus) && !m_meaning->IsExamplesButton(focus))
+            m_words->ClickNext();
     } else if (IsOneOf(ch, "peпе")) {
         m_meaning->PressExamples();
     } else if (IsOneOf(ch, "uу")) {
@@ -104,9 +104,9 @@ void TForm1::FormKeyPress(const QString& ch)
     const bool inText = m_texts->InText(focus);
     const bool inGrid = m_texts->InGrid(focus);
     if (!IsOneOf(ch, "uу") && ch != " " && !m_meaning->IsExamplesButton(focus) && !inText && !inGrid)
-        NextButton->setFocus();
+        m_words->TakeFocus();
     else if (inText && !IsOneOf(ch, "nsнсpeпе"))
-        NextButton->setFocus();
+        m_words->TakeFocus();
     else if (inGrid && !IsOneOf(ch, "kcкц"))
-        NextButton->setFocus();
+        m_words->TakeFocus();
 }

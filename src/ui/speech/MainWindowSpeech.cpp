@@ -1,6 +1,7 @@
 // Speech in the main window: the controls the speech follows, and the
 // speaker handed over at start.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 
 SpokenWordView TForm1::SpokenWord() const
 {
-    return {TranscriptionWindow, WordWindow, NextButton};
+    return {TranscriptionWindow, WordWindow, m_words->NextForSpeech()};
 }
 
 void InstallSpeech(TForm1* form, TFontForm* fontForm)
