@@ -4,11 +4,9 @@
 #include <QImage>
 #include <QList>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 #include "drill/Drill.h"
-#include "drill/SearchField.h"
 #include "app/Preferences.h"
 #include "store/Store.h"
 #include "texts/TextArea.h"
