@@ -46,6 +46,7 @@
 #include "store/Database.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/options/Settings.h"
 #include "ui/main/Start.h"
 #include "ui/common/Widgets.h"
@@ -211,9 +212,9 @@ int ProgramChild(int argc, char** argv, const QString& kind, const QString& dir)
     QApplication::processEvents();
     const double started = PeakMb();
     Child<QComboBox>(f, "TailBox")->setCurrentIndex(0);
-    f->TailBoxChange();
+    f->Words().TailBoxChange();
     Child<QComboBox>(f, "WordBox")->setCurrentIndex(0);
-    f->WordBoxChange();
+    f->Words().WordBoxChange();
     if (kind == QLatin1String("program-phrase")) {
         Child<QCheckBox>(lexorin->Setting, "ZCheck")->setChecked(true);
         Child<QCheckBox>(lexorin->Setting, "GCheck")->setChecked(true);

@@ -15,7 +15,7 @@ UI=${1:?folder of the windows}
 OPEN_CLASSES=(TForm1 LexorinApp)
 # The panels the main window is composed of: their controls are named only
 # in the panel's own files (its header and the files of its methods).
-PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel StudyTexts MeaningPanel DrillSelectors RelatedWords MarkPanel DrillLabels TranscriptionPanel)
+PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel StudyTexts MeaningPanel DrillSelectors RelatedWords MarkPanel DrillLabels TranscriptionPanel WordMode WordPanel)
 
 # The control members of every class: "FILE CLASS SECTION NAME".
 controls() {

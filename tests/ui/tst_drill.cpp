@@ -258,7 +258,7 @@ private slots:
             shown << Next(f);
         Back(f);
         QCOMPARE(Shown(f), shown[3]);
-        emit f->historyBackRequested();   // Backspace
+        emit f->Words().historyBackRequested();   // Backspace
         QCOMPARE(Shown(f), shown[2]);
         Back(f);
         QCOMPARE(Shown(f), shown[1]);
@@ -501,7 +501,7 @@ private slots:
         Next(f);
         App().area.LookupWord = "pilot";
         App().area.LookupIndex = "2";
-        f->NextWord();
+        f->Words().NextWord();
         QCOMPARE(Shown(f), QString("pilot"));
         QCOMPARE(App().drill.CurrentRoot(), 2);   // digit 2: n = 3, one round past the head of two rows
         QCOMPARE(App().drill.HistoryEntry(0).Word, QString("pilot"));

@@ -53,7 +53,7 @@ void Write(TForm1* f, const QString& word, const QString& stored)
     SetCurrent(App().drill, &RandomWord::Word, word);
     SetCurrent(App().drill, &RandomWord::Phrase, stored);
     DrillPoke(App().drill).HighlightDone = false;
-    f->WriteAndBold();
+    f->Word().WriteAndBold();
 }
 
 TForm1* StartPhraseMode()

@@ -352,7 +352,7 @@ private slots:
             // A word of a text that the store no longer holds.
             data.exec("update voc set Word='gone' where Word='wreck'");
             App().area.LookupWord = "wreck";
-            f->ShowLookedUpWord();
+            f->Words().ShowLookedUpWord();
         }
         QVERIFY2(Shown(f) != word, qPrintable(Shown(f)));
 

@@ -74,7 +74,7 @@ void ShowPhrase(TForm1* f, const QString& word, const QString& stored)
 {
     SetCurrent(App().drill, &RandomWord::Word, word);
     SetCurrent(App().drill, &RandomWord::Phrase, stored);
-    f->WriteAndBold();
+    f->Word().WriteAndBold();
 }
 
 void ShowWordText(TForm1* f, const QString& word)

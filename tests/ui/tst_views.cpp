@@ -72,7 +72,7 @@ struct Looked {
 static Looked* WatchLookups(TForm1* f)
 {
     auto* seen = new Looked;
-    f->LookedUpWordHook = [seen] {
+    f->Words().LookedUpWordHook = [seen] {
         seen->words << App().area.LookupWord;
         seen->indexes << (App().area.LookupIndex.isEmpty() ? 0 : App().area.LookupIndex.toInt());
     };

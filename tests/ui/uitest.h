@@ -17,6 +17,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/TranscriptionPanel.h"
 #include "ui/review/ReviewMode.h"
+#include "ui/drill/WordMode.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/main/Start.h"
 #include "ui/common/Windows.h"
 

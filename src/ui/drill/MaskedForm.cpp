@@ -21,6 +21,7 @@
 #include "ui/drill/MarkPanel.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/common/Placeholders.h"
 #include "ui/options/Settings.h"
@@ -406,7 +407,7 @@ void TMaskedForm::LookButtonClick()
         return;
     QListWidgetItem* current = ListBox1->currentItem();
     const QString word = current ? current->text() : QString();
-    app.Form1->LookUpTypedWord(word);
+    app.Form1->Words().LookUpTypedWord(word);
     close();
     // A window that is not open is left alone: closing the options window
     // would put the tail box back on the entry of its last opening.

@@ -18,6 +18,8 @@
 #include "ui/drill/DrillLabels.h"
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/WordMode.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TranscriptionPanel.h"
 
@@ -86,7 +88,7 @@ void RelatedWords::StrelkiClick()
     ShowBrowseLabels(single);
     // A word whose related words are all shown has no Next.
     if (single)
-        m_form.SetNextEnabled(false);
+        m_form.Words().SetNextEnabled(false);
     const RelatedView view = drill.StartRelated(std::move(rows));
     m_form.Labels().HideAllMarks();
     ShowRelatedWord(view, false);
@@ -115,8 +117,8 @@ void RelatedWords::ShowRelatedWord(const RelatedView& view, bool stepped)
     m_arrows.HideRelated();
     m_form.Marks().SetUsvoeno(view.word.Usvoeno);
     // Shown in olive.
-    m_form.WriteWord(view.word.Word, QColor(144, 144, 48));
-    m_form.WordWindowInput();
+    m_form.Word().WriteWord(view.word.Word, QColor(144, 144, 48));
+    m_form.Word().WordWindowInput();
     labels.ShowMarks();
     ShowCurrentTranscription();
     labels.ShowCountLabel(view.pos, view.count);
@@ -159,7 +161,7 @@ void RelatedWords::RightStrelkaClick()
     WaitCursor wait;
     m_form.Labels().HideAllMarks();
     // The main word in red.
-    m_form.WriteWord(view->word.Word, QColor(208, 0, 0));
+    m_form.Word().WriteWord(view->word.Word, QColor(208, 0, 0));
     m_form.Labels().ShowMarks();
     ShowCurrentTranscription();
     // The kept word's name leads back.
@@ -172,7 +174,7 @@ void RelatedWords::RightStrelkaClick()
     // The main word cannot be marked from here.
     m_form.Marks().SetUsvoeno(view->word.Usvoeno);
     m_form.Marks().EnableButton(false);
-    m_form.WordWindowInput();
+    m_form.Word().WordWindowInput();
 }
 
 void RelatedWords::OutLabelClick()
@@ -202,18 +204,18 @@ void RelatedWords::OutLabelClick()
     // The word or phrase written again with its marks.
     labels.HideAllMarks();
     if (m_form.Selectors().InPhraseMode()) {
-        m_form.WriteAndBold();
+        m_form.Word().WriteAndBold();
         ShowCurrentTranscription();
         labels.ShowMarks();
     } else {
-        m_form.WriteWord(drill.CurrentWord(), ToQColor(m_form.prefs.WordFont.color));
-        m_form.WordWindowInput();
+        m_form.Word().WriteWord(drill.CurrentWord(), ToQColor(m_form.prefs.WordFont.color));
+        m_form.Word().WordWindowInput();
         ShowCurrentTranscription();
         labels.ShowMarks();
     }
     if (back.upArrow)
         m_arrows.ShowUp(true);
-    m_form.SetNextEnabled(true);
+    m_form.Words().SetNextEnabled(true);
 }
 
 void RelatedWords::HideRightStrelka()
@@ -230,7 +232,7 @@ void RelatedWords::EndRelatedStates()
 {
     if (m_form.drill.EndRelated()
         && !(m_form.Selectors().InProgonMode() && m_form.Selectors().ManyTailsSpecified()))
-        m_form.SetNextEnabled(true);
+        m_form.Words().SetNextEnabled(true);
 }
 
 void RelatedWords::LayOut()

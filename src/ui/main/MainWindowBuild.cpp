@@ -22,6 +22,8 @@
 #include "ui/drill/KindPictures.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/RelatedArrows.h"
+#include "ui/drill/WordMode.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/main/KeyFilter.h"
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedWords.h"
@@ -118,11 +120,13 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     const WordLabels labels = BuildLabels();
     BuildPictures(labels);
     m_selectors = new DrillSelectors(this);
-    BuildButtons(texts, meaning, labels);
+    QPushButton* next = BuildButtons(texts, meaning, labels);
     m_texts = new StudyTexts(*this, texts);
     m_meaning = new MeaningPanel(*this, meaning);
     m_review = new ReviewMode(*this, WordWindow->document());
     m_undo = new UndoPanel(*this);
+    m_word = new WordPanel(*this);
+    m_words = new WordMode(*this, next, *m_arrows);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();
@@ -296,7 +300,7 @@ void TForm1::BuildPictures(const WordLabels& labels)
                                *m_arrows, *this);
 }
 
-void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, const WordLabels& labels)
+QPushButton* TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, const WordLabels& labels)
 {
     auto button = [this](const char* name, int x, int y, int w, int h, const char* text, bool enabled) {
         auto* b = Named(new QPushButton(U(text), this), name, x, y, w, h);
@@ -304,7 +308,7 @@ void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, co
         b->setAutoDefault(false);
         return b;
     };
-    NextButton = button("NextButton", 159, 116, 70, 25, "Вперед", true);
+    QPushButton* next = button("NextButton", 159, 116, 70, 25, "Вперед", true);
     meaning.meaning = button("MeaningButton", 241, 116, 70, 25, "Значение", false);
     meaning.examples = button("ExampleButton", 323, 116, 70, 25, "Примеры", false);
     texts.novella = button("NovellaButton", 405, 116, 70, 25, "Новелла", false);
@@ -337,6 +341,7 @@ void TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, co
                               bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
                               bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this));
     texts.bar = bar("BarBtn", 717, 194, 12, 49, nullptr);
+    return next;
 }
 
 void TForm1::ConnectHandlers()
@@ -344,7 +349,6 @@ void TForm1::ConnectHandlers()
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     // OptionsButton: see StartUp.cpp (needs the options window).
-    ConnectDrill();
     connect(m_meaning, &MeaningPanel::examplesRequested, this, &TForm1::ExampleButtonClick);
     connect(m_meaning, &MeaningPanel::examplesReleased, this, &TForm1::ExampleButtonMouseUp);
 }

@@ -18,6 +18,7 @@
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/review/ReviewMode.h"
 #include "ui/texts/MeaningPanel.h"
@@ -33,11 +34,12 @@ void TForm1::Retranslate()
     m_selectors->Retranslate(prefs.RussianInterface);
     const QList<QPair<QPushButton*, const char*>> buttons = {
         {HelpButton, "main.HelpButton"},       {CloseButton, "main.CloseButton"},
-        {OptionsButton, "main.OptionsButton"}, {NextButton, "main.NextButton"},
+        {OptionsButton, "main.OptionsButton"},
         {ClearButton, "main.ClearButton"},
     };
     for (const auto& b : buttons)
         b.first->setText(UiText(b.second, prefs.RussianInterface));
+    m_words->Retranslate(prefs.RussianInterface);
     m_texts->Retranslate(prefs.RussianInterface);
     m_meaning->Retranslate(prefs.RussianInterface);
     m_marks->Retranslate(prefs.RussianInterface);

@@ -3,6 +3,7 @@
 // description) in the interface's language, the first start says how to
 // begin, and the Tab key walks the controls in reading order.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
@@ -50,9 +51,7 @@ void Hint(QWidget* w, const QString& hint)
 void TForm1::RetranslateHints()
 {
     const bool ru = prefs.RussianInterface;
-    Hint(NextButton,
-         Tr(ru, "Следующее слово (пробел; назад — Backspace или правая кнопка)",
-            "Next word (space bar; back: Backspace or the right button)"));
+    m_words->RetranslateHints(ru);
     m_meaning->RetranslateHints(ru);
     m_texts->RetranslateHints(ru);
     Hint(ClearButton, Tr(ru, "Очистить (Esc)", "Clear (Esc)"));
@@ -101,7 +100,7 @@ void TForm1::SetReadingOrder()
     const auto own = [this](const char* name) {
         return findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     };
-    order << WordWindow << NextButton << own("MeaningButton") << own("ExampleButton") << own("NovellaButton")
+    order << WordWindow << own("NextButton") << own("MeaningButton") << own("ExampleButton") << own("NovellaButton")
           << own("ConspectButton") << ClearButton;
     m_marks->AddToReadingOrder(order);
     order << own("TextWindow") << own("ConspectWindow") << own("Grid") << own("DictWindow") << HelpButton

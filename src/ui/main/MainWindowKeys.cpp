@@ -1,5 +1,6 @@
 // The main window's keys, as the key filter (KeyFilter.h) hands them over.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/main/TranscriptionPanel.h"
 #include "ui/main/UndoPanel.h"
@@ -63,11 +64,11 @@ void TForm1::FormKeyPress(const QString& ch)
         if (ClearButton->isEnabled())
             ClearButtonClick();
     } else if (ch == QChar(8)) {
-        if (NextButton->isEnabled())
-            emit historyBackRequested();
+        if (m_words->NextEnabled())
+            emit m_words->historyBackRequested();
     } else if (ch == " ") {
-        if (NextButton->isEnabled() && focus != NextButton && !m_meaning->IsExamplesButton(focus))
-            NextButton->click();
+        if (m_words->NextEnabled() && !m_words->IsNextButton(focus) && !m_meaning->IsExamplesButton(focus))
+            m_words->ClickNext();
     } else if (IsOneOf(ch, "peпе")) {
         m_meaning->PressExamples();
     } else if (IsOneOf(ch, "uу")) {
@@ -103,21 +104,9 @@ void TForm1::FormKeyPress(const QString& ch)
     const bool inText = m_texts->InText(focus);
     const bool inGrid = m_texts->InGrid(focus);
     if (!IsOneOf(ch, "uу") && ch != " " && !m_meaning->IsExamplesButton(focus) && !inText && !inGrid)
-        NextButton->setFocus();
+        m_words->TakeFocus();
     else if (inText && !IsOneOf(ch, "nsнсpeпе"))
-        NextButton->setFocus();
+        m_words->TakeFocus();
     else if (inGrid && !IsOneOf(ch, "kcкц"))
-        NextButton->setFocus();
-}
-
-void TForm1::WordWindowInput()
-{
-    QTextCursor c(WordWindow->document());
-    c.select(QTextCursor::Document);
-    QTextCharFormat f;
-    f.setFont(WordWindow->font());
-    f.setForeground(WordWindow->palette().color(QPalette::Text));
-    c.mergeCharFormat(f);
-    c.clearSelection();
-    WordWindow->setTextCursor(c);
+        m_words->TakeFocus();
 }

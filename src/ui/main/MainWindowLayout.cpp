@@ -1,5 +1,6 @@
 // Layout of the main window on every resize.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/main/UndoPanel.h"
 #include "ui/review/ReviewMode.h"
@@ -60,7 +61,7 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int top = 28 + 75 + 13;
     const int usvoeno = 149 + W - B - 10;
     const int novella = 149 + (W - B) / 2;
-    NextButton->setGeometry(159, top, B, 25);
+    m_words->PlaceNext(159, top, B);
     m_marks->LayOut(QRect(usvoeno, top, B, 25));
     m_texts->PlaceButtons(novella, novella + B + G, top, B);
     m_meaning->PlaceButtons(159 + B + G, novella - G - B, top, B);

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window.
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
@@ -128,10 +129,7 @@ void TForm1::FormCreate()
     connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
     // A button that opens a window keeps no focus: when the window is gone,
     // the space bar presses Next again, not the button.
-    const auto focusNext = [this] {
-        if (NextButton->isEnabled())
-            NextButton->setFocus();
-    };
+    const auto focusNext = [this] { m_words->FocusNext(); };
     for (QPushButton* b : {HelpButton, OptionsButton})
         connect(b, &QPushButton::clicked, this, focusNext);
     connect(m_texts, &StudyTexts::printPressed, this, focusNext);
@@ -193,7 +191,8 @@ static void OfferToRedateFutureGrades(TForm1& f);
 void TForm1::SetControlFonts()
 {
     const auto sized = &SetPointSizeFromN;
-    sized({NextButton, ClearButton}, 1056);
+    m_words->SetPointSizes();
+    sized({ClearButton}, 1056);
     sized({HelpButton, OptionsButton, CloseButton}, 864);
     m_selectors->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
     m_texts->SetPointSizes();
@@ -302,7 +301,7 @@ void TForm1::FormShow()
     if (!m_selectors->ManyTailsSpecified()) {
         m_texts->SetTextButtonsEnabled(true);
     } else if (m_selectors->InProgonMode()) {
-        NextButton->setEnabled(false);
+        m_words->SetNextEnabled(false);
     }
 
     // The missing-file report over the text area.

@@ -13,6 +13,7 @@
 #include "drill/Queries.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/common/Placeholders.h"
 #include "ui/common/SmallForms.h"
@@ -225,14 +226,14 @@ void TSetting::OKButtonClick()
 
     // Nothing to draw from.
     if (none && TailBoxShowsList()) {
-        f->SetNextEnabled(false);
+        f->Words().SetNextEnabled(false);
         if (app.ErrorForm)
             app.ErrorForm->ShowModalMessage(QString::fromUtf8(NoTailMessage));
         close();
         return;
     }
     if (NoTypeChosen(chosen)) {
-        f->SetNextEnabled(false);
+        f->Words().SetNextEnabled(false);
         if (app.ErrorForm)
             app.ErrorForm->ShowModalMessage(QString::fromUtf8(NoTypeMessage));
         close();
@@ -262,7 +263,7 @@ void TSetting::OKButtonClick()
     // The tail box follows the checked tails.
     RunTailBoxChange();
     if (TailBoxShowsList())
-        f->SetNextEnabled(false);
+        f->Words().SetNextEnabled(false);
 
     // The vocabularies to the material box.
     PreparingExtraMarks();
@@ -280,7 +281,7 @@ void TSetting::OKButtonClick()
         ChooseFieldGroupItem(chosen.ConspectBox ? 1 : 0);
 
     if (!f->Selectors().InProgonMode())
-        f->SetNextEnabled(true);
+        f->Words().SetNextEnabled(true);
     if (app.MaskedForm)
         app.MaskedForm->close();
     OptionsAccepted = true;

@@ -19,6 +19,7 @@
 #include "ui/main/LexorinApp.h"
 #include "ui/drill/RelatedWords.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/review/ReviewBar.h"
 #include "ui/review/StatisticsForm.h"
 #include "ui/common/Widgets.h"
@@ -55,7 +56,7 @@ ReviewMode::ReviewMode(TForm1& form, const QTextDocument* wordText)
     m_bar = new ReviewBar(&form);
     connect(m_bar, &ReviewBar::statisticsRequested, this, [this] {
         ShowStatistics();
-        m_form.FocusNext();   // the space bar presses Next afterwards
+        m_form.Words().FocusNext();   // the space bar presses Next afterwards
     });
     connect(m_bar, &ReviewBar::gradeRequested, this, [this](int r) { GradeShown(r); });
     m_dueTimer = new QTimer(this);
@@ -109,7 +110,7 @@ void ReviewMode::SetReviewMode(bool on)
     m_reviewWindowText.clear();
     if (on) {
         // Review shows words: the word mode's display, whatever mode was on.
-        m_form.ChooseWordMode();
+        m_form.Words().ChooseWordMode();
         m_bar->show();
         m_bar->raise();
         ShowGradeIntervals();
@@ -146,7 +147,7 @@ bool ReviewMode::BuildReviewQueue(bool* rebuilt)
     Review& review = app.review;
     const qint64 now = app.review.now();
     const qint64 dayStart = Review::dayStartOf(now);
-    const QStringList query = PlainWordQuery(m_form.CurrentSearchField());
+    const QStringList query = PlainWordQuery(m_form.Words().CurrentSearchField());
     if (rebuilt)
         *rebuilt = false;
     if (review.queueFits(query, dayStart))
@@ -180,7 +181,7 @@ void ReviewMode::ReviewNext()
 void ReviewMode::ReviewNextFrom(const std::optional<WordKey>& first)
 {
     Review& review = app.review;
-    m_form.ClearLastWord();
+    m_form.Words().ClearLastWord();
     // A word put away ungraded (something else filled the word window) comes
     // back, unless the queue is built anew: then it is in it again.
     const std::optional<WordKey> away = ReviewWordOnShow() ? std::nullopt : review.shown;
@@ -214,12 +215,12 @@ void ReviewMode::ReviewNextFrom(const std::optional<WordKey>& first)
     if (shown)
         review.shown = key;
     else
-        m_form.ShowNoWord(Tr(app.prefs.RussianInterface, "Повторять пока нечего", "Nothing to review now"));
+        m_form.Words().ShowNoWord(Tr(app.prefs.RussianInterface, "Повторять пока нечего", "Nothing to review now"));
     m_reviewWord = app.drill.CurrentRecord();
     m_reviewWindowText = m_wordText->toPlainText();
     ShowGradeIntervals();
     ShowReviewFigures();
-    m_form.LeaveOtherWord();
+    m_form.Words().LeaveOtherWord();
 }
 
 bool ReviewMode::ShowReviewWord(const WordKey& key)
@@ -228,7 +229,7 @@ bool ReviewMode::ShowReviewWord(const WordKey& key)
     if (!r)
         return false;   // the word left its tail since the queue was built
     app.drill.MakeCurrent(*r);
-    m_form.ShowCurrentWord();
+    m_form.Words().ShowCurrentWord();
     return true;
 }
 

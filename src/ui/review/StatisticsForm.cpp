@@ -33,6 +33,7 @@
 #include "ui/review/ChartParts.h"
 #include "store/FileWrite.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/common/Windows.h"
 
 using namespace review;
@@ -227,7 +228,7 @@ QStringList TStatisticsForm::ScopeWords()
     // them; every word of the store for the other choice.
     if (ScopeBox->currentIndex() == 1 || !app.Form1)
         return {};
-    return PlainWordQuery(app.Form1->CurrentSearchField());
+    return PlainWordQuery(app.Form1->Words().CurrentSearchField());
 }
 
 void TStatisticsForm::Refresh()

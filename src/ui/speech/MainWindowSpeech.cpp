@@ -2,6 +2,7 @@
 // speaker handed over at start.
 #include "ui/main/MainWindow.h"
 #include "ui/main/TranscriptionPanel.h"
+#include "ui/drill/WordMode.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 
 SpokenWordView TForm1::SpokenWord() const
 {
-    return {m_transcription->SpokenBox(), WordWindow, NextButton};
+    return {m_transcription->SpokenBox(), WordWindow, m_words->NextForSpeech()};
 }
 
 void InstallSpeech(TForm1* form, TFontForm* fontForm)

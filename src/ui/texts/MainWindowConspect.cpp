@@ -2,6 +2,8 @@
 // in the drawn grid Grid, with the clicks on its keys.
 #include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordPanel.h"
+#include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/MarkPanel.h"
 #include "ui/drill/RelatedWords.h"
@@ -233,94 +235,11 @@ void StudyTexts::OpenConspect()
         Grid->setCurrentCell(row, 0);
         Grid->scrollTo(Grid->model()->index(row, 0), QAbstractItemView::PositionAtTop);
     } else if (!head.word.isEmpty()) {
-        form.NoteNotInConspect();
+        form.Word().NoteNotInConspect();
     }
     Grid->setFocus();
     BarBtn->show();
     BarBtn->raise();
-}
-
-namespace {
-
-// How far a block's lines reach below the bottom of a text box's view, in
-// pixels (0 or less: every line of it is inside).
-int BelowView(const QTextEdit* box, const QTextBlock& block)
-{
-    const QRectF r = box->document()->documentLayout()->blockBoundingRect(block);
-    return int(std::ceil(r.bottom())) - box->verticalScrollBar()->value() - box->viewport()->height();
-}
-
-}   // namespace
-
-void TForm1::NoteNotInConspect()
-{
-    const QString note = NotInConspectNote(m_selectors->InPhraseMode(), prefs.RussianInterface);
-    // The note over the word window, red in phrase mode; in word mode, where
-    // the word window cannot hold it below the word, olive.
-    const auto noteAbove = [this, &note](const QColor& colour) { Related().ShowNote(note, colour); };
-    if (m_selectors->InPhraseMode()) {
-        noteAbove(QColor(192, 0, 0));
-        return;
-    }
-    QTextDocument* doc = WordWindow->document();
-    if (doc->blockCount() > 2)
-        return;
-    const QColor olive(128, 128, 0);
-    QTextCharFormat noteChars;
-    noteChars.setForeground(olive);
-    noteChars.setFontPointSize(ScreenSizeFromN(960));
-    // One line: a note wider than the box ends in "…", the whole note its hint.
-    QFont noteFont = doc->defaultFont();
-    noteFont.setPointSize(ScreenSizeFromN(960));
-    const QFontMetrics fm(noteFont);
-    const int room = WordWindow->viewport()->width() - 2 * int(std::ceil(doc->documentMargin())) - 2;
-    const QString shown =
-        fm.horizontalAdvance(note) > room ? fm.elidedText(note, Qt::ElideRight, room) : note;
-    QTextCursor c(doc);
-    c.movePosition(QTextCursor::End);
-    const int noteStart = c.position();
-    c.insertBlock();
-    c.insertText(shown, noteChars);
-    // The note's line lies whole inside the box: the blank line above the
-    // word, there to centre it, gives up as much of its height as that needs.
-    const QTextBlock first = doc->firstBlock();
-    int below = BelowView(WordWindow, doc->lastBlock());
-    if (below > 0 && first.text().isEmpty() && first != doc->lastBlock()) {
-        const int height = int(doc->documentLayout()->blockBoundingRect(first).height());
-        QTextBlockFormat shorter = first.blockFormat();
-        shorter.setLineHeight(qMax(0, height - below), QTextBlockFormat::FixedHeight);
-        QTextCursor(first).setBlockFormat(shorter);
-        below = BelowView(WordWindow, doc->lastBlock());
-    }
-    if (below > 0) {
-        // Even so the word leaves no room below it: the note goes over the box.
-        c.setPosition(noteStart);
-        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        QTextBlockFormat restored = first.blockFormat();
-        restored.clearProperty(QTextFormat::LineHeight);
-        restored.clearProperty(QTextFormat::LineHeightType);
-        QTextCursor(doc->firstBlock()).setBlockFormat(restored);
-        noteAbove(olive);
-    } else if (shown != note) {
-        // The whole note is the box's hint while the note is in it.
-        delete WordWindow->findChild<QObject*>("NoteHint", Qt::FindDirectChildrenOnly);
-        auto* hint = new QObject(WordWindow);
-        hint->setObjectName("NoteHint");
-        QWidget* view = WordWindow->viewport();
-        view->setToolTip(note);
-        connect(doc, &QTextDocument::contentsChanged, hint, [doc, view, hint, shown] {
-            if (doc->lastBlock().text() == shown)
-                return;
-            view->setToolTip(QString());
-            hint->deleteLater();
-        });
-    }
-    // Typing goes on in the word font's colour and size.
-    QTextCharFormat word;
-    word.setForeground(ToQColor(prefs.WordFont.color));
-    word.setFontPointSize(prefs.WordFont.font.pointSize());
-    WordWindow->setCurrentCharFormat(word);
 }
 
 void StudyTexts::BarBtnClick()
@@ -345,7 +264,7 @@ void StudyTexts::GridMouseUp(QPoint position)
         return;
     area.LookupWord = lookup.LookupWord;
     area.LookupIndex = lookup.LookupIndex;
-    form.ShowLookedUpWord();
+    form.Words().ShowLookedUpWord();
 }
 
 bool StudyTexts::GridKeyPress(int key)
@@ -359,7 +278,7 @@ bool StudyTexts::GridKeyPress(int key)
         if (lookup.valid) {
             area.LookupWord = lookup.LookupWord;
             area.LookupIndex = lookup.LookupIndex;
-            form.ShowLookedUpWord();
+            form.Words().ShowLookedUpWord();
         }
     }
     return true;

@@ -4,6 +4,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/drill/DrillLabels.h"
 #include "ui/drill/MarkPanel.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/drill/RelatedArrows.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/drill/RelatedWords.h"
@@ -31,7 +32,7 @@ const QColor NoExamplesRed(192, 0, 0);
 // Steps 6 to 8: the example the drill made current on display.
 static void ShowExampleRow(TForm1* f, const ExampleView& view)
 {
-    f->WriteAndBold();
+    f->Word().WriteAndBold();
     f->Meaning().MarkExampleMeaning();
     f->Labels().ShowCountLabel(view.index, view.count);
 }

@@ -4,6 +4,7 @@
 // current example.
 #include "ui/texts/MeaningPanel.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
 
@@ -201,7 +202,7 @@ int MeaningPanel::ShowMeaning(QTextEdit* MeaningWindow)
 
     ShowMeaningEntry(box, e);
     if (e.formsToWordWindow)
-        form.AddFormsLine(e.forms);
+        form.Word().AddFormsLine(e.forms);
 
     // The box remembers whose meaning it shows.
     box->setToolTip(head.headWord);
@@ -251,18 +252,6 @@ void MeaningPanel::HighlightMeaning(QTextEdit* ThisWindow)
         MeaningButton->setFocus();
     }
     area.MeaningMarkPos = plan.markPos;
-}
-
-void TForm1::AddFormsLine(const QString& forms)
-{
-    if (WordWindow->document()->lastBlock().text() == forms)
-        return;
-    QTextCursor c(WordWindow->document());
-    c.movePosition(QTextCursor::End);
-    QTextCharFormat f = c.charFormat();
-    f.setForeground(MeaningFormsColour());
-    c.insertBlock();
-    c.insertText(forms, f);
 }
 
 void MeaningPanel::MarkExampleMeaning()

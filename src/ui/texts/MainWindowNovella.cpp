@@ -2,6 +2,7 @@
 // brings a word of a text up.
 #include "ui/texts/StudyTexts.h"
 #include "ui/main/MainWindow.h"
+#include "ui/drill/WordMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/drill/DrillLabels.h"
@@ -266,24 +267,8 @@ bool StudyTexts::TextWindowMouseDown(QTextEdit* view, QPoint position)
     case WordMapClick::Word:
         area.LookupWord = click.LookupWord;
         area.LookupIndex = click.LookupIndex;
-        form.ShowLookedUpWord();
+        form.Words().ShowLookedUpWord();
         return false;
     }
     return false;
-}
-
-void TForm1::ShowLookedUpWord()
-{
-    drill.SetLookedUp(true);
-    if (LookedUpWordHook)
-        LookedUpWordHook();
-    // The header of the previous word's examples and its count go, as with Next.
-    if (!drill.RelatedMode()) {
-        Related().HideLabels();
-        Labels().HideCount();
-    }
-    drill.RestartExampleRounds();
-    NextWord();
-    area.LookupWord.clear();
-    drill.SetWorkListStale(true);
 }
