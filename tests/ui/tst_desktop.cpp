@@ -248,14 +248,14 @@ private slots:
         DataFixture d;
         d.makeDb({{1, "aa"}});
         d.makeTailFolder("aa", "...AA");
-        TForm1* f = Start();
+        Start();
         m_answer = QMessageBox::No;
-        f->OfferPackage(FixturePath("ui/ab.lxw"));
+        App().OfferPackage(FixturePath("ui/ab.lxw"));
         QCOMPARE(m_questions.size(), 1);
         QVERIFY2(m_questions[0].contains(U("Импортировать пакет хвоста ab.lxw")), qPrintable(m_questions[0]));
         QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 0);
         m_answer = QMessageBox::Yes;
-        f->OfferPackage(FixturePath("ui/ab.lxw"));
+        App().OfferPackage(FixturePath("ui/ab.lxw"));
         QCOMPARE(d.count("select count(*) from voc where Tail='ab'"), 2);
         QVERIFY(App().TailsForm->isVisible());
         QCOMPARE(App().packageFolder, QFileInfo(FixturePath("ui/ab.lxw")).absolutePath());

@@ -89,4 +89,7 @@ public:
     TStatisticsForm* StatisticsWindow();
     // Shows the store's figures again in the statistics window, when it is open.
     void RefreshShownStatistics();
+    // A package named on the command line (or by a later start): the learner is
+    // asked over the main window, then the tails window imports it with its texts.
+    void OfferPackage(const QString& path);
 };

@@ -1,8 +1,6 @@
 #pragma once
 // The main window: the word panel with the transcription box, the command
 // buttons, the text area shared by the text views, and the selectors.
-#include <QImage>
-#include <QList>
 #include <QWidget>
 #include <optional>
 
@@ -108,8 +106,6 @@ public:
     StudyTexts& Texts() { return *m_texts; }
     MeaningPanel& Meaning() { return *m_meaning; }
 
-
-
     // Examples button: left click one example forward, the right button back.
     void ExampleButtonClick();
     void ExampleButtonMouseUp(Qt::MouseButton button);
@@ -127,10 +123,6 @@ public:
 
     // Speech (app.speech) follows these controls (MainWindowSpeech.cpp).
     SpokenWordView SpokenWord() const;
-
-    // A package named on the command line: the learner is asked, then the
-    // tails window imports it with its texts.
-    void OfferPackage(const QString& path);
 
     // --- Review mode and undo ---
     ReviewMode& Review() { return *m_review; }

@@ -14,7 +14,6 @@
 #include "ui/drill/RelatedArrows.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +25,7 @@
 
 #include "app/Globals.h"
 #include "texts/Transcription.h"
-#include "ui/options/TailsForm.h"
 #include "ui/common/Widgets.h"
-#include "ui/common/Windows.h"
 
 namespace {
 
@@ -107,21 +104,4 @@ void TForm1::SetReadingOrder()
           << OptionsButton << own("OSButton") << CloseButton << own("PrintButton") << own("DSButton");
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-}
-
-void TForm1::OfferPackage(const QString& path)
-{
-    const bool ru = prefs.RussianInterface;
-    const QString name = QFileInfo(path).fileName();
-    if (!AskYesNo(this,
-                  Tr(ru, "Импортировать пакет хвоста %1 с его текстами?",
-                     "Import the tail package %1 with its texts?")
-                      .arg(name),
-                  ru))
-        return;
-    if (!app.TailsForm)
-        return;
-    app.packageFolder = QFileInfo(path).absolutePath();
-    app.TailsForm->Open();
-    app.TailsForm->ImportFile(path);
 }

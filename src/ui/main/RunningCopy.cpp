@@ -229,5 +229,5 @@ void ServeLaterStarts(LexorinApp& app, std::unique_ptr<RunningCopy> copy)
             form->activateWindow();
         },
         [&app] { return app.Form1 && !app.busy.busy() && !QApplication::activeModalWidget(); },
-        [&app](const QString& package) { app.Form1->OfferPackage(package); });
+        [&app](const QString& package) { app.OfferPackage(package); });
 }

@@ -68,5 +68,5 @@ private:
 
 // The application object serves later starts: its main window is shown and
 // raised, and each package is offered as a package named on the command line
-// is (TForm1::OfferPackage).
+// is (LexorinApp::OfferPackage).
 void ServeLaterStarts(LexorinApp& app, std::unique_ptr<RunningCopy> copy);

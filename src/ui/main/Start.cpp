@@ -1,6 +1,7 @@
 #include "ui/main/Start.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTextStream>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Fonts.h"
+#include "app/Globals.h"
 #include "review/OptimizeCommand.h"
 #include "review/StoreCheck.h"
 #include "speech/engine/QtSpeaker.h"
@@ -113,7 +115,7 @@ std::unique_ptr<LexorinApp> StartWindows(const QString& packageToOpen, int busyT
     // A package opened from a file manager: offered once the window is up.
     if (!packageToOpen.isEmpty()) {
         TForm1* form = app->Form1;
-        QTimer::singleShot(0, form, [form, packageToOpen] { form->OfferPackage(packageToOpen); });
+        QTimer::singleShot(0, form, [form, packageToOpen] { form->app.OfferPackage(packageToOpen); });
     }
     return app;
 }
@@ -154,4 +156,21 @@ int StartLexorin(QApplication& app, bool noDisplay)
     const int rc = app.exec();
     program.reset();
     return rc;
+}
+
+void LexorinApp::OfferPackage(const QString& path)
+{
+    const bool ru = prefs.RussianInterface;
+    const QString name = QFileInfo(path).fileName();
+    if (!AskYesNo(Form1,
+                  Tr(ru, "Импортировать пакет хвоста %1 с его текстами?",
+                     "Import the tail package %1 with its texts?")
+                      .arg(name),
+                  ru))
+        return;
+    if (!TailsForm)
+        return;
+    packageFolder = QFileInfo(path).absolutePath();
+    TailsForm->Open();
+    TailsForm->ImportFile(path);
 }
