@@ -106,10 +106,6 @@ public:
     StudyTexts& Texts() { return *m_texts; }
     MeaningPanel& Meaning() { return *m_meaning; }
 
-    // Examples button: left click one example forward, the right button back.
-    void ExampleButtonClick();
-    void ExampleButtonMouseUp(Qt::MouseButton button);
-
     // --- Settings, fonts, language and help ---
     // The settings file's values applied to the windows in file order, and
     // collected from them (the normal, not maximised, geometry).

@@ -122,7 +122,7 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     m_selectors = new DrillSelectors(this);
     QPushButton* next = BuildButtons(texts, meaning, labels);
     m_texts = new StudyTexts(*this, texts);
-    m_meaning = new MeaningPanel(*this, meaning);
+    m_meaning = new MeaningPanel(*this, meaning, *m_arrows);
     m_review = new ReviewMode(*this, WordWindow->document());
     m_undo = new UndoPanel(*this);
     m_word = new WordPanel(*this);
@@ -349,6 +349,4 @@ void TForm1::ConnectHandlers()
     connect(ClearButton, &QPushButton::clicked, this, &TForm1::ClearButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     // OptionsButton: see StartUp.cpp (needs the options window).
-    connect(m_meaning, &MeaningPanel::examplesRequested, this, &TForm1::ExampleButtonClick);
-    connect(m_meaning, &MeaningPanel::examplesReleased, this, &TForm1::ExampleButtonMouseUp);
 }

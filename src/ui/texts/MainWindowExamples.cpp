@@ -37,68 +37,68 @@ static void ShowExampleRow(TForm1* f, const ExampleView& view)
     f->Labels().ShowCountLabel(view.index, view.count);
 }
 
-void TForm1::ExampleButtonClick()
+void MeaningPanel::ExampleButtonClick()
 {
     if (drill.ExamplesStartAnew()) {
         // A fresh walk: the rounds start again and the phrase and meaning are kept.
         WaitCursor wait;
-        Labels().HideEKrug();
-        Labels().HideKrug();
+        form.Labels().HideEKrug();
+        form.Labels().HideKrug();
         // The examples of the current word.
         int rows = 0;
         try {
             rows = drill.StartExamples(store.db, app.Setting && app.Setting->SearchFieldPart().ConspectBox);
         } catch (const DbError& e) {
             wait.restore();
-            ShowError(e.message());
+            form.ShowError(e.message());
             return;
         }
-        if (rows > 0 && m_arrows->RightShown()) {
-            m_arrows->ShowRight(false);
-            m_arrows->ShowUp(true);
+        if (rows > 0 && m_arrows.RightShown()) {
+            m_arrows.ShowRight(false);
+            m_arrows.ShowUp(true);
         }
         wait.restore();
-        Labels().HideProgon();
+        form.Labels().HideProgon();
         // The word's label right of the arrows.
         int left = 180;
-        if (m_arrows->RelatedShown())
-            left = m_arrows->CountRight() + 10;
-        else if (m_arrows->UpShown())
+        if (m_arrows.RelatedShown())
+            left = m_arrows.CountRight() + 10;
+        else if (m_arrows.UpShown())
             left = 200;
-        Related().SetHeader(ExamplesWordLabelText(drill.CurrentWord()), left,
-                            ExamplesLabelText(prefs.RussianInterface));
-        Labels().ShowCountLabel(1, rows);
+        form.Related().SetHeader(ExamplesWordLabelText(drill.CurrentWord()), left,
+                                 ExamplesLabelText(prefs.RussianInterface));
+        form.Labels().ShowCountLabel(1, rows);
         if (rows > 0) {
-            Related().ShowHeader(ExamplesGrey);
-            if (Labels().SameWordsShown())
-                Labels().SetSameWordsLabel();
+            form.Related().ShowHeader(ExamplesGrey);
+            if (form.Labels().SameWordsShown())
+                form.Labels().SetSameWordsLabel();
         }
-        Marks().SetUsvoeno(0);
+        form.Marks().SetUsvoeno(0);
     }
     // The first row, or the next, past the last into the next round.
     const std::optional<ExampleView> view = drill.NextExample();
     // No examples: said in dark red over the word window; the next press asks again.
     if (!view) {
-        Related().ShowNote(NoExamplesText(prefs.RussianInterface), NoExamplesRed);
-        Related().HideName();
+        form.Related().ShowNote(NoExamplesText(prefs.RussianInterface), NoExamplesRed);
+        form.Related().HideName();
         return;
     }
     if (view->round > 1)
-        Labels().ShowEKrug(view->round);
-    ShowExampleRow(this, *view);
+        form.Labels().ShowEKrug(view->round);
+    ShowExampleRow(&form, *view);
 }
 
-void TForm1::ExampleButtonMouseUp(Qt::MouseButton button)
+void MeaningPanel::ExampleButtonMouseUp(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || !Related().NameShown())
+    if (button != Qt::RightButton || !form.Related().NameShown())
         return;
     // One example back, before the first into the previous round.
     const std::optional<ExampleView> view = drill.PreviousExample();
     if (!view)
         return;
     if (view->round == 1)
-        Labels().HideEKrug();
+        form.Labels().HideEKrug();
     else
-        Labels().ShowEKrug(view->round);
-    ShowExampleRow(this, *view);
+        form.Labels().ShowEKrug(view->round);
+    ShowExampleRow(&form, *view);
 }

@@ -77,9 +77,9 @@ void ReplaceCharacter(QTextEdit* box, int index, QChar ch, const QTextCharFormat
 
 }   // namespace
 
-MeaningPanel::MeaningPanel(TForm1& form, const MeaningControls& c)
+MeaningPanel::MeaningPanel(TForm1& form, const MeaningControls& c, RelatedArrows& arrows)
     : QObject(&form), TextPanelOwners(form), MeaningButton(c.meaning), ExampleButton(c.examples),
-      DictWindow(c.box), DummyGrid(c.measure)
+      DictWindow(c.box), DummyGrid(c.measure), m_arrows(arrows)
 {
     // A left press in the panel: as in a text view (StudyTexts).
     DictWindow->viewport()->installEventFilter(new EventHook(DictWindow, [this](QObject*, QEvent* e) {
@@ -91,7 +91,7 @@ MeaningPanel::MeaningPanel(TForm1& form, const MeaningControls& c)
         return false;
     }));
     connect(MeaningButton, &QPushButton::clicked, this, &MeaningPanel::MeaningButtonClick);
-    connect(ExampleButton, &QPushButton::clicked, this, &MeaningPanel::examplesRequested);
+    connect(ExampleButton, &QPushButton::clicked, this, &MeaningPanel::ExampleButtonClick);
     // The right button on Meaning and Examples.
     for (QPushButton* b : {MeaningButton, ExampleButton}) {
         b->installEventFilter(new EventHook(b, [this, b](QObject*, QEvent* e) {
@@ -101,7 +101,7 @@ MeaningPanel::MeaningPanel(TForm1& form, const MeaningControls& c)
                     if (b == MeaningButton)
                         MeaningButtonMouseUp(m->button());
                     else
-                        emit examplesReleased(m->button());
+                        ExampleButtonMouseUp(m->button());
                 }
             }
             return false;

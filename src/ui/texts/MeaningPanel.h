@@ -2,14 +2,16 @@
 // The meaning of the current word in the text area (DictWindow) or in the
 // detached meaning window, with the Meaning and Examples buttons. The main
 // window builds the controls in its stacking and creation order and hands
-// them over; the panel shows the entries and tells the window of the
-// Examples presses (the examples walk writes the word window and its labels).
+// them over; the panel shows the entries and walks the word's examples
+// (written into the word window, with the labels above it saying whose
+// examples, which one and the round).
 #include <QObject>
 #include <QRect>
 
 #include "ui/texts/TextPanelOwners.h"
 
 class QPushButton;
+class RelatedArrows;
 class QTableWidget;
 class QTextEdit;
 class QWidget;
@@ -25,7 +27,8 @@ struct MeaningControls {
 class MeaningPanel : public QObject, private TextPanelOwners {
     Q_OBJECT
 public:
-    MeaningPanel(TForm1& form, const MeaningControls& controls);
+    // `arrows`: the related words' arrows, which an examples walk adjusts.
+    MeaningPanel(TForm1& form, const MeaningControls& controls, RelatedArrows& arrows);
 
     // Meaning button: left click shows the entry in DictWindow (a second press
     // marks the current example's meaning); the right button uses the detached
@@ -35,6 +38,9 @@ public:
     // Fills MeaningWindow (DictWindow or MeaningForm's box) with the current
     // word's entry; returns the lines of the box's text (0: nothing shown).
     int ShowMeaning(QTextEdit* MeaningWindow);
+    // Examples button: left click one example forward, the right button back.
+    void ExampleButtonClick();
+    void ExampleButtonMouseUp(Qt::MouseButton button);
     // Moves the "*" mark to the meaning of the current example in ThisWindow.
     void HighlightMeaning(QTextEdit* ThisWindow);
     // An example on show: its meaning marked where a meaning is on display.
@@ -58,14 +64,11 @@ public:
     void Retranslate(bool russian);   // the captions
     void RetranslateHints(bool russian);
 
-signals:
-    void examplesRequested();   // a click on Examples
-    void examplesReleased(Qt::MouseButton button);   // a button let go over Examples
-
 private:
     // The controls (their objectNames are their names).
     QPushButton* MeaningButton = nullptr;
     QPushButton* ExampleButton = nullptr;
     QTextEdit* DictWindow = nullptr;
     QTableWidget* DummyGrid = nullptr;
+    RelatedArrows& m_arrows;
 };
