@@ -280,8 +280,7 @@ FirstWord BareFirstWord(BenchStore& s, const Scheduler& sched, bool counts)
             "as fresh, coalesce(sum(n * exists (Select 1 from ("
             + words + ") v where v.TN=d.TN and v.WNomer=d.WNomer and v.Word=d.Word)), 0) as inField from d)";
         if (counts)
-            sql = day
-                + ", due as (Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
+            sql = day + ", due as (Select s.TN, s.WNomer, s.Word from review_state s cross join (" + words
                 + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
                   "order by s.Due, s.TN, s.WNomer limit max(0, ?3 - (Select graded - fresh from f))), "
                   "new as (Select o.TN, o.WNomer, o.Word from voc o where not exists (Select 1 from "
@@ -294,8 +293,9 @@ FirstWord BareFirstWord(BenchStore& s, const Scheduler& sched, bool counts)
                   "w.TN, w.WNomer, w.Word from (Select * from (Select * from due limit 1) union all "
                   "Select * from (Select * from new limit 1)) w limit 1";
         else
-            sql = day + " Select (Select inField from f), 0, 0, s.TN, s.WNomer, s.Word from review_state s "
-                        "cross join ("
+            sql = day
+                + " Select (Select inField from f), 0, 0, s.TN, s.WNomer, s.Word from review_state s "
+                  "cross join ("
                 + words
                 + ") v on s.TN=v.TN and s.WNomer=v.WNomer and s.Word=v.Word where s.Due<=?2 "
                   "and (Select graded - fresh from f) < ?3 order by s.Due, s.TN, s.WNomer limit 1";
@@ -522,16 +522,18 @@ void Report(qint64 rows, int runs)
         first.measure([&] { b = ProgramFirstWord(s, sched); });
         firstWordOnly.measure([&] { c = BareFirstWord(s, sched, false); });
         if (!(a == b) || !(c.key == b.key) || c.reviewedToday != b.reviewedToday) {
-            std::fprintf(stderr, "the floor found %s (due %d, new %d, reviewed %d), the queue %s (%d, %d, %d)\n",
-                         qPrintable(a.key.word), a.due, a.fresh, a.reviewedToday, qPrintable(b.key.word), b.due,
-                         b.fresh, b.reviewedToday);
+            std::fprintf(stderr,
+                         "the floor found %s (due %d, new %d, reviewed %d), the queue %s (%d, %d, %d)\n",
+                         qPrintable(a.key.word), a.due, a.fresh, a.reviewedToday, qPrintable(b.key.word),
+                         b.due, b.fresh, b.reviewedToday);
             std::exit(1);
         }
     }
-    std::printf("  first word: ratio=%.2f (Review + Next %.2f ms / bare query with the panel's counts %.2f ms; "
-                "target 1.5; against the bare query of the first word alone %.2f ms: %.2f)\n",
-                first.cpu / firstBare.cpu, first.cpu * 1e3, firstBare.cpu * 1e3, firstWordOnly.cpu * 1e3,
-                first.cpu / firstWordOnly.cpu);
+    std::printf(
+        "  first word: ratio=%.2f (Review + Next %.2f ms / bare query with the panel's counts %.2f ms; "
+        "target 1.5; against the bare query of the first word alone %.2f ms: %.2f)\n",
+        first.cpu / firstBare.cpu, first.cpu * 1e3, firstBare.cpu * 1e3, firstWordOnly.cpu * 1e3,
+        first.cpu / firstWordOnly.cpu);
     std::fflush(stdout);
 
     // Grades at Now + 1 on, each of the word on show; the floor grades the
@@ -581,11 +583,20 @@ void Report(qint64 rows, int runs)
     std::fflush(stdout);
 
     const int slowRuns = rows > 2000000 ? std::max(2, runs / 2) : runs;
-    Best checkBare, check, rebuildBare, rebuild, orphansBare, orphans;
+    Best checkBare, checkFullBare, check, rebuildBare, rebuild, orphansBare, orphans;
     for (int i = 0; i < slowRuns; ++i) {
         checkBare.measure([&] {
             benchmark::DoNotOptimize(BareIntegrityCheck(s));
             benchmark::DoNotOptimize(BareLogRead(s, &sched));
+        });
+        // The check also compares every state with its replay and looks every
+        // state's word up in voc: the floor of that work reads the states and
+        // does the orphans' lookups besides.
+        checkFullBare.measure([&] {
+            benchmark::DoNotOptimize(BareIntegrityCheck(s));
+            benchmark::DoNotOptimize(BareLogRead(s, &sched));
+            benchmark::DoNotOptimize(BareRows(s.db.handle(), "Select * from review_state", 0, 0));
+            benchmark::DoNotOptimize(BareOrphans(s));
         });
         check.measure([&] {
             CheckOptions o;
@@ -602,8 +613,10 @@ void Report(qint64 rows, int runs)
         });
     }
     std::printf(
-        "  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2)\n",
-        check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3);
+        "  check: ratio=%.2f (CheckStore %.0f ms / integrity_check + bare replay %.0f ms; target 1.2; "
+        "against the floor that also reads the states and looks their words up in voc %.0f ms: %.2f)\n",
+        check.cpu / checkBare.cpu, check.cpu * 1e3, checkBare.cpu * 1e3, checkFullBare.cpu * 1e3,
+        check.cpu / checkFullBare.cpu);
     std::printf("  rebuild: ratio=%.2f (RebuildStates %.0f ms / bare ordered read %.0f ms; target 3)\n",
                 rebuild.cpu / rebuildBare.cpu, rebuild.cpu * 1e3, rebuildBare.cpu * 1e3);
     std::printf("  orphans: ratio=%.2f (FindOrphans %.0f ms / bare lookups %.0f ms)\n",
