@@ -10,9 +10,9 @@
 #   window_reach.sh UI_FOLDER
 set -u
 UI=${1:?folder of the windows}
-# The classes whose controls are still public while their window is split
-# into panels; the application object, whose members are the windows.
-OPEN_CLASSES=(TForm1 LexorinApp)
+# The application object, whose members are the windows (no window's
+# controls are public).
+OPEN_CLASSES=(LexorinApp)
 # The panels the main window is composed of: their controls are named only
 # in the panel's own files (its header and the files of its methods).
 PANEL_CLASSES=(ReviewBar RelatedArrows TranscriptionBars KindPictures ReviewMode UndoPanel StudyTexts MeaningPanel DrillSelectors RelatedWords MarkPanel DrillLabels TranscriptionPanel WordMode WordPanel)

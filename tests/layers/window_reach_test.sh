@@ -46,8 +46,9 @@ H
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    QTextEdit* WordWindow = nullptr;
     void Show();
+private:
+    QTextEdit* WordWindow = nullptr;
 };
 H
   cat > "$TMP/$1/main/MainWindowBuild.cpp" <<'C'

@@ -184,7 +184,7 @@ void WordMode::NextButtonClick()
         form.Selectors().SetMaterial(1);
     drill.HistoryStepForward();
     // A new word clears the labels of the previous one.
-    form.ClearButton->setEnabled(true);
+    form.SetClearEnabled(true);
     if (!drill.RelatedMode()) {
         form.Related().HideLabels();
         form.Labels().HideCount();
@@ -261,8 +261,8 @@ void WordMode::ShowWord(bool newWord)
 void WordMode::NextWord()
 {
     // The word window in the word font, no marks.
-    form.WordWindow->setFont(prefs.WordFont.font);
-    form.WordWindow->setAlignment(Qt::AlignHCenter);
+    form.Word().UseWordFont();
+    form.Word().CentreText();
     form.Labels().HideAllMarks();
     form.Labels().HideEKrug();
 
@@ -526,12 +526,12 @@ void WordMode::ClearLastWord()
     form.Labels().HideCount();
     form.Labels().HideKrug();
     form.Labels().HideEKrug();
-    form.ClearButton->setEnabled(true);
+    form.SetClearEnabled(true);
 }
 
 void WordMode::ShowCurrentWord()
 {
-    form.WordWindow->setFont(prefs.WordFont.font);
+    form.Word().UseWordFont();
     form.Labels().HideAllMarks();
     form.Word().WriteWord(drill.CurrentWord(), ToQColor(prefs.WordFont.color));
     ShowWord(true);

@@ -84,13 +84,24 @@ constexpr int DefaultMargin = 4;
 
 }   // namespace
 
-WordPanel::WordPanel(TForm1& form) : QObject(&form), TextPanelOwners(form)
+WordPanel::WordPanel(TForm1& form, QTextEdit* wordWindow)
+    : QObject(&form), TextPanelOwners(form), WordWindow(wordWindow)
 {
+}
+
+void WordPanel::UseWordFont()
+{
+    WordWindow->setFont(prefs.WordFont.font);
+}
+
+void WordPanel::CentreText()
+{
+    WordWindow->setAlignment(Qt::AlignHCenter);
 }
 
 void WordPanel::WriteWordWindowLine(const QTextCharFormat& chars, const QString& text, bool blankFirstLine)
 {
-    QTextCursor c(form.WordWindow->document());
+    QTextCursor c(WordWindow->document());
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     c.setBlockFormat(centred);
@@ -109,7 +120,7 @@ QString WordWindowText(const QString& text)
 
 void WordPanel::WriteWord(const QString& text, const QColor& colour)
 {
-    QTextEdit* w = form.WordWindow;
+    QTextEdit* w = WordWindow;
     w->clear();
     w->setFont(prefs.WordFont.font);
     QPalette p = w->palette();
@@ -124,7 +135,7 @@ void WordPanel::WriteWord(const QString& text, const QColor& colour)
 void WordPanel::WriteAndBold()
 {
     // The word window in the phrase font.
-    QTextEdit* w = form.WordWindow;
+    QTextEdit* w = WordWindow;
     w->clear();
     SetWindowFont(w, prefs.PhraseFont.font, prefs.PhraseFont.color);
     w->document()->setDocumentMargin(DefaultMargin);
@@ -182,28 +193,28 @@ void WordPanel::WriteAndBold()
 
 void WordPanel::WriteNoPhrase(const QString& text)
 {
-    form.WordWindow->clear();
-    SetWindowFont(form.WordWindow, FontN(QStringLiteral("Courier New"), 960, true), prefs.PhraseFont.color);
+    WordWindow->clear();
+    SetWindowFont(WordWindow, FontN(QStringLiteral("Courier New"), 960, true), prefs.PhraseFont.color);
     WriteWordWindowLine(QTextCharFormat(), text, true);
 }
 
 void WordPanel::WordWindowInput()
 {
-    QTextCursor c(form.WordWindow->document());
+    QTextCursor c(WordWindow->document());
     c.select(QTextCursor::Document);
     QTextCharFormat f;
-    f.setFont(form.WordWindow->font());
-    f.setForeground(form.WordWindow->palette().color(QPalette::Text));
+    f.setFont(WordWindow->font());
+    f.setForeground(WordWindow->palette().color(QPalette::Text));
     c.mergeCharFormat(f);
     c.clearSelection();
-    form.WordWindow->setTextCursor(c);
+    WordWindow->setTextCursor(c);
 }
 
 void WordPanel::AddFormsLine(const QString& forms)
 {
-    if (form.WordWindow->document()->lastBlock().text() == forms)
+    if (WordWindow->document()->lastBlock().text() == forms)
         return;
-    QTextCursor c(form.WordWindow->document());
+    QTextCursor c(WordWindow->document());
     c.movePosition(QTextCursor::End);
     QTextCharFormat f = c.charFormat();
     f.setForeground(MeaningFormsColour());
@@ -221,7 +232,7 @@ void WordPanel::NoteNotInConspect()
         noteAbove(QColor(192, 0, 0));
         return;
     }
-    QTextDocument* doc = form.WordWindow->document();
+    QTextDocument* doc = WordWindow->document();
     if (doc->blockCount() > 2)
         return;
     const QColor olive(128, 128, 0);
@@ -232,7 +243,7 @@ void WordPanel::NoteNotInConspect()
     QFont noteFont = doc->defaultFont();
     noteFont.setPointSize(ScreenSizeFromN(960));
     const QFontMetrics fm(noteFont);
-    const int room = form.WordWindow->viewport()->width() - 2 * int(std::ceil(doc->documentMargin())) - 2;
+    const int room = WordWindow->viewport()->width() - 2 * int(std::ceil(doc->documentMargin())) - 2;
     const QString shown =
         fm.horizontalAdvance(note) > room ? fm.elidedText(note, Qt::ElideRight, room) : note;
     QTextCursor c(doc);
@@ -243,13 +254,13 @@ void WordPanel::NoteNotInConspect()
     // The note's line lies whole inside the box: the blank line above the
     // word, there to centre it, gives up as much of its height as that needs.
     const QTextBlock first = doc->firstBlock();
-    int below = BelowView(form.WordWindow, doc->lastBlock());
+    int below = BelowView(WordWindow, doc->lastBlock());
     if (below > 0 && first.text().isEmpty() && first != doc->lastBlock()) {
         const int height = int(doc->documentLayout()->blockBoundingRect(first).height());
         QTextBlockFormat shorter = first.blockFormat();
         shorter.setLineHeight(qMax(0, height - below), QTextBlockFormat::FixedHeight);
         QTextCursor(first).setBlockFormat(shorter);
-        below = BelowView(form.WordWindow, doc->lastBlock());
+        below = BelowView(WordWindow, doc->lastBlock());
     }
     if (below > 0) {
         // Even so the word leaves no room below it: the note goes over the box.
@@ -263,10 +274,10 @@ void WordPanel::NoteNotInConspect()
         noteAbove(olive);
     } else if (shown != note) {
         // The whole note is the box's hint while the note is in it.
-        delete form.WordWindow->findChild<QObject*>("NoteHint", Qt::FindDirectChildrenOnly);
-        auto* hint = new QObject(form.WordWindow);
+        delete WordWindow->findChild<QObject*>("NoteHint", Qt::FindDirectChildrenOnly);
+        auto* hint = new QObject(WordWindow);
         hint->setObjectName("NoteHint");
-        QWidget* view = form.WordWindow->viewport();
+        QWidget* view = WordWindow->viewport();
         view->setToolTip(note);
         connect(doc, &QTextDocument::contentsChanged, hint, [doc, view, hint, shown] {
             if (doc->lastBlock().text() == shown)
@@ -279,5 +290,5 @@ void WordPanel::NoteNotInConspect()
     QTextCharFormat word;
     word.setForeground(ToQColor(prefs.WordFont.color));
     word.setFontPointSize(prefs.WordFont.font.pointSize());
-    form.WordWindow->setCurrentCharFormat(word);
+    WordWindow->setCurrentCharFormat(word);
 }

@@ -11,6 +11,7 @@
 
 class QColor;
 class QTextCharFormat;
+class QTextEdit;
 
 // The word window shows at most this many characters of a word or phrase,
 // then "…": a longer text without a blank (a damaged store's) would take
@@ -20,7 +21,10 @@ QString WordWindowText(const QString& text);
 
 class WordPanel : public QObject, private TextPanelOwners {
 public:
-    explicit WordPanel(TForm1& form);
+    WordPanel(TForm1& form, QTextEdit* wordWindow);   // the window builds the word window
+
+    void UseWordFont();   // the word font for what is written next
+    void CentreText();   // its lines centred
 
     // The word window: WordFont in `colour`, an empty first line and `text`
     // centred on the second.
@@ -39,4 +43,7 @@ public:
     void WordWindowInput();
     void AddFormsLine(const QString& forms);   // the word's forms below it in the word window
     void NoteNotInConspect();   // the head word is not in the conspect
+
+private:
+    QTextEdit* WordWindow;   // the control (its objectName is its name)
 };

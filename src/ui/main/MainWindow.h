@@ -2,6 +2,7 @@
 // The main window: the word panel with the transcription box, the command
 // buttons, the text area shared by the text views, and the selectors.
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "drill/Drill.h"
@@ -9,17 +10,13 @@
 #include "store/Store.h"
 #include "texts/TextArea.h"
 #include "ui/main/LexorinApp.h"
-#include "ui/main/StartUp.h"
 
-class QLabel;
 class QPushButton;
 class QTextEdit;
 struct SettingsData;
-class RelatedArrows;
 class RelatedWords;
 class MarkPanel;
 class DrillLabels;
-class KindPictures;
 class TranscriptionPanel;
 class ReviewMode;
 class UndoPanel;
@@ -28,7 +25,6 @@ class MeaningPanel;
 struct StudyTextControls;
 struct MeaningControls;
 class DrillSelectors;
-class KeyFilter;
 class WordMode;
 class WordPanel;
 struct SpokenWordView;
@@ -52,26 +48,25 @@ public:
     Drill& drill;   // the current word, the work list, the history and the rounds
     TextArea& area;   // what the text area shows, and the word looked up in it
 
-    // --- Text and picture areas ---
-    QTextEdit* WordWindow = nullptr;
-
-    // --- Buttons ---
-    QPushButton* ClearButton = nullptr;
-    QPushButton* HelpButton = nullptr;
-    QPushButton* OptionsButton = nullptr;
-    QPushButton* CloseButton = nullptr;
-
-    // WhatTailsWeHave: the lines of the missing-file report; engine errors go
-    // to the error box (and nothing comes back).
-    std::optional<QStringList> RebuildTails();
+    // --- The panels, each with its own controls ---
+    WordMode& Words();   // Next: word and phrase mode
+    WordPanel& Word();   // what the word window shows
+    DrillSelectors& Selectors() const;   // mode, coverage, tail and material
+    RelatedWords& Related();   // the related words' browse and the jump to a main word
+    MarkPanel& Marks();   // the mark label and the Mark button
+    DrillLabels& Labels();   // the round, count and run-through labels, the word's marks
+    TranscriptionPanel& Transcription();   // the box beside the word window
+    StudyTexts& Texts();   // the text views and their buttons
+    MeaningPanel& Meaning();   // the meaning and the examples walk
+    ReviewMode& Review();   // review mode
+    UndoPanel& Undo();   // undo and redo
 
     // --- Layout ---
     void AdjustAllSizes();   // from the current window size
     void AdjustAllSizes(int outerWidth, int outerHeight);
     int TextAreaWidth() const { return m_textAreaWidth; }
-    TranscriptionPanel& Transcription() { return *m_transcription; }   // the box beside the word window
 
-    // --- Clearing ---
+    // --- Clearing, and the buttons the panels govern ---
     void ClearAll();
     void ClearWord();
     void ClearButtonClick();
@@ -80,33 +75,15 @@ public:
     void SetClearEnabled(bool on);
     void DisableWordButtons();
     void FollowTextCleared();
+    void DisableStoryButtons();   // Novella and Conspect, for a list of tails
+    void DropFirstHint();   // the start's hint goes with the first word
 
     // --- Keyboard ---
     // The window's view of a typed character; returns nothing, never consumes it.
     void FormKeyPress(const QString& ch);
     bool CommandKeyPress(int key, Qt::KeyboardModifiers modifiers);   // F1, F2, F3, Ctrl+P
 
-    // --- The selectors (mode, coverage, tail and material), and the buttons they govern ---
-    DrillSelectors& Selectors() const { return *m_selectors; }
-    void DisableStoryButtons();   // Novella and Conspect, for a list of tails
-
-    // Shows a message in the error box without waiting.
-    void ShowError(const QString& message);
-
-    // --- Word mode and phrase mode, the word window (ui/drill) ---
-    void DropFirstHint();   // the start's hint goes with the first word
-    WordMode& Words() { return *m_words; }
-    WordPanel& Word() { return *m_word; }
-    // The related words, the marks, and the drill's labels and marks.
-    RelatedWords& Related() { return *m_related; }
-    MarkPanel& Marks() { return *m_marks; }
-    DrillLabels& Labels() { return *m_labels; }
-
-    // --- The text area and the meaning (ui/texts) ---
-    StudyTexts& Texts() { return *m_texts; }
-    MeaningPanel& Meaning() { return *m_meaning; }
-
-    // --- Settings, fonts, language and help ---
+    // --- Settings, fonts, language, help, speech, errors ---
     // The settings file's values applied to the windows in file order, and
     // collected from them (the normal, not maximised, geometry).
     void ApplySettings(const SettingsData& data);
@@ -116,13 +93,13 @@ public:
     // The text views take the screen fonts now in force and are shown again.
     void RepaintAll();
     void HelpButtonClick();
-
     // Speech (app.speech) follows these controls (MainWindowSpeech.cpp).
     SpokenWordView SpokenWord() const;
-
-    // --- Review mode and undo ---
-    ReviewMode& Review() { return *m_review; }
-    UndoPanel& Undo() { return *m_undo; }
+    // Shows a message in the error box without waiting.
+    void ShowError(const QString& message);
+    // WhatTailsWeHave: the lines of the missing-file report; engine errors go
+    // to the error box (and nothing comes back).
+    std::optional<QStringList> RebuildTails();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -138,11 +115,9 @@ private:
     void WriteSettings();
     void SetControlFonts();   // the size rule on the controls
     void TailBoxContentFromDB();
-    StartState m_start;   // what the start learnt, for the steps after it
     // Hints, names for screen readers, the reading order (MainWindowHints.cpp).
     void RetranslateHints();
     void SetReadingOrder();
-    QLabel* FirstHint = nullptr;   // "Press Next or the space bar" until then
 
     void BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning);
     struct WordLabels;   // the labels BuildLabels makes, handed to their panels
@@ -152,21 +127,15 @@ private:
     QPushButton* BuildButtons(StudyTextControls& texts, MeaningControls& meaning, const WordLabels& labels);
     void ConnectHandlers();
 
-    ReviewMode* m_review = nullptr;   // the Review button, the review panel and the sitting's word on show
-    UndoPanel* m_undo = nullptr;   // undo and redo, and the line that tells of them
-    TranscriptionPanel* m_transcription = nullptr;   // the transcription box and its bars
-    KindPictures* m_kinds = nullptr;   // the shown word's kind left of the word window
-    RelatedArrows* m_arrows = nullptr;   // the related words' arrows left of the word window
-    RelatedWords* m_related = nullptr;   // the browse and the jump, OutLabel and ExtraOutLabel
-    MarkPanel* m_marks = nullptr;   // the mark label and the Mark button
-    DrillLabels* m_labels = nullptr;   // the round, count, run-through and same-words labels
-    StudyTexts* m_texts = nullptr;   // the text views, their buttons and the conspect's grid
-    MeaningPanel* m_meaning = nullptr;   // the meaning panel, Meaning and Examples
-
-    DrillSelectors* m_selectors = nullptr;   // mode, coverage, tail and material, left of the word
-    KeyFilter* m_keys = nullptr;   // sees every key of the program first
-    WordMode* m_words = nullptr;   // the Next button's steps of word and phrase mode
-    WordPanel* m_word = nullptr;   // what the word window shows
+    // Its own controls (their objectNames are their names): the word window,
+    // lent to the panels that place or write it, and the command buttons.
+    QTextEdit* WordWindow = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+    QPushButton* OptionsButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    struct Parts;   // the panels (MainWindowParts.h)
+    std::unique_ptr<Parts> m_parts;
     bool m_shown = false;
     bool m_closed = false;
     int m_textAreaWidth = 582;

@@ -1,5 +1,6 @@
 // The main window's controls with their designed places, fonts, texts and hints.
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/texts/TextViews.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
@@ -105,7 +106,8 @@ struct TForm1::WordLabels {
 };
 
 TForm1::TForm1(LexorinApp& app, QWidget* parent)
-    : QWidget(parent), app(app), store(app.store), prefs(app.prefs), drill(app.drill), area(app.area)
+    : QWidget(parent), app(app), store(app.store), prefs(app.prefs), drill(app.drill), area(app.area),
+      m_parts(std::make_unique<Parts>())
 {
     setObjectName("TForm1");
     setWindowTitle("Lexorin 4.0");
@@ -119,26 +121,72 @@ TForm1::TForm1(LexorinApp& app, QWidget* parent)
     BuildTextAreas(texts, meaning);
     const WordLabels labels = BuildLabels();
     BuildPictures(labels);
-    m_selectors = new DrillSelectors(this);
+    m_parts->selectors = new DrillSelectors(this);
     QPushButton* next = BuildButtons(texts, meaning, labels);
-    m_texts = new StudyTexts(*this, texts);
-    m_meaning = new MeaningPanel(*this, meaning, *m_arrows);
-    m_review = new ReviewMode(*this, WordWindow->document());
-    m_undo = new UndoPanel(*this);
-    m_word = new WordPanel(*this);
-    m_words = new WordMode(*this, next, *m_arrows);
+    m_parts->texts = new StudyTexts(*this, texts);
+    m_parts->meaning = new MeaningPanel(*this, meaning, *m_parts->arrows);
+    m_parts->review = new ReviewMode(*this, WordWindow->document());
+    m_parts->undo = new UndoPanel(*this);
+    m_parts->word = new WordPanel(*this, WordWindow);
+    m_parts->words = new WordMode(*this, next, *m_parts->arrows);
     RetranslateHints();
     SetReadingOrder();
     ConnectHandlers();
-    m_keys = new KeyFilter(*this);
-    qApp->installEventFilter(m_keys);
+    m_parts->keys = new KeyFilter(*this);
+    qApp->installEventFilter(m_parts->keys);
     FormCreate();
+}
+
+// The panels, as the other panels, the windows and the tests reach them.
+TranscriptionPanel& TForm1::Transcription()
+{
+    return *m_parts->transcription;
+}
+DrillSelectors& TForm1::Selectors() const
+{
+    return *m_parts->selectors;
+}
+WordMode& TForm1::Words()
+{
+    return *m_parts->words;
+}
+WordPanel& TForm1::Word()
+{
+    return *m_parts->word;
+}
+RelatedWords& TForm1::Related()
+{
+    return *m_parts->related;
+}
+MarkPanel& TForm1::Marks()
+{
+    return *m_parts->marks;
+}
+DrillLabels& TForm1::Labels()
+{
+    return *m_parts->labels;
+}
+StudyTexts& TForm1::Texts()
+{
+    return *m_parts->texts;
+}
+MeaningPanel& TForm1::Meaning()
+{
+    return *m_parts->meaning;
+}
+ReviewMode& TForm1::Review()
+{
+    return *m_parts->review;
+}
+UndoPanel& TForm1::Undo()
+{
+    return *m_parts->undo;
 }
 
 TForm1::~TForm1()
 {
     if (qApp)
-        qApp->removeEventFilter(m_keys);
+        qApp->removeEventFilter(m_parts->keys);
     // The hooks and the speech filter call into this window; the children they
     // watch outlive this destructor (focus-out while they are torn down), so
     // drop them now.
@@ -159,7 +207,7 @@ void TForm1::BuildTextAreas(StudyTextControls& texts, MeaningControls& meaning)
     WordWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WordWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    m_transcription =
+    m_parts->transcription =
         new TranscriptionPanel(*this, Named(new QLabel(this), "TranscriptionWindow", 450, 28, 280, 75),
                                WordWindow);
 
@@ -285,7 +333,7 @@ void TForm1::BuildPictures(const WordLabels& labels)
                       "Слово не для заучивания, а просто для взятия на заметку");
     auto* g = picture(new QLabel(this), "ImageG", 714, 1, 26, 25, "Заведомо известное слово, без перевода");
     auto* x = picture(new QLabel(this), "ImageX", 732, 78, 20, 20, "Неупотребимое слово");
-    m_kinds = new KindPictures(o, d, i, q, z, g, x, this);
+    m_parts->kinds = new KindPictures(o, d, i, q, z, g, x, this);
     auto* strelki = picture(new ClickLabel(this), "Strelki", 178, 6, 20, 20,
                             "Родственные слова из дополнительного словника");
     auto* up = picture(new ClickLabel(this), "UpStrelka", 149, 3, 20, 20,
@@ -293,14 +341,15 @@ void TForm1::BuildPictures(const WordLabels& labels)
     auto* right = picture(new ClickLabel(this), "RightStrelka", 149, 3, 20, 20, "Перейти к этому слову");
     for (QLabel* l : {static_cast<QLabel*>(strelki), static_cast<QLabel*>(up), static_cast<QLabel*>(right)})
         l->setCursor(Qt::PointingHandCursor);
-    m_arrows = new RelatedArrows(strelki, labels.related, up, right, this);
-    m_related = new RelatedWords(labels.out, labels.extraOut, WordWindow, *m_arrows, *this);
-    m_labels = new DrillLabels(labels.count, labels.progon, labels.sameWords, labels.krug, labels.eKrug,
-                               labels.conspectFrame, {WordWindow}, *m_kinds,
-                               *m_arrows, *this);
+    m_parts->arrows = new RelatedArrows(strelki, labels.related, up, right, this);
+    m_parts->related = new RelatedWords(labels.out, labels.extraOut, WordWindow, *m_parts->arrows, *this);
+    m_parts->labels =
+        new DrillLabels(labels.count, labels.progon, labels.sameWords, labels.krug, labels.eKrug,
+                        labels.conspectFrame, {WordWindow}, *m_parts->kinds, *m_parts->arrows, *this);
 }
 
-QPushButton* TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning, const WordLabels& labels)
+QPushButton* TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& meaning,
+                                  const WordLabels& labels)
 {
     auto button = [this](const char* name, int x, int y, int w, int h, const char* text, bool enabled) {
         auto* b = Named(new QPushButton(U(text), this), name, x, y, w, h);
@@ -314,8 +363,9 @@ QPushButton* TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& mea
     texts.novella = button("NovellaButton", 405, 116, 70, 25, "Новелла", false);
     texts.conspectButton = button("ConspectButton", 487, 116, 70, 25, "Конспект", false);
     ClearButton = button("ClearButton", 569, 116, 70, 25, "Очистить", false);
-    m_marks = new MarkPanel(labels.usvoeno, button("UsvoenoButton", 651, 116, 70, 25, "Пометить", false),
-                            WordWindow, *this);
+    m_parts->marks =
+        new MarkPanel(labels.usvoeno, button("UsvoenoButton", 651, 116, 70, 25, "Пометить", false),
+                      WordWindow, *this);
     HelpButton = button("HelpButton", 12, 378, 51, 22, "Справка", true);
     OptionsButton = button("OptionsButton", 67, 378, 41, 22, "Опции", true);
     texts.mainList = button("OSButton", 112, 378, 26, 22, "ОС", false);
@@ -336,7 +386,7 @@ QPushButton* TForm1::BuildButtons(StudyTextControls& texts, MeaningControls& mea
         b->hide();
         return b;
     };
-    m_transcription->HoldBars(
+    m_parts->transcription->HoldBars(
         new TranscriptionBars(bar("OpenBar", 717, 30, 12, 72, "Вывести бокс транскрипции"),
                               bar("OpenBarSmall", 717, 30, 12, 11, "Вывести бокс транскрипции"),
                               bar("CloseBar", 717, 30, 12, 72, "Убрать бокс транскрипции"), this));

@@ -1,5 +1,6 @@
 // The clear operations: back one step (Clear button, Esc) or all the way.
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
@@ -48,17 +49,17 @@ static void ClearWordState(TForm1* f)
 void TForm1::ClearAll()
 {
     WordWindow->clear();
-    m_meaning->DictWindowHide();
+    m_parts->meaning->DictWindowHide();
     if (app.MeaningForm)
         app.MeaningForm->hide();
     drill.SetMeaningShown(false);
     ClearWordState(this);
-    m_arrows->HideRelated();
-    m_kinds->HideAll();
+    m_parts->arrows->HideRelated();
+    m_parts->kinds->HideAll();
     if (area.ShownText == ShownNone)
         ClearButton->setEnabled(false);
-    m_related->EndRelatedStates();
-    m_labels->SetProgonLabel();
+    m_parts->related->EndRelatedStates();
+    m_parts->labels->SetProgonLabel();
     if (app.MaskingForm && app.MaskingForm->isVisible())
         app.MaskingForm->close();
 }
@@ -67,8 +68,8 @@ void TForm1::ClearWord()
 {
     WordWindow->clear();
     ClearWordState(this);
-    m_arrows->HideRelated();
-    m_kinds->HideAll();
+    m_parts->arrows->HideRelated();
+    m_parts->kinds->HideAll();
 }
 
 void TForm1::SetClearEnabled(bool on)
@@ -78,36 +79,37 @@ void TForm1::SetClearEnabled(bool on)
 
 void TForm1::DisableWordButtons()
 {
-    m_meaning->SetMeaningEnabled(false);
-    m_marks->EnableButton(false);
-    m_meaning->SetExamplesEnabled(false);
+    m_parts->meaning->SetMeaningEnabled(false);
+    m_parts->marks->EnableButton(false);
+    m_parts->meaning->SetExamplesEnabled(false);
 }
 
 void TForm1::FollowTextCleared()
 {
-    const bool off = m_selectors->ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
-    m_texts->SetTextButtonsEnabled(!off);
-    if (!m_related->NameShown() && WordWindow->toPlainText().isEmpty())
+    const bool off = m_parts->selectors->ManyTailsSpecified() && WordWindow->toPlainText().isEmpty();
+    m_parts->texts->SetTextButtonsEnabled(!off);
+    if (!m_parts->related->NameShown() && WordWindow->toPlainText().isEmpty())
         ClearButton->setEnabled(false);
 }
 
 void TForm1::ClearButtonClick()
 {
     // The missing-file report goes together with the next layer.
-    m_texts->HideFileErrors();
+    m_parts->texts->HideFileErrors();
     // A word picked in a text view.
     if (drill.LookedUp()) {
-        if (!m_arrows->RightShown() && !m_related->NameShown() && !m_related->CaptionShown())
+        if (!m_parts->arrows->RightShown() && !m_parts->related->NameShown()
+            && !m_parts->related->CaptionShown())
             ClearWord();
-        else if (m_arrows->RightShown())
-            m_related->HideRightStrelka();
+        else if (m_parts->arrows->RightShown())
+            m_parts->related->HideRightStrelka();
         else
-            m_related->ClickName();
+            m_parts->related->ClickName();
         return;
     }
     // The meaning.
-    if (m_meaning->PanelShown()) {
-        m_meaning->DictWindowHide();
+    if (m_parts->meaning->PanelShown()) {
+        m_parts->meaning->DictWindowHide();
         drill.SetMeaningShown(false);
         return;
     }
@@ -116,23 +118,23 @@ void TForm1::ClearButtonClick()
         return;
     }
     // The text view.
-    if (m_texts->TextShown()) {
-        m_texts->TextWindowClear();
+    if (m_parts->texts->TextShown()) {
+        m_parts->texts->TextWindowClear();
         return;
     }
     // Related words.
-    if (m_arrows->RightShown()) {
-        m_related->HideRightStrelka();
+    if (m_parts->arrows->RightShown()) {
+        m_parts->related->HideRightStrelka();
         return;
     }
-    if (m_related->NameShown() || m_related->CaptionShown()) {
-        m_related->ClickName();
+    if (m_parts->related->NameShown() || m_parts->related->CaptionShown()) {
+        m_parts->related->ClickName();
         return;
     }
     // The word itself. A typed word is no selected item either: the box
     // keeps the index of the item chosen before it, under the typed text.
     ClearAll();
-    if (m_selectors->MaterialIndex() < 0 || m_selectors->MaterialIsTypedWord())
-        m_selectors->SetMaterial(1);
+    if (m_parts->selectors->MaterialIndex() < 0 || m_parts->selectors->MaterialIsTypedWord())
+        m_parts->selectors->SetMaterial(1);
     drill.SetCurrentTail({});
 }

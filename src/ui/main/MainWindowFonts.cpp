@@ -18,6 +18,7 @@
 #include "ui/main/HelpForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/review/ReviewMode.h"
@@ -29,27 +30,28 @@
 
 void TForm1::Retranslate()
 {
-    m_review->Retranslate();
+    m_parts->review->Retranslate();
     RetranslateHints();
-    m_selectors->Retranslate(prefs.RussianInterface);
+    m_parts->selectors->Retranslate(prefs.RussianInterface);
     const QList<QPair<QPushButton*, const char*>> buttons = {
-        {HelpButton, "main.HelpButton"},       {CloseButton, "main.CloseButton"},
+        {HelpButton, "main.HelpButton"},
+        {CloseButton, "main.CloseButton"},
         {OptionsButton, "main.OptionsButton"},
         {ClearButton, "main.ClearButton"},
     };
     for (const auto& b : buttons)
         b.first->setText(UiText(b.second, prefs.RussianInterface));
-    m_words->Retranslate(prefs.RussianInterface);
-    m_texts->Retranslate(prefs.RussianInterface);
-    m_meaning->Retranslate(prefs.RussianInterface);
-    m_marks->Retranslate(prefs.RussianInterface);
+    m_parts->words->Retranslate(prefs.RussianInterface);
+    m_parts->texts->Retranslate(prefs.RussianInterface);
+    m_parts->meaning->Retranslate(prefs.RussianInterface);
+    m_parts->marks->Retranslate(prefs.RussianInterface);
     // The next layout pass puts it back at 600.
-    m_labels->PlaceCountLabel(prefs.RussianInterface);
+    m_parts->labels->PlaceCountLabel(prefs.RussianInterface);
 }
 
 void TForm1::RepaintAll()
 {
-    m_texts->ShowInNewFonts();
+    m_parts->texts->ShowInNewFonts();
     if (app.Setting && app.Setting->isVisible())
         app.Setting->raise();
     if (app.FontForm && app.FontForm->isVisible())

@@ -1,5 +1,6 @@
 // The main window's keys, as the key filter (KeyFilter.h) hands them over.
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/main/TranscriptionPanel.h"
@@ -41,10 +42,10 @@ bool TForm1::CommandKeyPress(int key, Qt::KeyboardModifiers modifiers)
         button = OptionsButton;
     else if (mods == Qt::NoModifier && key == Qt::Key_F3) {
         // The statistics open from the keyboard in any mode.
-        m_review->ShowStatistics();
+        m_parts->review->ShowStatistics();
         return true;
     } else if (mods == Qt::ControlModifier && key == Qt::Key_P) {
-        m_texts->PressPrint();
+        m_parts->texts->PressPrint();
         return true;
     }
     if (!button)
@@ -57,56 +58,57 @@ bool TForm1::CommandKeyPress(int key, Qt::KeyboardModifiers modifiers)
 void TForm1::FormKeyPress(const QString& ch)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (m_selectors->MaterialHasFocus(focus))
+    if (m_parts->selectors->MaterialHasFocus(focus))
         return;
 
     if (ch == QChar(27)) {
         if (ClearButton->isEnabled())
             ClearButtonClick();
     } else if (ch == QChar(8)) {
-        if (m_words->NextEnabled())
-            emit m_words->historyBackRequested();
+        if (m_parts->words->NextEnabled())
+            emit m_parts->words->historyBackRequested();
     } else if (ch == " ") {
-        if (m_words->NextEnabled() && !m_words->IsNextButton(focus) && !m_meaning->IsExamplesButton(focus))
-            m_words->ClickNext();
+        if (m_parts->words->NextEnabled() && !m_parts->words->IsNextButton(focus)
+            && !m_parts->meaning->IsExamplesButton(focus))
+            m_parts->words->ClickNext();
     } else if (IsOneOf(ch, "peпе")) {
-        m_meaning->PressExamples();
+        m_parts->meaning->PressExamples();
     } else if (IsOneOf(ch, "uу")) {
-        m_marks->ClickButton();
+        m_parts->marks->ClickButton();
     } else if (IsOneOf(ch, "mzмз")) {
-        m_meaning->PressMeaning();
+        m_parts->meaning->PressMeaning();
     } else if (IsOneOf(ch, "nsнс")) {
-        m_texts->PressNovella();
+        m_parts->texts->PressNovella();
     } else if (IsOneOf(ch, "kcкц")) {
-        m_texts->PressConspect();
+        m_parts->texts->PressConspect();
     } else if (IsOneOf(ch, "vв")) {
         if (app.speech)
             app.speech->speakCurrent();
     } else if (IsOneOf(ch, "rр")) {
-        m_review->SetReviewMode(!m_review->InReviewMode());
-    } else if (m_review->InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1')
+        m_parts->review->SetReviewMode(!m_parts->review->InReviewMode());
+    } else if (m_parts->review->InReviewMode() && ch.size() == 1 && ch[0] >= QLatin1Char('1')
                && ch[0] <= QLatin1Char('4')) {
-        m_review->GradeShown(ch[0].unicode() - '0');
+        m_parts->review->GradeShown(ch[0].unicode() - '0');
     } else if (IsOneOf(ch, "aа")) {
-        if (m_arrows->RelatedShown())
-            m_related->StrelkiClick();
+        if (m_parts->arrows->RelatedShown())
+            m_parts->related->StrelkiClick();
     } else if (IsOneOf(ch, "oо")) {
-        if (m_arrows->RightShown())
-            m_related->RightStrelkaClick();
-        else if (m_arrows->UpShown())
-            m_related->UpStrelkaClick();
+        if (m_parts->arrows->RightShown())
+            m_parts->related->RightStrelkaClick();
+        else if (m_parts->arrows->UpShown())
+            m_parts->related->UpStrelkaClick();
     } else if (IsOneOf(ch, "tт")) {
-        m_transcription->Toggle();
+        m_parts->transcription->Toggle();
     }
 
     // The focus moves on.
     focus = QApplication::focusWidget();
-    const bool inText = m_texts->InText(focus);
-    const bool inGrid = m_texts->InGrid(focus);
-    if (!IsOneOf(ch, "uу") && ch != " " && !m_meaning->IsExamplesButton(focus) && !inText && !inGrid)
-        m_words->TakeFocus();
+    const bool inText = m_parts->texts->InText(focus);
+    const bool inGrid = m_parts->texts->InGrid(focus);
+    if (!IsOneOf(ch, "uу") && ch != " " && !m_parts->meaning->IsExamplesButton(focus) && !inText && !inGrid)
+        m_parts->words->TakeFocus();
     else if (inText && !IsOneOf(ch, "nsнсpeпе"))
-        m_words->TakeFocus();
+        m_parts->words->TakeFocus();
     else if (inGrid && !IsOneOf(ch, "kcкц"))
-        m_words->TakeFocus();
+        m_parts->words->TakeFocus();
 }

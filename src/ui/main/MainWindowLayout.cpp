@@ -1,5 +1,6 @@
 // Layout of the main window on every resize.
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/drill/WordMode.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/main/UndoPanel.h"
@@ -47,13 +48,13 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
 
     // Word panel and transcription box.
     WordWindow->setGeometry(149, 28, W, 75);
-    m_transcription->LayOut(W);
+    m_parts->transcription->LayOut(W);
 
     // Fixed places; a word label on show keeps its own (PlaceWordLabels).
-    m_labels->LayOut();
-    m_related->LayOut();
-    m_arrows->LayOut();
-    m_kinds->LayOut();
+    m_parts->labels->LayOut();
+    m_parts->related->LayOut();
+    m_parts->arrows->LayOut();
+    m_parts->kinds->LayOut();
 
     // Button row.
     const int B = (W - 92) / 7;
@@ -61,10 +62,10 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int top = 28 + 75 + 13;
     const int usvoeno = 149 + W - B - 10;
     const int novella = 149 + (W - B) / 2;
-    m_words->PlaceNext(159, top, B);
-    m_marks->LayOut(QRect(usvoeno, top, B, 25));
-    m_texts->PlaceButtons(novella, novella + B + G, top, B);
-    m_meaning->PlaceButtons(159 + B + G, novella - G - B, top, B);
+    m_parts->words->PlaceNext(159, top, B);
+    m_parts->marks->LayOut(QRect(usvoeno, top, B, 25));
+    m_parts->texts->PlaceButtons(novella, novella + B + G, top, B);
+    m_parts->meaning->PlaceButtons(159 + B + G, novella - G - B, top, B);
     ClearButton->setGeometry(usvoeno - G - B, top, B, 25);
 
     // Text area.
@@ -74,29 +75,30 @@ void TForm1::AdjustAllSizes(int outerWidth, int outerHeight)
     const int gridHeight = areaHeight - 52;
     const QRect textArea(149, areaTop, W, areaHeight);
     const QRect grid(149, areaTop + areaHeight - gridHeight, W, gridHeight);
-    m_meaning->LayOut(textArea, grid);
-    m_texts->LayOut(textArea, grid);
+    m_parts->meaning->LayOut(textArea, grid);
+    m_parts->texts->LayOut(textArea, grid);
 
     // The labels that follow the word window and the meaning panel, then the
     // run-through caption beside the round label.
-    m_labels->PlaceWordLabels();
-    m_labels->SetProgonLabel();
+    m_parts->labels->PlaceWordLabels();
+    m_parts->labels->SetProgonLabel();
 
-    if (FirstHint)
-        FirstHint->setGeometry(WordWindow->geometry());
+    if (m_parts->FirstHint)
+        m_parts->FirstHint->setGeometry(WordWindow->geometry());
 
     // The review panel over the text area's top, the undo note above it; the
     // text views make room for the panel.
-    m_review->LayOut(W);
-    m_undo->LayOut(W);
-    if (m_review->InReviewMode()) {
-        m_meaning->MakeRoomAbove(areaTop + 56);
-        m_texts->MakeRoomAbove(areaTop + 56);
+    m_parts->review->LayOut(W);
+    m_parts->undo->LayOut(W);
+    if (m_parts->review->InReviewMode()) {
+        m_parts->meaning->MakeRoomAbove(areaTop + 56);
+        m_parts->texts->MakeRoomAbove(areaTop + 56);
     }
 
     // BarBtn at the text area's top right.
-    m_texts->LayOutBar(149 + W - 12 - 2, (m_review->InReviewMode() ? areaTop + 56 : areaTop) + 2);
+    m_parts->texts->LayOutBar(149 + W - 12 - 2,
+                              (m_parts->review->InReviewMode() ? areaTop + 56 : areaTop) + 2);
 
     // A conspect list on show is drawn again for the new size.
-    m_texts->RedrawShownConspect();
+    m_parts->texts->RedrawShownConspect();
 }

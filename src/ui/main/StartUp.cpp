@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window.
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/drill/WordMode.h"
 #include "ui/texts/MeaningPanel.h"
 #include "ui/texts/StudyTexts.h"
@@ -63,19 +64,19 @@ void TForm1::FormCreate()
         if (OpenDataFolderDatabase(store.db, store.DataFolder, &repaired)) {
             LearnerMessage error;
             if (!InstallDemoTail(store.db, store.DataFolder, error))
-                m_start.StartupError = error;
+                m_parts->start.StartupError = error;
         }
         // A store that lost a table is told so; one that lost its words
         // keeps the tails the settings file names, for a store put right again.
         if (!repaired.isEmpty()) {
-            m_start.TailsLostAtStart = repaired.contains(QStringLiteral("voc"));
-            m_start.StartupNote = RepairedStoreMessage(store.db.path(), repaired);
+            m_parts->start.TailsLostAtStart = repaired.contains(QStringLiteral("voc"));
+            m_parts->start.StartupNote = RepairedStoreMessage(store.db.path(), repaired);
         }
     } catch (const DbError& e) {
-        m_start.StartupError = e.learnerMessage();
+        m_parts->start.StartupError = e.learnerMessage();
     } catch (const std::bad_alloc&) {
-        m_start.StartupError = {QString::fromUtf8("Не хватило памяти, чтобы открыть базу."),
-                                QStringLiteral("Not enough memory to open the database.")};
+        m_parts->start.StartupError = {QString::fromUtf8("Не хватило памяти, чтобы открыть базу."),
+                                       QStringLiteral("Not enough memory to open the database.")};
     }
     // The review tables, in a store of any age; review mode reports a store
     // that cannot take them. An older store's log gets the state before each
@@ -105,7 +106,8 @@ void TForm1::FormCreate()
                         shown->setMinimumDuration(0);
                         shown->show();
                     }
-                    shown->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
+                    shown->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000)))
+                                              : 0);
                 });
             });
         }
@@ -129,10 +131,10 @@ void TForm1::FormCreate()
     connect(HelpButton, &QPushButton::clicked, this, &TForm1::HelpButtonClick);
     // A button that opens a window keeps no focus: when the window is gone,
     // the space bar presses Next again, not the button.
-    const auto focusNext = [this] { m_words->FocusNext(); };
+    const auto focusNext = [this] { m_parts->words->FocusNext(); };
     for (QPushButton* b : {HelpButton, OptionsButton})
         connect(b, &QPushButton::clicked, this, focusNext);
-    connect(m_texts, &StudyTexts::printPressed, this, focusNext);
+    connect(m_parts->texts, &StudyTexts::printPressed, this, focusNext);
 }
 
 void TForm1::ShowError(const QString& message)
@@ -140,7 +142,7 @@ void TForm1::ShowError(const QString& message)
     if (app.ErrorForm)
         app.ErrorForm->ShowMessage(message);
     else
-        m_start.StartupError = LearnerMessage::same(message);
+        m_parts->start.StartupError = LearnerMessage::same(message);
 }
 
 std::optional<QStringList> TForm1::RebuildTails()
@@ -164,7 +166,7 @@ static bool ReportTails(TForm1& f)
 
 void TForm1::TailBoxContentFromDB()
 {
-    m_selectors->AddTailHeads(true);
+    m_parts->selectors->AddTailHeads(true);
     if (store.tails.isEmpty() && !ReportTails(*this))
         return;
     // The options window lists every active tail, a single one too (as the
@@ -172,11 +174,11 @@ void TForm1::TailBoxContentFromDB()
     // learner sees which tails the search covers.
     for (const TailEntry& t : store.tails) {
         const QString title = store.tailTitle(t.name);
-        m_selectors->AddTail(title, t.name);
+        m_parts->selectors->AddTail(title, t.name);
         app.Setting->AddTail(title, t.name);
         if (store.tails.size() == 1) {
-            m_selectors->ClearTails();
-            m_selectors->AddTail(title, t.name);
+            m_parts->selectors->ClearTails();
+            m_parts->selectors->AddTail(title, t.name);
             return;
         }
     }
@@ -191,22 +193,22 @@ static void OfferToRedateFutureGrades(TForm1& f);
 void TForm1::SetControlFonts()
 {
     const auto sized = &SetPointSizeFromN;
-    m_words->SetPointSizes();
+    m_parts->words->SetPointSizes();
     sized({ClearButton}, 1056);
     sized({HelpButton, OptionsButton, CloseButton}, 864);
-    m_selectors->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
-    m_texts->SetPointSizes();
-    m_meaning->SetPointSizes();
+    m_parts->selectors->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
+    m_parts->texts->SetPointSizes();
+    m_parts->meaning->SetPointSizes();
     // The labels above the word window and the Mark button.
-    m_related->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
-    m_marks->SetPointSizes(ScreenSizeFromN(1056), ScreenSizeFromN(960));
-    m_labels->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152), ScreenSizeFromN(768));
+    m_parts->related->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152));
+    m_parts->marks->SetPointSizes(ScreenSizeFromN(1056), ScreenSizeFromN(960));
+    m_parts->labels->SetPointSizes(ScreenSizeFromN(960), ScreenSizeFromN(1152), ScreenSizeFromN(768));
     sized({WordWindow}, 1536);
-    sized({FirstHint}, 960);
+    sized({m_parts->FirstHint}, 960);
     // Review mode's controls: the Review button as the small buttons, the
     // panel as the command buttons.
-    m_review->SetPointSizes(ScreenSizeFromN(864), ScreenSizeFromN(960));
-    m_arrows->SetPointSize(ScreenSizeFromN(960));
+    m_parts->review->SetPointSizes(ScreenSizeFromN(864), ScreenSizeFromN(960));
+    m_parts->arrows->SetPointSize(ScreenSizeFromN(960));
 }
 
 void TForm1::showEvent(QShowEvent* e)
@@ -222,8 +224,8 @@ void TForm1::FormShow()
 {
     // Colours, the transcription box and its glyph strip.
     // (BackColor and TranscriptionColor are fixed values.)
-    m_transcription->SetPixelsPerInch(int(std::lround(ScreenPixelsPerInch())));
-    m_texts->SetPhoneticStrips(m_transcription->PhoneticSymbols());
+    m_parts->transcription->SetPixelsPerInch(int(std::lround(ScreenPixelsPerInch())));
+    m_parts->texts->SetPhoneticStrips(m_parts->transcription->PhoneticSymbols());
     // No text view.
     area.ShownText = ShownNone;
     // Fonts.
@@ -233,10 +235,11 @@ void TForm1::FormShow()
     WordWindow->setPalette(p);
     prefs.CreateFontSet(ScreenPixelsPerInch());
 
-    const bool storeFailed = !m_start.StartupError.isEmpty();
+    const bool storeFailed = !m_parts->start.StartupError.isEmpty();
 
     // Tails and the missing-file report.
-    m_start.StoreReadAtStart = !storeFailed && store.db.isOpen() && ReportTails(*this) && !m_start.TailsLostAtStart;
+    m_parts->start.StoreReadAtStart =
+        !storeFailed && store.db.isOpen() && ReportTails(*this) && !m_parts->start.TailsLostAtStart;
 
     // Settings, or the defaults.
     prefs.RussianInterface = true;
@@ -245,17 +248,18 @@ void TForm1::FormShow()
         move(screen.x() + (screen.width() - (DesignedClientWidth + FrameWidth)) / 2,
              screen.y() + (screen.height() - (DesignedClientHeight + FrameHeight)) / 2);
         resize(DesignedClientWidth, DesignedClientHeight);
-        m_selectors->ClearTails();
+        m_parts->selectors->ClearTails();
         app.Setting->ClearTails();
         if (store.db.isOpen())
             TailBoxContentFromDB();
-        if (m_selectors->TailCount() > 1 && m_selectors->TailTitle(0) == QString::fromUtf8(" любой")
-            && m_selectors->TailTitle(1) == QString::fromUtf8(" список"))
-            m_selectors->SelectTailEntry(m_selectors->TailCount() > 2 ? 2 : 0);
+        if (m_parts->selectors->TailCount() > 1
+            && m_parts->selectors->TailTitle(0) == QString::fromUtf8(" любой")
+            && m_parts->selectors->TailTitle(1) == QString::fromUtf8(" список"))
+            m_parts->selectors->SelectTailEntry(m_parts->selectors->TailCount() > 2 ? 2 : 0);
         else
-            m_selectors->SelectTailEntry(0);
-        app.Setting->SavedTailIndex = qMax(0, m_selectors->TailIndex());
-        m_selectors->SetMaterial(1);
+            m_parts->selectors->SelectTailEntry(0);
+        app.Setting->SavedTailIndex = qMax(0, m_parts->selectors->TailIndex());
+        m_parts->selectors->SetMaterial(1);
     }
 
     // Language: every window in English before the first drawing.
@@ -265,16 +269,16 @@ void TForm1::FormShow()
     } else {
         ChangeInterface(app);
         app.FontForm->ShowLanguage(false);
-        m_labels->PlaceCountLabel(false);
+        m_parts->labels->PlaceCountLabel(false);
     }
 
     // A store that failed is told in the interface's language.
     if (storeFailed) {
-        ShowError(m_start.StartupError.text(prefs.RussianInterface));
-        m_start.StartupError = {};
-    } else if (!m_start.StartupNote.isEmpty()) {
-        ShowError(m_start.StartupNote.text(prefs.RussianInterface));
-        m_start.StartupNote = {};
+        ShowError(m_parts->start.StartupError.text(prefs.RussianInterface));
+        m_parts->start.StartupError = {};
+    } else if (!m_parts->start.StartupNote.isEmpty()) {
+        ShowError(m_parts->start.StartupNote.text(prefs.RussianInterface));
+        m_parts->start.StartupNote = {};
     }
 
     if (!storeFailed && store.db.isOpen())
@@ -282,15 +286,15 @@ void TForm1::FormShow()
 
     // Empty panels.
     WordWindow->clear();
-    m_texts->EmptyText();
+    m_parts->texts->EmptyText();
 
     // Drill state.
     drill.ClearWords();
     drill.BackForwardErase();
-    drill.SetPreviousMode(m_selectors->Mode());
+    drill.SetPreviousMode(m_parts->selectors->Mode());
     app.Setting->SettingTheValues();
     // A tail box restored on " список" needs its tail condition before any OK.
-    if (m_selectors->TailCount() > 1 && m_selectors->TailIndex() == 1)
+    if (m_parts->selectors->TailCount() > 1 && m_parts->selectors->TailIndex() == 1)
         app.Setting->BuildTailsConditionFromChecks();
     area.LookupWord.clear();
 
@@ -298,26 +302,27 @@ void TForm1::FormShow()
     AdjustAllSizes();
 
     // Buttons of a single tail.
-    if (!m_selectors->ManyTailsSpecified()) {
-        m_texts->SetTextButtonsEnabled(true);
-    } else if (m_selectors->InProgonMode()) {
-        m_words->SetNextEnabled(false);
+    if (!m_parts->selectors->ManyTailsSpecified()) {
+        m_parts->texts->SetTextButtonsEnabled(true);
+    } else if (m_parts->selectors->InProgonMode()) {
+        m_parts->words->SetNextEnabled(false);
     }
 
     // The missing-file report over the text area.
-    if (m_texts->ShowFileErrors())
+    if (m_parts->texts->ShowFileErrors())
         ClearButton->setEnabled(true);
 
     // Run-through caption.
-    if (m_selectors->InProgonMode()) {
-        m_selectors->SetMaterial(1);
+    if (m_parts->selectors->InProgonMode()) {
+        m_parts->selectors->SetMaterial(1);
         const QString caption = Tr(prefs.RussianInterface, "Прогон словника", "Scanning");
-        m_labels->SetProgonText(m_selectors->ManyTailsSpecified()
-                                    ? caption
-                                    : caption + " \"" + m_selectors->TailTitle(m_selectors->TailIndex()) + "\"");
+        m_parts->labels->SetProgonText(
+            m_parts->selectors->ManyTailsSpecified()
+                ? caption
+                : caption + " \"" + m_parts->selectors->TailTitle(m_parts->selectors->TailIndex()) + "\"");
         drill.SetPreviousWordBoxIndex(-2);
     } else {
-        m_labels->HideProgon();
+        m_parts->labels->HideProgon();
     }
 }
 
@@ -366,7 +371,7 @@ static void OfferToRedateFutureGrades(TForm1& f)
 
 void TForm1::FormClose()
 {
-    if (m_selectors->TailCount() == 0)
+    if (m_parts->selectors->TailCount() == 0)
         return;
     // The settings take the normal geometry of a maximised or minimised window
     // (CollectSettings): the window system may report the restored geometry

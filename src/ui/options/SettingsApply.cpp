@@ -17,6 +17,7 @@
 #include "ui/options/FontForm.h"
 #include "ui/main/LexorinApp.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/texts/StudyTexts.h"
 #include "ui/drill/DrillSelectors.h"
 #include "ui/main/TranscriptionPanel.h"
@@ -97,7 +98,7 @@ void TForm1::WriteSettings()
     SettingsData data = CollectSettings();
     // A start that could not read the store shows no tails: the file keeps
     // the tail selection it had.
-    if (!m_start.StoreReadAtStart) {
+    if (!m_parts->start.StoreReadAtStart) {
         if (const std::optional<SettingsData> before = ReadSettingsFile(store.settingsPath())) {
             data.activeTails = before->activeTails;
             data.tailIndex = before->tailIndex;
@@ -143,23 +144,23 @@ void TForm1::ApplySettings(const SettingsData& d)
     }
 
     // Mode and coverage.
-    m_selectors->SetMode(d.mode);
-    m_selectors->SetField(d.field);
+    m_parts->selectors->SetMode(d.mode);
+    m_parts->selectors->SetField(d.field);
     drill.SetCoverage(d.field == 1, d.field == 2);
     app.Setting->ShowCoverage(d.field);
 
     // Material.
-    m_selectors->SetMaterial(d.wordBoxIndex);
+    m_parts->selectors->SetMaterial(d.wordBoxIndex);
 
     // The active tails: TailBox, the options window's list and the tails
     // window's active list, in the order of the line.
     {
-        m_selectors->ClearTails();
+        m_parts->selectors->ClearTails();
         app.Setting->ClearTails();
         app.TailsForm->ClearActiveTails();
         const QString& line = d.activeTails;
         if (line.size() >= 2 && line.startsWith('*')) {
-            m_selectors->AddTailHeads(true);
+            m_parts->selectors->AddTailHeads(true);
             const QStringList entries = line.mid(1).split(',');
             for (const QString& entry : entries) {
                 const QString name = LatinLower(entry.section('/', 0, 0));
@@ -167,30 +168,32 @@ void TForm1::ApplySettings(const SettingsData& d)
                     if (LatinLower(t.name) != name)
                         continue;
                     const QString title = "..." + entry.toUpper();
-                    m_selectors->AddTail(title, t.name);
+                    m_parts->selectors->AddTail(title, t.name);
                     app.Setting->AddTail(title, t.name);
                     app.TailsForm->AddActiveTail(title, t.name);
                 }
             }
             // A single tail stands alone. (Its title is the one that was
             // matched: a dropped entry after it never names the tail.)
-            if (m_selectors->TailCount() == 3) {
-                const QString title = m_selectors->TailTitle(2);
-                const QString name = m_selectors->TailName(2);
-                m_selectors->ClearTails();
-                m_selectors->AddTail(title, name);
+            if (m_parts->selectors->TailCount() == 3) {
+                const QString title = m_parts->selectors->TailTitle(2);
+                const QString name = m_parts->selectors->TailName(2);
+                m_parts->selectors->ClearTails();
+                m_parts->selectors->AddTail(title, name);
             }
         } else {
             TailBoxContentFromDB();
         }
         // An index the box cannot show (a tail gone since, or a value no
         // run wrote) selects the first tail, as a start without the file does.
-        const bool shown = d.tailIndex >= 0 && d.tailIndex < m_selectors->TailCount();
-        m_selectors->SelectTailEntry(shown ? d.tailIndex : m_selectors->TailCount() > 2 ? 2 : 0);
+        const bool shown = d.tailIndex >= 0 && d.tailIndex < m_parts->selectors->TailCount();
+        m_parts->selectors->SelectTailEntry(shown                                     ? d.tailIndex
+                                                : m_parts->selectors->TailCount() > 2 ? 2
+                                                                                      : 0);
     }
-    app.Setting->SavedTailIndex = m_selectors->TailIndex();
+    app.Setting->SavedTailIndex = m_parts->selectors->TailIndex();
 
-    m_transcription->SetBoxOpen(d.transcriptionBoxOpen);
+    m_parts->transcription->SetBoxOpen(d.transcriptionBoxOpen);
 
     // The options window's boxes, the check marks of its tail list, the
     // special kinds and the phrase limit.
@@ -209,7 +212,7 @@ void TForm1::ApplySettings(const SettingsData& d)
     prefs.ScreenFixedFont.font.setFamily(d.screenFixedFace);
     if (SaneFontSize(d.screenFixedSize))
         prefs.ScreenFixedFont.font.setPointSize(d.screenFixedSize);
-    m_texts->ApplyScreenFaces();
+    m_parts->texts->ApplyScreenFaces();
 
     // Print faces, the bibliography line, the language.
     prefs.PrintVariableFont.font.setFamily(d.printVariableFace);
@@ -236,16 +239,16 @@ SettingsData TForm1::CollectSettings() const
     d.width = client.width() + FrameWidth;
     d.height = client.height() + FrameHeight;
 
-    d.mode = m_selectors->Mode();
-    d.field = m_selectors->FieldIndex();
-    d.wordBoxIndex = m_selectors->MaterialIndex();
+    d.mode = m_parts->selectors->Mode();
+    d.field = m_parts->selectors->FieldIndex();
+    d.wordBoxIndex = m_parts->selectors->MaterialIndex();
 
     QStringList entries;
-    for (const ShownTail& t : m_selectors->ActiveTails())
+    for (const ShownTail& t : m_parts->selectors->ActiveTails())
         entries << ActiveTailEntry(t.title, t.name);
     d.activeTails = "*" + entries.join(',');
-    d.tailIndex = m_selectors->TailIndex();
-    d.transcriptionBoxOpen = m_transcription->BoxOpen();
+    d.tailIndex = m_parts->selectors->TailIndex();
+    d.transcriptionBoxOpen = m_parts->transcription->BoxOpen();
 
     app.Setting->CollectSettings(d);
 

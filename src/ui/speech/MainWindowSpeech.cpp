@@ -1,6 +1,7 @@
 // Speech in the main window: the controls the speech follows, and the
 // speaker handed over at start.
 #include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowParts.h"
 #include "ui/main/TranscriptionPanel.h"
 #include "ui/drill/WordMode.h"
 
@@ -14,7 +15,7 @@
 
 SpokenWordView TForm1::SpokenWord() const
 {
-    return {m_transcription->SpokenBox(), WordWindow, m_words->NextForSpeech()};
+    return {m_parts->transcription->SpokenBox(), WordWindow, m_parts->words->NextForSpeech()};
 }
 
 void InstallSpeech(TForm1* form, TFontForm* fontForm)
