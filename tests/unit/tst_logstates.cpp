@@ -7,7 +7,9 @@
 // update killed while it fills the column.
 //
 // Run with the arguments --upgrade DB, this executable is the child that
-// opens the store, says so on its output and makes its review tables.
+// opens the store, says so on its output and makes its review tables; with
+// --rebuild DB it rebuilds the states (what lexorin --check rewrites); with
+// --hold DB it holds the store's write lock until it is killed.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -191,11 +193,13 @@ void WriteLargeOldLog(Database& db, int words, int reviews)
             voc.bind(1, w).bind(2, QString("big%1").arg(w));
             voc.run();
         }
-        Statement log(db,
-                      "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (1, ?1, ?2, ?3, ?4)");
+        Statement log(
+            db, "Insert into review_log (TN, WNomer, Word, ReviewedAt, Rating) values (1, ?1, ?2, ?3, ?4)");
         for (int r = 0; r < reviews; ++r)
             for (int w = 1; w <= words; ++w) {
-                log.bind(1, w).bind(2, QString("big%1").arg(w)).bind(3, Now - (reviews - r) * Day + w)
+                log.bind(1, w)
+                    .bind(2, QString("big%1").arg(w))
+                    .bind(3, Now - (reviews - r) * Day + w)
                     .bind(4, 1 + (w * 7 + r * 3) % 4);
                 log.run();
             }
@@ -225,6 +229,40 @@ int UpgradeMain(const QString& path)
     fflush(stdout);
     EnsureReviewTables(db);
     fputs("done\n", stdout);
+    return 0;
+}
+
+// The states and the log's kept states, whole, in key order.
+QByteArray CardsOf(Database& db)
+{
+    Statement q(db,
+                "Select group_concat(r, ';') from (Select quote(TN)||quote(WNomer)||quote(Word)||"
+                "quote(State)||quote(Step)||quote(Stability)||quote(Difficulty)||quote(Due)||"
+                "quote(LastReview)||quote(Reps)||quote(Lapses) as r from review_state "
+                "order by TN, WNomer, Word)");
+    q.step();
+    return q.utf8(0);
+}
+
+int RebuildMain(const QString& path)
+{
+    Database db;
+    db.open(path);
+    fputs("open\n", stdout);
+    fflush(stdout);
+    RebuildStates(db, Scheduler());
+    fputs("done\n", stdout);
+    return 0;
+}
+
+int HoldMain(const QString& path)
+{
+    Database db;
+    db.open(path);
+    db.exec("Begin immediate");
+    fputs("held\n", stdout);
+    fflush(stdout);
+    QThread::sleep(3600);
     return 0;
 }
 
@@ -337,6 +375,91 @@ private slots:
         QVERIFY2(interrupted > 0, "no kill came while the column was filled");
     }
 
+    // The rebuild (lexorin --check) of damaged states on a large log, killed at
+    // random moments, leaves the damaged states or the rebuilt ones, never a
+    // mix, and the log as it was; while another process holds the write lock
+    // it waits its busy time and then fails, changing nothing.
+    void rebuildKilledOrLockedIsBeforeOrAfter()
+    {
+        const QString damaged = m_dir.filePath("rebuild-damaged.db");
+        QByteArray log;
+        {
+            Database d;
+            d.open(damaged);
+            MakeOldStore(d, 1);
+            MakeOldLogTable(d);
+            WriteLargeOldLog(d, 2000, 100);
+            EnsureReviewTables(d);
+            // States gone, wrong and stray; kept states of the log wrong.
+            d.exec("Delete from review_state where WNomer % 3 = 0");
+            d.exec("Update review_state set Stability=Stability*2, Reps=Reps+5 where WNomer % 3 = 1");
+            d.exec("Update review_log set StateBefore=0 where Id % 11 = 0");
+            log = QByteArray::number(Count(d, "select count(*) from review_log"));
+        }
+        QByteArray before, after;
+        QList<QPair<qint64, qint64>> logBefore, logAfter;
+        qint64 ms = 0;
+        {
+            const QString whole = m_dir.filePath("rebuild-whole.db");
+            QVERIFY(QFile::copy(damaged, whole));
+            Database d;
+            d.open(whole);
+            before = CardsOf(d);
+            logBefore = StatesOf(d);
+            QElapsedTimer t;
+            t.start();
+            RebuildStates(d, Scheduler());
+            ms = t.elapsed();
+            after = CardsOf(d);
+            logAfter = StatesOf(d);
+            QVERIFY(before != after);
+            QCOMPARE(WrongStates(d), 0);
+        }
+        QRandomGenerator rng(31);
+        int interrupted = 0;
+        for (int k = 0; k < 6; ++k) {
+            const QString path = m_dir.filePath(QString("rebuild-kill%1.db").arg(k));
+            QVERIFY(QFile::copy(damaged, path));
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"--rebuild", path});
+            QVERIFY(child.waitForReadyRead(10000));
+            QThread::msleep(rng.bounded(quint32(ms * 5 / 4 + 1)));
+            child.kill();
+            child.waitForFinished(10000);
+            Database d;
+            d.open(path);
+            QCOMPARE(Count(d, "select count(*) from pragma_integrity_check where integrity_check<>'ok'"), 0);
+            QCOMPARE(QByteArray::number(Count(d, "select count(*) from review_log")), log);
+            const QByteArray cards = CardsOf(d);
+            QVERIFY(cards == before || cards == after);
+            QCOMPARE(StatesOf(d), cards == before ? logBefore : logAfter);
+            interrupted += cards == before;
+        }
+        QVERIFY2(interrupted > 0, "no kill came while the states were rebuilt");
+
+        // Another process's write lock.
+        {
+            const QString path = m_dir.filePath("rebuild-locked.db");
+            QVERIFY(QFile::copy(damaged, path));
+            QProcess holder;
+            holder.start(QCoreApplication::applicationFilePath(), {"--hold", path});
+            QVERIFY(holder.waitForReadyRead(10000));
+            Database d;
+            d.open(path);
+            d.setBusyTimeout(200);
+            bool failed = false;
+            try {
+                RebuildStates(d, Scheduler());
+            } catch (const DbError&) {
+                failed = true;
+            }
+            holder.kill();
+            holder.waitForFinished(10000);
+            QVERIFY(failed);
+            QCOMPARE(CardsOf(d), before);
+        }
+    }
+
     // The statistics of the window equal those of a replay of every word's
     // whole history: every word of the store, one tail; after the migration,
     // and before it is complete (rows of an older copy have no state: their
@@ -412,6 +535,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--upgrade") == 0)
         return UpgradeMain(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--rebuild") == 0)
+        return RebuildMain(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--hold") == 0)
+        return HoldMain(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     TestLogStates test;
     QTEST_SET_MAIN_SOURCE_PATH
