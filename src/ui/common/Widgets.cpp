@@ -117,3 +117,16 @@ void SetPointSizeFromN(std::initializer_list<QWidget*> controls, int N)
         w->setFont(f);
     }
 }
+
+void Describe(QWidget* w, const QString& name, const QString& description)
+{
+    w->setAccessibleName(name);
+    if (!description.isEmpty())
+        w->setAccessibleDescription(description);
+}
+
+void Hint(QWidget* w, const QString& hint)
+{
+    w->setToolTip(hint);
+    w->setAccessibleDescription(hint);
+}

@@ -71,6 +71,10 @@ template <class T> T* Named(T* w, const char* name, int left, int top, int width
 void SetPointSizeFromN(std::initializer_list<QWidget*> controls, int N);
 // A label's text in `colour`.
 void SetLabelColour(QLabel* label, const QColor& colour);
+// A control's name for screen readers, and its description when one is given.
+void Describe(QWidget* w, const QString& name, const QString& description = QString());
+// A hint that also serves as the control's description.
+void Hint(QWidget* w, const QString& hint);
 
 // A line that says something for a few seconds, then goes (the main
 // window's note of what was undone or redone).

@@ -114,8 +114,7 @@ void MarkPanel::RetranslateHint(bool ru)
 {
     const QString hint =
         Tr(ru, "Пометить слово усвоенным или «упрямым» (U)", "Mark the word learnt or stubborn (U)");
-    UsvoenoButton->setToolTip(hint);
-    UsvoenoButton->setAccessibleDescription(hint);
+    Hint(UsvoenoButton, hint);
 }
 
 void MarkPanel::Relabel()

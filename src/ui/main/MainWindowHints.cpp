@@ -28,24 +28,6 @@
 #include "texts/Transcription.h"
 #include "ui/common/Widgets.h"
 
-namespace {
-
-void Describe(QWidget* w, const QString& name, const QString& description = QString())
-{
-    w->setAccessibleName(name);
-    if (!description.isEmpty())
-        w->setAccessibleDescription(description);
-}
-
-// A hint that also serves as the control's description.
-void Hint(QWidget* w, const QString& hint)
-{
-    w->setToolTip(hint);
-    w->setAccessibleDescription(hint);
-}
-
-}
-
 void TForm1::RetranslateHints()
 {
     const bool ru = prefs.RussianInterface;

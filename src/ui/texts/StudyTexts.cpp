@@ -30,18 +30,6 @@ bool Within(const QWidget* w, const QWidget* focus)
     return focus && (focus == w || w->isAncestorOf(focus));
 }
 
-void Describe(QWidget* w, const QString& name)
-{
-    w->setAccessibleName(name);
-}
-
-// A hint that also serves as the control's description.
-void Hint(QWidget* w, const QString& hint)
-{
-    w->setToolTip(hint);
-    w->setAccessibleDescription(hint);
-}
-
 }   // namespace
 
 void StudyTexts::HideConspect()
